@@ -1,0 +1,36 @@
+// The frame limiter's pacing with vertical sync off: over 10 seconds of passes with a few
+// milliseconds of work each, the mean pass must stay within 0.5% of 16.67 ms.
+#include "shell/config.h"
+#include "shell/mainloop.h"
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+static void BM_LimiterPace(benchmark::State& state)
+{
+    SDL_Init(SDL_INIT_TIMER);
+    configResetDefaults();
+    VSYNCH_FLAG = 0;
+    const auto work = std::chrono::milliseconds(state.range(0));
+    for (auto _ : state) {
+        int passes = 0;
+        auto start = std::chrono::steady_clock::now();
+        auto end = start + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            oldTime = loopTicks();
+            std::this_thread::sleep_for(work); // the pass's work
+            now = loopTicks();
+            waitlimit(1, true);
+            passes++;
+        }
+        double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        double mean = elapsed / passes;
+        state.counters["mean_pass_ms"] = mean;
+        state.counters["error_percent"] = (mean - 1000.0 / 60.0) / (1000.0 / 60.0) * 100.0;
+    }
+    SDL_Quit();
+}
+BENCHMARK(BM_LimiterPace)->Arg(0)->Arg(5)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);

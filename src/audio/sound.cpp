@@ -1,0 +1,6 @@
+// Sound. Until the sound issue lands these entry points do nothing.
+#include "audio/sound.h"
+
+void sndInit() {}
+void sndUpdate() {}
+void sndCleanup() {}

@@ -1,0 +1,4 @@
+// The cut-scene and page-turn video player.
+#pragma once
+
+void BnkInit();

@@ -1,0 +1,4 @@
+// The in-play HUD and level timer.
+#pragma once
+
+void doHud();

@@ -1,0 +1,4 @@
+// The particle pools. Until their issue this entry point does nothing.
+#include "effects/particle.h"
+
+void doParticleAi() {}

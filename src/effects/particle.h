@@ -1,0 +1,4 @@
+// The particle pools: blood bits, drips, stains, sparks and one-shot effects.
+#pragma once
+
+void doParticleAi();

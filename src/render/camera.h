@@ -1,0 +1,4 @@
+// The camera: follows the girl, looks around, shakes.
+#pragma once
+
+void renderCamera();

@@ -1,0 +1,10 @@
+// The window and GL context, display modes and viewport fitting.
+#pragma once
+#include <SDL2/SDL.h>
+
+extern SDL_Window* window;
+extern SDL_GLContext glContext;
+// Set when the buffer swap really waits for a 60 Hz display; otherwise the frame limiter paces the loop.
+extern int swapPacesLoop;
+
+void renderSwapBuffers();

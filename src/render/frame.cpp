@@ -1,0 +1,4 @@
+// Frame composition. Until its issue this entry point does nothing.
+#include "render/frame.h"
+
+void render() {}

@@ -1,0 +1,4 @@
+// Frame composition: the layers of one drawn frame of play.
+#pragma once
+
+void render();

@@ -1,0 +1,4 @@
+// The checkpoint files in the save folder.
+#pragma once
+
+void initCheckpointFile();

@@ -1,0 +1,18 @@
+// The error log ("errorLog.txt") and the crash trace ("crash.log") in the per-user folder.
+#pragma once
+#include <csignal>
+#include <cstdio>
+
+extern char crashpath[4096];
+// Set once error() has recorded a fatal failure: the program then exits with status 1.
+extern int errorRaised;
+
+// Records a failure the game cannot go on from and ends the main loop after this pass.
+void error(const char* text, const char* detail);
+// Records a diagnostic, only when DEBUG_FLAG is set.
+void logmsg(const char* text, const char* detail);
+// Writes the current call stack, at most 40 frames, to the stream.
+void dump_crash(FILE* stream);
+void crash_handler(int sig, siginfo_t* info, void* context);
+// Builds crashpath and installs crash_handler for segmentation and bus faults.
+void crashInstall();

@@ -1,0 +1,15 @@
+// The program's entry: start-up, the main loop, shut-down. It takes no command-line arguments.
+#include "shell/mainloop.h"
+#include "shell/startup.h"
+
+#include <SDL2/SDL.h>
+
+int main(int, char**)
+{
+    init();
+    while (GAME_STATE != GAME_STATE_QUIT)
+        mainLoopPass();
+    cleanup();
+    SDL_Quit();
+    return shellExitStatus();
+}

@@ -1,0 +1,165 @@
+// The main loop: dispatch on the game state, the extra step of FORCE_30FPS and the frame limiter.
+#include "shell/mainloop.h"
+
+#include "shell/config.h"
+#include "shell/input.h"
+#include "shell/log.h"
+#include "shell/replay.h"
+#include "render/camera.h"
+#include "render/display.h"
+#include "render/frame.h"
+#include "world/registry.h"
+#include "effects/particle.h"
+#include "effects/hud.h"
+#include "audio/sound.h"
+#include "frontend/screens.h"
+#include "tutorial/tutorial.h"
+
+#include <cstdio>
+
+int32_t GAME_STATE = GAME_STATE_MENU;
+int32_t REPLAY_SPEED = 1;
+
+int32_t MS_LIMIT = 27;
+uint32_t oldTime = 0;
+uint32_t now = 0;
+int32_t FRAMES_MS = 0;
+int32_t ms[256];
+uint8_t msIndex = 0;
+int32_t tmpWAIT_DELAY = 0;
+int32_t FRAMES_MS_OVERFLOW = 0;
+
+static uint32_t sdlTicks() { return SDL_GetTicks(); }
+static void sdlDelay(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+uint32_t (*loopTicks)() = sdlTicks;
+void (*loopDelay)(uint32_t) = sdlDelay;
+
+// One simulation step of play or of a lesson, without drawing.
+static void playStep(bool tutorial)
+{
+    input();
+    renderCamera(); // the camera runs before the agents decide, so it follows last step's positions
+    if (tutorial) {
+        tutAiDetermine();
+        tutAiExecute();
+    } else {
+        aiDetermine();
+        aiExecute();
+    }
+    doParticleAi();
+    doHud();
+}
+
+// The extra step of FORCE_30FPS; returns whether it ran a step.
+static bool extraStep()
+{
+    if (GAME_STATE == GAME_STATE_MENU) {
+        input();
+        updateScreens();
+        return true;
+    }
+    if (TUTORIAL_FLAG || GAME_STATE == GAME_STATE_PLAY) {
+        playStep(TUTORIAL_FLAG != 0);
+        sndUpdate();
+        return true;
+    }
+    return false; // a replay runs no extra step
+}
+
+// The main step; returns whether it drew a frame.
+static bool mainStep()
+{
+    if (GAME_STATE == GAME_STATE_MENU) {
+        input();
+        updateScreens();
+        renderScreens();
+        renderSwapBuffers();
+        sndUpdate();
+        return true;
+    }
+    if (TUTORIAL_FLAG) {
+        playStep(true);
+        bool drawn = false;
+        if (TUTORIAL_FLAG) { // a lesson that ended during its step draws nothing
+            render();
+            tutRender();
+            renderSwapBuffers();
+            drawn = true;
+        }
+        sndUpdate();
+        return drawn;
+    }
+    if (GAME_STATE == GAME_STATE_PLAY) {
+        playStep(false);
+        render();
+        renderSwapBuffers();
+        sndUpdate();
+        return true;
+    }
+    if (GAME_STATE == GAME_STATE_REPLAY) {
+        playStep(false);
+        bool drawn = false;
+        if (REPLAY_SPEED > 0 && CURRENT_FRAME % REPLAY_SPEED == 0) {
+            render();
+            renderSwapBuffers();
+            drawn = true;
+        }
+        sndUpdate();
+        return drawn;
+    }
+    return false;
+}
+
+void mainLoopPass()
+{
+    oldTime = loopTicks();
+    int steps = 1;
+    if (FORCE_30FPS && extraStep())
+        steps = 2;
+    // The state is read again: the extra step may have changed it.
+    bool replay = GAME_STATE == GAME_STATE_REPLAY && !TUTORIAL_FLAG;
+    bool drawn = mainStep();
+    now = loopTicks();
+    // A replay pass that draws nothing is not paced, so REPLAY_SPEED really speeds playback up.
+    waitlimit(steps, drawn || !replay);
+}
+
+uint32_t waitlimit(int steps, bool drawn)
+{
+    // The sixths of a millisecond that the division drops are carried to the next pass.
+    int32_t acc = steps * WAIT_TIME_DELAY + FRAMES_MS_OVERFLOW;
+    tmpWAIT_DELAY = acc / 6;
+    FRAMES_MS_OVERFLOW = acc - 6 * tmpWAIT_DELAY;
+
+    FRAMES_MS = (int32_t)(now - oldTime);
+    ms[msIndex] = FRAMES_MS;
+    msIndex++;
+
+    if (!drawn)
+        return 0;
+    // The buffer swap paces the loop only when it really waits for a 60 Hz display.
+    if (!FORCE_30FPS && VSYNCH_FLAG && swapPacesLoop)
+        return 0;
+    int32_t target = steps * MS_LIMIT - tmpWAIT_DELAY;
+    // Each pass lasts its target from its start: the limiter waits only the rest of it.
+    if (FRAMES_MS >= target)
+        return 0;
+    uint32_t wait = (uint32_t)(target - FRAMES_MS);
+    loopDelay(wait);
+    return wait;
+}
+
+void errorPrintFPS()
+{
+    char path[4096];
+    if (snprintf(path, sizeof path, "%serrorLog.txt", saveDirectory()) >= (int)sizeof path)
+        return;
+    FILE* f = fopen(path, "at+");
+    if (!f)
+        return;
+    fprintf(f, "WAIT_TIME_DELAY %d.%d\n", WAIT_TIME_DELAY / 6, WAIT_TIME_DELAY % 6);
+    for (int i = 0; i < 256; i++)
+        fprintf(f, "%d ", ms[i]);
+    fprintf(f, "\n");
+    fclose(f);
+}

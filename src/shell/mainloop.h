@@ -1,0 +1,35 @@
+// The main loop: game states, one pass per displayed frame, the frame limiter and the frame-time dump.
+#pragma once
+#include <SDL2/SDL.h>
+#include <cstdint>
+
+enum : int32_t {
+    GAME_STATE_QUIT = 0,   // leave the main loop after the current pass
+    GAME_STATE_MENU = 1,   // the front end's screens run
+    GAME_STATE_PLAY = 2,   // a level runs under the player's input
+    GAME_STATE_REPLAY = 3, // a recorded run plays back
+};
+
+extern int32_t GAME_STATE;
+extern int32_t REPLAY_SPEED;   // 1..16: in a replay only every REPLAY_SPEED-th step is drawn
+
+// Frame limiter state.
+extern int32_t MS_LIMIT;
+extern uint32_t oldTime;
+extern uint32_t now;
+extern int32_t FRAMES_MS;
+extern int32_t ms[256];
+extern uint8_t msIndex;
+extern int32_t tmpWAIT_DELAY;
+extern int32_t FRAMES_MS_OVERFLOW;
+
+// The loop's clock. Tests replace these to drive the limiter by hand.
+extern uint32_t (*loopTicks)();
+extern void (*loopDelay)(uint32_t milliseconds);
+
+// One pass of the main loop: at most one drawn frame, then the limiter.
+void mainLoopPass();
+// The limiter at the end of a pass; steps is the number of simulation steps the pass ran,
+// drawn whether it drew a frame. Returns the milliseconds it waited.
+uint32_t waitlimit(int steps, bool drawn);
+void errorPrintFPS();

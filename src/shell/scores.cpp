@@ -1,0 +1,5 @@
+// The scores file. Until its issue these entry points do nothing.
+#include "shell/scores.h"
+
+void initStatsFile() {}
+void scoresFileSave() {}

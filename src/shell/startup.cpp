@@ -1,0 +1,70 @@
+// Start-up and shut-down, in the order that matters.
+#include "shell/startup.h"
+
+#include "shell/checkpoint.h"
+#include "shell/input.h"
+#include "shell/log.h"
+#include "shell/mainloop.h"
+#include "shell/scores.h"
+#include "render/renderer.h"
+#include "world/objects.h"
+#include "audio/sound.h"
+#include "audio/video.h"
+#include "frontend/screens.h"
+#include "tutorial/tutorial.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+void init()
+{
+    GAME_STATE = GAME_STATE_MENU;
+
+    // Controller mappings from the working folder; a missing file leaves SDL's own mappings.
+    SDL_RWops* db = SDL_RWFromFile("gamecontrollerdb.txt", "rb");
+    if (db)
+        SDL_GameControllerAddMappingsFromRW(db, 1);
+    // Buttons are reported by their position, not by their printed label.
+    SDL_SetHintWithPriority("SDL_GAMECONTROLLER_USE_BUTTON_LABELS", "0", SDL_HINT_OVERRIDE);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0) {
+        error("Unable to init SDL:", SDL_GetError());
+        GAME_STATE = GAME_STATE_QUIT;
+        return;
+    }
+
+    crashInstall();
+    inputInit();
+    renderInit(); // reads config.txt first, then opens the window and shows the first loading picture
+
+    unsigned int fadeTexture = 0;
+    renderFadeBegin(&fadeTexture);
+    // Behind the second loading picture:
+    initCheckpointFile();
+    initStatsFile();
+    sndInit();
+    aiInit();
+    BnkInit();
+    initScreens(); // also reads the in-game text tables and starts the intro video
+    initTutorial();
+    screenSetFlagsPreSelection();
+    renderFadeEnd(fadeTexture);
+}
+
+void cleanup()
+{
+    inputCleanup();
+    sndCleanup();
+    aiCleanup();
+    screensCleanup();
+    tutorialCleanup();
+}
+
+int shellExitStatus() { return errorRaised ? 1 : 0; }
+
+void shellQuitNow()
+{
+    SDL_Quit();
+    exit(shellExitStatus());
+}

@@ -1,0 +1,5 @@
+// Level objects and agent construction.
+#pragma once
+
+void aiInit();
+void aiCleanup();

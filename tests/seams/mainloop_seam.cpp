@@ -1,0 +1,283 @@
+// The main loop's dispatch per state and its frame limiter, with every pass and the clock replaced
+// by recorders. This program links the loop, the settings and the log alone.
+#include "shell/config.h"
+#include "shell/mainloop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// ---- recorders in place of the passes of the other subsystems ----
+int32_t TUTORIAL_FLAG = 0;
+int32_t CURRENT_FRAME = 0;
+int swapPacesLoop = 0;
+
+static std::vector<std::string> calls;
+static std::function<void(const std::string&)> onCall;
+static uint32_t fakeClock = 0;
+static uint32_t workPerPass = 0; // milliseconds the recorded work takes, charged at the first input
+static std::vector<uint32_t> delays;
+
+static void record(const char* name)
+{
+    calls.push_back(name);
+    if (onCall)
+        onCall(name);
+}
+
+void input()
+{
+    fakeClock += workPerPass;
+    // The real input step advances the level's clock in play and replay.
+    if (GAME_STATE == GAME_STATE_PLAY || GAME_STATE == GAME_STATE_REPLAY)
+        CURRENT_FRAME++;
+    record("input");
+}
+void renderCamera() { record("renderCamera"); }
+void aiDetermine() { record("aiDetermine"); }
+void aiExecute() { record("aiExecute"); }
+void doParticleAi() { record("doParticleAi"); }
+void doHud() { record("doHud"); }
+void render() { record("render"); }
+void renderSwapBuffers() { record("swap"); }
+void updateScreens() { record("updateScreens"); }
+void renderScreens() { record("renderScreens"); }
+void tutAiDetermine() { record("tutAiDetermine"); }
+void tutAiExecute() { record("tutAiExecute"); }
+void tutRender() { record("tutRender"); }
+void sndUpdate() { record("sndUpdate"); }
+
+static uint32_t fakeTicks() { return fakeClock; }
+static void fakeDelay(uint32_t t)
+{
+    delays.push_back(t);
+    fakeClock += t;
+}
+
+namespace {
+
+void resetLoop()
+{
+    configResetDefaults();
+    calls.clear();
+    delays.clear();
+    onCall = nullptr;
+    fakeClock = 1000;
+    workPerPass = 0;
+    loopTicks = fakeTicks;
+    loopDelay = fakeDelay;
+    TUTORIAL_FLAG = 0;
+    CURRENT_FRAME = 0;
+    REPLAY_SPEED = 1;
+    swapPacesLoop = 0;
+    FRAMES_MS_OVERFLOW = 0;
+    msIndex = 0;
+    for (int32_t& m : ms)
+        m = 0;
+}
+
+std::string joined(const std::vector<std::string>& v)
+{
+    std::string s;
+    for (const std::string& c : v)
+        s += (s.empty() ? "" : " ") + c;
+    return s;
+}
+
+const char* const PLAY_STEP = "input renderCamera aiDetermine aiExecute doParticleAi doHud";
+const char* const TUT_STEP = "input renderCamera tutAiDetermine tutAiExecute doParticleAi doHud";
+
+struct DispatchCase {
+    const char* name;
+    int32_t state;
+    int32_t force30;
+    int32_t tutorial;
+    std::function<void(const std::string&)> hook;
+    std::string expected;
+};
+
+} // namespace
+
+TEST(MainLoop, DispatchesOnePassPerState)
+{
+    auto menuToPlay = [](const std::string& c) {
+        if (c == "updateScreens" && GAME_STATE == GAME_STATE_MENU)
+            GAME_STATE = GAME_STATE_PLAY;
+    };
+    auto lessonEnds = [](const std::string& c) {
+        if (c == "tutAiExecute")
+            TUTORIAL_FLAG = 0;
+    };
+    const DispatchCase cases[] = {
+        {"menu", GAME_STATE_MENU, 0, 0, nullptr, "input updateScreens renderScreens swap sndUpdate"},
+        {"menu, 30 fps", GAME_STATE_MENU, 1, 0, nullptr,
+         "input updateScreens input updateScreens renderScreens swap sndUpdate"},
+        {"play", GAME_STATE_PLAY, 0, 0, nullptr, std::string(PLAY_STEP) + " render swap sndUpdate"},
+        {"play, 30 fps: two whole steps, one frame", GAME_STATE_PLAY, 1, 0, nullptr,
+         std::string(PLAY_STEP) + " sndUpdate " + PLAY_STEP + " render swap sndUpdate"},
+        {"replay, 30 fps: no extra step", GAME_STATE_REPLAY, 1, 0, nullptr,
+         std::string(PLAY_STEP) + " render swap sndUpdate"},
+        {"the extra step changes the state", GAME_STATE_MENU, 1, 0, menuToPlay,
+         std::string("input updateScreens ") + PLAY_STEP + " render swap sndUpdate"},
+        {"tutorial in play", GAME_STATE_PLAY, 0, 1, nullptr, std::string(TUT_STEP) + " render tutRender swap sndUpdate"},
+        {"tutorial in a replay state", GAME_STATE_REPLAY, 0, 1, nullptr,
+         std::string(TUT_STEP) + " render tutRender swap sndUpdate"},
+        {"tutorial, 30 fps", GAME_STATE_PLAY, 1, 1, nullptr,
+         std::string(TUT_STEP) + " sndUpdate " + TUT_STEP + " render tutRender swap sndUpdate"},
+        {"a lesson that ends in its step draws nothing", GAME_STATE_PLAY, 0, 1, lessonEnds,
+         std::string(TUT_STEP) + " sndUpdate"},
+        {"the menu runs even with the tutorial flag", GAME_STATE_MENU, 0, 1, nullptr,
+         "input updateScreens renderScreens swap sndUpdate"},
+        {"an unknown state does nothing", 7, 1, 0, nullptr, ""},
+    };
+    for (const DispatchCase& c : cases) {
+        resetLoop();
+        GAME_STATE = c.state;
+        FORCE_30FPS = c.force30;
+        TUTORIAL_FLAG = c.tutorial;
+        onCall = c.hook;
+        mainLoopPass();
+        EXPECT_EQ(joined(calls), c.expected) << c.name;
+    }
+}
+
+TEST(MainLoop, ReplayDrawsOnlyEveryReplaySpeedthStep)
+{
+    resetLoop();
+    GAME_STATE = GAME_STATE_REPLAY;
+    REPLAY_SPEED = 4;
+    VSYNCH_FLAG = 0;
+    workPerPass = 2;
+    std::vector<int32_t> drawnAt;
+    for (int pass = 0; pass < 12; pass++) {
+        calls.clear();
+        delays.clear();
+        mainLoopPass();
+        bool drew = std::find(calls.begin(), calls.end(), "render") != calls.end();
+        if (drew)
+            drawnAt.push_back(CURRENT_FRAME);
+        // An undrawn replay pass is not paced; a drawn one lasts its target.
+        EXPECT_EQ(delays.empty(), !drew) << "pass " << pass;
+    }
+    EXPECT_EQ(drawnAt, (std::vector<int32_t>{4, 8, 12}));
+}
+
+TEST(MainLoop, LimiterTargetsCarryTheSixths)
+{
+    struct Case {
+        int32_t force30;
+        int32_t state;
+        std::vector<uint32_t> passLengths;
+    };
+    const Case cases[] = {
+        {0, GAME_STATE_MENU, {17, 17, 16, 17, 17, 16}},
+        {1, GAME_STATE_MENU, {34, 33, 33, 34, 33, 33}},
+        {1, GAME_STATE_PLAY, {34, 33, 33}},
+        // A replay runs one step per pass even under FORCE_30FPS, so it is paced as one.
+        {1, GAME_STATE_REPLAY, {17, 17, 16}},
+    };
+    for (const Case& c : cases) {
+        resetLoop();
+        VSYNCH_FLAG = 0;
+        FORCE_30FPS = c.force30;
+        GAME_STATE = c.state;
+        workPerPass = 3;
+        std::vector<uint32_t> lengths;
+        for (size_t i = 0; i < c.passLengths.size(); i++) {
+            uint32_t start = fakeClock;
+            mainLoopPass();
+            lengths.push_back(fakeClock - start);
+        }
+        EXPECT_EQ(lengths, c.passLengths) << "FORCE_30FPS " << c.force30 << " state " << c.state;
+    }
+}
+
+TEST(MainLoop, LimiterWaitsOnlyTheRestOfTheTarget)
+{
+    resetLoop();
+    VSYNCH_FLAG = 0;
+    // Work of 5, 17, 16, 16, 0 and 40 ms against targets 17, 17, 16, 17, 17, 16.
+    const uint32_t work[] = {5, 17, 16, 16, 0, 40};
+    const uint32_t expected[] = {12, 0, 0, 1, 17, 0};
+    for (size_t i = 0; i < 6; i++) {
+        oldTime = 100;
+        now = 100 + work[i];
+        EXPECT_EQ(waitlimit(1, true), expected[i]) << "pass " << i;
+        EXPECT_EQ(FRAMES_MS, (int32_t)work[i]);
+    }
+    EXPECT_EQ(FRAMES_MS_OVERFLOW, 0);
+}
+
+TEST(MainLoop, VerticalSyncPacesOnlyWhenTheSwapReallyWaits)
+{
+    struct Case {
+        int32_t vsync, force30, swapPaces;
+        bool delayed;
+    };
+    const Case cases[] = {
+        {1, 0, 1, false}, // the swap paces the loop
+        {1, 0, 0, true},  // the swap interval could not be set: the limiter paces
+        {1, 1, 1, true},  // two steps per frame: the limiter paces
+        {0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        resetLoop();
+        VSYNCH_FLAG = c.vsync;
+        FORCE_30FPS = c.force30;
+        swapPacesLoop = c.swapPaces;
+        oldTime = now = 50;
+        EXPECT_EQ(waitlimit(1 + c.force30, true) > 0, c.delayed)
+            << "vsync " << c.vsync << " 30fps " << c.force30 << " swap paces " << c.swapPaces;
+    }
+}
+
+TEST(MainLoop, PassTimesRingKeepsTheLast256)
+{
+    resetLoop();
+    VSYNCH_FLAG = 0;
+    for (int i = 0; i < 257; i++) {
+        oldTime = 0;
+        now = (uint32_t)(i % 100 + 1);
+        waitlimit(1, true);
+    }
+    EXPECT_EQ(msIndex, 1);
+    EXPECT_EQ(ms[0], 57); // the 257th pass (i = 256) overwrote slot 0
+    EXPECT_EQ(ms[1], 2);
+    EXPECT_EQ(ms[255], 56);
+}
+
+TEST(MainLoop, ErrorPrintFpsDumpsThePassTimes)
+{
+    char home[] = "/tmp/quorvane-fps-XXXXXX";
+    ASSERT_NE(mkdtemp(home), nullptr);
+    setenv("HOME", home, 1);
+    unsetenv("XDG_DATA_HOME");
+    folderResetCache();
+    const struct {
+        int32_t delay;
+        const char* head;
+    } cases[] = {{62, "WAIT_TIME_DELAY 10.2\n"}, {0, "WAIT_TIME_DELAY 0.0\n"}, {288, "WAIT_TIME_DELAY 48.0\n"}};
+    std::string expected;
+    for (const auto& c : cases) {
+        resetLoop();
+        WAIT_TIME_DELAY = c.delay;
+        ms[0] = 16;
+        ms[255] = 40;
+        errorPrintFPS();
+        expected += c.head;
+        expected += "16 ";
+        for (int i = 1; i < 255; i++)
+            expected += "0 ";
+        expected += "40 \n";
+    }
+    std::ifstream f(std::string(home) + "/.local/share/Quorvane/errorLog.txt", std::ios::binary);
+    std::stringstream got;
+    got << f.rdbuf();
+    EXPECT_EQ(got.str(), expected);
+}

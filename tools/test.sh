@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game twice (normal, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test in both builds. GL tests need a display:
+# without one the tests run under a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit 1; }
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build -j "$jobs"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF > /dev/null
+cmake --build build-sanitize -j "$jobs"
+
+run() {
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+  else
+    "$@"
+  fi
+}
+
+status=0
+echo "== tests, sanitizer build"
+run ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300 || status=1
+echo "== tests, normal build"
+run ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 || status=1
+exit $status
