@@ -2,3 +2,4 @@
 #include "effects/hud.h"
 
 void doHud() {}
+void initHud() {}

@@ -2,3 +2,5 @@
 #include "effects/particle.h"
 
 void doParticleAi() {}
+void initParticle() {}
+void clearParticle() {}

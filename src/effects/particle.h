@@ -2,3 +2,5 @@
 #pragma once
 
 void doParticleAi();
+void initParticle();
+void clearParticle();

@@ -1,0 +1,5 @@
+// In-level labels. Until their issue these entry points do nothing.
+#include "effects/labels.h"
+
+void initLabels() {}
+void loadLabels(int) {}

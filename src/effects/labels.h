@@ -1,0 +1,6 @@
+// In-level labels.
+#pragma once
+#include <cstdint>
+
+void initLabels();
+void loadLabels(int level);

@@ -1,0 +1,7 @@
+// Scores and the power meter. Until their issue ScoreClear does nothing.
+#include "effects/score.h"
+
+int32_t CURRENT_SCORE = 0;
+int32_t GIRL_POWER = 0;
+
+void ScoreClear() {}

@@ -1,0 +1,8 @@
+// Score pop-ups, the combo multiplier, power motes and the power meter.
+#pragma once
+#include <cstdint>
+
+extern int32_t CURRENT_SCORE;
+extern int32_t GIRL_POWER;
+
+void ScoreClear();

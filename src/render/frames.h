@@ -1,0 +1,5 @@
+// The sprite frame table and its atlas.
+#pragma once
+#include <cstdint>
+
+void initObjects();

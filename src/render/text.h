@@ -1,0 +1,5 @@
+// Text drawing in the bitmap and TrueType fonts.
+#pragma once
+#include <cstdint>
+
+void initText();

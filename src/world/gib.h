@@ -1,0 +1,5 @@
+// Gibs: the pieces a burst agent leaves.
+#pragma once
+#include <cstdint>
+
+void gibClear();
