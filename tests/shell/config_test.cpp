@@ -1,0 +1,266 @@
+// The folders and config.txt: the default file, each read rule, the written form and the folder rules.
+#include "shell/config.h"
+#include "shell/log.h"
+#include "shell/mainloop.h"
+#include "support/testhome.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+const char DEFAULT_FILE[] =
+    "NAME = 506c6179657231\n"
+    "LANGUAGE = 0\n"
+    "FIT_TO_SCREEN = 0\n"
+    "FULLSCREEN = 1\n"
+    "SCREEN_X = 1280\n"
+    "SCREEN_Y = 720\n"
+    "VSYNCH_FLAG = 1\n"
+    "SHADER_FLAG = 2\n"
+    "DRAW_PAPER_TEXTURE = 1\n"
+    "DO_RUMBLE = 1\n"
+    "SOUND_FLAG = 1\n"
+    "PARALLAX_FLAG = 1\n"
+    "MAX_TEXTURE_SIZE = 4096\n"
+    "RESTART_WARNING_FLAG = 1\n"
+    "SND_MUSIC_VOL = 1.0\n"
+    "SND_SFX_VOL = 1.0\n"
+    "IN_GP_ATTACK = 1\n"
+    "IN_GP_JUMP = 0\n"
+    "IN_KB_M_UP = 1073741906\n"
+    "IN_KB_M_DN = 1073741905\n"
+    "IN_KB_M_LF = 1073741904\n"
+    "IN_KB_M_RT = 1073741903\n"
+    "IN_KB_ATTACK = 120\n"
+    "IN_KB_JUMP = 122\n"
+    "IN_KB_C_UP = 119\n"
+    "IN_KB_C_DN = 115\n"
+    "IN_KB_C_LF = 97\n"
+    "IN_KB_C_RT = 100\n"
+    "CONTROLLER_INDEX = 0\n"
+    "JOYSTICK_DEADZONE = 10\n"
+    "INPUT_FORCEGLYPHS = -1\n"
+    "INPUT_GLYPHREGION = 0\n"
+    "WAIT_TIME_DELAY = 62\n"
+    "FORCE_30FPS = 0\n"
+    "FORCE_SUPERSAMPLE = 0\n"
+    "FMOD_DRIVER_ID = 0\n";
+
+// What saveConfig writes with every setting at its default.
+const char SAVED_DEFAULTS[] =
+    "NAME = 506c6179657231\n"
+    "LANGUAGE = 0\n"
+    "FIT_TO_SCREEN = 0\n"
+    "FULLSCREEN = 1\n"
+    "SCREEN_X = 1280\n"
+    "SCREEN_Y = 720\n"
+    "VSYNCH_FLAG = 1\n"
+    "SHADER_FLAG = 2\n"
+    "DRAW_PAPER_TEXTURE = 1\n"
+    "DO_RUMBLE = 1\n"
+    "SOUND_FLAG = 1\n"
+    "PARALLAX_FLAG = 1\n"
+    "MAX_TEXTURE_SIZE = 4096\n"
+    "RESTART_WARNING_FLAG = 1\n"
+    "SND_MUSIC_VOL = 1.000000\n"
+    "SND_SFX_VOL = 1.000000\n"
+    "IN_GP_ATTACK = 1\n"
+    "IN_GP_JUMP = 0\n"
+    "IN_KB_M_UP = 1073741906\n"
+    "IN_KB_M_DN = 1073741905\n"
+    "IN_KB_M_LF = 1073741904\n"
+    "IN_KB_M_RT = 1073741903\n"
+    "IN_KB_ATTACK = 120\n"
+    "IN_KB_JUMP = 122\n"
+    "IN_KB_C_UP = 119\n"
+    "IN_KB_C_DN = 115\n"
+    "IN_KB_C_LF = 97\n"
+    "IN_KB_C_RT = 100\n"
+    "CONTROLLER_INDEX = 0\n"
+    "JOYSTICK_DEADZONE = 10\n"
+    "WAIT_TIME_DELAY = 62\n"
+    "FORCE_30FPS = 0\n"
+    "FORCE_SUPERSAMPLE = 0\n"
+    "FMOD_DRIVER_ID = 0\n";
+
+std::string configFile() { return userDir() + "config.txt"; }
+
+// Starts with a fresh HOME whose config.txt holds the text, and reads it.
+void readConfigText(const std::string& text)
+{
+    freshHome();
+    std::string dir = userDir();
+    system(("mkdir -p '" + dir + "'").c_str());
+    writeFile(dir + "config.txt", text);
+    initConfig();
+}
+
+} // namespace
+
+TEST(Config, FirstStartWritesTheDefaultFile)
+{
+    freshHome();
+    initConfig();
+    EXPECT_EQ(readFile(configFile()), DEFAULT_FILE);
+    EXPECT_EQ(FULLSCREEN, 4097);
+    EXPECT_STREQ(LANG_DIR, "Content/0/");
+    EXPECT_STREQ(STM_NAME, "Player1");
+    EXPECT_FALSE(fileExists(configFile() + ".tmp"));
+}
+
+TEST(Config, EachReadRule)
+{
+    struct Case {
+        std::string file;
+        std::function<bool()> holds;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"LANGUAGE = 5\n", [] { return LANGUAGE == 0 && std::string(LANG_DIR) == "Content/0/"; }, "LANGUAGE 5 -> 0"},
+        {"LANGUAGE = -1\n", [] { return LANGUAGE == 0 && std::string(LANG_DIR) == "Content/0/"; }, "LANGUAGE -1 -> 0"},
+        {"LANGUAGE = 1\n", [] { return LANGUAGE == 1 && std::string(LANG_DIR) == "Content/1/"; }, "LANGUAGE 1"},
+        {"FULLSCREEN = 1\n", [] { return FULLSCREEN == 4097; }, "FULLSCREEN 1 -> 4097"},
+        {"FULLSCREEN = 2\n", [] { return FULLSCREEN == 0; }, "FULLSCREEN 2 -> 0"},
+        {"FIT_TO_SCREEN = 2\nSHADER_FLAG = 3\n", [] { return FIT_TO_SCREEN == 2 && SHADER_FLAG == 0; }, "keep 1 and 2"},
+        {"SOUND_FLAG = 7\nDRAW_PAPER_TEXTURE = 0\n", [] { return SOUND_FLAG == 1 && DRAW_PAPER_TEXTURE == 0; },
+         "zero if zero, else one"},
+        {"VSYNCH_FLAG = 2\nFORCE_30FPS = 1\n", [] { return VSYNCH_FLAG == 0 && FORCE_30FPS == 1; }, "one if one"},
+        {"SND_MUSIC_VOL = 1.5\n", [] { return SND_MUSIC_VOL == 1.0f; }, "volume 1.5 -> 1.0"},
+        {"SND_SFX_VOL = -2\n", [] { return SND_SFX_VOL == 0.0f; }, "volume -2 -> 0.0"},
+        {"SND_SFX_VOL = 0.25\n", [] { return SND_SFX_VOL == 0.25f; }, "volume 0.25"},
+        {"INPUT_FORCEGLYPHS = 7\n", [] { return INPUT_FORCEGLYPHS == -1; }, "glyphs 7 leaves -1"},
+        {"INPUT_FORCEGLYPHS = 2\n", [] { return INPUT_FORCEGLYPHS == 2; }, "glyphs 2"},
+        {"DEBUG_FLAG = 2\n", [] { return DEBUG_FLAG == 0; }, "DEBUG_FLAG 2 leaves debug off"},
+        {"DEBUG_FLAG = 1\n", [] { return DEBUG_FLAG == 1 && SHOW_FPS == 0; }, "DEBUG_FLAG 1"},
+        {"NAME = 506c6179657231\n", [] { return std::string(STM_NAME) == "Player1"; }, "NAME Player1"},
+        {"NAME = 41\n", [] { return std::string(STM_NAME) == "A"; }, "NAME 41"},
+        {"NAME = 414\n", [] { return std::string(STM_NAME) == "A"; }, "NAME 414: odd digit dropped"},
+        {"NAME = c3a9\n", [] { return std::string(STM_NAME) == "\xc3\xa9"; }, "NAME of non-ASCII bytes"},
+        {"NAME = \nLANGUAGE = 1\n", [] { return STM_NAME[0] == 0 && LANGUAGE == 1; }, "empty NAME keeps the next line"},
+        {"JOYSTICK_DEADZONE = 4\n", [] { return JOYSTICK_DEADZONE == 4 * 0.05f; }, "dead zone 4 -> 0.2"},
+        {"SCREEN_X = 800\nSCREEN_X = 1024\n", [] { return SCREEN_X == 1024; }, "the last of a key twice"},
+        {"IN_KB_JUMP = 32\nUNKNOWN_KEY = 5\n", [] { return inArray[IN_KB_JUMP] == 32; }, "unknown key skipped"},
+        {"SCREEN_X = abc\nSCREEN_Y = 600\n", [] { return SCREEN_X == 1280 && SCREEN_Y == 600; },
+         "a value that does not parse is skipped"},
+        {"SCREEN_X = 12abc\n", [] { return SCREEN_X == 1280; }, "a value with trailing junk is skipped"},
+        {"SCREEN_X = 99999999999\n", [] { return SCREEN_X == 1280; }, "an out-of-range value is skipped"},
+        {std::string(300, 'K') + " = 1\nSCREEN_Y = 600\n", [] { return SCREEN_Y == 600; },
+         "an over-long word is skipped with its line"},
+        {"NAME = " + std::string(600, 'a') + "\nLANGUAGE = 1\n",
+         [] { return std::string(STM_NAME) == "Player1" && LANGUAGE == 1; }, "an over-long NAME is skipped"},
+        {"", [] { return SCREEN_X == 1280 && FULLSCREEN == 4097; }, "an empty file keeps the defaults"},
+    };
+    for (const Case& c : cases) {
+        const std::string& text = c.file;
+        readConfigText(text);
+        EXPECT_TRUE(c.holds()) << c.what;
+        EXPECT_EQ(readFile(configFile()), text) << c.what << ": the file must not be rewritten at start-up";
+    }
+}
+
+TEST(Config, DebugModeEchoesTheSettings)
+{
+    readConfigText("DEBUG_FLAG = 1\nJOYSTICK_DEADZONE = 10\n");
+    std::string log = readFile(userDir() + "errorLog.txt");
+    EXPECT_NE(log.find("\n\n\nCurrent Time:  "), std::string::npos);
+    EXPECT_NE(log.find("NAME:  Player1\n"), std::string::npos);
+    EXPECT_NE(log.find("FULLSCREEN:  1\n"), std::string::npos) << "echoed before the 4097 conversion";
+    EXPECT_NE(log.find("JOYSTICK_DEADZONE:  0.500000\n"), std::string::npos);
+    EXPECT_NE(log.find("STANDALONE_FLAG:  1\nFORCE_30FPS:  0\n"), std::string::npos);
+    EXPECT_EQ(log.find("DEBUG_FLAG:"), std::string::npos);
+    EXPECT_EQ(log.find("MS_60:"), std::string::npos);
+
+    readConfigText("DEBUG_FLAG = 2\n");
+    EXPECT_FALSE(fileExists(userDir() + "errorLog.txt"));
+}
+
+TEST(Config, SaveWritesTheSavedForm)
+{
+    freshHome();
+    initConfig();
+    saveConfig();
+    EXPECT_EQ(readFile(configFile()), SAVED_DEFAULTS);
+
+    LEFT_STICK_Y_AXIS = 4;
+    JOYSTICK_PAUSE_BUTTON = 9;
+    DEBUG_FLAG = 1;
+    INPUT_FORCEGLYPHS = 2;
+    SND_MUSIC_VOL = 0.5f;
+    saveConfig();
+    std::string saved = readFile(configFile());
+    EXPECT_NE(saved.find("JOYSTICK_DEADZONE = 10\nLEFT_STICK_Y_AXIS = 4\nJOYSTICK_PAUSE_BUTTON = 9\n"
+                         "DEBUG_FLAG = 1\nWAIT_TIME_DELAY = 62\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("LEFT_STICK_X_AXIS"), std::string::npos);
+    EXPECT_EQ(saved.find("INPUT_FORCEGLYPHS"), std::string::npos);
+    EXPECT_NE(saved.find("SND_MUSIC_VOL = 0.500000\n"), std::string::npos);
+    EXPECT_NE(saved.find("FULLSCREEN = 1\n"), std::string::npos) << "4097 is saved as 1";
+    EXPECT_FALSE(fileExists(configFile() + ".tmp"));
+}
+
+TEST(Config, NameAndDeadZoneRoundTrip)
+{
+    for (int n = 0; n <= 20; n++) {
+        readConfigText("JOYSTICK_DEADZONE = " + std::to_string(n) + "\n");
+        saveConfig();
+        EXPECT_NE(readFile(configFile()).find("JOYSTICK_DEADZONE = " + std::to_string(n) + "\n"), std::string::npos)
+            << "dead zone " << n;
+    }
+    // Two steps of -0.05 from 0.5 give a single-precision value just below 0.4, saved as 7.
+    readConfigText("JOYSTICK_DEADZONE = 10\n");
+    JOYSTICK_DEADZONE -= 0.05f;
+    JOYSTICK_DEADZONE -= 0.05f;
+    saveConfig();
+    EXPECT_NE(readFile(configFile()).find("JOYSTICK_DEADZONE = 7\n"), std::string::npos);
+    initConfig();
+    EXPECT_FLOAT_EQ(JOYSTICK_DEADZONE, 0.35f);
+
+    readConfigText("NAME = 41\n");
+    snprintf(STM_NAME, sizeof STM_NAME, "%s", std::string(255, '\xff').c_str());
+    saveConfig();
+    initConfig();
+    EXPECT_EQ(std::string(STM_NAME), std::string(255, '\xff')) << "a 255-byte name survives a save";
+}
+
+TEST(Config, Folders)
+{
+    std::string home = freshHome();
+    EXPECT_EQ(std::string(saveDirectory()), home + "/.local/share/Quorvane/");
+    EXPECT_EQ(std::string(configDirectory()), home + "/.local/share/Quorvane/");
+    struct stat st;
+    EXPECT_EQ(stat(saveDirectory(), &st), 0) << "missing parents are created";
+
+    setenv("XDG_DATA_HOME", (home + "/xdg").c_str(), 1);
+    folderResetCache();
+    EXPECT_EQ(std::string(saveDirectory()), home + "/xdg/Quorvane/");
+
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    folderResetCache();
+    EXPECT_STREQ(saveDirectory(), "./");
+    setenv("HOME", home.c_str(), 1);
+    folderResetCache();
+
+    const char* base = baseDirectory();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base[strlen(base) - 1], '/');
+}
+
+TEST(Config, AnUnwritableConfigIsFatal)
+{
+    freshHome();
+    initConfig();
+    std::string path = configFile();
+    remove(path.c_str());
+    mkdir(path.c_str(), 0777); // config.txt is a folder: the rename cannot replace it
+    GAME_STATE = GAME_STATE_MENU;
+    saveConfig();
+    EXPECT_EQ(GAME_STATE, GAME_STATE_QUIT);
+    EXPECT_NE(readFile(userDir() + "errorLog.txt").find("Can't write to config.txt! ARGH!!!\n"), std::string::npos);
+}

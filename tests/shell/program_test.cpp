@@ -1,0 +1,120 @@
+// The whole program started as a player would: under X with a fresh HOME, closed through its window.
+#include "support/testhome.h"
+
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool ...) would clash with it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string gamePath() { return std::string(getenv("QUORVANE_BUILD_DIR")) + "/quorvane"; }
+
+pid_t startGame(const char* videoDriver)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (videoDriver)
+            setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        execl(gamePath().c_str(), "quorvane", (char*)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits for the process to end; returns its exit status, or -1 on a signal or a time-out.
+int waitExit(pid_t pid, int seconds)
+{
+    for (int i = 0; i < seconds * 20; i++) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+Window findWindow(Display* d, Window w, const char* title)
+{
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+        bool match = strcmp(name, title) == 0;
+        XFree(name);
+        if (match)
+            return w;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; i++)
+            found = findWindow(d, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+// Asks the window to close, as a window manager's close button does.
+bool requestClose(Display* d, Window w)
+{
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    bool sent = XSendEvent(d, w, False, NoEventMask, &e) != 0;
+    XFlush(d);
+    return sent;
+}
+
+} // namespace
+
+TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
+    freshHome();
+    pid_t pid = startGame(nullptr);
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    Window w = 0;
+    for (int i = 0; i < 200 && !w; i++) {
+        w = findWindow(d, DefaultRootWindow(d), "Quorvane");
+        if (!w)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(w, 0u) << "the game opened no window";
+    int status = -1;
+    // Repeat the request until the game has pumped its events and gone.
+    for (int i = 0; i < 40 && status < 0; i++) {
+        requestClose(d, w);
+        status = waitExit(pid, 1);
+        if (status == -1 && kill(pid, 0) != 0)
+            break;
+    }
+    XCloseDisplay(d);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fileExists(userDir() + "config.txt"));
+}
+
+TEST(Program, AFailedStartExitsWithStatusOne)
+{
+    freshHome();
+    pid_t pid = startGame("no-such-video-driver");
+    EXPECT_EQ(waitExit(pid, 20), 1);
+    std::string log = readFile(userDir() + "errorLog.txt");
+    EXPECT_EQ(log.rfind("Unable to init SDL: ", 0), 0u) << log;
+}

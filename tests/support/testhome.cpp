@@ -1,0 +1,51 @@
+// A fresh per-user folder for each test.
+#include "support/testhome.h"
+
+#include "shell/config.h"
+#include "shell/log.h"
+#include "shell/mainloop.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+std::string freshHome()
+{
+    const char* base = getenv("QUORVANE_BUILD_DIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/test-home/home-XXXXXX";
+    mkdir((std::string(base ? base : "/tmp") + "/test-home").c_str(), 0777);
+    std::string home = pattern;
+    if (!mkdtemp(home.data()))
+        abort();
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    folderResetCache();
+    configResetDefaults();
+    GAME_STATE = GAME_STATE_MENU;
+    errorRaised = 0;
+    return home;
+}
+
+std::string userDir() { return std::string(getenv("HOME")) + "/.local/share/Quorvane/"; }
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
