@@ -166,7 +166,15 @@ static bool parseObjectFile(const std::vector<uint8_t>& data, bool pageParamIsAc
     return true;
 }
 
+// The levels each family has a set for.
+static int familyFirst(ObjectFamily family) { return family == OBJECTS_TUTORIAL ? 0 : 1; }
+static int familyLast(ObjectFamily family) { return family == OBJECTS_NORMAL ? 16 : 10; }
+
 bool objectFileLoad(ObjectFamily family, int index, const char* path) {
+    if (index < familyFirst(family) || index > familyLast(family)) {
+        error("No object set for", path);
+        return false;
+    }
     clearSet(family, index);
     std::vector<uint8_t> data;
     if (!readWholeFile(path, data)) {
@@ -185,6 +193,14 @@ bool objectFileLoad(ObjectFamily family, int index, const char* path) {
     ObjectStore& kept = stores[family][index];
     familySets(family)[index] = kept.records.empty() ? nullptr : kept.records.data();
     familyCounts(family)[index] = static_cast<int32_t>(kept.records.size());
+    // A normal level's page count is what its results compare the collected pages against.
+    if (family == OBJECTS_NORMAL) {
+        int32_t pages = 0;
+        for (const LevelObject& o : kept.records)
+            if (o.type == AI_PAGE)
+                pages++;
+        BESTSCORES[index].maxPages = pages;
+    }
     return true;
 }
 
@@ -206,13 +222,7 @@ void aiInit() {
                 error("Could not open file", path);
                 continue;
             }
-            if (!objectFileLoad(f.family, d, path) || f.family != OBJECTS_NORMAL)
-                continue;
-            int32_t pages = 0;
-            for (int32_t i = 0; i < objLen[d]; i++)
-                if (obj[d][i].type == AI_PAGE)
-                    pages++;
-            BESTSCORES[d].maxPages = pages;
+            objectFileLoad(f.family, d, path);
         }
     }
 }
@@ -367,9 +377,7 @@ void reloadObjects(int level) {
 
     // 2. The level's set: the lesson's while a lesson runs, else the novice or the standard one.
     ObjectFamily family = TUTORIAL_FLAG ? OBJECTS_TUTORIAL : EASY_FLAG ? OBJECTS_EASY : OBJECTS_NORMAL;
-    int lowest = family == OBJECTS_TUTORIAL ? 0 : 1;
-    int highest = family == OBJECTS_TUTORIAL ? 10 : family == OBJECTS_EASY ? 10 : 16;
-    if (level < lowest || level > highest) {
+    if (level < familyFirst(family) || level > familyLast(family)) {
         char detail[64];
         snprintf(detail, sizeof detail, "level %d of family %d", level, static_cast<int>(family));
         error("No object set for", detail);

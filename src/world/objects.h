@@ -34,7 +34,7 @@ constexpr int64_t objectRecordSize(int64_t n) { return 24 + 8 * n; }
 
 // Reads one object file into set `index` of `family`, replacing what it held. A file that cannot be read or
 // breaks the format is a fatal error naming the file and the reason, and leaves the set empty; returns whether
-// the set was loaded.
+// the set was loaded. A normal level's set also gives BESTSCORES its page count.
 bool objectFileLoad(ObjectFamily family, int index, const char* path);
 
 // Reads every object file (tutorial 0..10, easy 1..10, normal 1..16) and stores each normal level's page count.
