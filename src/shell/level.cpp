@@ -25,8 +25,6 @@
 
 #include <cstdio>
 
-int32_t CURRENT_LEVEL = 1;
-
 int32_t CURRENT_FRAME_paused = 0;
 int32_t ST_TOTAL_TIME = 0;
 int32_t ST_NUM_DEATHS = 0;

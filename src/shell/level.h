@@ -3,8 +3,6 @@
 #include <array>
 #include <cstdint>
 
-extern int32_t CURRENT_LEVEL;  // the level last started, 1..16
-
 // Level statistics, compared against by the results pages. In a replay the level start counts into rp*.
 extern int32_t CURRENT_FRAME_paused;
 extern int32_t ST_TOTAL_TIME;

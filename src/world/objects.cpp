@@ -5,6 +5,7 @@
 #include "shell/config.h"
 #include "shell/level.h"
 #include "shell/log.h"
+#include "shell/mainloop.h"
 #include "shell/scores.h"
 #include "render/camera.h"
 #include "render/parallax.h"
