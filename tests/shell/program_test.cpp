@@ -32,8 +32,9 @@ pid_t startGame(const char* videoDriver)
     return pid;
 }
 
-// Waits for the process to end; returns its exit status, or -1 on a signal or a time-out.
-int waitExit(pid_t pid, int seconds)
+// Waits for the process to end; returns its exit status, or -1 on a signal or a time-out. On a
+// time-out the process is killed unless keepRunning is set (then -2 means it is still running).
+int waitExit(pid_t pid, int seconds, bool keepRunning = false)
 {
     for (int i = 0; i < seconds * 20; i++) {
         int status;
@@ -41,6 +42,8 @@ int waitExit(pid_t pid, int seconds)
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (keepRunning)
+        return -2;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
@@ -124,14 +127,15 @@ TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(w, 0u) << "the game opened no window";
-    int status = -1;
-    // Repeat the request until the game has pumped its events and gone.
-    for (int i = 0; i < 40 && status < 0; i++) {
+    // Repeat the request until the game has pumped its events and gone; on a loaded machine (the
+    // sanitizer build beside other tests) that may take more than a second.
+    int status = -2;
+    for (int i = 0; i < 40 && status == -2; i++) {
         requestClose(d, w);
-        status = waitExit(pid, 1);
-        if (status == -1 && kill(pid, 0) != 0)
-            break;
+        status = waitExit(pid, 1, true);
     }
+    if (status == -2)
+        status = waitExit(pid, 0);
     XCloseDisplay(d);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(fileExists(userDir() + "config.txt"));
