@@ -8,3 +8,9 @@ extern SDL_GLContext glContext;
 extern int swapPacesLoop;
 
 void renderSwapBuffers();
+// Fits the viewport to the window.
+void renderResetViewport();
+// Sets the swap interval to VSYNCH_FLAG.
+void renderApplySwapInterval();
+// Flips FULLSCREEN and applies it to the window.
+void renderToggleFullScreen();

@@ -20,6 +20,7 @@
 #include <ctime>
 
 int32_t GAME_STATE = GAME_STATE_MENU;
+int32_t CURRENT_LEVEL = 0;
 int32_t REPLAY_SPEED = 1;
 
 int32_t MS_LIMIT = 27;

@@ -11,6 +11,7 @@ enum : int32_t {
 };
 
 extern int32_t GAME_STATE;
+extern int32_t CURRENT_LEVEL;  // the level being played or replayed
 extern int32_t REPLAY_SPEED;   // 1..16: in a replay only every REPLAY_SPEED-th step is drawn
 
 // Frame limiter state.

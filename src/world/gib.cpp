@@ -1,4 +1,7 @@
-// Gibs. Until their issue this entry point does nothing.
+// Gibs. Until their issue these entry points do nothing.
 #include "world/gib.h"
 
+AiAgent gibs[MAX_GIBS] = {};
+
 void gibClear() {}
+void gibExecute() {}

@@ -1,4 +1,5 @@
 // The whole program started as a player would: under X with a fresh HOME, closed through its window.
+#include "content/writers.h"
 #include "support/testhome.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -80,6 +82,30 @@ bool requestClose(Display* d, Window w)
     return sent;
 }
 
+// Start-up is fatal without every object file beside the game. Writes a one-girl set for each one that is
+// missing and leaves files already there (a generated content tree) alone.
+void ensureObjectFiles()
+{
+    std::string dir = std::string(getenv("QUORVANE_BUILD_DIR")) + "/Content/Objects/";
+    ASSERT_TRUE(makeDirectories(dir));
+    struct Family {
+        const char* name;
+        int first, last;
+    };
+    const Family families[] = {{"tutobjectData", 0, 10}, {"easyobjectData", 1, 10}, {"objectData", 1, 16}};
+    ObjectRecord girl;
+    girl.x = 2048;
+    girl.y = 2048;
+    for (const Family& f : families)
+        for (int d = f.first; d <= f.last; d++) {
+            std::string path = dir + f.name + std::to_string(d) + ".bin";
+            if (!fileExists(path)) {
+                ASSERT_TRUE(writeObjectFile((path + ".tmp").c_str(), {girl})) << path;
+                ASSERT_EQ(rename((path + ".tmp").c_str(), path.c_str()), 0) << path;
+            }
+        }
+}
+
 } // namespace
 
 TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
@@ -87,6 +113,7 @@ TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
     if (!getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
     freshHome();
+    ensureObjectFiles();
     pid_t pid = startGame(nullptr);
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
