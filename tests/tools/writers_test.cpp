@@ -335,6 +335,52 @@ std::string checkJpeg(const std::vector<uint8_t>& bytes) {
     return e;
 }
 
+FrameTableData frameFixture() {
+    FrameTableData t;
+    FrameEntry e;
+    e.body = {1, -12, 12, -8, 16, -95, 0};
+    e.attack = {1, -44, -12, 16, 48, -80, -20};
+    e.hurt = {1, -1, 2, -3, 4, -5, 6};
+    e.atlasX = 11, e.atlasY = 12, e.width = 13, e.height = 14, e.duration = 15, e.offsetX = -16, e.offsetY = -17;
+    t.at(0, 0) = {e};
+    e.duration = 3;
+    t.at(1, 38) = std::vector<FrameEntry>(23, e);
+    t.at(81, 72) = {e, e};
+    return t;
+}
+
+std::string checkFrames(const std::vector<uint8_t>& bytes) {
+    FrameTableData want = frameFixture();
+    Reader r{bytes};
+    int32_t types = r.i32(), actions = r.i32();
+    if (types != 82 || actions != 73)
+        return mismatch("types", types, 82) + "; " + mismatch("actions", actions, 73);
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++) {
+            const std::vector<FrameEntry>& frames = want.at(t, a);
+            std::string at = "type " + std::to_string(t) + " action " + std::to_string(a) + ": ";
+            int32_t n = r.i32();
+            if (n != int32_t(frames.size()))
+                return at + mismatch("count", n, frames.size());
+            for (const FrameEntry& f : frames) {
+                int32_t ft = r.i32(), fa = r.i32();
+                if (ft != t || fa != a)
+                    return at + "entry holds type " + std::to_string(ft) + " action " + std::to_string(fa);
+                const FrameBoxData* boxes[3] = {&f.body, &f.attack, &f.hurt};
+                for (const FrameBoxData* b : boxes)
+                    for (int32_t v : {b->present, b->leftX0, b->leftX1, b->rightX0, b->rightX1, b->y0, b->y1})
+                        if (int32_t got = r.i32(); got != v)
+                            return at + "box field " + mismatch("", got, v);
+                for (int32_t v : {f.atlasX, f.atlasY, f.width, f.height, f.duration, f.offsetX, f.offsetY})
+                    if (int32_t got = r.i32(); got != v)
+                        return at + "picture or timing field " + mismatch("", got, v);
+            }
+        }
+    if (!r.atEnd())
+        return "the file does not end after the last entry";
+    return "";
+}
+
 struct FormatCase {
     const char* name;
     std::function<bool(const std::string&)> write;
@@ -349,6 +395,8 @@ const FormatCase FORMATS[] = {
      checkRects},
     {"parallax elements",
      [](const std::string& p) { return writeParallaxElementFile(p.c_str(), elementFixture()); }, checkElements},
+    {"frame table", [](const std::string& p) { return writeFrameTableFile(p.c_str(), frameFixture()); },
+     checkFrames},
     {"png", [](const std::string& p) { return writePng(p.c_str(), pictureFixture()); }, checkPng},
     {"jpeg", [](const std::string& p) { return writeJpeg(p.c_str(), pictureFixture(), 95); }, checkJpeg},
 };
@@ -405,6 +453,10 @@ TEST(ContentWriters, RefusesWhatItCannotWrite) {
     std::vector<ObjectRecord> bad = {{0, 1, 100, 100, {1}, {1, 2}, 0}};
     EXPECT_FALSE(writeObjectFile(path.c_str(), bad));
     EXPECT_TRUE(readAll(path).empty()) << "a refused object set left a file behind";
+
+    FrameTableData shortTable;
+    shortTable.slots.pop_back();
+    EXPECT_FALSE(writeFrameTableFile((dir + "/frames.bin").c_str(), shortTable));
 
     Picture torn = pictureFixture();
     torn.rgba.pop_back();

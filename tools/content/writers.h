@@ -88,3 +88,38 @@ Picture makePicture(int width, int height, uint32_t rgba = 0x000000ffu);
 bool writePng(const char* path, const Picture& picture);
 // Baseline JPEG through stb_image_write (alpha dropped); quality 1..100.
 bool writeJpeg(const char* path, const Picture& picture, int quality = 90);
+
+// ---- sprite frame table (frameData.bin) ----
+
+constexpr int CONTENT_FRAME_TYPES = 82;     // 0..26 the agent kinds, 27..81 the bonus-level sets
+constexpr int CONTENT_FRAME_ACTIONS = 73;
+
+// {present, leftX0, leftX1, rightX0, rightX1, y0, y1}, world units from the agent's truncated position.
+struct FrameBoxData {
+    int32_t present = 0;
+    int32_t leftX0 = 0, leftX1 = -1, rightX0 = 0, rightX1 = -1;     // absent: left edge right of right edge
+    int32_t y0 = 0, y1 = -1;
+};
+
+struct FrameEntry {
+    FrameBoxData body, attack, hurt;
+    int32_t atlasX = 0, atlasY = 0, width = 0, height = 0;   // picture in frames.png, texels
+    int32_t duration = 1;                                    // animation ticks
+    int32_t offsetX = 0, offsetY = 0;                        // picture's top-left from the agent, texels
+};
+
+// The frames of every (type, action), slot type x actions + action. The header counts are written as given,
+// so a reader's mismatch handling can be tested with other values.
+struct FrameTableData {
+    int32_t types = CONTENT_FRAME_TYPES, actions = CONTENT_FRAME_ACTIONS;
+    std::vector<std::vector<FrameEntry>> slots = std::vector<std::vector<FrameEntry>>(
+        size_t(CONTENT_FRAME_TYPES) * CONTENT_FRAME_ACTIONS);
+
+    std::vector<FrameEntry>& at(int type, int action) { return slots[size_t(type) * actions + action]; }
+    const std::vector<FrameEntry>& at(int type, int action) const { return slots[size_t(type) * actions + action]; }
+};
+
+// i32 types, i32 actions, then per type and action: i32 n and n entries of 30 i32 (type, action, body[7],
+// attack[7], hurt[7], atlasX, atlasY, width, height, duration, offsetX, offsetY). False when slots does not
+// hold types x actions lists.
+bool writeFrameTableFile(const char* path, const FrameTableData& table);
