@@ -163,13 +163,13 @@ void startLevel(int level, int reload)
 
 namespace {
 
-uint32_t fakeClock = 0;
-std::vector<uint32_t> delays;
-uint32_t fakeTicks() { return fakeClock; }
-void fakeDelay(uint32_t t)
+uint64_t fakeClock = 1000000; // microseconds
+std::vector<uint32_t> delays;  // milliseconds
+uint64_t fakeMicros() { return fakeClock; }
+void fakeSleepUntil(uint64_t t)
 {
-    delays.push_back(t);
-    fakeClock += t;
+    delays.push_back((uint32_t)((t - fakeClock) / 1000u));
+    fakeClock = t;
 }
 
 void pushKey(SDL_Keycode sym)
@@ -190,8 +190,8 @@ protected:
         configResetDefaults();
         inputInit();
         ASSERT_NE(RawInput, nullptr);
-        loopTicks = fakeTicks;
-        loopDelay = fakeDelay;
+        loopMicros = fakeMicros;
+        loopSleepUntil = fakeSleepUntil;
         VSYNCH_FLAG = 0;
         GAME_STATE = GAME_STATE_MENU;
         errorRaised = 0;
