@@ -337,8 +337,3 @@ void renderSwapBuffers()
     if (window)
         SDL_GL_SwapWindow(window);
 }
-
-// Until the renderer foundation these entry points do nothing.
-void renderResetViewport() {}
-void renderApplySwapInterval() {}
-void renderToggleFullScreen() {}
