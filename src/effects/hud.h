@@ -3,3 +3,5 @@
 
 void doHud();
 void initHud();
+// Draws the whole HUD; camX, camY in whole screen units.
+void renderHud(int camX, int camY);

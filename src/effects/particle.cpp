@@ -1,6 +1,8 @@
-// The particle pools. Until their issue this entry point does nothing.
+// The particle pools. Until their issue these entry points do nothing.
 #include "effects/particle.h"
 
 void doParticleAi() {}
 void initParticle() {}
 void clearParticle() {}
+void renderParticle(int, int) {}
+void renderCheckpointBlock(int, int) {}

@@ -8,3 +8,5 @@ int32_t* mapGraphical = nullptr;
 void initMap() {}
 void loadMap(int) {}
 void cleanupMap() {}
+void renderTileMap(float, float) {}
+void renderOutlineMap(float, float) {}

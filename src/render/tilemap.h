@@ -10,3 +10,6 @@ extern int32_t* mapGraphical;  // picture number of each tile, raised by blood s
 void initMap();
 void loadMap(int level);
 void cleanupMap();
+// The tile pictures and the tile outlines the camera sees; camX, camY in whole world units.
+void renderTileMap(float camX, float camY);
+void renderOutlineMap(float camX, float camY);
