@@ -403,4 +403,5 @@ TEST_F(TileMapTest, TilesLandOnTheirPixelsInAWindow)
     EXPECT_FALSE(isGreen(at(29, 80))) << rgbText(at(29, 80));
     EXPECT_FALSE(isGreen(at(54, 80))) << rgbText(at(54, 80));
     EXPECT_TRUE(isGreen(at(270, 239))) << rgbText(at(270, 239));
+    cleanupMap(); // while the context lasts
 }
