@@ -4,3 +4,4 @@
 void doHud() {}
 void initHud() {}
 void renderHud(int, int) {}
+void BBAdd(int) {}
