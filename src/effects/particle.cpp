@@ -4,5 +4,6 @@
 void doParticleAi() {}
 void initParticle() {}
 void clearParticle() {}
+void addParticle(int, AiAgent*, float, float, float, float) {}
 void renderParticle(int, int) {}
 void renderCheckpointBlock(int, int) {}

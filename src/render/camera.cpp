@@ -2,10 +2,8 @@
 // dash-trail, dash-time and frame-count clocks. All arithmetic is single precision, truncating toward zero.
 #include "render/camera.h"
 
-#include "render/gldevice.h"
 #include "render/posteffects.h"
 #include "render/tilemap.h"
-#include "shell/config.h"
 #include "shell/input.h"
 #include "world/agent.h"
 #include "world/girl.h"
@@ -111,9 +109,8 @@ bool girlActionKeepsTrail(int32_t action)
 
 void renderCamera()
 {
-    // 1. In full screen the bars outside the viewport are cleared.
-    if (FULLSCREEN)
-        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    // 1. The bars outside the viewport are cleared by the frame itself, which clears the whole window every
+    // drawn frame; a step that draws nothing makes no GL call.
     const AiAgent* girl = girlAI;
     if (!girl)
         return;

@@ -228,7 +228,10 @@ void render()
     float sx = static_cast<float>(csx), sy = static_cast<float>(csy);
     bool shader = renderTakesShaderPath();
 
-    // 1. The shader path draws into the scene target, the effect positions computed for the whole of it.
+    // 1-2. Every frame starts from a cleared window, bars included, and a cleared scene target, so no earlier
+    // frame or stale target shows where the parallax leaves gaps.
+    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    // The shader path draws into the scene target, the effect positions computed for the whole of it.
     if (shader) {
         fboBindTMP1();
         int32_t s = determineSupersample();
@@ -236,10 +239,8 @@ void render()
         efsX = EF_scaleX;
         efsY = EF_scaleY;
         EF_scaleX = EF_scaleY = 1.0f;
+        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     }
-    // 2. Every frame starts from a cleared target, so no earlier frame or stale target shows where the
-    // parallax leaves gaps.
-    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     // 3. The effect clocks advance in the camera step, once per simulation step.
 
     // 4. The layers, back to front; tile pictures lie over the objects, outlines behind them.

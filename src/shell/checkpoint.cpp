@@ -6,3 +6,4 @@ int32_t CHECKPOINT_FROM_FILE = 0;
 
 void initCheckpointFile() {}
 void checkpointFileLoad() {}
+void checkForCheckpointFiles() {}

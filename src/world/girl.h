@@ -21,5 +21,9 @@ extern int32_t old_goX[4];
 extern int32_t old_goX_index;
 extern int32_t girlOldHealth;  // health at the end of the last step's prologue
 
+// How a state of her step leaves the facing rule: as it stands, skipped, applied without its action test; or
+// whether the whole step ends in the state.
+enum GirlStateEnd : int { GIRL_FACING_RULE, GIRL_FACING_SKIPPED, GIRL_FACING_FORCED, GIRL_STEP_ENDS };
+
 void girlDetermine(AiAgent* a);
 void girlExecute(AiAgent* a);

@@ -290,9 +290,10 @@ TEST_F(CameraFixture, FrameCountRunsAtTheSlowMotionRate)
     EXPECT_EQ(drawFrameCount, 4);
 }
 
-TEST_F(CameraFixture, WithoutAGirlOnlyTheFullScreenClearRuns)
+TEST_F(CameraFixture, WithoutAGirlNothingMoves)
 {
     girlAI = nullptr;
+    FULLSCREEN = 4097; // no GL call either: the step runs headless
     cameraPosition[0] = 77.0f;
     renderCamera();
     EXPECT_EQ(cameraPosition[0], 77.0f);

@@ -230,8 +230,8 @@ TEST_F(FrameSeam, ShaderPathDrawsTheSceneTargetThenTheScreenQuadThenTheHud)
     glslProgramsLinked = 1;
     supersample = 2;
     render();
-    std::vector<std::string> start(glTrace.begin(), glTrace.begin() + 4);
-    EXPECT_EQ(firstMismatch(start, {"fboBindTMP1()", "glViewport(0,0,2560,1440)", "glClear(16384)",
+    std::vector<std::string> start(glTrace.begin(), glTrace.begin() + 5);
+    EXPECT_EQ(firstMismatch(start, {"glClear(16384)", "fboBindTMP1()", "glViewport(0,0,2560,1440)", "glClear(16384)",
                                     "renderParallax(1000,2000)"}),
               "");
     EXPECT_TRUE(has("scales(1,1)")) << "the effect positions span the whole scene texture";
