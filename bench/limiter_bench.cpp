@@ -1,4 +1,4 @@
-// The frame limiter's pacing with vertical sync off: over 10 seconds of passes with a few
+// The frame limiter's pacing with vertical sync off: over 10 seconds of menu passes with a few
 // milliseconds of work each, the mean pass must stay within 0.5% of 16.67 ms.
 #include "shell/config.h"
 #include "shell/mainloop.h"
@@ -9,21 +9,35 @@
 #include <chrono>
 #include <thread>
 
+static uint64_t (*realMicros)() = nullptr;
+static std::chrono::milliseconds work(0);
+static int clockCalls = 0;
+
+// The loop reads the clock at the start and at the end of each pass's work; the work is
+// stood for by a sleep just before the second reading.
+static uint64_t microsWithWork()
+{
+    if (++clockCalls % 2 == 0)
+        std::this_thread::sleep_for(work);
+    return realMicros();
+}
+
 static void BM_LimiterPace(benchmark::State& state)
 {
     SDL_Init(SDL_INIT_TIMER);
     configResetDefaults();
     VSYNCH_FLAG = 0;
-    const auto work = std::chrono::milliseconds(state.range(0));
+    GAME_STATE = GAME_STATE_MENU;
+    if (!realMicros)
+        realMicros = loopMicros;
+    loopMicros = microsWithWork;
+    work = std::chrono::milliseconds(state.range(0));
     for (auto _ : state) {
         int passes = 0;
         auto start = std::chrono::steady_clock::now();
         auto end = start + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
-            oldTime = loopTicks();
-            std::this_thread::sleep_for(work); // the pass's work
-            now = loopTicks();
-            waitlimit(1, true);
+            mainLoopPass();
             passes++;
         }
         double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -31,6 +45,7 @@ static void BM_LimiterPace(benchmark::State& state)
         state.counters["mean_pass_ms"] = mean;
         state.counters["error_percent"] = (mean - 1000.0 / 60.0) / (1000.0 / 60.0) * 100.0;
     }
+    loopMicros = realMicros;
     SDL_Quit();
 }
 BENCHMARK(BM_LimiterPace)->Arg(0)->Arg(5)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);

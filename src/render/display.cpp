@@ -1,9 +1,333 @@
-// The window and GL context. Display modes and viewport fitting come with the renderer foundation.
+// The window and GL context, the display-mode lists and the fitting of the virtual screen into the window.
 #include "render/display.h"
+
+#include "render/gldevice.h"
+#include "render/posteffects.h"
+#include "shell/config.h"
+#include "shell/log.h"
+
+#include <cstdio>
 
 SDL_Window* window = nullptr;
 SDL_GLContext glContext = nullptr;
 int swapPacesLoop = 0;
+
+const char* GL_VERSION_STRING = "";
+const char* GL_EXTENSION_STRING = "";
+
+int32_t modeX[MODE_LISTS][MODE_CAPACITY];
+int32_t modeY[MODE_LISTS][MODE_CAPACITY];
+int32_t modeK[MODE_LISTS];
+
+int32_t vpX, vpY, vpW, vpH;
+float OverlayOffset1x, OverlayOffset1y, OverlayOffset2x, OverlayOffset2y;
+float EF_scaleX = 1.0f, EF_scaleY = 1.0f;
+
+namespace {
+
+struct Size {
+    int32_t w, h;
+};
+// The fixed sizes: the virtual screen at 1/3, 2/3, 1, 4/3 and 5/3.
+constexpr Size FIXED_SIZES[5] = {{427, 240}, {853, 480}, {1280, 720}, {1707, 960}, {2133, 1200}};
+// The fixed-size fitting takes the largest of these that fits the window, else the smallest fixed size.
+constexpr Size FIT_SIZES[4] = {{2133, 1200}, {1707, 960}, {1280, 720}, {853, 480}};
+
+// Modes read from the display at most; a display reporting more has the rest ignored.
+constexpr int MODE_QUERY_CAPACITY = 1024;
+
+bool modeListHas(int list, int32_t w, int32_t h)
+{
+    for (int i = 0; i < modeK[list]; i++)
+        if (modeX[list][i] == w && modeY[list][i] == h)
+            return true;
+    return false;
+}
+
+// Appends the size when the list does not hold it yet and has room; whether it was appended.
+bool modeListAdd(int list, int32_t w, int32_t h)
+{
+    if (modeK[list] >= MODE_CAPACITY || modeListHas(list, w, h))
+        return false;
+    modeX[list][modeK[list]] = w;
+    modeY[list][modeK[list]] = h;
+    modeK[list]++;
+    return true;
+}
+
+void modeListSort(int list)
+{
+    auto key = [list](int i) { return (int64_t)modeX[list][i] * 10000 + modeY[list][i]; };
+    for (int i = 0; i < modeK[list]; i++)
+        for (int j = i + 1; j < modeK[list]; j++)
+            if (key(j) < key(i)) {
+                int32_t x = modeX[list][i], y = modeY[list][i];
+                modeX[list][i] = modeX[list][j];
+                modeY[list][i] = modeY[list][j];
+                modeX[list][j] = x;
+                modeY[list][j] = y;
+            }
+}
+
+void logMode(const char* text, int index, const SDL_DisplayMode& m)
+{
+    char line[128];
+    snprintf(line, sizeof line, "%d %d\t%d X %d\t %d", index, (int)m.format, m.w, m.h, m.refresh_rate);
+    logmsg(text, line);
+}
+
+void queryModeLists()
+{
+    SDL_DisplayMode current = {};
+    if (SDL_GetCurrentDisplayMode(0, &current) == 0)
+        logMode("Current DisplayMode:", 0, current);
+    static SDL_DisplayMode modes[MODE_QUERY_CAPACITY];
+    int count = 0;
+    int reported = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < reported && count < MODE_QUERY_CAPACITY; i++)
+        if (SDL_GetDisplayMode(0, i, &modes[count]) == 0)
+            count++;
+    renderBuildModeLists(modes, count);
+}
+
+// The size of the display the window is on, when it can be read.
+bool windowDisplaySize(int32_t* w, int32_t* h, int* refreshRate)
+{
+    SDL_DisplayMode m = {};
+    int index = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &m) != 0)
+        return false;
+    *w = m.w;
+    *h = m.h;
+    if (refreshRate)
+        *refreshRate = m.refresh_rate;
+    return true;
+}
+
+void centreWindow()
+{
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+}
+
+void setViewport(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    GLDevice.glViewport(x, y, w, h);
+    vpX = x;
+    vpY = y;
+    vpW = w;
+    vpH = h;
+}
+
+const char* glText(GLenum which)
+{
+    const char* s = reinterpret_cast<const char*>(GLDevice.glGetString(which));
+    return s ? s : "";
+}
+
+} // namespace
+
+void renderBuildModeLists(const SDL_DisplayMode* modes, int count)
+{
+    for (int32_t& k : modeK)
+        k = 0;
+    for (const Size& s : FIXED_SIZES)
+        modeListAdd(1, s.w, s.h);
+    for (int i = 0; i < count; i++) {
+        const SDL_DisplayMode& m = modes[i];
+        if (m.format != SDL_PIXELFORMAT_RGB888 || modeListHas(0, m.w, m.h))
+            continue;
+        if (!modeListAdd(0, m.w, m.h))
+            continue; // list 0 is full: the size is ignored
+        modeListAdd(3, m.w, m.h);
+        logMode("DisplayMode:", i, m);
+    }
+    for (int i = 0; i < count; i++) {
+        const SDL_DisplayMode& m = modes[i];
+        if (m.format != SDL_PIXELFORMAT_RGB888)
+            continue;
+        int32_t cutW = (int32_t)((float)m.h * 1280.0f / 720.0f);
+        int32_t cutH = (int32_t)((float)m.w * 720.0f / 1280.0f);
+        modeListAdd(2, m.w < cutW ? m.w : cutW, m.h < cutH ? m.h : cutH);
+    }
+    for (const Size& s : FIXED_SIZES) {
+        modeListAdd(2, s.w, s.h);
+        modeListAdd(3, s.w, s.h);
+    }
+    modeListSort(2);
+    modeListSort(3);
+}
+
+ViewportFit fitViewport(int32_t W, int32_t H, int32_t fit)
+{
+    int32_t x, y, w, h;
+    if (fit == 1) {
+        // Single precision: at 1920 x 1080 the product is exactly 1920, so the window counts as 16:9.
+        if (1.7777778f * (float)H > (float)W) {
+            w = W;
+            h = (int32_t)((float)W * 720.0f / 1280.0f);
+            x = 0;
+            y = (H - h) >> 1;
+        } else {
+            w = (int32_t)((float)H * 1280.0f / 720.0f);
+            h = H;
+            x = (W - w) >> 1;
+            y = 0;
+        }
+    } else if (fit == 2) {
+        x = y = 0;
+        w = W;
+        h = H;
+    } else {
+        w = FIXED_SIZES[0].w;
+        h = FIXED_SIZES[0].h;
+        for (const Size& s : FIT_SIZES)
+            if (W >= s.w && H >= s.h) {
+                w = s.w;
+                h = s.h;
+                break;
+            }
+        // Arithmetic shifts: a window smaller than the smallest size centres it at a negative offset.
+        x = (W - w) >> 1;
+        y = (H - h) >> 1;
+    }
+    ViewportFit f;
+    f.x = x;
+    f.y = y;
+    f.w = w;
+    f.h = h;
+    f.offset1x = (float)x / (float)W;
+    f.offset1y = (float)y / (float)H;
+    f.offset2x = (float)(x + w) / (float)W;
+    f.offset2y = (float)(y + h) / (float)H;
+    f.scaleX = (float)w / (float)W;
+    f.scaleY = (float)h / (float)H;
+    return f;
+}
+
+void renderCheckScreenSize()
+{
+    if (SCREEN_X < 320 || SCREEN_Y < 180) {
+        SCREEN_X = 1280;
+        SCREEN_Y = 720;
+    }
+}
+
+bool renderOpenWindow()
+{
+    queryModeLists();
+    renderCheckScreenSize();
+
+    window = SDL_CreateWindow(gameName, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                              SCREEN_X, SCREEN_Y, (Uint32)FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window) {
+        error("Unable to set SCREEN_X x SCREEN_Y window:", SDL_GetError());
+        return false;
+    }
+    glContext = SDL_GL_CreateContext(window);
+    if (!glContext) {
+        error("Unable to create GL context:", SDL_GetError());
+        return false;
+    }
+    if (FULLSCREEN)
+        windowDisplaySize(&SCREEN_X, &SCREEN_Y, nullptr);
+
+    render_gldevice_init();
+    if (!GLDevice.hasBasicGL)
+        return false; // already reported; no GL call may follow
+
+    logmsg("GL_VENDOR", glText(GL_VENDOR));
+    logmsg("GL_RENDERER", glText(GL_RENDERER));
+    GL_VERSION_STRING = glText(GL_VERSION);
+    logmsg("GL_VERSION", GL_VERSION_STRING);
+    GL_EXTENSION_STRING = glText(GL_EXTENSIONS);
+    logmsg("GL_EXTENSIONS", GL_EXTENSION_STRING);
+
+    SDL_ShowCursor(0);
+    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    renderResetViewport();
+    return true;
+}
+
+void renderResetViewport()
+{
+    if (!glContext || !GLDevice.hasBasicGL)
+        return;
+    renderCheckScreenSize();
+    int32_t W = SCREEN_X, H = SCREEN_Y;
+    setViewport(0, 0, W, H);
+    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    renderSwapBuffers();
+
+    ViewportFit f = fitViewport(W, H, FIT_TO_SCREEN);
+    setViewport(f.x, f.y, f.w, f.h);
+    OverlayOffset1x = f.offset1x;
+    OverlayOffset1y = f.offset1y;
+    OverlayOffset2x = f.offset2x;
+    OverlayOffset2y = f.offset2y;
+    EF_scaleX = f.scaleX;
+    EF_scaleY = f.scaleY;
+}
+
+void renderToggleFullScreen()
+{
+    if (!window)
+        return;
+    FULLSCREEN = FULLSCREEN == 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    SDL_SetWindowFullscreen(window, (Uint32)FULLSCREEN);
+    centreWindow();
+    // The window's size changed with its mode: fit the viewport to what the window really is now, so
+    // neither this frame nor a later refit works from the old size.
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w > 0 && h > 0) {
+        SCREEN_X = w;
+        SCREEN_Y = h;
+    }
+    renderResetViewport();
+    glslMakeScreen();
+}
+
+void renderMakeNewRes()
+{
+    if (!window)
+        return;
+    SDL_SetWindowFullscreen(window, (Uint32)FULLSCREEN);
+    renderCheckScreenSize();
+    SDL_SetWindowSize(window, SCREEN_X, SCREEN_Y);
+    centreWindow();
+    if (FULLSCREEN)
+        windowDisplaySize(&SCREEN_X, &SCREEN_Y, nullptr);
+    renderApplySwapInterval();
+    renderResetViewport();
+    glslMakeScreen();
+}
+
+int swapPacesFor(int setIntervalResult, int32_t vsync, int refreshRate)
+{
+    // SDL reports a 59.94 Hz display as 59 or 60.
+    return setIntervalResult == 0 && vsync == 1 && refreshRate >= 59 && refreshRate <= 61;
+}
+
+void renderApplySwapInterval()
+{
+    int result = SDL_GL_SetSwapInterval(VSYNCH_FLAG);
+    if (result == -1)
+        logmsg("SDL_GL_SetSwapInterval failed!", SDL_GetError());
+    int32_t w, h;
+    int refreshRate = 0;
+    windowDisplaySize(&w, &h, &refreshRate);
+    // An interval that could not be set counts as vertical sync off: the frame limiter paces the loop.
+    swapPacesLoop = swapPacesFor(result, VSYNCH_FLAG, refreshRate);
+}
+
+int32_t determineSupersample()
+{
+    if (FORCE_SUPERSAMPLE > 0)
+        return FORCE_SUPERSAMPLE;
+    if (vpW >= 1281)
+        return vpW / 1280;
+    return 1;
+}
 
 void renderSwapBuffers()
 {

@@ -5,3 +5,6 @@
 extern float EF_ripple_size;
 extern float EF_ripple_timer;
 extern float EF_ripple_actual_pos[2];
+
+void glslInit();
+void glslMakeScreen();

@@ -529,5 +529,14 @@ void folderResetCache()
     saveFirst = configFirst = true;
 }
 
+bool configSetBaseDirectory(const char* path)
+{
+    if (strlen(path) >= sizeof baseDir)
+        return false;
+    snprintf(baseDir, sizeof baseDir, "%s", path);
+    baseFirst = false;
+    return true;
+}
+
 // The settings hold their defaults before the file is read.
 static const bool defaultsSet = (configResetDefaults(), true);

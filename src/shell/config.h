@@ -73,3 +73,5 @@ void saveConfig();
 // Puts every setting back to its built-in default and forgets the cached folders (tests, new HOME).
 void configResetDefaults();
 void folderResetCache();
+// Reads the content from another folder (tests); the path ends in '/'. False when it does not fit.
+bool configSetBaseDirectory(const char* path);

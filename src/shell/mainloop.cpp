@@ -15,9 +15,12 @@
 #include "frontend/screens.h"
 #include "tutorial/tutorial.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 int32_t GAME_STATE = GAME_STATE_MENU;
+int32_t CURRENT_LEVEL = 0;
 int32_t REPLAY_SPEED = 1;
 
 int32_t MS_LIMIT = 27;
@@ -29,10 +32,28 @@ uint8_t msIndex = 0;
 int32_t tmpWAIT_DELAY = 0;
 int32_t FRAMES_MS_OVERFLOW = 0;
 
-static uint32_t sdlTicks() { return SDL_GetTicks(); }
-static void sdlDelay(uint32_t milliseconds) { SDL_Delay(milliseconds); }
-uint32_t (*loopTicks)() = sdlTicks;
-void (*loopDelay)(uint32_t) = sdlDelay;
+static uint64_t monotonicMicros()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (uint64_t)t.tv_sec * 1000000u + (uint64_t)t.tv_nsec / 1000u;
+}
+
+static void sleepUntilMicros(uint64_t micros)
+{
+    timespec t;
+    t.tv_sec = (time_t)(micros / 1000000u);
+    t.tv_nsec = (long)(micros % 1000000u) * 1000;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+}
+
+uint64_t (*loopMicros)() = monotonicMicros;
+void (*loopSleepUntil)(uint64_t) = sleepUntilMicros;
+uint64_t passStartUs = 0;
+uint64_t passEndUs = 0;
+// The end of the last wait, or 0 when the last pass did not wait.
+static uint64_t lastDeadline = 0;
 
 // One simulation step of play or of a lesson, without drawing.
 static void playStep(bool tutorial)
@@ -112,20 +133,26 @@ static bool mainStep()
 
 void mainLoopPass()
 {
-    oldTime = loopTicks();
+    // A pass that follows a wait begins at that wait's deadline rather than when the sleep
+    // returned, so the sleep's own lateness is taken off this pass instead of adding up.
+    uint64_t t = loopMicros();
+    passStartUs = lastDeadline && t >= lastDeadline && t - lastDeadline < 2000 ? lastDeadline : t;
+    oldTime = (uint32_t)(passStartUs / 1000);
     int steps = 1;
     if (FORCE_30FPS && extraStep())
         steps = 2;
     // The state is read again: the extra step may have changed it.
     bool replay = GAME_STATE == GAME_STATE_REPLAY && !TUTORIAL_FLAG;
     bool drawn = mainStep();
-    now = loopTicks();
+    passEndUs = loopMicros();
+    now = (uint32_t)(passEndUs / 1000);
     // A replay pass that draws nothing is not paced, so REPLAY_SPEED really speeds playback up.
     waitlimit(steps, drawn || !replay);
 }
 
-uint32_t waitlimit(int steps, bool drawn)
+uint64_t waitlimit(int steps, bool drawn)
 {
+    lastDeadline = 0;
     // The sixths of a millisecond that the division drops are carried to the next pass.
     int32_t acc = steps * WAIT_TIME_DELAY + FRAMES_MS_OVERFLOW;
     tmpWAIT_DELAY = acc / 6;
@@ -141,12 +168,14 @@ uint32_t waitlimit(int steps, bool drawn)
     if (!FORCE_30FPS && VSYNCH_FLAG && swapPacesLoop)
         return 0;
     int32_t target = steps * MS_LIMIT - tmpWAIT_DELAY;
-    // Each pass lasts its target from its start: the limiter waits only the rest of it.
-    if (FRAMES_MS >= target)
+    // Each pass lasts its target from its start: the limiter waits only the rest of it, timed
+    // in microseconds, since whole-millisecond ticks would lose half a millisecond per pass.
+    uint64_t deadline = passStartUs + (uint64_t)(target > 0 ? target : 0) * 1000u;
+    if (passEndUs >= deadline)
         return 0;
-    uint32_t wait = (uint32_t)(target - FRAMES_MS);
-    loopDelay(wait);
-    return wait;
+    loopSleepUntil(deadline);
+    lastDeadline = deadline;
+    return deadline - passEndUs;
 }
 
 void errorPrintFPS()

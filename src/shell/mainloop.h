@@ -11,6 +11,7 @@ enum : int32_t {
 };
 
 extern int32_t GAME_STATE;
+extern int32_t CURRENT_LEVEL;  // the level being played or replayed
 extern int32_t REPLAY_SPEED;   // 1..16: in a replay only every REPLAY_SPEED-th step is drawn
 
 // Frame limiter state.
@@ -23,13 +24,17 @@ extern uint8_t msIndex;
 extern int32_t tmpWAIT_DELAY;
 extern int32_t FRAMES_MS_OVERFLOW;
 
-// The loop's clock. Tests replace these to drive the limiter by hand.
-extern uint32_t (*loopTicks)();
-extern void (*loopDelay)(uint32_t milliseconds);
+// The loop's monotonic clock in microseconds, and a wait until it reaches a given time.
+// Tests replace these to drive the limiter by hand.
+extern uint64_t (*loopMicros)();
+extern void (*loopSleepUntil)(uint64_t micros);
+// When the current pass began, and when its work ended (microseconds of loopMicros).
+extern uint64_t passStartUs;
+extern uint64_t passEndUs;
 
 // One pass of the main loop: at most one drawn frame, then the limiter.
 void mainLoopPass();
 // The limiter at the end of a pass; steps is the number of simulation steps the pass ran,
-// drawn whether it drew a frame. Returns the milliseconds it waited.
-uint32_t waitlimit(int steps, bool drawn);
+// drawn whether it drew a frame. Returns the microseconds it waited.
+uint64_t waitlimit(int steps, bool drawn);
 void errorPrintFPS();

@@ -1,8 +1,347 @@
-// Replay recording and playback. The recording itself comes with the input issue.
+// Replay recording and playback: the byte of each step, the restore mark, the run-length code, the
+// replay file, the input dump, and the step clocks.
 #include "shell/replay.h"
+
+#include "shell/config.h"
+#include "shell/controller.h"
+#include "shell/input.h"
+#include "shell/log.h"
+#include "shell/mainloop.h"
+#include "world/agent.h"
+
+#include <cstdio>
+#include <cstring>
 
 int32_t CURRENT_FRAME = 0;
 int32_t TOTAL_FRAME = 0;
 int32_t RawInputLevel = 0;
 int32_t RawInputIndex = 0;
 int32_t RawInputStep = 0;
+uint8_t* RawInput = nullptr;
+uint8_t* RecCompressed = nullptr;
+int32_t RecCompressedInd = -1;
+int32_t RawInputOverflow = 0;
+
+namespace {
+
+int digitOf(int32_t v) { return v < 0 ? 1 : v > 0 ? 2 : 0; }
+int32_t valueOf(int digit) { return digit == 1 ? -1 : digit == 2 ? 1 : 0; }
+
+bool girlDead() { return girlAI && girlAI->health <= 0; }
+
+// The level has not begun while the girl stands in her title pose or appears.
+bool girlCounts()
+{
+    return !girlAI || (girlAI->action != AN_TITLE_POSE && girlAI->action != AN_APPEAR);
+}
+
+void putI32(uint8_t* p, int32_t v)
+{
+    uint32_t u = (uint32_t)v;
+    p[0] = (uint8_t)u;
+    p[1] = (uint8_t)(u >> 8);
+    p[2] = (uint8_t)(u >> 16);
+    p[3] = (uint8_t)(u >> 24);
+}
+
+int32_t getI32(const uint8_t* p)
+{
+    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+}
+
+// The 23 fields of a record, each as 32 bits.
+uint8_t* putInputState(uint8_t* p, const InputState& s)
+{
+    static_assert(sizeof s == 23 * 4, "no padding between the fields");
+    uint32_t words[23];
+    memcpy(words, &s, sizeof words);
+    for (uint32_t w : words) {
+        putI32(p, (int32_t)w);
+        p += 4;
+    }
+    return p;
+}
+
+bool replayPath(char* path, size_t size)
+{
+    int n = snprintf(path, size, "%s/playback.rpy", Dir);
+    return n >= 0 && (size_t)n < size;
+}
+
+} // namespace
+
+ReplayFrameByte replayEncodeFrame(const InputState* in, bool dead)
+{
+    int move = digitOf(in->moveX) + 3 * digitOf(in->moveY) + 9 * (in->attack != 0) + 18 * (in->jump != 0);
+    int look = 36 * digitOf(in->lookX) + 108 * digitOf(in->lookY);
+    int sum = move + look;
+    if (sum > 255)
+        return (ReplayFrameByte)move;
+    // Only the restore mark may read as a confirm while the girl is dead; the look means nothing then.
+    if (dead && sum == REPLAY_RESPAWN_MARK)
+        return (ReplayFrameByte)move;
+    return (ReplayFrameByte)sum;
+}
+
+void replayDecodeFrame(ReplayFrameByte b, InputState* in)
+{
+    in->moveX = valueOf(b % 3);
+    in->moveY = valueOf(b / 3 % 3);
+    in->attack = b / 9 % 2;
+    in->jump = b / 18 % 2;
+    in->lookX = valueOf(b / 36 % 3);
+    in->lookY = b >= 216 ? 1 : b >= 108 ? -1 : 0;
+}
+
+void replayRecordStep(int32_t restored)
+{
+    ReplayFrameByte b = replayEncodeFrame(in_cur, girlDead());
+    if (RawInputIndex == 0)
+        RawInputOverflow = 0; // a new recording
+    if (RawInput && RawInputIndex >= 0 && RawInputIndex < RAW_INPUT_SIZE) {
+        RawInput[RawInputIndex] = b;
+        if (restored == 1 && RawInputIndex > 0)
+            RawInput[RawInputIndex - 1] = REPLAY_RESPAWN_MARK;
+        RawInputIndex++;
+    } else {
+        // A full recording stops instead of wrapping over its start.
+        RawInputOverflow = 1;
+    }
+    // The world sees exactly what a replay of this byte will give it.
+    replayDecodeFrame(b, in_cur);
+
+    if (girlCounts()) {
+        CURRENT_FRAME++;
+        TOTAL_FRAME++;
+    }
+}
+
+void replayPlayStep()
+{
+    InputState* in = in_cur;
+    in->moveX = in->moveY = in->lookX = in->lookY = 0;
+    in->jump = in->attack = 0;
+    // Bytes past the recording play as no input.
+    ReplayFrameByte b = 0;
+    if (RawInput && RawInputStep >= 0 && RawInputStep < RawInputIndex && RawInputStep < RAW_INPUT_SIZE)
+        b = RawInput[RawInputStep];
+    replayDecodeFrame(b, in);
+    if (girlDead() && b == REPLAY_RESPAWN_MARK) {
+        // The dead girl is told to continue from the checkpoint, as the player did.
+        in->moveX = in->moveY = in->lookX = in->lookY = 0;
+        in->jump = in->attack = 0;
+        menuAccept = 1;
+    } else {
+        menuAccept = 0; // no device confirms during playback
+    }
+    bool over = RawInputStep >= RawInputIndex;
+    if (over)
+        GAME_STATE = GAME_STATE_MENU;
+    RawInputStep++;
+    // A replay never moves the run clock.
+    if (!over && girlCounts())
+        CURRENT_FRAME++;
+}
+
+void encodeRecording()
+{
+    if (GAME_STATE == GAME_STATE_REPLAY)
+        return; // a replay never replaces the recording it plays
+    RecCompressedInd = -1;
+    if (RawInputIndex < 1 || !RawInput || !RecCompressed)
+        return;
+    int32_t n = RawInputIndex < RAW_INPUT_SIZE ? RawInputIndex : RAW_INPUT_SIZE;
+    int32_t ind = -1;
+    int prev = -1; // no byte yet
+    bool fits = true;
+    auto openPair = [&](uint8_t value, uint8_t count) {
+        if (ind + 2 >= REC_COMPRESSED_SIZE)
+            return fits = false;
+        RecCompressed[++ind] = value;
+        RecCompressed[++ind] = count;
+        prev = value;
+        return true;
+    };
+    for (int32_t i = 0; i < n && fits; i++) {
+        if (RawInput[i] != prev && !openPair(RawInput[i], 0))
+            break;
+        RecCompressed[ind]++;
+        // After 256 equal bytes (a count of 0) the next byte opens a pair of its own, counted once.
+        if (RecCompressed[ind] == 0 && i + 1 < n) {
+            i++;
+            openPair(RawInput[i], 1);
+        }
+    }
+    if (!fits) {
+        // A coding that does not fit is refused rather than cut short: the run is not stored.
+        RawInputOverflow = 1;
+        return;
+    }
+    RecCompressedInd = ind;
+}
+
+bool decodeRecording()
+{
+    RawInputIndex = 0;
+    if (!RawInput || !RecCompressed)
+        return false;
+    memset(RawInput, 0, RAW_INPUT_SIZE);
+    if (RecCompressedInd < 0)
+        return true;
+    if (RecCompressedInd >= REC_COMPRESSED_SIZE) {
+        error("IO ERROR: Replay length out of range:", "RecCompressed");
+        return false;
+    }
+    for (int32_t j = 0; j + 1 <= RecCompressedInd; j += 2) {
+        int32_t count = RecCompressed[j + 1] ? RecCompressed[j + 1] : 256;
+        if (count > RAW_INPUT_SIZE - RawInputIndex) {
+            error("IO ERROR: Replay expands past its buffer:", "RawInput");
+            RawInputIndex = 0;
+            return false;
+        }
+        memset(RawInput + RawInputIndex, RecCompressed[j], (size_t)count);
+        RawInputIndex += count;
+    }
+    return true;
+}
+
+bool replayFileWrite(const char* path)
+{
+    char tmp[4096];
+    int n = snprintf(tmp, sizeof tmp, "%s.tmp", path);
+    if (n < 0 || (size_t)n >= sizeof tmp)
+        return false;
+    int32_t len = RecCompressedInd + 1;
+    if (len < 0 || len > REC_COMPRESSED_SIZE || (len > 0 && !RecCompressed))
+        len = 0;
+    uint8_t head[8];
+    putI32(head, RawInputLevel);
+    putI32(head + 4, len - 1);
+    FILE* f = fopen(tmp, "wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(head, 1, sizeof head, f) == sizeof head;
+    if (len > 0)
+        ok = ok && fwrite(RecCompressed, 1, (size_t)len, f) == (size_t)len;
+    ok = fclose(f) == 0 && ok;
+    if (!ok || rename(tmp, path) != 0) {
+        remove(tmp);
+        return false;
+    }
+    return true;
+}
+
+bool replayFileRead(const char* path)
+{
+    RecCompressedInd = -1;
+    FILE* f = fopen(path, "rb");
+    if (!f) {
+        logmsg("IO ERROR: Can't open to read:", path);
+        return false;
+    }
+    // Every field comes from the file and is checked before it sizes or indexes anything.
+    const char* fault = nullptr;
+    uint8_t head[8];
+    long size = -1;
+    int32_t level = 0, ind = 0;
+    if (fseek(f, 0, SEEK_END) == 0)
+        size = ftell(f);
+    if (size < 8 || fseek(f, 0, SEEK_SET) != 0 || fread(head, 1, 8, f) != 8) {
+        fault = "IO ERROR: Replay file too short:";
+    } else {
+        level = getI32(head);
+        ind = getI32(head + 4);
+        if (level < 1 || level > REPLAY_LEVEL_MAX)
+            fault = "IO ERROR: Replay level out of range:";
+        else if (ind < -1 || ind >= REC_COMPRESSED_SIZE || (ind & 1) == 0)
+            fault = "IO ERROR: Replay length out of range:";
+        else if (size != 8 + (long)ind + 1)
+            fault = "IO ERROR: Replay size does not match its length:";
+        else if (!RecCompressed)
+            fault = "IO ERROR: No replay buffer for:";
+        else if (ind >= 0 && fread(RecCompressed, 1, (size_t)ind + 1, f) != (size_t)ind + 1)
+            fault = "IO ERROR: Can't read:";
+    }
+    fclose(f);
+    if (!fault) {
+        int64_t total = 0;
+        for (int32_t j = 0; j + 1 <= ind; j += 2)
+            total += RecCompressed[j + 1] ? RecCompressed[j + 1] : 256;
+        if (total > RAW_INPUT_SIZE)
+            fault = "IO ERROR: Replay expands past its buffer:";
+    }
+    if (fault) {
+        error(fault, path);
+        return false;
+    }
+    RawInputLevel = level;
+    RecCompressedInd = ind;
+    return true;
+}
+
+void playbackSave()
+{
+    if (RawInputLevel == 0)
+        return; // lesson 0, or nothing started yet
+    char path[256];
+    if (!replayPath(path, sizeof path) || !replayFileWrite(path))
+        error("IO ERROR: Can't create:", path);
+}
+
+bool playbackLoad()
+{
+    char path[256];
+    bool ok;
+    if (replayPath(path, sizeof path)) {
+        ok = replayFileRead(path);
+    } else {
+        logmsg("IO ERROR: Can't open to read:", path);
+        RecCompressedInd = -1;
+        ok = false;
+    }
+    CURRENT_LEVEL = RawInputLevel;
+    return ok;
+}
+
+void dumpInput()
+{
+    const int32_t menu[35] = {
+        menuUp, menuUpOld, menuUpTimer, menuDown, menuDownOld, menuDownTimer,
+        menuLeft, menuLeftOld, menuLeftFlag, menuLeftTimer,
+        menuRight, menuRightOld, menuRightFlag, menuRightTimer,
+        menuAccept, menuAcceptOld, menuAcceptFlag, menuCancel, menuCancelOld, menuCancelFlag,
+        menuEscape, menuEscapeOld, menuEscapeFlag,
+        0, 0, 0, // menuToggle, menuToggleOld, menuToggleFlag: no such key in this game
+        menuOther, menuOtherOld, menuOtherFlag,
+        0, 0, 0, 0, 0, 0, // menuRS, menuRSOld, menuLS, menuLSOld, menuX, menuY
+    };
+    uint8_t buf[636];
+    uint8_t* p = buf;
+    for (int32_t v : menu) {
+        putI32(p, v);
+        p += 4;
+    }
+    for (int32_t v : vib) {
+        putI32(p, v);
+        p += 4;
+    }
+    for (int32_t v : inCurButton) {
+        putI32(p, v);
+        p += 4;
+    }
+    for (int32_t v : inOldButton) {
+        putI32(p, v);
+        p += 4;
+    }
+    for (const InputState& s : in_data)
+        p = putInputState(p, s);
+    for (const InputState& s : in_kb_data)
+        p = putInputState(p, s);
+    static_assert(sizeof buf == 35 * 4 + 16 * 4 + 8 * 4 + 8 * 4 + 4 * 92, "the dump's layout");
+
+    FILE* f = fopen("inputdump.bin", "wb");
+    if (!f)
+        return; // a diagnostic: a file that cannot be created is skipped
+    fwrite(buf, 1, (size_t)(p - buf), f);
+    fclose(f);
+}

@@ -2,6 +2,7 @@
 #include "tutorial/tutorial.h"
 
 int32_t TUTORIAL_FLAG = 0;
+int32_t TUTORIAL_PLAYBACK = 0;
 
 void initTutorial() {}
 void tutAiDetermine() {}

@@ -20,9 +20,9 @@ int swapPacesLoop = 0;
 
 static std::vector<std::string> calls;
 static std::function<void(const std::string&)> onCall;
-static uint32_t fakeClock = 0;
+static uint64_t fakeClock = 0;   // microseconds
 static uint32_t workPerPass = 0; // milliseconds the recorded work takes, charged at the first input
-static std::vector<uint32_t> delays;
+static std::vector<uint32_t> delays; // milliseconds
 
 static void record(const char* name)
 {
@@ -33,7 +33,7 @@ static void record(const char* name)
 
 void input()
 {
-    fakeClock += workPerPass;
+    fakeClock += workPerPass * 1000u;
     // The real input step advances the level's clock in play and replay.
     if (GAME_STATE == GAME_STATE_PLAY || GAME_STATE == GAME_STATE_REPLAY)
         CURRENT_FRAME++;
@@ -53,11 +53,20 @@ void tutAiExecute() { record("tutAiExecute"); }
 void tutRender() { record("tutRender"); }
 void sndUpdate() { record("sndUpdate"); }
 
-static uint32_t fakeTicks() { return fakeClock; }
-static void fakeDelay(uint32_t t)
+static uint64_t fakeMicros() { return fakeClock; }
+static void fakeSleepUntil(uint64_t t)
 {
-    delays.push_back(t);
-    fakeClock += t;
+    delays.push_back((uint32_t)((t - fakeClock) / 1000u));
+    fakeClock = t;
+}
+
+// Sets the bounds of a pass of the given work, in milliseconds, for waitlimit alone.
+static void passOf(uint32_t work)
+{
+    passStartUs = 100000;
+    passEndUs = passStartUs + work * 1000u;
+    oldTime = (uint32_t)(passStartUs / 1000);
+    now = (uint32_t)(passEndUs / 1000);
 }
 
 namespace {
@@ -68,10 +77,10 @@ void resetLoop()
     calls.clear();
     delays.clear();
     onCall = nullptr;
-    fakeClock = 1000;
+    fakeClock = 1000000;
     workPerPass = 0;
-    loopTicks = fakeTicks;
-    loopDelay = fakeDelay;
+    loopMicros = fakeMicros;
+    loopSleepUntil = fakeSleepUntil;
     TUTORIAL_FLAG = 0;
     CURRENT_FRAME = 0;
     REPLAY_SPEED = 1;
@@ -190,9 +199,9 @@ TEST(MainLoop, LimiterTargetsCarryTheSixths)
         workPerPass = 3;
         std::vector<uint32_t> lengths;
         for (size_t i = 0; i < c.passLengths.size(); i++) {
-            uint32_t start = fakeClock;
+            uint64_t start = fakeClock;
             mainLoopPass();
-            lengths.push_back(fakeClock - start);
+            lengths.push_back((uint32_t)((fakeClock - start) / 1000u));
         }
         EXPECT_EQ(lengths, c.passLengths) << "FORCE_30FPS " << c.force30 << " state " << c.state;
     }
@@ -206,12 +215,29 @@ TEST(MainLoop, LimiterWaitsOnlyTheRestOfTheTarget)
     const uint32_t work[] = {5, 17, 16, 16, 0, 40};
     const uint32_t expected[] = {12, 0, 0, 1, 17, 0};
     for (size_t i = 0; i < 6; i++) {
-        oldTime = 100;
-        now = 100 + work[i];
-        EXPECT_EQ(waitlimit(1, true), expected[i]) << "pass " << i;
+        passOf(work[i]);
+        EXPECT_EQ(waitlimit(1, true), expected[i] * 1000u) << "pass " << i;
         EXPECT_EQ(FRAMES_MS, (int32_t)work[i]);
     }
     EXPECT_EQ(FRAMES_MS_OVERFLOW, 0);
+}
+
+TEST(MainLoop, ALateWakeIsTakenOffTheNextPass)
+{
+    resetLoop();
+    VSYNCH_FLAG = 0;
+    GAME_STATE = GAME_STATE_MENU;
+    workPerPass = 4;
+    // Every sleep returns 300 microseconds late; the passes still start 17, 17, 16 ms apart.
+    loopSleepUntil = [](uint64_t t) { fakeClock = t + 300; };
+    std::vector<uint64_t> starts;
+    for (int i = 0; i < 4; i++) {
+        mainLoopPass();
+        starts.push_back(passStartUs);
+    }
+    EXPECT_EQ(starts[1] - starts[0], 17000u);
+    EXPECT_EQ(starts[2] - starts[1], 17000u);
+    EXPECT_EQ(starts[3] - starts[2], 16000u);
 }
 
 TEST(MainLoop, VerticalSyncPacesOnlyWhenTheSwapReallyWaits)
@@ -231,7 +257,7 @@ TEST(MainLoop, VerticalSyncPacesOnlyWhenTheSwapReallyWaits)
         VSYNCH_FLAG = c.vsync;
         FORCE_30FPS = c.force30;
         swapPacesLoop = c.swapPaces;
-        oldTime = now = 50;
+        passOf(0);
         EXPECT_EQ(waitlimit(1 + c.force30, true) > 0, c.delayed)
             << "vsync " << c.vsync << " 30fps " << c.force30 << " swap paces " << c.swapPaces;
     }
@@ -242,8 +268,7 @@ TEST(MainLoop, PassTimesRingKeepsTheLast256)
     resetLoop();
     VSYNCH_FLAG = 0;
     for (int i = 0; i < 257; i++) {
-        oldTime = 0;
-        now = (uint32_t)(i % 100 + 1);
+        passOf((uint32_t)(i % 100 + 1));
         waitlimit(1, true);
     }
     EXPECT_EQ(msIndex, 1);

@@ -51,42 +51,21 @@ const char DEFAULT_FILE[] =
     "FORCE_SUPERSAMPLE = 0\n"
     "FMOD_DRIVER_ID = 0\n";
 
-// What saveConfig writes with every setting at its default.
-const char SAVED_DEFAULTS[] =
-    "NAME = 506c6179657231\n"
-    "LANGUAGE = 0\n"
-    "FIT_TO_SCREEN = 0\n"
-    "FULLSCREEN = 1\n"
-    "SCREEN_X = 1280\n"
-    "SCREEN_Y = 720\n"
-    "VSYNCH_FLAG = 1\n"
-    "SHADER_FLAG = 2\n"
-    "DRAW_PAPER_TEXTURE = 1\n"
-    "DO_RUMBLE = 1\n"
-    "SOUND_FLAG = 1\n"
-    "PARALLAX_FLAG = 1\n"
-    "MAX_TEXTURE_SIZE = 4096\n"
-    "RESTART_WARNING_FLAG = 1\n"
-    "SND_MUSIC_VOL = 1.000000\n"
-    "SND_SFX_VOL = 1.000000\n"
-    "IN_GP_ATTACK = 1\n"
-    "IN_GP_JUMP = 0\n"
-    "IN_KB_M_UP = 1073741906\n"
-    "IN_KB_M_DN = 1073741905\n"
-    "IN_KB_M_LF = 1073741904\n"
-    "IN_KB_M_RT = 1073741903\n"
-    "IN_KB_ATTACK = 120\n"
-    "IN_KB_JUMP = 122\n"
-    "IN_KB_C_UP = 119\n"
-    "IN_KB_C_DN = 115\n"
-    "IN_KB_C_LF = 97\n"
-    "IN_KB_C_RT = 100\n"
-    "CONTROLLER_INDEX = 0\n"
-    "JOYSTICK_DEADZONE = 10\n"
-    "WAIT_TIME_DELAY = 62\n"
-    "FORCE_30FPS = 0\n"
-    "FORCE_SUPERSAMPLE = 0\n"
-    "FMOD_DRIVER_ID = 0\n";
+// What saveConfig writes with every setting at its default: the default file with the volumes in
+// "%f" form and without the two glyph lines.
+std::string savedDefaults()
+{
+    std::string text = DEFAULT_FILE;
+    auto replace = [&text](const std::string& from, const std::string& to) {
+        size_t at = text.find(from);
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    };
+    replace("SND_MUSIC_VOL = 1.0\n", "SND_MUSIC_VOL = 1.000000\n");
+    replace("SND_SFX_VOL = 1.0\n", "SND_SFX_VOL = 1.000000\n");
+    replace("INPUT_FORCEGLYPHS = -1\nINPUT_GLYPHREGION = 0\n", "");
+    return text;
+}
 
 std::string configFile() { return userDir() + "config.txt"; }
 
@@ -184,7 +163,8 @@ TEST(Config, SaveWritesTheSavedForm)
     freshHome();
     initConfig();
     saveConfig();
-    EXPECT_EQ(readFile(configFile()), SAVED_DEFAULTS);
+    EXPECT_EQ(readFile(configFile()), savedDefaults());
+    EXPECT_EQ(savedDefaults().size(), 651u) << "34 lines, 651 bytes";
 
     LEFT_STICK_Y_AXIS = 4;
     JOYSTICK_PAUSE_BUTTON = 9;

@@ -1,0 +1,222 @@
+// The image loader on small generated files: exact texels, which decoder a name picks, the failures and the
+// square resampling of pictures larger than MAX_TEXTURE_SIZE.
+#include "render/renderer.h"
+#include "rendertest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A private per-user folder and a content folder of its own, with the loader's outputs.
+struct LoaderTest : ::testing::Test {
+    PrivateHome home;
+    std::string content;
+    uint8_t* texels = nullptr;
+    int32_t imageW = 0, imageH = 0, textureW = 0, textureH = 0;
+
+    void SetUp() override
+    {
+        content = home.folder + "game/";
+        makeFolders(content + "Content/");
+        ASSERT_TRUE(configSetBaseDirectory(content.c_str()));
+        GLDevice.maxTextureSize = 0; // no driver: the loader's own bound holds
+    }
+    void TearDown() override { release(); }
+
+    // Stands in the texels before each load: a failure must clear it.
+    static uint8_t* sentinel()
+    {
+        static uint8_t byte;
+        return &byte;
+    }
+    void release()
+    {
+        if (texels != sentinel())
+            free(texels);
+        texels = nullptr;
+    }
+    uint32_t load(const char* folder, const char* name)
+    {
+        release();
+        texels = sentinel();
+        imageW = imageH = textureW = textureH = 77;
+        return renderLoadImage(&texels, &imageW, &imageH, folder, name, &textureW, &textureH);
+    }
+    void expectCleared(const char* what)
+    {
+        EXPECT_EQ(texels, nullptr) << what;
+        EXPECT_EQ(imageW, 0) << what;
+        EXPECT_EQ(imageH, 0) << what;
+        EXPECT_EQ(textureW, 0) << what;
+        EXPECT_EQ(textureH, 0) << what;
+        EXPECT_EQ(GAME_STATE, GAME_STATE_QUIT) << what;
+        EXPECT_EQ(errorRaised, 1) << what;
+    }
+    void resetFailure()
+    {
+        GAME_STATE = GAME_STATE_MENU;
+        errorRaised = 0;
+        home.clearLog();
+    }
+};
+
+// A 3 x 2 picture whose twelve texels all differ, alpha included.
+std::vector<uint8_t> distinctPicture()
+{
+    std::vector<uint8_t> p(3 * 2 * 4);
+    for (size_t i = 0; i < p.size(); i++)
+        p[i] = (uint8_t)(i * 21 + 3);
+    return p;
+}
+
+// Texel (x, y) holds its own position: red y % 256, alpha y / 256, green x % 256, blue x / 256.
+std::vector<uint8_t> positionPicture(int w, int h)
+{
+    std::vector<uint8_t> p((size_t)w * h * 4);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint8_t* t = &p[((size_t)y * w + x) * 4];
+            t[0] = (uint8_t)(y % 256);
+            t[1] = (uint8_t)(x % 256);
+            t[2] = (uint8_t)(x / 256);
+            t[3] = (uint8_t)(y / 256);
+        }
+    return p;
+}
+
+} // namespace
+
+TEST_F(LoaderTest, PngTexelsExactly)
+{
+    ASSERT_TRUE(writePng(content + "Content/pic.png", 3, 2, distinctPicture()));
+    ASSERT_EQ(load("Content/", "pic.png"), 0u);
+    EXPECT_EQ(imageW, 3);
+    EXPECT_EQ(imageH, 2);
+    EXPECT_EQ(textureW, 3);
+    EXPECT_EQ(textureH, 2);
+    std::vector<uint8_t> expected = distinctPicture();
+    for (size_t i = 0; i < expected.size(); i++)
+        ASSERT_EQ(texels[i], expected[i]) << "byte " << i << " (texel " << i / 4 << ")";
+    EXPECT_EQ(GAME_STATE, GAME_STATE_MENU);
+}
+
+TEST_F(LoaderTest, TheEndingPicksTheDecoder)
+{
+    // JPEG bytes: only the JPEG decoder reads them, so a name tells which decoder ran.
+    std::vector<uint8_t> grey = solidPicture(16, 16, 200, 100, 50);
+    ASSERT_TRUE(writeJpeg(content + "Content/shot.PNG", 16, 16, grey));
+    ASSERT_TRUE(writeJpeg(content + "Content/shot.jpg", 16, 16, grey));
+    ASSERT_TRUE(writeJpeg(content + "Content/shot.png", 16, 16, grey));
+
+    for (const char* name : {"Content/shot.PNG", "Content/shot.jpg"}) {
+        ASSERT_EQ(load("", name), 0u) << name << " goes to stb_image";
+        EXPECT_EQ(imageW, 16);
+        EXPECT_EQ(textureH, 16);
+        EXPECT_NEAR(texels[0], 200, 4) << name;
+        EXPECT_NEAR(texels[1], 100, 4) << name;
+        EXPECT_NEAR(texels[2], 50, 4) << name;
+        EXPECT_EQ(texels[3], 255) << name;
+    }
+    EXPECT_EQ(GAME_STATE, GAME_STATE_MENU);
+
+    uint32_t code = load("", "Content/shot.png");
+    EXPECT_NE(code, 0u) << "\".png\" goes to LodePNG, which refuses JPEG bytes";
+    EXPECT_LT(code, (uint32_t)IMAGE_ERROR_UNREADABLE) << "a LodePNG code";
+    expectCleared("JPEG bytes named .png");
+}
+
+TEST_F(LoaderTest, FailuresAreReportedAndClearTheOutputs)
+{
+    ASSERT_TRUE(writeBytes(content + "Content/short.png", "\x89PNG\r\n\x1a\n12"));
+    ASSERT_TRUE(writeBytes(content + "Content/bad.jpg", std::string(300, 'x')));
+    const struct {
+        const char* name;
+        uint32_t code;
+        std::string line; // the loader's line, up to the decoder's own words
+    } cases[] = {
+        {"Content/missing.png", 78, "Unable to PNG IMG_Load(" + content + "Content/missing.png): 78: failed to open file for reading\n"},
+        {"Content/short.png", 27, "Unable to PNG IMG_Load(" + content + "Content/short.png): 27: PNG file is smaller than a PNG header\n"},
+        {"Content/missing.jpg", IMAGE_ERROR_UNREADABLE, "Unable to JPEG IMG_Load(" + content + "Content/missing.jpg): 1000: "},
+        {"Content/bad.jpg", IMAGE_ERROR_UNREADABLE, "Unable to JPEG IMG_Load(" + content + "Content/bad.jpg): 1000: "},
+    };
+    for (const auto& c : cases) {
+        resetFailure();
+        EXPECT_EQ(load("", c.name), c.code) << c.name;
+        expectCleared(c.name);
+        std::string log = home.log();
+        EXPECT_EQ(log.substr(0, c.line.size()), c.line) << c.name;
+    }
+
+    // A path that does not fit is a failure, never a shorter path that might name another file.
+    resetFailure();
+    std::string longFolder(5000, 'a');
+    EXPECT_EQ(load(longFolder.c_str(), "x.png"), (uint32_t)IMAGE_ERROR_PATH);
+    expectCleared("path too long");
+    EXPECT_NE(home.log().find(": 1001: the path is too long"), std::string::npos) << home.log();
+}
+
+TEST_F(LoaderTest, LargerPicturesAreResampledToASquare)
+{
+    // The default MAX_TEXTURE_SIZE of 4096 and a 5000 x 1000 picture: sx = 0.8192, sy = 4.096.
+    ASSERT_EQ(MAX_TEXTURE_SIZE, 4096);
+    ASSERT_TRUE(writePng(content + "Content/wide.png", 5000, 1000, positionPicture(5000, 1000), true));
+    ASSERT_EQ(load("Content/", "wide.png"), 0u);
+    EXPECT_EQ(imageW, 5000) << "the image size stays the file's";
+    EXPECT_EQ(imageH, 1000);
+    EXPECT_EQ(textureW, 4096);
+    EXPECT_EQ(textureH, 4096);
+    const struct {
+        int d, source;
+    } rows[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {2047, 500}, {4095, 999}}, columns[] = {{0, 0}, {1, 1}, {2, 2}, {2047, 2499}, {4095, 4999}};
+    for (const auto& r : rows)
+        for (const auto& c : columns) {
+            const uint8_t* t = texels + ((size_t)r.d * 4096 + c.d) * 4;
+            int sourceRow = t[3] * 256 + t[0];
+            int sourceColumn = t[2] * 256 + t[1];
+            EXPECT_EQ(sourceRow, r.source) << "texel (" << c.d << ", " << r.d << ")";
+            EXPECT_EQ(sourceColumn, c.source) << "texel (" << c.d << ", " << r.d << ")";
+        }
+}
+
+TEST_F(LoaderTest, APictureOfExactlyTheLimitPassesUnchanged)
+{
+    std::vector<uint8_t> picture = positionPicture(4096, 4096);
+    ASSERT_TRUE(writePng(content + "Content/square.png", 4096, 4096, picture, true));
+    ASSERT_EQ(load("Content/", "square.png"), 0u);
+    EXPECT_EQ(imageW, 4096);
+    EXPECT_EQ(textureW, 4096);
+    EXPECT_EQ(textureH, 4096);
+    EXPECT_EQ(memcmp(texels, picture.data(), picture.size()), 0);
+}
+
+TEST_F(LoaderTest, TheLimitIsBoundedBelowAndByTheDriver)
+{
+    ASSERT_TRUE(writePng(content + "Content/strip.png", 200, 10, positionPicture(200, 10)));
+    const struct {
+        int32_t setting, driver, edge; // edge 0: passes unchanged
+        int lastColumn;                 // the source column of the last texel
+    } cases[] = {
+        {0, 0, 64, 197}, {-7, 0, 64, 197}, {100, 0, 100, 198}, {100000, 0, 0, 199}, {4096, 128, 128, 198},
+        {4096, 8192, 0, 199},
+    };
+    for (const auto& c : cases) {
+        MAX_TEXTURE_SIZE = c.setting;
+        GLDevice.maxTextureSize = c.driver;
+        ASSERT_EQ(load("Content/", "strip.png"), 0u);
+        int want = c.edge ? c.edge : 200;
+        EXPECT_EQ(textureW, want) << "MAX_TEXTURE_SIZE " << c.setting << ", driver " << c.driver;
+        EXPECT_EQ(textureH, c.edge ? c.edge : 10) << "MAX_TEXTURE_SIZE " << c.setting << ", driver " << c.driver;
+        EXPECT_EQ(imageW, 200);
+        EXPECT_EQ(MAX_TEXTURE_SIZE, c.setting) << "the setting itself is left as read";
+        // Rounding to the nearest source texel never reaches past the last row.
+        const uint8_t* last = texels + ((size_t)textureW * textureH - 1) * 4;
+        EXPECT_EQ(last[2] * 256 + last[1], c.lastColumn) << "MAX_TEXTURE_SIZE " << c.setting;
+        EXPECT_EQ(last[3] * 256 + last[0], 9) << "MAX_TEXTURE_SIZE " << c.setting;
+    }
+    GLDevice.maxTextureSize = 0;
+}

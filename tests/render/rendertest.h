@@ -1,0 +1,103 @@
+// What the renderer's tests share: a private per-user folder with its log, and a real window under Xvfb.
+#pragma once
+#include "render/display.h"
+#include "render/gldevice.h"
+#include "shell/config.h"
+#include "shell/log.h"
+#include "shell/mainloop.h"
+#include "support/gldriver.h"
+#include "support/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// A per-user folder of the test's own (tests run in parallel, each with its own log), the settings at
+// their defaults and the game state reset. The folder goes when the test ends.
+struct PrivateHome {
+    std::string folder;
+    PrivateHome()
+    {
+        folder = makeTempFolder("render");
+        setenv("HOME", folder.c_str(), 1);
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        folderResetCache();
+        configResetDefaults();
+        GAME_STATE = GAME_STATE_MENU;
+        errorRaised = 0;
+    }
+    ~PrivateHome() { std::filesystem::remove_all(folder); }
+    std::string userFolder() const { return folder + "Quorvane/"; }
+    // The whole error log so far.
+    std::string log() const
+    {
+        std::ifstream f(userFolder() + "errorLog.txt", std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    void clearLog() const { std::filesystem::remove(userFolder() + "errorLog.txt"); }
+    void writeConfig(const std::string& text) const
+    {
+        makeFolders(userFolder());
+        std::ofstream(userFolder() + "config.txt") << text;
+    }
+};
+
+// Reads back window pixels; glReadPixels and glGetIntegerv are no entry points of the table.
+struct PixelReader {
+    using ReadPixels = void(APIENTRY*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+    using GetIntegerv = void(APIENTRY*)(GLenum, GLint*);
+    ReadPixels readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+    GetIntegerv getIntegerv = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+
+    struct Rgba {
+        int r, g, b, a;
+    };
+    // The texel at window (x, y), GL convention (row 0 at the bottom).
+    Rgba at(int x, int y) const
+    {
+        unsigned char p[4] = {0, 0, 0, 0};
+        readPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+inline std::string rgbText(const PixelReader::Rgba& c)
+{
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// A real 1280 x 720 window with its context through the game's own opening, windowed, without vertical
+// sync; closed at the end of the test.
+struct TestWindow {
+    bool opened = false;
+    explicit TestWindow(int w = 1280, int h = 720, int fit = 0)
+    {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            return;
+        FULLSCREEN = 0;
+        VSYNCH_FLAG = 0;
+        SCREEN_X = w;
+        SCREEN_Y = h;
+        FIT_TO_SCREEN = fit;
+        opened = renderOpenWindow();
+    }
+    ~TestWindow() { closeWindow(); }
+    static void closeWindow()
+    {
+        if (glContext)
+            keepGlDriverLoaded();
+        if (glContext)
+            SDL_GL_DeleteContext(glContext);
+        if (window)
+            SDL_DestroyWindow(window);
+        glContext = nullptr;
+        window = nullptr;
+        SDL_Quit();
+    }
+};
