@@ -1,6 +1,7 @@
 // A lint over the whole generated content tree: every file the game reads exists in its format, with the
 // sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
 #include "content/tree.h"
+#include "content/writers.h"
 
 #include <gtest/gtest.h>
 #include <lodepng.h>
@@ -15,12 +16,14 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -806,4 +809,25 @@ TEST(ContentTree, VideosDecodeAt1280x720AndShowTheirFrameNumbers) {
                 break;
             }
     }
+}
+
+TEST(ContentWriters, VideoReadsBackFrameByFrame) {
+    const char* build = std::getenv("QUORVANE_BUILD_DIR");
+    std::string dir = std::string(build ? build : "/tmp") + "/test-tmp";
+    std::filesystem::create_directories(dir);
+    std::string path = dir + "/video-" + std::to_string(::getpid()) + ".ogv";
+    VideoSpec spec;
+    spec.frames = 7;
+    spec.picturesEvery = 3; // pictures at 0, 3 and 6, the frames between duplicates
+    spec.tone = true;
+    spec.fpsNumerator = 25;
+    ASSERT_TRUE(writeVideoFile(path.c_str(), spec));
+    Video v;
+    std::string error = decodeVideo(path, v, 1000);
+    std::filesystem::remove(path);
+    ASSERT_EQ(error, "");
+    EXPECT_TRUE(v.theora && v.vorbis);
+    EXPECT_TRUE(v.w == 1280 && v.h == 720 && v.fmt == TH_PF_420 && v.colourSpace == 0);
+    EXPECT_DOUBLE_EQ(v.fps, 25.0);
+    EXPECT_EQ(v.numbers, (std::vector<int>{0, 0, 0, 3, 3, 3, 6}));
 }
