@@ -335,6 +335,118 @@ std::string checkJpeg(const std::vector<uint8_t>& bytes) {
     return e;
 }
 
+FrameTableData frameFixture() {
+    FrameTableData t;
+    FrameEntry e;
+    e.body = {1, -12, 12, -8, 16, -95, 0};
+    e.attack = {1, -44, -12, 16, 48, -80, -20};
+    e.hurt = {1, -1, 2, -3, 4, -5, 6};
+    e.atlasX = 11, e.atlasY = 12, e.width = 13, e.height = 14, e.duration = 15, e.offsetX = -16, e.offsetY = -17;
+    t.at(0, 0) = {e};
+    e.duration = 3;
+    t.at(1, 38) = std::vector<FrameEntry>(23, e);
+    t.at(81, 72) = {e, e};
+    return t;
+}
+
+std::string checkFrames(const std::vector<uint8_t>& bytes) {
+    FrameTableData want = frameFixture();
+    Reader r{bytes};
+    int32_t types = r.i32(), actions = r.i32();
+    if (types != 82 || actions != 73)
+        return mismatch("types", types, 82) + "; " + mismatch("actions", actions, 73);
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++) {
+            const std::vector<FrameEntry>& frames = want.at(t, a);
+            std::string at = "type " + std::to_string(t) + " action " + std::to_string(a) + ": ";
+            int32_t n = r.i32();
+            if (n != int32_t(frames.size()))
+                return at + mismatch("count", n, frames.size());
+            for (const FrameEntry& f : frames) {
+                int32_t ft = r.i32(), fa = r.i32();
+                if (ft != t || fa != a)
+                    return at + "entry holds type " + std::to_string(ft) + " action " + std::to_string(fa);
+                const FrameBoxData* boxes[3] = {&f.body, &f.attack, &f.hurt};
+                for (const FrameBoxData* b : boxes)
+                    for (int32_t v : {b->present, b->leftX0, b->leftX1, b->rightX0, b->rightX1, b->y0, b->y1})
+                        if (int32_t got = r.i32(); got != v)
+                            return at + "box field " + mismatch("", got, v);
+                for (int32_t v : {f.atlasX, f.atlasY, f.width, f.height, f.duration, f.offsetX, f.offsetY})
+                    if (int32_t got = r.i32(); got != v)
+                        return at + "picture or timing field " + mismatch("", got, v);
+            }
+        }
+    if (!r.atEnd())
+        return "the file does not end after the last entry";
+    return "";
+}
+
+FontData fontFixture() {
+    FontData f;
+    f.lineHeight = 28;
+    f.glyphs.resize(128);
+    f.glyphs[0] = {1, 2, 9, 28, 0};
+    f.glyphs['A'] = {20, 0, 14, 28, 1};
+    f.advanceRows = 2;
+    f.advances.resize(2 * 128);
+    for (size_t i = 0; i < f.advances.size(); i++)
+        f.advances[i] = float(i) * 0.5f - 3.0f;
+    return f;
+}
+
+std::string checkFont(const std::vector<uint8_t>& bytes) {
+    FontData want = fontFixture();
+    Reader r{bytes};
+    int32_t n = r.i32(), lineHeight = r.i32();
+    if (n != 128 || lineHeight != 28)
+        return mismatch("N", n, 128) + "; " + mismatch("line height", lineHeight, 28);
+    for (int c = 0; c < n; c++) {
+        const FontGlyph& g = want.glyphs[c];
+        for (int32_t v : {g.x, g.y, g.w, g.h, g.advanceRow})
+            if (int32_t got = r.i32(); got != v)
+                return "glyph " + std::to_string(c) + ": " + mismatch("field", got, v);
+    }
+    if (int32_t m = r.i32(); m != 2)
+        return mismatch("M", m, 2);
+    for (size_t i = 0; i < want.advances.size(); i++)
+        if (float a = r.f32(); a != want.advances[i])
+            return "advance " + std::to_string(i) + " is " + std::to_string(a);
+    return r.atEnd() ? "" : "bytes after the advance table";
+}
+
+const std::vector<std::vector<std::string>> TEXT_FIXTURE = {
+    {"Blood badge 1", "with, commas"}, {}, {"", "\xc3\xbc" "ber"}, {"one"},
+};
+
+// The reader's rule: at a double quote, the text runs to the next one, which a comma must follow; the
+// character after the comma is skipped.
+std::string checkText(const std::vector<uint8_t>& bytes) {
+    std::string text(bytes.begin(), bytes.end());
+    size_t lineStart = 0;
+    for (size_t l = 0; l < TEXT_FIXTURE.size(); l++) {
+        size_t end = text.find('\n', lineStart);
+        if (end == std::string::npos)
+            return "line " + std::to_string(l) + " is missing";
+        std::string line = text.substr(lineStart, end - lineStart);
+        std::vector<std::string> strings;
+        for (size_t p = 0; p < line.size();) {
+            if (line[p] != '"') {
+                p++;
+                continue;
+            }
+            size_t close = line.find('"', p + 1);
+            if (close == std::string::npos || close + 1 >= line.size() || line[close + 1] != ',')
+                return "line " + std::to_string(l) + ": a string is not closed by a quote and a comma";
+            strings.push_back(line.substr(p + 1, close - p - 1));
+            p = close + 3;
+        }
+        if (strings != TEXT_FIXTURE[l])
+            return "line " + std::to_string(l) + " reads back otherwise: '" + line + "'";
+        lineStart = end + 1;
+    }
+    return lineStart == text.size() ? "" : "text after the last line";
+}
+
 struct FormatCase {
     const char* name;
     std::function<bool(const std::string&)> write;
@@ -349,6 +461,10 @@ const FormatCase FORMATS[] = {
      checkRects},
     {"parallax elements",
      [](const std::string& p) { return writeParallaxElementFile(p.c_str(), elementFixture()); }, checkElements},
+    {"frame table", [](const std::string& p) { return writeFrameTableFile(p.c_str(), frameFixture()); },
+     checkFrames},
+    {"font data", [](const std::string& p) { return writeFontDataFile(p.c_str(), fontFixture()); }, checkFont},
+    {"text table", [](const std::string& p) { return writeTextTableFile(p.c_str(), TEXT_FIXTURE); }, checkText},
     {"png", [](const std::string& p) { return writePng(p.c_str(), pictureFixture()); }, checkPng},
     {"jpeg", [](const std::string& p) { return writeJpeg(p.c_str(), pictureFixture(), 95); }, checkJpeg},
 };
@@ -405,6 +521,22 @@ TEST(ContentWriters, RefusesWhatItCannotWrite) {
     std::vector<ObjectRecord> bad = {{0, 1, 100, 100, {1}, {1, 2}, 0}};
     EXPECT_FALSE(writeObjectFile(path.c_str(), bad));
     EXPECT_TRUE(readAll(path).empty()) << "a refused object set left a file behind";
+
+    FrameTableData shortTable;
+    shortTable.slots.pop_back();
+    EXPECT_FALSE(writeFrameTableFile((dir + "/frames.bin").c_str(), shortTable));
+
+    FontData font = fontFixture();
+    font.advances.pop_back();
+    EXPECT_FALSE(writeFontDataFile((dir + "/font.data").c_str(), font));
+    EXPECT_FALSE(writeTextTableFile((dir + "/text.txt").c_str(), {{"a \"quoted\" word"}}));
+    EXPECT_FALSE(writeTextTableFile((dir + "/text.txt").c_str(), {{"two\nlines"}}));
+    VideoSpec video;
+    video.width = 1000; // not a multiple of 16
+    EXPECT_FALSE(writeVideoFile((dir + "/v.ogv").c_str(), video));
+    video.width = 1280;
+    video.frames = 0;
+    EXPECT_FALSE(writeVideoFile((dir + "/v.ogv").c_str(), video));
 
     Picture torn = pictureFixture();
     torn.rgba.pop_back();
