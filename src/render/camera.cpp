@@ -3,5 +3,7 @@
 
 float camRstXVal = 0.0f, camRstYVal = 0.0f;
 int32_t cameraLookHorDistance = 0, cameraLookVertDistance = 0;
+float cameraPrePosition[2] = {0.0f, 0.0f};
+float cameraPosition[2] = {0.0f, 0.0f};
 
 void renderCamera() {}

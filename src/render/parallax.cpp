@@ -1,5 +1,7 @@
 // Parallax layers. Until their issue these entry points do nothing.
 #include "render/parallax.h"
 
+int32_t HorizonPosX = 0, HorizonPosY = 0;
+
 void initParallax() {}
 void loadParallax(int) {}

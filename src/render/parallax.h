@@ -2,5 +2,7 @@
 #pragma once
 #include <cstdint>
 
+extern int32_t HorizonPosX, HorizonPosY; // origin of the layers, from the level's horizon object
+
 void initParallax();
 void loadParallax(int level);

@@ -1,5 +1,203 @@
-// The per-step passes. Until the world core lands these entry points do nothing.
+// The agent registry: intrusive cell and kind lists, the fixed-order passes over the kinds, and shared math.
 #include "world/registry.h"
 
-void aiDetermine() {}
-void aiExecute() {}
+#include "world/bbubble.h"
+#include "world/bomber.h"
+#include "world/checkpointmarker.h"
+#include "world/door.h"
+#include "world/fswitch.h"
+#include "world/ghost.h"
+#include "world/gib.h"
+#include "world/girl.h"
+#include "world/hlbladedoor.h"
+#include "world/hrbladedoor.h"
+#include "world/levelend.h"
+#include "world/page.h"
+#include "world/platform.h"
+#include "world/saw.h"
+#include "world/spikeblob.h"
+#include "world/squidy.h"
+#include "world/stabby.h"
+#include "world/stretch.h"
+#include "world/timer.h"
+#include "world/trigger.h"
+#include "world/vbladedoor.h"
+#include "world/wswitch.h"
+
+#include <cstring>
+
+AiAgent* cells[CELL_COUNT][CELL_COUNT];
+AiAgent* aiTypeHead[AI_TYPE_COUNT];
+int32_t AttackNum[MAX_AGENTS];
+int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS];
+
+int32_t worldTrunc(float v) {
+    // Comparisons are false for NaN, so a NaN lands outside too.
+    if (!(v > -16777216.0f && v < 16777216.0f))
+        return WORLD_OUTSIDE;
+    return static_cast<int32_t>(v);
+}
+
+AiAgent* cellRemove(AiAgent* a) {
+    AiAgent* next = a->cellNext;
+    if (next)
+        next->cellPrev = a->cellPrev;
+    if (a->cellPrev)
+        a->cellPrev->cellNext = next;
+    else if (cells[a->cellY][a->cellX] == a)  // cellX/cellY only ever hold grid coordinates
+        cells[a->cellY][a->cellX] = next;
+    a->cellNext = nullptr;
+    a->cellPrev = nullptr;
+    return next;
+}
+
+void cellInsert(AiAgent* a) {
+    cellRemove(a);
+    int32_t tx = worldTrunc(a->x);
+    int32_t ty = worldTrunc(a->y);
+    // One unsigned test for both axes: a negative value also falls outside.
+    if ((static_cast<uint32_t>(tx) | static_cast<uint32_t>(ty)) > static_cast<uint32_t>(WORLD_LIMIT))
+        return;
+    int col = tx >> CELL_SHIFT;
+    int row = ty >> CELL_SHIFT;
+    AiAgent* head = cells[row][col];
+    a->cellNext = head;
+    if (head)
+        head->cellPrev = a;
+    cells[row][col] = a;
+    a->cellX = col;
+    a->cellY = row;
+}
+
+void aiTypeInsert(AiAgent* a) {
+    cellInsert(a);
+    AiAgent*& head = aiTypeHead[a->type];
+    a->typeNext = head;
+    a->typePrev = nullptr;
+    if (head)
+        head->typePrev = a;
+    head = a;
+    a->inKindList = 1;
+}
+
+AiAgent* aiTypeRemove(AiAgent* a) {
+    cellRemove(a);
+    // Removing an agent twice would relink its former neighbours; the second removal does nothing.
+    if (!a->inKindList)
+        return a->typeNext;
+    if (a->typeNext)
+        a->typeNext->typePrev = a->typePrev;
+    if (a->typePrev)
+        a->typePrev->typeNext = a->typeNext;
+    else
+        aiTypeHead[a->type] = a->typeNext;
+    // The agent keeps its own links, so a walk standing on it goes on to the agent that followed it.
+    a->inKindList = 0;
+    return a->typeNext;
+}
+
+void aiTypeClear() {
+    for (AiAgent*& head : aiTypeHead)
+        head = nullptr;
+    for (int i = 0; i < objLenCURRENT_LEVEL; i++)
+        ais[i].inKindList = 0;
+}
+
+void cellClear() {
+    memset(AttackNum, 0, sizeof AttackNum);
+    memset(AttackHitBy, 0, sizeof AttackHitBy);
+    memset(cells, 0, sizeof cells);
+}
+
+void aiWalkKind(int type, void (*fn)(AiAgent*)) {
+    AiAgent* a = aiTypeHead[type];
+    while (a) {
+        fn(a);
+        a = a->typeNext;  // read after the call: fn may have removed a or its successor
+    }
+}
+
+void aiDetermine() {
+    if (girlAI)
+        girlDetermine(girlAI);
+    aiWalkKind(AI_STRETCH, stretchDetermine);
+    aiWalkKind(AI_SPIKEBLOB, spikeblobDetermine);
+    aiWalkKind(AI_BOMBER, bomberDetermine);
+    aiWalkKind(AI_STABBY, stabbyDetermine);
+    aiWalkKind(AI_GHOST, ghostDetermine);
+}
+
+void aiExecute() {
+    aiWalkKind(AI_PLATFORM, platformExecute);  // platforms move first, so riders are carried before they act
+    if (girlAI)
+        girlExecute(girlAI);
+    aiWalkKind(AI_SAW, sawExecute);
+    aiWalkKind(AI_STRETCH, stretchExecute);
+    aiWalkKind(AI_SPIKEBLOB, spikeblobExecute);
+    aiWalkKind(AI_PAGE, pageExecute);
+    checkpointExecute(&checkpointAI);
+    aiWalkKind(AI_LEVELEND, levelendExecute);
+    aiWalkKind(AI_SQUIDY, squidyExecute);  // the squidy decides inside its own step
+    aiWalkKind(AI_DOOR, doorExecute);
+    aiWalkKind(AI_FSWITCH, fswitchExecute);
+    aiWalkKind(AI_WSWITCH, wswitchExecute);
+    aiWalkKind(AI_VBLADEDOOR, vbladedoorExecute);
+    aiWalkKind(AI_HLBLADEDOOR, hlbladedoorExecute);
+    aiWalkKind(AI_HRBLADEDOOR, hrbladedoorExecute);
+    aiWalkKind(AI_BBUBBLE, bbubbleExecute);
+    aiWalkKind(AI_BOMBER, bomberExecute);
+    aiWalkKind(AI_STABBY, stabbyExecute);
+    aiWalkKind(AI_GHOST, ghostExecute);
+    aiWalkKind(AI_TIMER, timerExecute);
+    aiWalkKind(AI_TRIGGER, triggerExecute);
+    gibExecute();
+    // Kinds 0, 3, 5, 8, 9, 24 and 25 are not walked: the girl runs through girlAI, spears and the inert kinds
+    // have no step, only checkpointAI runs of the markers, the horizon is never listed and splitters run when
+    // signalled.
+}
+
+// The block rows row0..row1 and columns col0..col1 cut to the grid.
+static CellBlock cutToGrid(int row0, int row1, int col0, int col1) {
+    CellBlock b;
+    b.row0 = row0 < 0 ? 0 : row0;
+    b.row1 = row1 > CELL_COUNT - 1 ? CELL_COUNT - 1 : row1;
+    b.col0 = col0 < 0 ? 0 : col0;
+    b.col1 = col1 > CELL_COUNT - 1 ? CELL_COUNT - 1 : col1;
+    return b;
+}
+
+CellBlock cellBlock3x3(float x, float y) {
+    int32_t tx = worldTrunc(x);
+    int32_t ty = worldTrunc(y);
+    int row = ty >> CELL_SHIFT;
+    int col = tx >> CELL_SHIFT;
+    return cutToGrid(row - 1, row + 1, col - 1, col + 1);
+}
+
+CellBlock cellBlock2x2(float x, float y) {
+    int32_t tx = worldTrunc(x);
+    int32_t ty = worldTrunc(y);
+    int row = (ty >> CELL_SHIFT) + ((ty >> (CELL_SHIFT - 1)) & 1) - 1;
+    int col = (tx >> CELL_SHIFT) + ((tx >> (CELL_SHIFT - 1)) & 1) - 1;
+    return cutToGrid(row, row + 1, col, col + 1);
+}
+
+AiAgent* aiSolidList(const CellBlock& b) {
+    return aiGatherBlock(b, [](const AiAgent* a) { return typeInMask(a->type, AI_MASK_DOOR_SOLID); });
+}
+
+float Maxf(float a, float b) { return a > b ? a : b; }
+float Minf(float a, float b) { return a < b ? a : b; }
+int32_t Maxi(int32_t a, int32_t b) { return a > b ? a : b; }
+int32_t Mini(int32_t a, int32_t b) { return a < b ? a : b; }
+
+float EaseOut(float t, float k) { return t / ((1.0f - t) * (1.0f / k - 2.0f) + 1.0f); }
+
+float EaseInOut(float t, float k) {
+    if (t < 0.5f) {
+        float u = 2.0f * t;
+        return 0.5f * u / ((1.0f - u) * (1.0f / k - 2.0f) + 1.0f);
+    }
+    float u = 2.0f * t - 1.0f;
+    return 0.5f + 0.5f * u / ((1.0f - u) * (1.0f / (1.0f - k) - 2.0f) + 1.0f);
+}

@@ -1,5 +1,70 @@
-// The agent registry and the per-step passes over the agents.
+// The agent registry: the cell grid, the per-kind lists, the per-step passes and small shared math.
 #pragma once
+#include <cstdint>
+
+#include "world/agent.h"
+
+// The grid: 256 x 256 cells of 512 units, spanning 0..131071 on both axes.
+constexpr int CELL_COUNT = 256;
+constexpr int CELL_SHIFT = 9;
+constexpr int32_t WORLD_LIMIT = 131071;
+
+extern AiAgent* cells[CELL_COUNT][CELL_COUNT];  // [row][column]
+extern AiAgent* aiTypeHead[AI_TYPE_COUNT];
+extern int32_t AttackNum[MAX_AGENTS];
+extern int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS];  // [attacker id][victim id]
+
+void cellInsert(AiAgent* a);
+AiAgent* cellRemove(AiAgent* a);
+void aiTypeInsert(AiAgent* a);
+AiAgent* aiTypeRemove(AiAgent* a);
+void aiTypeClear();
+void cellClear();
+
+// Walks the kind list of `type`, calling fn on each agent. The next agent is read after the call, so fn may
+// take its own agent or the one after it out of the lists.
+void aiWalkKind(int type, void (*fn)(AiAgent*));
 
 void aiDetermine();
 void aiExecute();
+
+// A world coordinate truncated toward zero; a value that is not finite or lies far outside the grid becomes
+// WORLD_OUTSIDE, which no cell and no block reaches.
+constexpr int32_t WORLD_OUTSIDE = -(1 << 24);
+int32_t worldTrunc(float v);
+
+// A block of cells around a point, already cut to the grid: rows row0..row1, columns col0..col1 (empty when
+// row0 > row1 or col0 > col1). Cells outside the grid never hold an agent, so cutting them off changes no result.
+struct CellBlock {
+    int row0, row1, col0, col1;
+};
+// The 3 x 3 cells centred on the cell of (x, y).
+CellBlock cellBlock3x3(float x, float y);
+// The 2 x 2 cells made of the cell of (x, y) and its neighbours toward the nearer half of that cell.
+CellBlock cellBlock2x2(float x, float y);
+
+// Builds a list through scratchNext of the agents in the block for which keep(agent) holds. Cells are visited
+// row by row, upper row first, columns left to right, each cell's list from its head; every kept agent is
+// pushed at the front, so the list runs in reverse visiting order. Returns the head (null when empty).
+template <class Keep>
+AiAgent* aiGatherBlock(const CellBlock& b, Keep keep) {
+    AiAgent* head = nullptr;
+    for (int row = b.row0; row <= b.row1; row++)
+        for (int col = b.col0; col <= b.col1; col++)
+            for (AiAgent* a = cells[row][col]; a; a = a->cellNext)
+                if (keep(a)) {
+                    a->scratchNext = head;
+                    head = a;
+                }
+    return head;
+}
+
+// The solids of a placement: the door-like agents (AI_MASK_DOOR_SOLID) of the block, whatever their health.
+AiAgent* aiSolidList(const CellBlock& b);
+
+float Maxf(float a, float b);
+float Minf(float a, float b);
+int32_t Maxi(int32_t a, int32_t b);
+int32_t Mini(int32_t a, int32_t b);
+float EaseOut(float t, float k);
+float EaseInOut(float t, float k);

@@ -2,5 +2,10 @@
 #pragma once
 #include <cstdint>
 
+extern int32_t PreBackup_CURRENT_SCORE;  // the level score saved with aisPreBackup
+extern int32_t Backup_CURRENT_SCORE;     // the level score saved with aisBackup
+
 // Carries out the pending checkpoint request; 1 after a restore to a checkpoint, else 0.
 int32_t aiCheckPointFunction();
+// Puts the world back to the restore point aisBackup.
+void aiRestore();

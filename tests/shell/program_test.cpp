@@ -1,4 +1,5 @@
 // The whole program started as a player would: under X with a fresh HOME, closed through its window.
+#include "content/writers.h"
 #include "support/testhome.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,8 +32,9 @@ pid_t startGame(const char* videoDriver)
     return pid;
 }
 
-// Waits for the process to end; returns its exit status, or -1 on a signal or a time-out.
-int waitExit(pid_t pid, int seconds)
+// Waits for the process to end; returns its exit status, or -1 on a signal or a time-out. On a
+// time-out the process is killed unless keepRunning is set (then -2 means it is still running).
+int waitExit(pid_t pid, int seconds, bool keepRunning = false)
 {
     for (int i = 0; i < seconds * 20; i++) {
         int status;
@@ -39,6 +42,8 @@ int waitExit(pid_t pid, int seconds)
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (keepRunning)
+        return -2;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
@@ -80,6 +85,30 @@ bool requestClose(Display* d, Window w)
     return sent;
 }
 
+// Start-up is fatal without every object file beside the game. Writes a one-girl set for each one that is
+// missing and leaves files already there (a generated content tree) alone.
+void ensureObjectFiles()
+{
+    std::string dir = std::string(getenv("QUORVANE_BUILD_DIR")) + "/Content/Objects/";
+    ASSERT_TRUE(makeDirectories(dir));
+    struct Family {
+        const char* name;
+        int first, last;
+    };
+    const Family families[] = {{"tutobjectData", 0, 10}, {"easyobjectData", 1, 10}, {"objectData", 1, 16}};
+    ObjectRecord girl;
+    girl.x = 2048;
+    girl.y = 2048;
+    for (const Family& f : families)
+        for (int d = f.first; d <= f.last; d++) {
+            std::string path = dir + f.name + std::to_string(d) + ".bin";
+            if (!fileExists(path)) {
+                ASSERT_TRUE(writeObjectFile((path + ".tmp").c_str(), {girl})) << path;
+                ASSERT_EQ(rename((path + ".tmp").c_str(), path.c_str()), 0) << path;
+            }
+        }
+}
+
 } // namespace
 
 TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
@@ -87,6 +116,7 @@ TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
     if (!getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
     freshHome();
+    ensureObjectFiles();
     pid_t pid = startGame(nullptr);
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
@@ -97,14 +127,15 @@ TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(w, 0u) << "the game opened no window";
-    int status = -1;
-    // Repeat the request until the game has pumped its events and gone.
-    for (int i = 0; i < 40 && status < 0; i++) {
+    // Repeat the request until the game has pumped its events and gone; on a loaded machine (the
+    // sanitizer build beside other tests) that may take more than a second.
+    int status = -2;
+    for (int i = 0; i < 40 && status == -2; i++) {
         requestClose(d, w);
-        status = waitExit(pid, 1);
-        if (status == -1 && kill(pid, 0) != 0)
-            break;
+        status = waitExit(pid, 1, true);
     }
+    if (status == -2)
+        status = waitExit(pid, 0);
     XCloseDisplay(d);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(fileExists(userDir() + "config.txt"));

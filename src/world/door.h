@@ -1,0 +1,6 @@
+// Breakable doors.
+#pragma once
+
+#include "world/agent.h"
+
+void doorExecute(AiAgent* a);

@@ -1,0 +1,6 @@
+// Floor levers.
+#pragma once
+
+#include "world/agent.h"
+
+void fswitchExecute(AiAgent* a);

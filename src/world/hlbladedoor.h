@@ -1,0 +1,6 @@
+// Horizontal blade doors opening to the left.
+#pragma once
+
+#include "world/agent.h"
+
+void hlbladedoorExecute(AiAgent* a);

@@ -1,0 +1,6 @@
+// Collectible pages.
+#pragma once
+
+#include "world/agent.h"
+
+void pageExecute(AiAgent* a);

@@ -1,0 +1,5 @@
+// The spikeblob enemy. Until its issue these entry points do nothing.
+#include "world/spikeblob.h"
+
+void spikeblobDetermine(AiAgent*) {}
+void spikeblobExecute(AiAgent*) {}

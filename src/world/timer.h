@@ -1,0 +1,6 @@
+// Timers that signal their targets periodically.
+#pragma once
+
+#include "world/agent.h"
+
+void timerExecute(AiAgent* a);

@@ -1,0 +1,6 @@
+// Wall buttons.
+#pragma once
+
+#include "world/agent.h"
+
+void wswitchExecute(AiAgent* a);

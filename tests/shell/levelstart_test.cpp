@@ -1,0 +1,148 @@
+// The level start: what it resets, what it keeps, and the counts it takes from the agents just built.
+#include "shell/checkpoint.h"
+#include "shell/level.h"
+#include "shell/log.h"
+#include "shell/mainloop.h"
+#include "shell/replay.h"
+#include "shell/scores.h"
+#include "render/camera.h"
+#include "render/posteffects.h"
+#include "world/girl.h"
+#include "world/registry.h"
+#include "world/snapshot.h"
+#include "effects/score.h"
+#include "frontend/screens.h"
+#include "tutorial/tutorial.h"
+#include "support/randcount.h"
+#include "support/testhome.h"
+#include "support/worldfixture.h"
+
+#include <gtest/gtest.h>
+
+// Seven enemies of the six counted kinds, and kinds that are not counted.
+static std::vector<ObjectRecord> countedLevel() {
+    return {
+        objectAt(AI_GIRL, 2000, 2000),    objectAt(AI_STRETCH, 2100, 2000), objectAt(AI_STRETCH, 2200, 2000),
+        objectAt(AI_SPIKEBLOB, 2300, 2000), objectAt(AI_SQUIDY, 2400, 2000), objectAt(AI_BOMBER, 2500, 2000),
+        objectAt(AI_STABBY, 2600, 2000),  objectAt(AI_GHOST, 2700, 2000),   objectAt(AI_PAGE, 2800, 2000),
+        objectAt(AI_PAGE, 2900, 2000),    objectAt(AI_DOOR, 3000, 2000),    objectAt(AI_KIND3, 3100, 2000),
+    };
+}
+constexpr int COUNTED_ENEMIES = 7;
+constexpr int COUNTED_PAGES = 2;
+
+// Everything the level start writes, set to values it must either reset or keep.
+static void dirtyState() {
+    PAUSE_INDEX = 3;
+    RawInputLevel = 9;
+    RawInputIndex = 500;
+    RawInputStep = 400;
+    TOTAL_FRAME = 1000;
+    REPLAY_SPEED = 8;
+    ST_MAX_KILLS = ST_MAX_PAGES = 99;
+    rpST_MAX_KILLS = rpST_MAX_PAGES = 99;
+    CURRENT_FRAME = 77;
+    CURRENT_SCORE = 500;
+    GIRL_POWER = 300;
+    CHECKPOINT_FROM_FILE = 1;
+    GLOBAL_SPEED = 0.5f;
+    GLOBAL_SPEED_TIMER = 12;
+    camRstXVal = camRstYVal = 0.25f;
+    cameraLookHorDistance = cameraLookVertDistance = 40;
+    EF_ripple_size = 2.0f;
+    EF_ripple_timer = 0.5f;
+    EF_ripple_actual_pos[0] = EF_ripple_actual_pos[1] = 7.0f;
+    for (int32_t& f : CHECKPOINT_FILES)
+        f = 1;  // every level has a checkpoint file, so loadObjects resumes wherever it may
+    titleScreenPos = 0.0f;
+    setRandIndex(200);
+}
+
+TEST(LevelStart, ResetsAndKeepsByCase) {
+    struct Case {
+        int32_t state, screen, level, easy, tutorial, reload, currentLevel;
+        bool keepsPause, zeroesTotal, resumes;
+    };
+    const Case cases[] = {
+        {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 0, 0, 0, 1, false, true, true},
+        {GAME_STATE_PLAY, SCREEN_PAUSE, 2, 0, 0, 1, 2, true, false, false},       // restart from the pause screen
+        {GAME_STATE_REPLAY, SCREEN_LEADERBOARD, 1, 0, 0, 1, 1, false, false, false}, // a replay keeps the run clock
+        {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 1, 0, 0, 1, false, true, true},    // novice level 1 zeroes the clock
+        {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 0, 1, 0, 3, false, false, false},  // lesson 1 neither
+        {GAME_STATE_PLAY, SCREEN_SELECTION, 12, 0, 0, 0, 12, false, false, false}, // bonus levels never resume
+        {GAME_STATE_PLAY, SCREEN_PAUSE, 11, 0, 0, 0, 11, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " state " + std::to_string(c.state) + " easy " +
+                     std::to_string(c.easy) + " tutorial " + std::to_string(c.tutorial) + " reload " +
+                     std::to_string(c.reload));
+        freshHome();
+        ObjectFamily family = c.tutorial ? OBJECTS_TUTORIAL : c.easy ? OBJECTS_EASY : OBJECTS_NORMAL;
+        ASSERT_TRUE(loadObjectFixture(family, c.level, countedLevel()));
+        BESTSCORES[c.level].maxPages = COUNTED_PAGES;
+        dirtyState();
+        GAME_STATE = c.state;
+        CURRENT_SCREEN = c.screen;
+        EASY_FLAG = c.easy;
+        TUTORIAL_FLAG = c.tutorial;
+        CURRENT_LEVEL = c.currentLevel;
+
+        startLevel(c.level, c.reload);
+
+        EXPECT_EQ(errorRaised, 0);
+        ASSERT_NE(girlAI, nullptr);
+        EXPECT_EQ(CURRENT_FRAME, 0);
+        EXPECT_EQ(CURRENT_SCORE, 0);
+        EXPECT_EQ(GIRL_POWER, 0);
+        EXPECT_EQ(CHECKPOINT_FROM_FILE, 0);
+        EXPECT_EQ(Backup_CURRENT_SCORE, 0) << "the score is zeroed before the agents and their restore points";
+        EXPECT_EQ(PAUSE_INDEX, c.keepsPause ? 3 : 0);
+        EXPECT_EQ(randIndex(), 0);
+        EXPECT_EQ(TOTAL_FRAME, c.zeroesTotal ? 0 : 1000);
+        EXPECT_EQ(titleScreenPos, c.resumes ? 720.0f : 0.0f) << "loadObjects resumes only where it may";
+        EXPECT_EQ(GLOBAL_SPEED_TIMER, 0);
+        EXPECT_EQ(GLOBAL_SPEED, 1.0f);
+        EXPECT_EQ(camRstXVal, 0.0f);
+        EXPECT_EQ(camRstYVal, 0.0f);
+        EXPECT_EQ(cameraLookHorDistance, 0);
+        EXPECT_EQ(cameraLookVertDistance, 0);
+        EXPECT_EQ(EF_ripple_size, 0.366666675f);
+        EXPECT_EQ(EF_ripple_timer, 1.0f);
+        EXPECT_EQ(EF_ripple_actual_pos[0], 0.0f);
+        EXPECT_EQ(EF_ripple_actual_pos[1], 0.0f);
+        if (c.state == GAME_STATE_REPLAY) {
+            EXPECT_EQ(RawInputStep, 0);
+            EXPECT_EQ(RawInputLevel, 9);
+            EXPECT_EQ(RawInputIndex, 500);
+            EXPECT_EQ(REPLAY_SPEED, 1);
+            EXPECT_EQ(rpST_MAX_KILLS, COUNTED_ENEMIES);
+            EXPECT_EQ(rpST_MAX_PAGES, COUNTED_PAGES);
+            // The agent build zeroes the level statistics; the replay's counts go to rp* only.
+            EXPECT_EQ(ST_MAX_KILLS, 0);
+            EXPECT_EQ(ST_MAX_PAGES, 0);
+        } else {
+            EXPECT_EQ(RawInputStep, 400);
+            EXPECT_EQ(RawInputLevel, c.level);
+            EXPECT_EQ(RawInputIndex, 0);
+            EXPECT_EQ(REPLAY_SPEED, 8);
+            EXPECT_EQ(ST_MAX_KILLS, COUNTED_ENEMIES);
+            EXPECT_EQ(ST_MAX_PAGES, COUNTED_PAGES);
+            EXPECT_EQ(rpST_MAX_KILLS, 99);
+            EXPECT_EQ(rpST_MAX_PAGES, 99);
+        }
+    }
+    TUTORIAL_FLAG = 0;
+    EASY_FLAG = 0;
+}
+
+TEST(LevelStart, RefusesALevelOutsideTheTables) {
+    for (int level : {-1, 17, 1000}) {
+        freshHome();
+        CURRENT_FRAME = 77;
+        startLevel(level, 1);
+        EXPECT_EQ(errorRaised, 1) << "level " << level;
+        EXPECT_EQ(GAME_STATE, GAME_STATE_QUIT) << "level " << level;
+        EXPECT_EQ(CURRENT_FRAME, 77) << "level " << level << ": nothing of the start ran";
+        EXPECT_NE(readFile(userDir() + "errorLog.txt").find("Level out of range:"), std::string::npos);
+    }
+}

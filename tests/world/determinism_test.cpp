@@ -1,0 +1,129 @@
+// The determinism harness itself: the headless driver, the world hash and the report of a difference.
+#include "shell/input.h"
+#include "shell/level.h"
+#include "shell/mainloop.h"
+#include "render/tilemap.h"
+#include "world/gib.h"
+#include "world/registry.h"
+#include "support/randcount.h"
+#include "support/testhome.h"
+#include "support/worlddriver.h"
+#include "support/worldfixture.h"
+#include "support/worldstate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<ObjectRecord> smallLevel() {
+    return {objectAt(AI_GIRL, 2000, 2000), objectAt(AI_STRETCH, 2300, 2000), objectAt(AI_BOMBER, 2600, 2000),
+            objectAt(AI_PLATFORM, 2900, 2100, 100, 0, {2900, 3300}, {2100, 2100}), objectAt(AI_PAGE, 3000, 1900)};
+}
+
+// Stands in for the input step: the byte moves the girl and draws from the table, so both show in the hash.
+void moveGirl(uint8_t byte) {
+    cellRemove(girlAI);
+    girlAI->x += static_cast<float>(byte % 3) - 1.0f;
+    if (byte >= 100)
+        INTERNAL_rand();
+    cellInsert(girlAI);
+}
+
+std::vector<uint8_t> someBytes(int n, int salt) {
+    std::vector<uint8_t> b;
+    for (int i = 0; i < n; i++)
+        b.push_back(static_cast<uint8_t>((i * 37 + salt) % 200));
+    return b;
+}
+
+std::string firstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        if (a[i] != b[i])
+            return "step " + std::to_string(i);
+    return a.size() == b.size() ? "" : "lengths differ";
+}
+
+} // namespace
+
+TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep) {
+    freshHome();
+    ASSERT_TRUE(loadObjectFixture(OBJECTS_NORMAL, 3, smallLevel()));
+    GAME_STATE = GAME_STATE_PLAY;
+    std::vector<uint8_t> bytes = someBytes(120, 0);
+
+    startLevel(3, 1);
+    RandCounter counter;
+    std::vector<WorldState> first;
+    std::vector<uint64_t> a = driveWorld(bytes, moveGirl, [&](int) { first.push_back(captureWorld()); });
+    EXPECT_GT(counter.draws(), 0u);
+
+    startLevel(3, 1);
+    int step = 0;
+    std::vector<uint64_t> b = driveWorld(bytes, moveGirl, [&](int s) {
+        std::string d = worldDifference(captureWorld(), first[static_cast<size_t>(s)]);
+        if (!d.empty() && step == 0) {
+            step = s + 1;
+            ADD_FAILURE() << "step " << s << ": " << d;
+        }
+    });
+    EXPECT_EQ(firstDifference(a, b), "");
+
+    // Other input gives another world, and the report names the field.
+    startLevel(3, 1);
+    std::vector<uint8_t> other = bytes;
+    other[10] = static_cast<uint8_t>(other[10] + 1);
+    std::vector<uint64_t> c = driveWorld(other, moveGirl);
+    EXPECT_EQ(firstDifference(a, c), "step 10");
+    std::string d = worldDifference(captureWorld(), first.back());
+    EXPECT_EQ(d.rfind("ais[0].x ", 0), 0u) << d;
+}
+
+TEST(Harness, RecordedBytesReachTheInputRecord) {
+    freshHome();
+    ASSERT_TRUE(buildFixtureLevel(3, smallLevel()));
+    // Right (2) + down (3 x 2) + attack (9) + look left (36 x 1).
+    worldStep(2 + 6 + 9 + 36, applyRecordedByte);
+    EXPECT_EQ(in_cur->moveX, 1);
+    EXPECT_EQ(in_cur->moveY, 1);
+    EXPECT_EQ(in_cur->attack, 1u);
+    EXPECT_EQ(in_cur->jump, 0u);
+    EXPECT_EQ(in_cur->lookX, -1);
+    EXPECT_EQ(in_cur->lookY, 0);
+}
+
+TEST(Harness, DifferenceNamesTheFirstChangedValue) {
+    freshHome();
+    ASSERT_TRUE(buildFixtureLevel(3, smallLevel()));
+    static int32_t tiles[8];
+    TILEMAP_X = 4;
+    TILEMAP_Y = 2;
+    mapGraphical = tiles;
+    struct Case {
+        const char* expected;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"Rindex 5, expected 0", [] { setRandIndex(5); }},
+        {"ais[2].health 7, expected 100", [] { ais[2].health = 7; }},
+        {"aisBackup[4].vx 1.5, expected 0", [] { aisBackup[4].vx = 1.5f; }},
+        {"ais[2].typePrev 0, expected -1", [] { ais[2].typePrev = &ais[0]; }},
+        {"checkpointAI.frame 2, expected 0", [] { checkpointAI.frame = 2; }},
+        {"gibs[5].angle 0.25, expected 0", [] { gibs[5].angle = 0.25f; }},
+        {"mapGraphical[6] (tile 2,1) 306, expected 6", [] { tiles[6] = 306; }},
+    };
+    for (const Case& c : cases) {
+        buildFixtureLevel(3, smallLevel());
+        setRandIndex(0);
+        for (int i = 0; i < 8; i++)
+            tiles[i] = i;
+        gibs[5] = AiAgent{};
+        WorldState before = captureWorld();
+        uint64_t hash = worldHash();
+        c.change();
+        EXPECT_NE(worldHash(), hash) << c.expected;
+        EXPECT_EQ(worldDifference(captureWorld(), before), c.expected);
+    }
+    gibs[5] = AiAgent{};
+    mapGraphical = nullptr;
+    TILEMAP_X = TILEMAP_Y = 0;
+}

@@ -1,0 +1,309 @@
+// The cell grid, the kind lists and their walk, the neighbour blocks at the grid's border, and the math helpers.
+#include "world/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+void emptyRegistry() {
+    cellClear();
+    aiTypeClear();
+}
+
+bool inCellList(const AiAgent* a, int row, int col) {
+    for (const AiAgent* p = cells[row][col]; p; p = p->cellNext)
+        if (p == a)
+            return true;
+    return false;
+}
+
+std::vector<int> kindIds(int type) {
+    std::vector<int> ids;
+    for (const AiAgent* a = aiTypeHead[type]; a; a = a->typeNext)
+        ids.push_back(a->id);
+    return ids;
+}
+
+} // namespace
+
+TEST(Registry, CellInsertFilesByTruncatedPosition) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float x, y;
+        bool filed;
+        int col, row;
+    };
+    const Case cases[] = {
+        {-0.5f, 10, true, 0, 0},      {-1.0f, 10, false, 0, 0},     {131072.0f, 10, false, 0, 0},
+        {131071.9f, 10, true, 255, 0}, {10, -0.5f, true, 0, 0},     {10, -1.0f, false, 0, 0},
+        {10, 131071.9f, true, 0, 255}, {512, 1024, true, 1, 2},     {511.9f, 1535.5f, true, 0, 2},
+        {nan, 10, false, 0, 0},       {10, inf, false, 0, 0},       {-1e10f, 10, false, 0, 0},
+        {3e9f, 3e9f, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        emptyRegistry();
+        AiAgent a{};
+        a.cellX = 7;  // a previous filing, kept when the agent lands outside
+        a.cellY = 8;
+        a.x = c.x;
+        a.y = c.y;
+        cellInsert(&a);
+        if (c.filed) {
+            EXPECT_EQ(a.cellX, c.col) << "x " << c.x << " y " << c.y;
+            EXPECT_EQ(a.cellY, c.row) << "x " << c.x << " y " << c.y;
+            EXPECT_EQ(cells[c.row][c.col], &a) << "x " << c.x << " y " << c.y;
+        } else {
+            EXPECT_EQ(a.cellX, 7) << "x " << c.x << " y " << c.y;
+            EXPECT_EQ(a.cellY, 8) << "x " << c.x << " y " << c.y;
+            EXPECT_EQ(cells[8][7], nullptr) << "x " << c.x << " y " << c.y;
+            EXPECT_EQ(a.cellNext, nullptr);
+        }
+    }
+}
+
+TEST(Registry, CellRemoveChangesOnlyItsOwnHead) {
+    emptyRegistry();
+    AiAgent a{}, b{}, stray{};
+    a.x = b.x = 100;
+    a.y = b.y = 100;
+    cellInsert(&a);
+    cellInsert(&b);  // b is the head, a follows
+    ASSERT_EQ(cells[0][0], &b);
+    // An agent in no cell, with clear links, whose stale cell coordinates name a used cell.
+    stray.cellX = 0;
+    stray.cellY = 0;
+    EXPECT_EQ(cellRemove(&stray), nullptr);
+    EXPECT_EQ(cells[0][0], &b);
+    EXPECT_EQ(cellRemove(&b), &a);
+    EXPECT_EQ(cells[0][0], &a);
+    EXPECT_EQ(a.cellPrev, nullptr);
+    EXPECT_EQ(b.cellNext, nullptr);
+    // Moving re-files: the agent leaves its old cell.
+    a.x = 5000;
+    cellInsert(&a);
+    EXPECT_EQ(cells[0][0], nullptr);
+    EXPECT_EQ(cells[0][9], &a);
+}
+
+// The walk with a kind function that removes agents as it goes.
+static AiAgent walkAgents[5];
+static std::vector<int> visited;
+static int removeAt;      // the id at which the function removes something
+static int removeWhich;   // 0 the agent itself, 1 its successor, 2 the list head
+static void removingStep(AiAgent* a) {
+    visited.push_back(a->id);
+    if (a->id != removeAt)
+        return;
+    AiAgent* victim = removeWhich == 0 ? a : removeWhich == 1 ? a->typeNext : aiTypeHead[a->type];
+    aiTypeRemove(victim);
+}
+
+TEST(Registry, WalkSurvivesRemovals) {
+    struct Case {
+        const char* name;
+        int at, which;
+        std::vector<int> visits, after;
+    };
+    const Case cases[] = {
+        {"itself", 3, 0, {4, 3, 2, 1, 0}, {4, 2, 1, 0}},
+        {"its successor", 3, 1, {4, 3, 1, 0}, {4, 3, 1, 0}},
+        {"the head, standing on it", 4, 2, {4, 3, 2, 1, 0}, {3, 2, 1, 0}},
+        {"the head, from further on", 2, 2, {4, 3, 2, 1, 0}, {3, 2, 1, 0}},
+        {"the last agent", 0, 0, {4, 3, 2, 1, 0}, {4, 3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        emptyRegistry();
+        for (int i = 0; i < 5; i++) {
+            walkAgents[i] = AiAgent{};
+            walkAgents[i].id = i;
+            walkAgents[i].type = AI_STRETCH;
+            walkAgents[i].x = 1000.0f + 100.0f * i;
+            walkAgents[i].y = 1000.0f;
+            aiTypeInsert(&walkAgents[i]);
+        }
+        ASSERT_EQ(kindIds(AI_STRETCH), (std::vector<int>{4, 3, 2, 1, 0})) << "insertion is at the front";
+        visited.clear();
+        removeAt = c.at;
+        removeWhich = c.which;
+        aiWalkKind(AI_STRETCH, removingStep);
+        EXPECT_EQ(visited, c.visits) << c.name;
+        EXPECT_EQ(kindIds(AI_STRETCH), c.after) << c.name;
+    }
+}
+
+TEST(Registry, SecondRemovalLeavesTheListAlone) {
+    emptyRegistry();
+    AiAgent a[3] = {};
+    for (int i = 0; i < 3; i++) {
+        a[i].id = i;
+        a[i].type = AI_GHOST;
+        aiTypeInsert(&a[i]);
+    }
+    aiTypeRemove(&a[1]);
+    aiTypeRemove(&a[1]);
+    EXPECT_EQ(kindIds(AI_GHOST), (std::vector<int>{2, 0}));
+    EXPECT_EQ(a[2].typeNext, &a[0]);
+    EXPECT_EQ(a[0].typePrev, &a[2]);
+}
+
+// Random inserts, moves and removals; after each, every agent is filed exactly where its position says
+// (or nowhere) and all links are symmetric.
+TEST(Registry, ListsStayConsistentUnderRandomOperations) {
+    emptyRegistry();
+    constexpr int N = 48;
+    constexpr int SPAN = 6;  // positions fall in cells 0..5 or outside the grid
+    static AiAgent agents[N];
+    bool listed[N] = {};
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> coord(-600.0f, 512.0f * SPAN - 300.0f);
+    for (int i = 0; i < N; i++) {
+        agents[i] = AiAgent{};
+        agents[i].id = i;
+        agents[i].type = i % 3 ? AI_STRETCH : AI_BOMBER;
+    }
+    for (int op = 0; op < 3000; op++) {
+        int i = static_cast<int>(rng() % N);
+        AiAgent* a = &agents[i];
+        switch (rng() % 3) {
+        case 0:
+            if (!listed[i]) {
+                a->x = coord(rng);
+                a->y = coord(rng);
+                aiTypeInsert(a);
+                listed[i] = true;
+            }
+            break;
+        case 1:
+            cellRemove(a);
+            a->x = coord(rng);
+            a->y = coord(rng);
+            if (listed[i])
+                cellInsert(a);
+            break;
+        default:
+            aiTypeRemove(a);
+            listed[i] = false;
+            break;
+        }
+        for (int k = 0; k < N; k++) {
+            const AiAgent* b = &agents[k];
+            int tx = static_cast<int>(b->x), ty = static_cast<int>(b->y);
+            bool inside = b->x > -1.0f && b->y > -1.0f;
+            int hits = 0;
+            for (int row = 0; row < SPAN; row++)
+                for (int col = 0; col < SPAN; col++)
+                    if (inCellList(b, row, col)) {
+                        hits++;
+                        ASSERT_TRUE(row == ty >> 9 && col == tx >> 9) << "op " << op << ": agent " << k << " in cell "
+                                                                      << col << "," << row << " at " << b->x << "," << b->y;
+                    }
+            ASSERT_EQ(hits, listed[k] && inside ? 1 : 0) << "op " << op << ": agent " << k << " at " << b->x << ","
+                                                        << b->y;
+            if (b->cellNext) {
+                ASSERT_EQ(b->cellNext->cellPrev, b) << "op " << op << ": agent " << k;
+            }
+            if (b->cellPrev) {
+                ASSERT_EQ(b->cellPrev->cellNext, b) << "op " << op << ": agent " << k;
+            }
+        }
+        for (int type : {AI_STRETCH, AI_BOMBER}) {
+            int count = 0;
+            for (const AiAgent* p = aiTypeHead[type]; p; p = p->typeNext) {
+                ASSERT_LT(++count, N + 1) << "op " << op << ": the kind list loops";
+                ASSERT_TRUE(p->typeNext == nullptr || p->typeNext->typePrev == p) << "op " << op;
+                ASSERT_TRUE(listed[p->id]) << "op " << op << ": agent " << p->id << " listed after removal";
+            }
+            int expected = 0;
+            for (int k = 0; k < N; k++)
+                expected += listed[k] && agents[k].type == type;
+            ASSERT_EQ(count, expected) << "op " << op;
+        }
+    }
+}
+
+TEST(Registry, BlocksAreCutAtTheGridBorder) {
+    struct Case {
+        float x, y;
+        bool threeByThree;
+        CellBlock expected;
+    };
+    const Case cases[] = {
+        {10, 10, true, {0, 1, 0, 1}},
+        {131071, 131071, true, {254, 255, 254, 255}},
+        {1300, 10, true, {0, 1, 1, 3}},
+        {10, 10, false, {0, 0, 0, 0}},          // nearer half points at row and column -1
+        {300, 300, false, {0, 1, 0, 1}},
+        {131071, 131071, false, {255, 255, 255, 255}},
+        {131000, 200, false, {0, 0, 255, 255}},
+        {-5000, 10, true, {0, 1, 0, -1}},       // wholly outside: empty
+        {std::numeric_limits<float>::quiet_NaN(), 10, false, {0, 0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        CellBlock b = c.threeByThree ? cellBlock3x3(c.x, c.y) : cellBlock2x2(c.x, c.y);
+        bool empty = c.expected.col0 > c.expected.col1 || c.expected.row0 > c.expected.row1;
+        bool gotEmpty = b.col0 > b.col1 || b.row0 > b.row1;
+        ASSERT_EQ(gotEmpty, empty) << "at " << c.x << "," << c.y;
+        if (empty)
+            continue;
+        EXPECT_EQ(b.row0, c.expected.row0) << "at " << c.x << "," << c.y << (c.threeByThree ? " 3x3" : " 2x2");
+        EXPECT_EQ(b.row1, c.expected.row1) << "at " << c.x << "," << c.y << (c.threeByThree ? " 3x3" : " 2x2");
+        EXPECT_EQ(b.col0, c.expected.col0) << "at " << c.x << "," << c.y << (c.threeByThree ? " 3x3" : " 2x2");
+        EXPECT_EQ(b.col1, c.expected.col1) << "at " << c.x << "," << c.y << (c.threeByThree ? " 3x3" : " 2x2");
+    }
+
+    // Searches at the corners find the agents there and read nothing outside the grid.
+    emptyRegistry();
+    AiAgent corner{}, far{};
+    corner.x = corner.y = 10;
+    far.x = far.y = 131071;
+    cellInsert(&corner);
+    cellInsert(&far);
+    auto all = [](const AiAgent*) { return true; };
+    EXPECT_EQ(aiGatherBlock(cellBlock3x3(10, 10), all), &corner);
+    EXPECT_EQ(aiGatherBlock(cellBlock2x2(10, 10), all), &corner);
+    EXPECT_EQ(aiGatherBlock(cellBlock3x3(131071, 131071), all), &far);
+    EXPECT_EQ(aiGatherBlock(cellBlock2x2(131071, 131071), all), &far);
+}
+
+TEST(Registry, GatherVisitsRowsThenColumnsAndPushesAtTheFront) {
+    emptyRegistry();
+    // One agent in each of the nine cells around cell (col 3, row 3); a door-like kind in two of them.
+    AiAgent a[9] = {};
+    for (int i = 0; i < 9; i++) {
+        a[i].id = i;
+        a[i].type = i == 2 || i == 6 ? AI_VBLADEDOOR : AI_STRETCH;
+        a[i].x = 512.0f * (2 + i % 3) + 100.0f;
+        a[i].y = 512.0f * (2 + i / 3) + 100.0f;
+        cellInsert(&a[i]);
+    }
+    std::vector<int> order;
+    for (AiAgent* p = aiGatherBlock(cellBlock3x3(1800, 1800), [](const AiAgent*) { return true; }); p;
+         p = p->scratchNext)
+        order.push_back(p->id);
+    EXPECT_EQ(order, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    std::vector<int> solids;
+    for (AiAgent* p = aiSolidList(cellBlock3x3(1800, 1800)); p; p = p->scratchNext)
+        solids.push_back(p->id);
+    EXPECT_EQ(solids, (std::vector<int>{6, 2}));
+}
+
+TEST(Registry, MathHelpers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(Minf(nan, 2.0f), 2.0f);
+    EXPECT_EQ(Maxf(nan, 2.0f), 2.0f);
+    EXPECT_EQ(Minf(1.0f, 2.0f), 1.0f);
+    EXPECT_EQ(Maxf(1.0f, 2.0f), 2.0f);
+    EXPECT_EQ(Mini(-3, 2), -3);
+    EXPECT_EQ(Maxi(-3, 2), 2);
+    EXPECT_FLOAT_EQ(EaseOut(0.25f, 0.5f), 0.25f);  // k 0.5 is linear
+    EXPECT_FLOAT_EQ(EaseOut(0.5f, 0.25f), 0.5f / (0.5f * 2.0f + 1.0f));
+    EXPECT_FLOAT_EQ(EaseInOut(0.5f, 0.3f), 0.5f);
+    EXPECT_FLOAT_EQ(EaseInOut(0.25f, 0.25f), 0.5f * 0.5f / (0.5f * 2.0f + 1.0f));
+    EXPECT_FLOAT_EQ(EaseInOut(1.0f, 0.25f), 1.0f);
+}
