@@ -7,14 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-// Kept file-private so no other library's copy of the writer can clash with this one.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "content/jpeg.h"
 
 Picture makePicture(int width, int height, uint32_t rgba) {
     Picture p;
@@ -74,18 +67,11 @@ bool writePng(const char* path, const Picture& picture) {
     return writeWholeFile(path, png.data(), png.size());
 }
 
-static void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
-
 bool writeJpeg(const char* path, const Picture& picture, int quality) {
     if (!wellFormed(picture) || quality < 1 || quality > 100)
         return false;
     std::vector<uint8_t> jpeg;
-    if (!stbi_write_jpg_to_func(appendBytes, &jpeg, picture.width, picture.height, 4, picture.rgba.data(),
-                                quality))
+    if (!encodeJpeg(jpeg, picture.width, picture.height, picture.rgba.data(), quality))
         return false;
     return writeWholeFile(path, jpeg.data(), jpeg.size());
 }
