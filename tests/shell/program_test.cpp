@@ -89,6 +89,10 @@ Window findWindow(Display* d, Window w, pid_t owner)
     return found;
 }
 
+// Windows come and go while the test walks them (other tests open their own): an error about a window
+// that has just gone is no failure of this test.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 // Ends the game however the test leaves, so no stray game outlives it.
 struct GameGuard {
     pid_t pid;
@@ -130,6 +134,7 @@ TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
     GameGuard guard{pid};
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
+    XSetErrorHandler(ignoreXError);
     Window w = 0;
     for (int i = 0; i < 200 && !w; i++) {
         w = findWindow(d, DefaultRootWindow(d), pid);
