@@ -234,9 +234,6 @@ bool renderOpenWindow()
     render_gldevice_init();
     if (!GLDevice.hasBasicGL)
         return false; // already reported; no GL call may follow
-    // The post effects draw through render targets: without them the plain path is the only one.
-    if (!GLDevice.hasFramebuffers)
-        SHADER_FLAG = 0;
 
     logmsg("GL_VENDOR", glText(GL_VENDOR));
     logmsg("GL_RENDERER", glText(GL_RENDERER));

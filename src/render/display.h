@@ -54,9 +54,3 @@ int32_t determineSupersample();
 int swapPacesFor(int setIntervalResult, int32_t vsync, int refreshRate);
 
 void renderSwapBuffers();
-// Fits the viewport to the window.
-void renderResetViewport();
-// Sets the swap interval to VSYNCH_FLAG.
-void renderApplySwapInterval();
-// Flips FULLSCREEN and applies it to the window.
-void renderToggleFullScreen();

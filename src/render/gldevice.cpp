@@ -1,6 +1,7 @@
 // The GL entry-point table, its capability flags and the GL error reporters.
 #include "render/gldevice.h"
 
+#include "shell/config.h"
 #include "shell/log.h"
 
 #include <SDL2/SDL.h>
@@ -114,6 +115,10 @@ void render_gldevice_init_with(void* (*lookup)(const char* name))
                 GLDevice.hasFramebuffers = 0;
         }
     }
+
+    // The post effects draw through render targets: without them the plain path is the only one.
+    if (!GLDevice.hasFramebuffers)
+        SHADER_FLAG = 0;
 
     using GetIntegerv = void(APIENTRY*)(GLenum, GLint*);
     if (GetIntegerv getIntegerv = reinterpret_cast<GetIntegerv>(lookup("glGetIntegerv"))) {

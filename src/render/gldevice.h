@@ -119,7 +119,8 @@ extern const GLEntryPoint glEntryPoints[GL_ENTRY_POINT_COUNT];
 // The slot of an entry point, by its table index.
 void** glEntrySlot(int index);
 
-// Fills GLDevice through SDL_GL_GetProcAddress; called once, right after the context exists.
+// Fills GLDevice through SDL_GL_GetProcAddress; called once, right after the context exists. Without
+// framebuffers SHADER_FLAG becomes 0; without a basic entry point the error is fatal.
 void render_gldevice_init();
 // The same with any resolver (tests give a fake one: every real driver answers every name).
 void render_gldevice_init_with(void* (*lookup)(const char* name));

@@ -1,5 +1,5 @@
-// Post effects and screen-effect clocks. Until their issue only the ripple and ring state exist and these entry
-// points do nothing.
+// Post effects and screen-effect clocks. Until their issue only the ripple and ring state exist and
+// glslInit and glslMakeScreen do nothing.
 #include "render/posteffects.h"
 
 float EF_ripple_size = 0.36666667f;

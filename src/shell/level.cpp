@@ -105,7 +105,8 @@ void startLevel(int level, int reload) {
         guestSetFrames(level);
     } else {
         guestSetFrames(0);
-        if (level == 1 && !TUTORIAL_FLAG)
+        // Story level 1 starts the run clock again; a replay never touches it.
+        if (level == 1 && !TUTORIAL_FLAG && !replay)
             TOTAL_FRAME = 0;
     }
     // 9. Slow motion, camera look-around and the ripple.

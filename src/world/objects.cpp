@@ -123,9 +123,9 @@ static bool parseObjectFile(const std::vector<uint8_t>& data, bool pageParamIsAc
             return false;
         }
         int32_t param = readI32(r + 20 + 8 * int64_t(n));
-        if (type == AI_PAGE && pageParamIsAction && (param < -1 || param + 1 >= AN_ACTION_MAX)) {
-            snprintf(reason, reasonSize, "record %d is a page showing action %d, outside 0..%d", i, param + 1,
-                     AN_ACTION_MAX - 1);
+        if (type == AI_PAGE && pageParamIsAction && (param < -1 || param > AN_ACTION_MAX - 2)) {
+            snprintf(reason, reasonSize, "record %d is a page showing action %lld, outside 0..%d", i,
+                     static_cast<long long>(param) + 1, AN_ACTION_MAX - 1);
             return false;
         }
         at += objectRecordSize(n);

@@ -135,6 +135,7 @@ TEST(GLDevice, CapabilityFlagsNeedTheNamesAndTheFeature)
     };
     for (const Case& c : cases) {
         setDriver(c.core, c.ext, c.without, c.version, c.extensions);
+        SHADER_FLAG = 2;
         render_gldevice_init_with(fakeLookup);
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GLDevice.hasBasicGL, c.basic);
@@ -142,6 +143,7 @@ TEST(GLDevice, CapabilityFlagsNeedTheNamesAndTheFeature)
         EXPECT_EQ(GLDevice.hasFramebuffers, c.framebuffers);
         EXPECT_EQ(GLDevice.hasGLSL, c.glsl);
         EXPECT_EQ(GLDevice.maxTextureSize, 8192);
+        EXPECT_EQ(SHADER_FLAG, c.framebuffers ? 2 : 0) << "the post effects need render targets";
         bool askedExt = std::any_of(askedNames.begin(), askedNames.end(),
                                     [](const std::string& n) { return n.size() > 3 && n.substr(n.size() - 3) == "EXT"; });
         EXPECT_EQ(askedExt, c.extSlots) << "EXT names asked for";

@@ -5,6 +5,7 @@
 #include "shell/config.h"
 #include "shell/log.h"
 #include "shell/mainloop.h"
+#include "support/gldriver.h"
 #include "support/pictures.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +52,8 @@ struct PrivateHome {
 struct PixelReader {
     using ReadPixels = void(APIENTRY*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
     using GetIntegerv = void(APIENTRY*)(GLenum, GLint*);
-    using ReadBuffer = void(APIENTRY*)(GLenum);
     ReadPixels readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
     GetIntegerv getIntegerv = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
-    ReadBuffer readBuffer = reinterpret_cast<ReadBuffer>(SDL_GL_GetProcAddress("glReadBuffer"));
 
     struct Rgba {
         int r, g, b, a;
@@ -91,6 +90,8 @@ struct TestWindow {
     ~TestWindow() { closeWindow(); }
     static void closeWindow()
     {
+        if (glContext)
+            keepGlDriverLoaded();
         if (glContext)
             SDL_GL_DeleteContext(glContext);
         if (window)

@@ -163,8 +163,8 @@ void startLevel(int level, int reload)
 
 namespace {
 
-uint64_t fakeClock = 1000000; // microseconds
-std::vector<uint32_t> delays;  // milliseconds
+uint64_t fakeClock = 0; // microseconds
+std::vector<uint32_t> delays; // milliseconds
 uint64_t fakeMicros() { return fakeClock; }
 void fakeSleepUntil(uint64_t t)
 {

@@ -67,7 +67,7 @@ TEST(LevelStart, ResetsAndKeepsByCase) {
     const Case cases[] = {
         {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 0, 0, 0, 1, false, true, true},
         {GAME_STATE_PLAY, SCREEN_PAUSE, 2, 0, 0, 1, 2, true, false, false},       // restart from the pause screen
-        {GAME_STATE_REPLAY, SCREEN_LEADERBOARD, 1, 0, 0, 1, 1, false, true, false},
+        {GAME_STATE_REPLAY, SCREEN_LEADERBOARD, 1, 0, 0, 1, 1, false, false, false}, // a replay keeps the run clock
         {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 1, 0, 0, 1, false, true, true},    // novice level 1 zeroes the clock
         {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 0, 1, 0, 3, false, false, false},  // lesson 1 neither
         {GAME_STATE_PLAY, SCREEN_SELECTION, 12, 0, 0, 0, 12, false, false, false}, // bonus levels never resume

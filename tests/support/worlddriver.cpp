@@ -3,11 +3,15 @@
 
 #include "support/worldstate.h"
 
+#include "shell/input.h"
+#include "shell/replay.h"
 #include "render/camera.h"
 #include "world/registry.h"
 #include "world/snapshot.h"
 #include "effects/hud.h"
 #include "effects/particle.h"
+
+void applyRecordedByte(uint8_t byte) { replayDecodeFrame(byte, in_cur); }
 
 void worldStep(uint8_t byte, InputApplier apply) {
     // The input step carries out the checkpoint request raised in the last step before it reads this one.

@@ -4,9 +4,10 @@
 #include <functional>
 #include <vector>
 
-// Puts one recorded byte into the input record before its step. Tests pass their own until the input step
-// can decode recorded bytes; null leaves the input record as it is.
+// Puts one recorded byte into the input record before its step; null leaves the input record as it is.
 using InputApplier = void (*)(uint8_t byte);
+// The playback's own decoding of a recorded byte into in_cur (movement, look, attack and jump).
+void applyRecordedByte(uint8_t byte);
 
 // One step as the main loop plays it, with the input step replaced: the pending checkpoint request, the byte,
 // then the camera, the decide and act passes, the particles and the HUD logic.

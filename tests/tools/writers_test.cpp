@@ -9,6 +9,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
@@ -381,6 +382,72 @@ std::string checkFrames(const std::vector<uint8_t>& bytes) {
     return "";
 }
 
+FontData fontFixture() {
+    FontData f;
+    f.lineHeight = 28;
+    f.glyphs.resize(128);
+    f.glyphs[0] = {1, 2, 9, 28, 0};
+    f.glyphs['A'] = {20, 0, 14, 28, 1};
+    f.advanceRows = 2;
+    f.advances.resize(2 * 128);
+    for (size_t i = 0; i < f.advances.size(); i++)
+        f.advances[i] = float(i) * 0.5f - 3.0f;
+    return f;
+}
+
+std::string checkFont(const std::vector<uint8_t>& bytes) {
+    FontData want = fontFixture();
+    Reader r{bytes};
+    int32_t n = r.i32(), lineHeight = r.i32();
+    if (n != 128 || lineHeight != 28)
+        return mismatch("N", n, 128) + "; " + mismatch("line height", lineHeight, 28);
+    for (int c = 0; c < n; c++) {
+        const FontGlyph& g = want.glyphs[c];
+        for (int32_t v : {g.x, g.y, g.w, g.h, g.advanceRow})
+            if (int32_t got = r.i32(); got != v)
+                return "glyph " + std::to_string(c) + ": " + mismatch("field", got, v);
+    }
+    if (int32_t m = r.i32(); m != 2)
+        return mismatch("M", m, 2);
+    for (size_t i = 0; i < want.advances.size(); i++)
+        if (float a = r.f32(); a != want.advances[i])
+            return "advance " + std::to_string(i) + " is " + std::to_string(a);
+    return r.atEnd() ? "" : "bytes after the advance table";
+}
+
+const std::vector<std::vector<std::string>> TEXT_FIXTURE = {
+    {"Blood badge 1", "with, commas"}, {}, {"", "\xc3\xbc" "ber"}, {"one"},
+};
+
+// The reader's rule: at a double quote, the text runs to the next one, which a comma must follow; the
+// character after the comma is skipped.
+std::string checkText(const std::vector<uint8_t>& bytes) {
+    std::string text(bytes.begin(), bytes.end());
+    size_t lineStart = 0;
+    for (size_t l = 0; l < TEXT_FIXTURE.size(); l++) {
+        size_t end = text.find('\n', lineStart);
+        if (end == std::string::npos)
+            return "line " + std::to_string(l) + " is missing";
+        std::string line = text.substr(lineStart, end - lineStart);
+        std::vector<std::string> strings;
+        for (size_t p = 0; p < line.size();) {
+            if (line[p] != '"') {
+                p++;
+                continue;
+            }
+            size_t close = line.find('"', p + 1);
+            if (close == std::string::npos || close + 1 >= line.size() || line[close + 1] != ',')
+                return "line " + std::to_string(l) + ": a string is not closed by a quote and a comma";
+            strings.push_back(line.substr(p + 1, close - p - 1));
+            p = close + 3;
+        }
+        if (strings != TEXT_FIXTURE[l])
+            return "line " + std::to_string(l) + " reads back otherwise: '" + line + "'";
+        lineStart = end + 1;
+    }
+    return lineStart == text.size() ? "" : "text after the last line";
+}
+
 struct FormatCase {
     const char* name;
     std::function<bool(const std::string&)> write;
@@ -397,6 +464,8 @@ const FormatCase FORMATS[] = {
      [](const std::string& p) { return writeParallaxElementFile(p.c_str(), elementFixture()); }, checkElements},
     {"frame table", [](const std::string& p) { return writeFrameTableFile(p.c_str(), frameFixture()); },
      checkFrames},
+    {"font data", [](const std::string& p) { return writeFontDataFile(p.c_str(), fontFixture()); }, checkFont},
+    {"text table", [](const std::string& p) { return writeTextTableFile(p.c_str(), TEXT_FIXTURE); }, checkText},
     {"png", [](const std::string& p) { return writePng(p.c_str(), pictureFixture()); }, checkPng},
     {"jpeg", [](const std::string& p) { return writeJpeg(p.c_str(), pictureFixture(), 95); }, checkJpeg},
 };
@@ -457,6 +526,18 @@ TEST(ContentWriters, RefusesWhatItCannotWrite) {
     FrameTableData shortTable;
     shortTable.slots.pop_back();
     EXPECT_FALSE(writeFrameTableFile((dir + "/frames.bin").c_str(), shortTable));
+
+    FontData font = fontFixture();
+    font.advances.pop_back();
+    EXPECT_FALSE(writeFontDataFile((dir + "/font.data").c_str(), font));
+    EXPECT_FALSE(writeTextTableFile((dir + "/text.txt").c_str(), {{"a \"quoted\" word"}}));
+    EXPECT_FALSE(writeTextTableFile((dir + "/text.txt").c_str(), {{"two\nlines"}}));
+    VideoSpec video;
+    video.width = 1000; // not a multiple of 16
+    EXPECT_FALSE(writeVideoFile((dir + "/v.ogv").c_str(), video));
+    video.width = 1280;
+    video.frames = 0;
+    EXPECT_FALSE(writeVideoFile((dir + "/v.ogv").c_str(), video));
 
     Picture torn = pictureFixture();
     torn.rgba.pop_back();

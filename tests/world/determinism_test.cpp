@@ -1,4 +1,5 @@
 // The determinism harness itself: the headless driver, the world hash and the report of a difference.
+#include "shell/input.h"
 #include "shell/level.h"
 #include "shell/mainloop.h"
 #include "render/tilemap.h"
@@ -75,6 +76,19 @@ TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep) {
     EXPECT_EQ(firstDifference(a, c), "step 10");
     std::string d = worldDifference(captureWorld(), first.back());
     EXPECT_EQ(d.rfind("ais[0].x ", 0), 0u) << d;
+}
+
+TEST(Harness, RecordedBytesReachTheInputRecord) {
+    freshHome();
+    ASSERT_TRUE(buildFixtureLevel(3, smallLevel()));
+    // Right (2) + down (3 x 2) + attack (9) + look left (36 x 1).
+    worldStep(2 + 6 + 9 + 36, applyRecordedByte);
+    EXPECT_EQ(in_cur->moveX, 1);
+    EXPECT_EQ(in_cur->moveY, 1);
+    EXPECT_EQ(in_cur->attack, 1u);
+    EXPECT_EQ(in_cur->jump, 0u);
+    EXPECT_EQ(in_cur->lookX, -1);
+    EXPECT_EQ(in_cur->lookY, 0);
 }
 
 TEST(Harness, DifferenceNamesTheFirstChangedValue) {

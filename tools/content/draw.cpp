@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 uint32_t distinctColour(int n, float saturation, float value) {
@@ -48,9 +49,16 @@ uint32_t getTexel(const Picture& p, int x, int y) {
 void fillRect(Picture& p, int x, int y, int w, int h, uint32_t rgba) {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, p.width), y1 = std::min(y + h, p.height);
-    for (int j = y0; j < y1; j++)
-        for (int i = x0; i < x1; i++)
-            putTexel(p, i, j, rgba);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // One row of the colour, copied into every row of the rectangle.
+    const size_t rowBytes = size_t(x1 - x0) * 4;
+    uint8_t* first = &p.rgba[(size_t(y0) * p.width + x0) * 4];
+    const uint8_t texel[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
+    for (size_t i = 0; i < rowBytes; i += 4)
+        std::memcpy(first + i, texel, 4);
+    for (int j = y0 + 1; j < y1; j++)
+        std::memcpy(&p.rgba[(size_t(j) * p.width + x0) * 4], first, rowBytes);
 }
 
 void strokeRect(Picture& p, int x, int y, int w, int h, uint32_t rgba, int thickness) {
@@ -68,6 +76,43 @@ static constexpr uint8_t DIGITS[10][5] = {
     {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 };
+
+// Capital letters of the same font.
+static constexpr uint8_t LETTERS[26][5] = {
+    {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6}, {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4},
+    {3, 4, 5, 5, 3}, {5, 5, 7, 5, 5}, {7, 2, 2, 2, 7}, {1, 1, 1, 5, 2}, {5, 5, 6, 5, 5}, {4, 4, 4, 4, 7},
+    {5, 7, 7, 5, 5}, {6, 5, 5, 5, 5}, {2, 5, 5, 5, 2}, {6, 5, 6, 4, 4}, {2, 5, 5, 6, 3}, {6, 5, 6, 5, 5},
+    {3, 4, 2, 1, 6}, {7, 2, 2, 2, 2}, {5, 5, 5, 5, 7}, {5, 5, 5, 5, 2}, {5, 5, 7, 7, 5}, {5, 5, 2, 5, 5},
+    {5, 5, 2, 2, 2}, {7, 1, 2, 4, 7},
+};
+
+static const uint8_t* glyphRows(char ch) {
+    if (ch >= '0' && ch <= '9')
+        return DIGITS[ch - '0'];
+    if (ch >= 'a' && ch <= 'z')
+        ch = char(ch - 'a' + 'A');
+    if (ch >= 'A' && ch <= 'Z')
+        return LETTERS[ch - 'A'];
+    return nullptr;
+}
+
+int textWidth(const char* text, int scale) {
+    int n = int(std::strlen(text));
+    return n > 0 ? (n * 4 - 1) * scale : 0;
+}
+
+int drawText(Picture& p, int x, int y, const char* text, int scale, uint32_t rgba) {
+    int cx = x;
+    for (const char* c = text; *c; c++) {
+        if (const uint8_t* rows = glyphRows(*c))
+            for (int r = 0; r < 5; r++)
+                for (int col = 0; col < 3; col++)
+                    if (rows[r] & (4 >> col))
+                        fillRect(p, cx + col * scale, y + r * scale, scale, scale, rgba);
+        cx += 4 * scale;
+    }
+    return cx - x - scale;
+}
 
 int numberWidth(int number, int scale) {
     int digits = int(std::to_string(number < 0 ? -number : number).size());

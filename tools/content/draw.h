@@ -29,6 +29,9 @@ void drawCell(Picture& p, int x, int y, int w, int h, uint32_t fill, int number,
 // Digits of a 3 x 5 texel font, each texel drawn scale x scale; returns the width drawn.
 int drawNumber(Picture& p, int x, int y, int number, int scale, uint32_t rgba);
 int numberWidth(int number, int scale);
+// Digits, capital letters (lower case is drawn as capitals) and blanks of the same font.
+int drawText(Picture& p, int x, int y, const char* text, int scale, uint32_t rgba);
+int textWidth(const char* text, int scale);
 constexpr int DIGIT_HEIGHT = 5;
 
 // Copies src into dst with its top-left corner at (x, y), clipped.

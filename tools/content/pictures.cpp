@@ -2,15 +2,12 @@
 #include "content/writers.h"
 
 #include <lodepng.h>
+#include <zlib.h>
 
-// Kept file-private so no other library's copy of the writer can clash with this one.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <cstdlib>
+#include <cstring>
+
+#include "content/jpeg.h"
 
 Picture makePicture(int width, int height, uint32_t rgba) {
     Picture p;
@@ -19,13 +16,35 @@ Picture makePicture(int width, int height, uint32_t rgba) {
     p.width = width;
     p.height = height;
     p.rgba.resize(size_t(width) * height * 4);
-    for (size_t i = 0; i < p.rgba.size(); i += 4) {
-        p.rgba[i + 0] = uint8_t(rgba >> 24);
-        p.rgba[i + 1] = uint8_t(rgba >> 16);
-        p.rgba[i + 2] = uint8_t(rgba >> 8);
-        p.rgba[i + 3] = uint8_t(rgba);
-    }
+    const uint8_t texel[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
+    for (size_t i = 0; i < size_t(width) * 4; i += 4)
+        std::memcpy(&p.rgba[i], texel, 4);
+    for (int y = 1; y < height; y++)
+        std::memcpy(&p.rgba[size_t(y) * width * 4], p.rgba.data(), size_t(width) * 4);
     return p;
+}
+
+// zlib's fastest level in place of LodePNG's own deflate: several times quicker on the large atlases, and the
+// builder runs before every play and every test suite. The buffer is LodePNG's to free, so it comes from malloc.
+static unsigned fastDeflate(unsigned char** out, size_t* outSize, const unsigned char* in, size_t inSize,
+                            const LodePNGCompressSettings*) {
+    z_stream z{};
+    if (deflateInit(&z, 1) != Z_OK)
+        return 1;
+    uLong bound = deflateBound(&z, uLong(inSize));
+    *out = static_cast<unsigned char*>(std::malloc(bound));
+    if (!*out) {
+        deflateEnd(&z);
+        return 1;
+    }
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = uInt(inSize);
+    z.next_out = *out;
+    z.avail_out = uInt(bound);
+    int result = deflate(&z, Z_FINISH);
+    *outSize = z.total_out;
+    deflateEnd(&z);
+    return result == Z_STREAM_END ? 0 : 1;
 }
 
 static bool wellFormed(const Picture& p) {
@@ -35,24 +54,24 @@ static bool wellFormed(const Picture& p) {
 bool writePng(const char* path, const Picture& picture) {
     if (!wellFormed(picture))
         return false;
+    // Plain RGBA, unfiltered (the atlases are flat colours), with the quick deflate above.
+    lodepng::State state;
+    state.info_raw.colortype = state.info_png.color.colortype = LCT_RGBA;
+    state.info_raw.bitdepth = state.info_png.color.bitdepth = 8;
+    state.encoder.auto_convert = 0;
+    state.encoder.filter_strategy = LFS_ZERO;
+    state.encoder.zlibsettings.custom_zlib = fastDeflate;
     std::vector<unsigned char> png;
-    if (lodepng::encode(png, picture.rgba, unsigned(picture.width), unsigned(picture.height)) != 0)
+    if (lodepng::encode(png, picture.rgba, unsigned(picture.width), unsigned(picture.height), state) != 0)
         return false;
     return writeWholeFile(path, png.data(), png.size());
-}
-
-static void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
 }
 
 bool writeJpeg(const char* path, const Picture& picture, int quality) {
     if (!wellFormed(picture) || quality < 1 || quality > 100)
         return false;
     std::vector<uint8_t> jpeg;
-    if (!stbi_write_jpg_to_func(appendBytes, &jpeg, picture.width, picture.height, 4, picture.rgba.data(),
-                                quality))
+    if (!encodeJpeg(jpeg, picture.width, picture.height, picture.rgba.data(), quality))
         return false;
     return writeWholeFile(path, jpeg.data(), jpeg.size());
 }

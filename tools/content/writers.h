@@ -123,3 +123,51 @@ struct FrameTableData {
 // attack[7], hurt[7], atlasX, atlasY, width, height, duration, offsetX, offsetY). False when slots does not
 // hold types x actions lists.
 bool writeFrameTableFile(const char* path, const FrameTableData& table);
+
+// ---- bitmap font (Fonts/%s.data) ----
+
+struct FontGlyph {
+    int32_t x = -1, y = 0, w = 0, h = 0;    // atlas texels; x below 0: no picture
+    int32_t advanceRow = 0;
+};
+
+struct FontData {
+    int32_t lineHeight = 0;
+    std::vector<FontGlyph> glyphs;          // indexed by byte value
+    int32_t advanceRows = 0;                // M
+    std::vector<float> advances;            // M x glyphs.size(), row by row
+};
+
+// i32 N, i32 line height, N x (x, y, w, h, advance row), i32 M, M x N f32. False when the advance table does not
+// hold M x N entries.
+bool writeFontDataFile(const char* path, const FontData& font);
+
+// ---- in-game text tables (Fonts/InGameText.txt) ----
+
+// Each line is a list of strings, written as "text", followed by a blank. False for a string holding a double
+// quote or a line break, which the format cannot carry.
+bool writeTextTableFile(const char* path, const std::vector<std::vector<std::string>>& lines);
+
+// ---- videos (Videos/*.ogv) ----
+
+// Every picture carries its number twice: as 16 bars across the top (bar b is light when bit b of the number is
+// set, dark otherwise) and as digits. Pictures change every `picturesEvery` frames (the frames between repeat
+// the last one as Theora duplicate frames, which keeps long videos quick to encode); a frame shows the number of
+// the first frame of its run.
+constexpr int VIDEO_BARS = 16;
+constexpr int VIDEO_BAR_WIDTH = 80;
+constexpr int VIDEO_BAR_HEIGHT = 48;
+constexpr int VIDEO_BAR_DARK = 16, VIDEO_BAR_LIGHT = 235;
+
+struct VideoSpec {
+    int32_t width = 1280, height = 720;     // multiples of 16
+    int32_t fpsNumerator = 30, fpsDenominator = 1;
+    int32_t frames = 1;
+    int32_t picturesEvery = 1;
+    int32_t colourSeed = 0;                 // background colour
+    bool tone = false;                      // a quiet Vorbis tone as long as the video
+    int32_t quality = 0;                    // Theora quality 0..63
+};
+
+// Ogg Theora 4:2:0, colour space unspecified; the beginning-of-stream pages come first, each on its own page.
+bool writeVideoFile(const char* path, const VideoSpec& spec);

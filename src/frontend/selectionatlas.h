@@ -1,0 +1,42 @@
+// Rectangles of the level selection atlas (scr_03_selection).
+#pragma once
+
+#include "render/atlasrect.h"
+
+constexpr int SELECTION_ROWS = 12;
+
+// Row pictures in columns of five, 597 across and 721 down.
+constexpr AtlasRect selectionRowPicture(int i) { return {1 + 597 * (i / 5), 1 + 721 * (i % 5), 596, 720}; }
+
+// Row labels, plain and highlighted.
+constexpr AtlasRect selectionRowLabel(int i) {
+    return i <= 1    ? AtlasRect{1195, 1659, 259, 41}
+           : i == 11 ? AtlasRect{1664, 1575, 119, 41}
+           : i % 3 == 2 ? AtlasRect{1386, 1575, 277, 41}
+           : i % 3 == 0 ? AtlasRect{1195, 1617, 288, 41}
+                        : AtlasRect{1484, 1617, 288, 41};
+}
+constexpr AtlasRect selectionRowPulse(int i) {
+    return i <= 1    ? AtlasRect{1455, 1659, 259, 41}
+           : i == 11 ? AtlasRect{1664, 1701, 119, 41}
+           : i % 3 == 2 ? AtlasRect{1386, 1701, 277, 41}
+           : i % 3 == 0 ? AtlasRect{1195, 1743, 288, 41}
+                        : AtlasRect{1484, 1743, 288, 41};
+}
+
+// The page's own pieces (after the shared atlas's selection page).
+constexpr AtlasRect SELECTION_PAGE_PIECES[5] = {
+    {1195, 1443, 281, 109}, {1367, 1553, 23, 23}, {1195, 1553, 171, 33}, {1195, 1785, 319, 33}, {1477, 1443, 48, 131},
+};
+constexpr AtlasRect SELECTION_RULE_TEXEL = {1226, 1446, 1, 1};
+
+// Small back buttons by glyph set (keyboard, Xbox, Nintendo, PlayStation, PlayStation region swap).
+constexpr AtlasRect SELECTION_BACK_BUTTON[5] = {
+    {1549, 1786, 89, 41}, {1549, 1828, 89, 41}, {1695, 3843, 89, 41}, {1503, 3843, 89, 41}, {1599, 3843, 89, 41},
+};
+constexpr AtlasRect SELECTION_TUTORIAL_NEW = {1657, 1844, 46, 24};
+constexpr AtlasRect SELECTION_TAB = {1195, 2029, 563, 178};
+constexpr AtlasRect SELECTION_EASY_TAB = {1195, 2498, 563, 178};
+constexpr AtlasRect SELECTION_REPLAY_ICON = {1556, 3207, 17, 16};
+constexpr AtlasRect SELECTION_LEADERBOARD_PROMPT = {1673, 2386, 126, 108};
+constexpr AtlasRect SELECTION_WAIT_PANEL = {1195, 2677, 492, 151};

@@ -1,0 +1,195 @@
+// A real window under Xvfb with Mesa: the context and its table, the fixed GL state read back as pixels,
+// the loading picture's frame, and refitting after a full-screen toggle or a new size.
+#include "render/renderer.h"
+#include "rendertest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowTest : ::testing::Test {
+    PrivateHome home;
+};
+
+struct Viewport {
+    GLint x, y, w, h;
+};
+
+Viewport glViewportNow(const PixelReader& px)
+{
+    GLint v[4] = {-1, -1, -1, -1};
+    px.getIntegerv(GL_VIEWPORT, v);
+    return {v[0], v[1], v[2], v[3]};
+}
+
+std::string viewportText(const Viewport& v)
+{
+    return std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.w) + "," + std::to_string(v.h);
+}
+
+// A w x h quad at virtual (x, y), y downwards, in the current texture and colour.
+void quad(float x, float y, float w, float h)
+{
+    GLDevice.glBegin(GL_QUADS);
+    GLDevice.glTexCoord2f(0.0f, 0.0f);
+    GLDevice.glVertex2f(x, y);
+    GLDevice.glTexCoord2f(1.0f, 0.0f);
+    GLDevice.glVertex2f(x + w, y);
+    GLDevice.glTexCoord2f(1.0f, 1.0f);
+    GLDevice.glVertex2f(x + w, y + h);
+    GLDevice.glTexCoord2f(0.0f, 1.0f);
+    GLDevice.glVertex2f(x, y + h);
+    GLDevice.glEnd();
+}
+
+} // namespace
+
+TEST_F(WindowTest, OpensWithAContextAndItsTable)
+{
+    DEBUG_FLAG = 1;
+    TestWindow w;
+    ASSERT_TRUE(w.opened) << home.log();
+    PixelReader px;
+    ASSERT_NE(px.getIntegerv, nullptr);
+    EXPECT_EQ(viewportText(glViewportNow(px)), "0,0,1280,720");
+    EXPECT_EQ(vpX, 0);
+    EXPECT_EQ(vpW, 1280);
+    EXPECT_EQ(vpH, 720);
+    EXPECT_FLOAT_EQ(EF_scaleX, 1.0f);
+    EXPECT_NE(std::string(GL_VERSION_STRING), "");
+    EXPECT_GT(std::string(GL_EXTENSION_STRING).size(), 100u) << "the whole extension list is kept";
+    // Mesa's compatibility context has all four groups.
+    EXPECT_EQ(GLDevice.hasBasicGL, 1);
+    EXPECT_EQ(GLDevice.hasVertexArrays, 1);
+    EXPECT_EQ(GLDevice.hasFramebuffers, 1);
+    EXPECT_EQ(GLDevice.hasGLSL, 1);
+    EXPECT_GE(GLDevice.maxTextureSize, 4096);
+    std::string log = home.log();
+    EXPECT_NE(log.find("GL_VERSION " + std::string(GL_VERSION_STRING) + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Current DisplayMode: 0 "), std::string::npos) << log;
+    EXPECT_GE(modeK[0], 1) << "the display reports at least its current mode";
+    EXPECT_EQ(modeK[1], 5);
+    EXPECT_EQ(GAME_STATE, GAME_STATE_MENU);
+}
+
+TEST_F(WindowTest, FixedStateReadsBackAsPixels)
+{
+    TestWindow w;
+    ASSERT_TRUE(w.opened) << home.log();
+    renderSetFixedState();
+    PixelReader px;
+    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+
+    std::vector<uint8_t> white = solidPicture(8, 8, 255, 255, 255);
+    GLuint tex = renderMakeTexture(white.data(), 8, 8, nullptr);
+    // Modulate and blend: white at half alpha over black is mid grey.
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    quad(100.0f, 200.0f, 64.0f, 64.0f);
+    // The projection puts virtual (0, 0) at the top left: this lands on window rows 696..719.
+    GLDevice.glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    quad(0.0f, 0.0f, 24.0f, 24.0f);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    PixelReader::Rgba grey = px.at(120, 719 - 220);
+    EXPECT_NEAR(grey.r, 128, 1) << rgbText(grey);
+    EXPECT_NEAR(grey.g, 128, 1) << rgbText(grey);
+    EXPECT_NEAR(grey.b, 128, 1) << rgbText(grey);
+    EXPECT_EQ(rgbText(px.at(99, 719 - 220)), "0,0,0") << "left of the grey quad";
+    EXPECT_EQ(rgbText(px.at(164, 719 - 220)), "0,0,0") << "right of the grey quad";
+    for (int x : {0, 23})
+        for (int y : {696, 719})
+            EXPECT_EQ(rgbText(px.at(x, y)), "255,0,0") << "window (" << x << ", " << y << ")";
+    EXPECT_EQ(rgbText(px.at(24, 710)), "0,0,0");
+    EXPECT_EQ(rgbText(px.at(10, 695)), "0,0,0");
+    EXPECT_EQ(GLDevice.glGetError(), (GLenum)GL_NO_ERROR);
+    GLDevice.glDeleteTextures(1, &tex);
+}
+
+TEST_F(WindowTest, LoadingFrameDrawsThePictureAtItsAlpha)
+{
+    TestWindow w;
+    ASSERT_TRUE(w.opened) << home.log();
+    renderSetFixedState();
+    PixelReader px;
+    // Four quadrant colours: top left red, top right green, bottom left blue, bottom right white.
+    const uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    GLuint tex = renderMakeTexture(texels, 2, 2, nullptr);
+    const struct {
+        int x, y; // virtual
+        const char* full;
+        const char* half;
+    } spots[] = {
+        {320, 180, "255,0,0", "128,0,0"},
+        {960, 180, "0,255,0", "0,128,0"},
+        {320, 540, "0,0,255", "0,0,128"},
+        {960, 540, "255,255,255", "128,128,128"},
+    };
+    for (float alpha : {1.0f, 0.5f}) {
+        GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        renderLoadingFrame(tex, alpha);
+        for (const auto& s : spots) {
+            PixelReader::Rgba c = px.at(s.x, 719 - s.y);
+            std::string want = alpha == 1.0f ? s.full : s.half;
+            // Half of 255 may round either way.
+            std::string got = rgbText(c);
+            if (alpha != 1.0f)
+                for (int* ch : {&c.r, &c.g, &c.b})
+                    if (*ch == 127)
+                        *ch = 128;
+            EXPECT_EQ(rgbText(c), want) << "alpha " << alpha << " at virtual (" << s.x << ", " << s.y << "): " << got;
+        }
+    }
+    GLDevice.glDeleteTextures(1, &tex);
+}
+
+TEST_F(WindowTest, FullScreenToggleRefitsToTheRealWindow)
+{
+    TestWindow w(1280, 720, 1);
+    ASSERT_TRUE(w.opened) << home.log();
+    PixelReader px;
+    SDL_DisplayMode display;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &display), 0);
+
+    renderToggleFullScreen();
+    EXPECT_EQ(FULLSCREEN, 4097);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    EXPECT_EQ(dw, display.w);
+    EXPECT_EQ(dh, display.h);
+    EXPECT_EQ(SCREEN_X, dw) << "the size follows the window at once";
+    EXPECT_EQ(SCREEN_Y, dh);
+    ViewportFit f = fitViewport(dw, dh, 1);
+    EXPECT_EQ(viewportText(glViewportNow(px)), viewportText({f.x, f.y, f.w, f.h}));
+
+    renderToggleFullScreen();
+    EXPECT_EQ(FULLSCREEN, 0);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    EXPECT_EQ(SCREEN_X, dw);
+    EXPECT_EQ(SCREEN_Y, dh);
+    f = fitViewport(dw, dh, 1);
+    EXPECT_EQ(viewportText(glViewportNow(px)), viewportText({f.x, f.y, f.w, f.h}));
+}
+
+TEST_F(WindowTest, NewSizeRefitsTheViewport)
+{
+    TestWindow w;
+    ASSERT_TRUE(w.opened) << home.log();
+    PixelReader px;
+    SCREEN_X = 1024;
+    SCREEN_Y = 768;
+    FIT_TO_SCREEN = 1;
+    renderMakeNewRes();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    EXPECT_EQ(dw, 1024);
+    EXPECT_EQ(dh, 768);
+    EXPECT_EQ(viewportText(glViewportNow(px)), "0,96,1024,576");
+    EXPECT_FLOAT_EQ(OverlayOffset1y, 0.125f);
+    EXPECT_FLOAT_EQ(EF_scaleY, 0.75f);
+    EXPECT_EQ(swapPacesLoop, 0) << "vertical sync is off";
+}

@@ -1,0 +1,833 @@
+// A lint over the whole generated content tree: every file the game reads exists in its format, with the
+// sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
+#include "content/tree.h"
+#include "content/writers.h"
+
+#include <gtest/gtest.h>
+#include <lodepng.h>
+#include <ogg/ogg.h>
+#include <theora/theoradec.h>
+#include <vorbis/codec.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The tree every test of this program reads, built once per build folder and shared with other programs.
+const std::string& contentRoot() {
+    static const std::string root = [] {
+        const char* build = std::getenv("QUORVANE_BUILD_DIR");
+        std::string r = std::string(build ? build : "/tmp") + "/test-content";
+        std::string error;
+        if (!ensureContentTree(r, ContentOptions{}, error))
+            ADD_FAILURE() << "building the content tree: " << error;
+        return r;
+    }();
+    return root;
+}
+
+std::string content(const std::string& relative) { return contentRoot() + "/Content/" + relative; }
+
+std::string fmt(const char* pattern, int n) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+std::vector<uint8_t> readAll(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(f);
+    return bytes;
+}
+
+bool exists(const std::string& path) { return std::filesystem::is_regular_file(path); }
+
+struct Reader {
+    const std::vector<uint8_t>& b;
+    size_t pos = 0;
+    bool shortRead = false;
+    int32_t i32() {
+        if (pos + 4 > b.size()) {
+            shortRead = true;
+            pos = b.size();
+            return 0;
+        }
+        uint32_t v = uint32_t(b[pos]) | uint32_t(b[pos + 1]) << 8 | uint32_t(b[pos + 2]) << 16 |
+                     uint32_t(b[pos + 3]) << 24;
+        pos += 4;
+        return int32_t(v);
+    }
+    float f32() {
+        int32_t v = i32();
+        float f;
+        std::memcpy(&f, &v, 4);
+        return f;
+    }
+    uint8_t u8() {
+        if (pos >= b.size()) {
+            shortRead = true;
+            return 0;
+        }
+        return b[pos++];
+    }
+};
+
+// Width and height of a PNG or JPEG, 0 x 0 when it does not decode.
+struct Size {
+    int w = 0, h = 0;
+};
+Size pictureSize(const std::string& path) {
+    Size s;
+    int comp;
+    if (!stbi_info(path.c_str(), &s.w, &s.h, &comp))
+        s = {};
+    return s;
+}
+
+// ---- the families of level files ----
+
+struct LevelFile {
+    std::string prefix; // "", "easy", "tut"
+    int number;
+    bool story() const { return prefix.empty() || prefix == "easy"; }
+};
+std::vector<LevelFile> levelFiles() {
+    std::vector<LevelFile> v;
+    for (int n = 0; n <= 10; n++)
+        v.push_back({"tut", n});
+    for (int n = 1; n <= 10; n++)
+        v.push_back({"easy", n});
+    for (int n = 1; n <= 16; n++)
+        v.push_back({"", n});
+    return v;
+}
+std::string levelName(const LevelFile& l) { return (l.prefix.empty() ? "story" : l.prefix) + std::to_string(l.number); }
+
+struct Map {
+    int32_t w = 0, h = 0;
+    std::vector<uint8_t> logical, graphical;
+    uint8_t at(int c, int r) const { return c < 0 || r < 0 || c >= w || r >= h ? 2 : logical[size_t(r) * w + c]; }
+};
+
+// Reads a map file; an empty string on success, else what is wrong.
+std::string readMap(const std::string& path, Map& m) {
+    std::vector<uint8_t> bytes = readAll(path);
+    Reader r{bytes};
+    m.w = r.i32();
+    m.h = r.i32();
+    if (r.shortRead || m.w <= 0 || m.h <= 0 || int64_t(m.w) * m.h > 4000000)
+        return "bad size " + std::to_string(m.w) + " x " + std::to_string(m.h);
+    for (std::vector<uint8_t>* layer : {&m.logical, &m.graphical}) {
+        size_t cells = size_t(m.w) * m.h;
+        while (layer->size() < cells) {
+            uint8_t count = r.u8(), value = r.u8();
+            if (r.shortRead)
+                return "the file ends inside a layer at cell " + std::to_string(layer->size());
+            if (layer->size() + count > cells)
+                return "a run passes the end of a layer";
+            layer->insert(layer->end(), count, value);
+        }
+    }
+    if (r.pos != bytes.size())
+        return std::to_string(bytes.size() - r.pos) + " bytes after the graphical layer";
+    return "";
+}
+
+struct Object {
+    int32_t type, flip, x, y, param;
+    std::vector<int32_t> a, b;
+};
+std::string readObjects(const std::string& path, std::vector<Object>& objects) {
+    std::vector<uint8_t> bytes = readAll(path);
+    Reader r{bytes};
+    int32_t count = r.i32();
+    if (r.shortRead || count < 0 || count > 2048)
+        return "bad count " + std::to_string(count);
+    for (int i = 0; i < count; i++) {
+        Object o;
+        o.type = r.i32();
+        o.flip = r.i32();
+        o.x = r.i32();
+        o.y = r.i32();
+        int32_t n = r.i32();
+        if (n < 0 || n > 1000)
+            return "record " + std::to_string(i) + ": bad list length " + std::to_string(n);
+        for (int k = 0; k < n; k++)
+            o.a.push_back(r.i32());
+        for (int k = 0; k < n; k++)
+            o.b.push_back(r.i32());
+        o.param = r.i32();
+        if (r.shortRead)
+            return "the file ends inside record " + std::to_string(i);
+        objects.push_back(o);
+    }
+    if (r.pos != bytes.size())
+        return "bytes after the last record";
+    return "";
+}
+
+constexpr int GIRL = 0, STRETCH = 1, SPIKEBLOB = 2, PAGE = 7, LEVELEND = 10, SQUIDY = 11, BUBBLE = 18,
+              BOMBER = 19, STABBY = 20, GHOST = 21, HORIZON = 24;
+
+} // namespace
+
+TEST(ContentTree, HoldsEveryFileTheGameReads) {
+    std::vector<std::string> paths = {
+        "paper-texture.jpg", "sp_flame.png", "sp_checkpointring.png", "fx_filter.jpg", "tm_flame.png",
+        "frames.png", "frameData.bin", "labels.png", "bloodbadges_all.png", "controllers.png",
+        "LevelSpecific/particle_sheet0.png", "LevelSpecific/effect_sheet0.png", "LevelSpecific/tileset-image0.png",
+        "LevelSpecific/tileset-outline0.png", "LevelSpecific/hudFrame0.png", "Parallax/ParallaxData.bin",
+        "Fonts/GL-AntiquePlus.ttf", "Fonts/Pescadero24B.png", "Fonts/Pescadero24B.data", "Fonts/InGameText.txt",
+        "Videos/tr_pageflip.ogv", "Videos/tr_pageback.ogv",
+    };
+    for (int n = 1; n <= 8; n++)
+        paths.push_back(fmt("Videos/cs_%d.ogv", n));
+    for (int d = 0; d <= 16; d++) {
+        paths.push_back(fmt("Parallax/parallaxData%d.bin", d));
+        paths.push_back(fmt("Parallax/parallaxLevel_%d.png", d));
+        if (d >= 1) {
+            paths.push_back(fmt("Parallax/parallaxSimpleData%d.bin", d));
+            paths.push_back(fmt("Parallax/parallaxSimpleLevel_%d.png", d));
+        }
+    }
+    for (const LevelFile& l : levelFiles()) {
+        std::string n = std::to_string(l.number);
+        paths.push_back("Maps/" + l.prefix + "mapData" + n + ".bin");
+        paths.push_back("Objects/" + l.prefix + "objectData" + n + ".bin");
+        paths.push_back("Labels/" + l.prefix + "labelData" + n + ".bin");
+    }
+    for (int g = 0; g <= 18; g++)
+        paths.push_back(fmt("Gallery/g_%d.jpg", g));
+    // The bonus levels' own pictures.
+    for (int s : {12, 13, 14})
+        for (const char* p : {"LevelSpecific/effect_sheet%d.png", "LevelSpecific/hudFrame%d.png",
+                              "LevelSpecific/particle_sheet%d.png"})
+            paths.push_back(fmt(p, s));
+    for (int s : {12, 13, 14, 16}) {
+        paths.push_back(fmt("LevelSpecific/tileset-image%d.png", s));
+        paths.push_back(fmt("LevelSpecific/tileset-outline%d.png", s));
+    }
+    for (int language = 0; language < 2; language++) {
+        std::string l = std::to_string(language) + "/";
+        for (const char* p : {"loading_background.png", "loading_background.jpg", "LevelSpecific/hudDetails0.png",
+                              "LevelSpecific/ranks0.png", "Screens/scr_01_global.png", "Screens/scr_02_main.png",
+                              "Screens/scr_03_selection.png", "Screens/scr_04_extra.png", "Screens/scr_05_options.png",
+                              "Screens/scr_06_optionsback.jpg", "Screens/scr_07_credits.jpg",
+                              "Screens/scr_08_easyend.jpg", "Screens/scr_10_inst.jpg", "Screens/scr_11_inst.jpg",
+                              "Screens/scr_12_inst.jpg", "Screens/scr_98_rip.png", "Screens/tutorial.png"})
+            paths.push_back(l + p);
+        for (int s = 12; s <= 16; s++)
+            paths.push_back(l + fmt("LevelSpecific/hudDetails%d.png", s));
+        for (int s = 12; s <= 14; s++)
+            paths.push_back(l + fmt("LevelSpecific/ranks%d.png", s));
+        for (int n = 1; n <= 16; n++) {
+            paths.push_back(l + fmt("Screens/scr_start_lv%d.jpg", n));
+            paths.push_back(l + fmt("Screens/scr_end_lv%d.jpg", n));
+        }
+        for (int n : {1, 4, 7, 10, 11})
+            paths.push_back(l + fmt("Screens/scr_end_b_lv%d.jpg", n));
+    }
+    for (const std::string& p : paths)
+        EXPECT_TRUE(exists(content(p))) << "missing Content/" << p;
+}
+
+TEST(ContentTree, PicturesMeetTheirSizesInBothLanguages) {
+    struct Minimum {
+        const char* path;
+        int w, h;
+        bool exact;
+    };
+    const Minimum minima[] = {
+        {"LevelSpecific/particle_sheet0.png", 39, 39, false}, {"LevelSpecific/effect_sheet0.png", 522, 463, false},
+        {"LevelSpecific/tileset-image0.png", 220, 275, false}, {"LevelSpecific/tileset-outline0.png", 220, 275, false},
+        {"labels.png", 489, 269, false}, {"bloodbadges_all.png", 2037, 776, false},
+        {"controllers.png", 317, 516, false}, {"sp_flame.png", 8, 8, false}, {"tm_flame.png", 8, 8, false},
+        {"0/LevelSpecific/hudDetails0.png", 639, 564, false}, {"0/LevelSpecific/ranks0.png", 437, 645, false},
+        {"0/Screens/scr_01_global.png", 2134, 1752, false}, {"0/Screens/scr_02_main.png", 1292, 2869, false},
+        {"0/Screens/scr_03_selection.png", 1799, 3884, false}, {"0/Screens/scr_98_rip.png", 1280, 1323, false},
+        {"0/Screens/scr_06_optionsback.jpg", 2560, 2160, false}, {"0/Screens/scr_05_options.png", 1248, 893, false},
+        {"0/Screens/scr_04_extra.png", 3331, 2640, false}, {"0/Screens/tutorial.png", 1917, 2747, false},
+        {"0/Screens/scr_07_credits.jpg", 1280, 720, false},
+    };
+    for (const Minimum& m : minima) {
+        Size s = pictureSize(content(m.path));
+        EXPECT_TRUE(s.w >= m.w && s.h >= m.h) << m.path << " is " << s.w << " x " << s.h << ", at least " << m.w
+                                              << " x " << m.h << " needed";
+        EXPECT_LE(s.w, 4096) << m.path << " is wider than the smallest texture limit";
+    }
+    // Title and end pictures are copied into 1280 x 720 textures: exactly that size.
+    for (int n = 1; n <= 16; n++)
+        for (const char* p : {"0/Screens/scr_start_lv%d.jpg", "0/Screens/scr_end_lv%d.jpg"}) {
+            Size s = pictureSize(content(fmt(p, n)));
+            EXPECT_TRUE(s.w == 1280 && s.h == 720) << fmt(p, n) << " is " << s.w << " x " << s.h;
+        }
+    // Every picture of language 0 has its language-1 copy at the same size; bonus copies match the normal ones.
+    int compared = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(content("0"))) {
+        if (!e.is_regular_file())
+            continue;
+        std::string relative = std::filesystem::relative(e.path(), content("0")).generic_string();
+        Size a = pictureSize(e.path().string()), b = pictureSize(content("1/" + relative));
+        EXPECT_TRUE(a.w > 0 && a.w == b.w && a.h == b.h)
+            << relative << ": language 0 is " << a.w << " x " << a.h << ", language 1 " << b.w << " x " << b.h;
+        compared++;
+    }
+    EXPECT_GE(compared, 60);
+    for (const char* p : {"LevelSpecific/effect_sheet%d.png", "LevelSpecific/particle_sheet%d.png",
+                          "LevelSpecific/tileset-image%d.png", "LevelSpecific/hudFrame%d.png"}) {
+        Size normal = pictureSize(content(fmt(p, 0))), bonus = pictureSize(content(fmt(p, 13)));
+        EXPECT_TRUE(normal.w == bonus.w && normal.h == bonus.h) << fmt(p, 13) << " differs in size from " << fmt(p, 0);
+    }
+    // JPEGs are real JPEGs.
+    std::vector<uint8_t> jpeg = readAll(content("paper-texture.jpg"));
+    ASSERT_GE(jpeg.size(), 2u);
+    EXPECT_TRUE(jpeg[0] == 0xFF && jpeg[1] == 0xD8) << "paper-texture.jpg has no JPEG start marker";
+}
+
+TEST(ContentTree, MapsAndObjectSetsArePlayable) {
+    for (const LevelFile& l : levelFiles()) {
+        std::string n = std::to_string(l.number), name = levelName(l);
+        Map m;
+        std::string e = readMap(content("Maps/" + l.prefix + "mapData" + n + ".bin"), m);
+        ASSERT_EQ(e, "") << name << " map";
+        // The tile passes draw nothing on a map of 54 x 30 tiles or less; story maps are large enough for the
+        // camera's look-around.
+        EXPECT_TRUE(m.w >= 128 && m.h >= 72) << name << ": map is " << m.w << " x " << m.h;
+
+        std::vector<Object> objects;
+        e = readObjects(content("Objects/" + l.prefix + "objectData" + n + ".bin"), objects);
+        ASSERT_EQ(e, "") << name << " objects";
+        std::map<int, int> kinds;
+        for (const Object& o : objects) {
+            kinds[o.type]++;
+            EXPECT_TRUE(o.type >= 0 && o.type <= 25) << name << ": object type " << o.type;
+            EXPECT_TRUE(o.flip == 0 || o.flip == 1) << name << ": flip " << o.flip;
+            EXPECT_TRUE(o.x >= 0 && o.y >= 0 && o.x < 32 * m.w && o.y < 32 * m.h)
+                << name << ": type " << o.type << " at " << o.x << ", " << o.y << " lies outside the map";
+            int col = o.x >> 5, row = o.y >> 5;
+            bool stands = o.y % 32 == 31;
+            if (o.type != HORIZON) {
+                EXPECT_TRUE(m.at(col, row) == 0 || m.at(col, row) == 1)
+                    << name << ": type " << o.type << " at tile " << col << ", " << row << " is inside a wall";
+            }
+            // Standing kinds need a floor under their feet to start on.
+            if (stands && (o.type == GIRL || o.type == STRETCH || o.type == BOMBER || o.type == STABBY ||
+                           o.type == LEVELEND || o.type == SPIKEBLOB)) {
+                uint8_t below = m.at(col, row + 1);
+                EXPECT_TRUE(below >= 2) << name << ": type " << o.type << " at tile " << col << ", " << row
+                                        << " has no floor below (tile kind " << int(below) << ")";
+            }
+            if (o.type == GIRL) {
+                // The tile passes stop drawing when the camera nears the map's right or bottom edge.
+                EXPECT_GT(32 * m.w - o.x, 875 + 600) << name << ": the girl starts too near the right edge";
+                EXPECT_GT(32 * m.h - o.y, 432 + 320) << name << ": the girl starts too near the bottom edge";
+            }
+        }
+        EXPECT_EQ(kinds[GIRL], 1) << name << ": girls";
+        EXPECT_EQ(kinds[HORIZON], 1) << name << ": horizons";
+        if (l.prefix == "tut") {
+            EXPECT_EQ(kinds[LEVELEND], 0) << name << ": a lesson has no level end";
+        } else {
+            EXPECT_GE(kinds[LEVELEND], 1) << name << ": no level end";
+            EXPECT_GE(kinds[PAGE], 1) << name << ": no pages";
+        }
+        int enemies = kinds[STRETCH] + kinds[SPIKEBLOB] + kinds[SQUIDY] + kinds[BOMBER] + kinds[STABBY] + kinds[GHOST];
+        if (l.prefix == "tut" && l.number == 6) {
+            EXPECT_GE(kinds[BUBBLE], 20) << "lesson 6 needs 20 bubbles";
+            EXPECT_EQ(enemies, 0) << "lesson 6 has enemies, which would block the ring";
+        } else if (l.prefix == "tut" && l.number == 10) {
+            EXPECT_GE(kinds[BOMBER], 1) << "lesson 10 has no bomber";
+        } else if (l.prefix == "tut") {
+            EXPECT_GE(kinds[STRETCH], 1) << name << " has no stretch";
+        }
+    }
+}
+
+TEST(ContentTree, LessonFiveStretchStandsTwoTilesFromAWall) {
+    Map m;
+    ASSERT_EQ(readMap(content("Maps/tutmapData5.bin"), m), "");
+    std::vector<Object> objects;
+    ASSERT_EQ(readObjects(content("Objects/tutobjectData5.bin"), objects), "");
+    const Object* stretch = nullptr;
+    for (const Object& o : objects)
+        if (o.type == STRETCH)
+            stretch = &o;
+    ASSERT_NE(stretch, nullptr);
+    EXPECT_EQ(stretch->param, 1) << "the lesson's stretch stands and strikes";
+    int col = stretch->x >> 5, row = stretch->y >> 5;
+    bool wall = false;
+    for (int c = col - 3; c <= col + 3; c++)
+        if (c != col && m.at(c, row) >= 2 && std::abs(c - col) == 3)
+            wall = true;
+    EXPECT_TRUE(wall) << "no wall tile two tiles clear of the stretch at tile " << col << ", " << row;
+}
+
+TEST(ContentTree, LabelsAndParallaxSetsAreInRange) {
+    for (const LevelFile& l : levelFiles()) {
+        std::vector<uint8_t> bytes = readAll(content("Labels/" + l.prefix + "labelData" + std::to_string(l.number) + ".bin"));
+        Reader r{bytes};
+        int32_t count = r.i32();
+        ASSERT_FALSE(r.shortRead) << levelName(l) << " labels";
+        EXPECT_EQ(bytes.size(), 4 + 12 * size_t(std::max(count, 0))) << levelName(l) << " labels";
+        for (int i = 0; i < count && !r.shortRead; i++) {
+            int32_t kind = r.i32(), x = r.i32(), y = r.i32();
+            EXPECT_TRUE(kind >= 0 && kind <= 58 && x >= 0 && y >= 0 && x <= 131071 && y <= 131071)
+                << levelName(l) << " label " << i << ": kind " << kind << " at " << x << ", " << y;
+        }
+    }
+
+    std::vector<uint8_t> rectBytes = readAll(content("Parallax/ParallaxData.bin"));
+    Reader rr{rectBytes};
+    int32_t n = rr.i32();
+    ASSERT_TRUE(n > 0 && rectBytes.size() == 4 + 24 * size_t(n)) << "ParallaxData.bin holds " << n << " rectangles";
+    std::vector<int32_t> fields(6 * size_t(n));
+    for (auto& f : fields)
+        f = rr.i32();
+    auto rect = [&](int field, int i) { return fields[size_t(field) * n + i]; };
+
+    for (int d = 0; d <= 16; d++)
+        for (bool simple : {false, true}) {
+            if (simple && d == 0)
+                continue;
+            std::string file = simple ? fmt("Parallax/parallaxSimpleData%d.bin", d) : fmt("Parallax/parallaxData%d.bin", d);
+            std::vector<uint8_t> bytes = readAll(content(file));
+            Reader r{bytes};
+            int32_t count = r.i32();
+            ASSERT_TRUE(count >= 1 && count <= 128 && bytes.size() == 4 + 76 * size_t(count))
+                << file << ": " << count << " elements in " << bytes.size() << " bytes";
+            Size picture = pictureSize(content(simple ? fmt("Parallax/parallaxSimpleLevel_%d.png", d)
+                                                      : fmt("Parallax/parallaxLevel_%d.png", d)));
+            for (int e = 0; e < count; e++) {
+                int32_t index = int32_t(uint32_t(bytes[4 + 4 * e]) | uint32_t(bytes[5 + 4 * e]) << 8 |
+                                        uint32_t(bytes[6 + 4 * e]) << 16 | uint32_t(bytes[7 + 4 * e]) << 24);
+                ASSERT_TRUE(index >= 0 && index < n) << file << " element " << e << " uses rectangle " << index;
+                EXPECT_LE(rect(2, index) + rect(4, index), picture.w) << file << " element " << e;
+                EXPECT_LE(rect(3, index) + rect(5, index), picture.h) << file << " element " << e;
+            }
+            // A pulsing element needs a cycle to wrap in.
+            Reader a{bytes};
+            a.pos = 4 + 52 * size_t(count);
+            for (int e = 0; e < count; e++) {
+                float alphaMin = a.f32();
+                Reader dur{bytes};
+                dur.pos = 4 + 60 * size_t(count) + 4 * e;
+                int32_t cycle = 0;
+                for (int k = 0; k < 4; k++, dur.pos += 4 * size_t(count) - 4)
+                    cycle += dur.i32();
+                if (alphaMin < 1.0f) {
+                    EXPECT_GT(cycle, 0) << file << " element " << e << " pulses without a cycle";
+                }
+            }
+        }
+}
+
+TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads) {
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    Reader r{bytes};
+    ASSERT_EQ(r.i32(), 82) << "frame types";
+    ASSERT_EQ(r.i32(), 73) << "actions";
+    std::vector<unsigned char> atlas;
+    unsigned aw = 0, ah = 0;
+    ASSERT_EQ(lodepng::decode(atlas, aw, ah, readAll(content("frames.png"))), 0u) << "frames.png";
+
+    struct Frame {
+        int32_t box[3][7];
+        int32_t ax, ay, w, h, duration, ox, oy;
+    };
+    std::vector<std::vector<Frame>> table(82 * 73);
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++) {
+            int32_t count = r.i32();
+            ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000) << "type " << t << " action " << a << ": count " << count;
+            for (int f = 0; f < count; f++) {
+                int32_t ft = r.i32(), fa = r.i32();
+                ASSERT_TRUE(ft == t && fa == a) << "type " << t << " action " << a << " frame " << f << " is marked "
+                                                << ft << "/" << fa;
+                Frame fr;
+                for (auto& box : fr.box)
+                    for (int32_t& v : box)
+                        v = r.i32();
+                fr.ax = r.i32(), fr.ay = r.i32(), fr.w = r.i32(), fr.h = r.i32();
+                fr.duration = r.i32(), fr.ox = r.i32(), fr.oy = r.i32();
+                ASSERT_FALSE(r.shortRead) << "the file ends inside type " << t << " action " << a;
+                table[t * 73 + a].push_back(fr);
+            }
+        }
+    ASSERT_EQ(r.pos, bytes.size()) << "bytes after the last frame";
+    auto frames = [&](int t, int a) -> const std::vector<Frame>& { return table[t * 73 + a]; };
+
+    for (int t = 0; t < 27; t++)
+        for (int a = 0; a < 73; a++) {
+            std::string at = "type " + std::to_string(t) + " action " + std::to_string(a);
+            EXPECT_GE(frames(t, a).size(), 1u) << at << " has no frames and could never be entered";
+            for (size_t f = 0; f < frames(t, a).size(); f++) {
+                const Frame& fr = frames(t, a)[f];
+                std::string where = at + " frame " + std::to_string(f);
+                EXPECT_GE(fr.duration, 1) << where;
+                EXPECT_EQ(fr.box[0][0], 1) << where << ": no body box";
+                EXPECT_TRUE(fr.box[0][1] <= fr.box[0][2] && fr.box[0][3] <= fr.box[0][4] && fr.box[0][5] <= fr.box[0][6])
+                    << where << ": body box inverted";
+                // The resolver ignores `present`: an absent attack box must have its left edge right of its right.
+                const int32_t* attack = fr.box[1];
+                if (attack[0] == 0) {
+                    EXPECT_TRUE(attack[1] > attack[2] && attack[3] > attack[4]) << where << ": absent attack box";
+                } else {
+                    EXPECT_TRUE(attack[1] <= attack[2] && attack[3] <= attack[4]) << where << ": attack box inverted";
+                }
+                EXPECT_TRUE(fr.ax >= 0 && fr.ay >= 0 && fr.w > 0 && fr.h > 0 && unsigned(fr.ax + fr.w) <= aw &&
+                            unsigned(fr.ay + fr.h) <= ah)
+                    << where << ": picture (" << fr.ax << ", " << fr.ay << ", " << fr.w << ", " << fr.h
+                    << ") outside frames.png " << aw << " x " << ah;
+            }
+        }
+    for (int t = 27; t < 82; t++)
+        for (int a = 0; a < 73; a++)
+            for (const Frame& fr : frames(t, a))
+                EXPECT_TRUE(unsigned(fr.ax + fr.w) <= aw && unsigned(fr.ay + fr.h) <= ah) << "guest type " << t;
+
+    // Frame counts the world code reads by number.
+    struct Minimum {
+        int type, action, frames;
+        const char* why;
+    };
+    const Minimum minima[] = {
+        {1, 38, 23, "the stretch's level strike: reach box at 13, the ducking lesson waits for frame 22"},
+        {1, 39, 15, "the stretch's low strike: reach box at frame 14"},
+        {1, 46, 9, "the stretch's death sets health 0 at frame 8"},
+        {0, 62, 14, "the checkpoint lesson waits for frame 13"},
+        {0, 28, 7, "the kick wind-up's release rules read frames 0 to 6"},
+        {0, 38, 10, "the girl's up attack strikes at 2 to 6 and cancels from 9"},
+        {0, 70, 5, "an impaled dying fall takes frame 4"},
+        {0, 30, 8, "the side kick frees attacks after frame 6"},
+        {0, 48, 15, "impaled, she sinks over frames 5 to 14"},
+        {13, 23, 7, "the floor lever rests at frame 6"},
+        {14, 23, 12, "the wall button rests at frame 11"},
+        {12, 46, 8, "a door leaves the level at frame 7"},
+        {19, 46, 4, "the bomber's blast at frame 3"},
+        {2, 38, 5, "the spikeblob's spikes stay up at frame 4"},
+        {26, 1, 6, "the six stretch gib pieces"},
+        {26, 2, 1, "the ghost gib piece"},
+        {4, 41, 13, "a bloody saw sheds at frame 12"},
+    };
+    for (const Minimum& m : minima)
+        EXPECT_GE(frames(m.type, m.action).size(), size_t(m.frames))
+            << "type " << m.type << " action " << m.action << ": " << m.why;
+    ASSERT_GE(frames(1, 46).size(), 9u);
+    EXPECT_GE(frames(1, 46)[8].duration, 4) << "the stretch's death frame 8 must reach tick 3";
+    EXPECT_GE(frames(0, 70).back().duration, 2) << "a held last frame of duration 1 bursts a falling body at once";
+    // Rows drawn with another action's frame number have at least as many frames.
+    size_t longest = 0;
+    for (int a = 0; a < 73; a++)
+        if (a < 55 || a > 59)
+            longest = std::max(longest, frames(0, a).size());
+    for (int a = 55; a <= 59; a++)
+        EXPECT_GE(frames(0, a).size(), longest) << "trail action " << a << " is shorter than the girl's longest action";
+    EXPECT_GE(frames(0, 47).size(), frames(0, 48).size()) << "the girl's front layer when impaled";
+    EXPECT_GE(frames(1, 47).size(), frames(1, 48).size()) << "the stretch's front layer when impaled";
+    EXPECT_GE(frames(5, 48).size(), frames(5, 47).size()) << "the spear's back half";
+    // Strikes the world tests every step: the stretch's reach boxes exist where they are read.
+    EXPECT_EQ(frames(1, 38)[13].box[1][0], 1) << "the stretch's level strike has no attack box at frame 13";
+    EXPECT_EQ(frames(1, 39)[14].box[1][0], 1) << "the stretch's low strike has no attack box at frame 14";
+    EXPECT_EQ(frames(0, 30)[1].box[1][0], 1) << "the side kick has no attack box at frame 1";
+    EXPECT_EQ(frames(0, 31)[0].box[1][0], 1) << "the up kick has no attack box at frame 0";
+    // The crouching girl ducks under the level strike: her crouched body lies below its attack box.
+    EXPECT_GT(frames(0, 17)[0].box[0][5], frames(1, 38)[13].box[1][6]) << "a crouch does not duck the level strike";
+}
+
+TEST(ContentTree, FontsOpenAndDrawNonAsciiText) {
+    std::vector<uint8_t> bytes = readAll(content("Fonts/Pescadero24B.data"));
+    Reader r{bytes};
+    int32_t n = r.i32(), lineHeight = r.i32();
+    ASSERT_TRUE(n >= 128 && n <= 256 && lineHeight > 0) << n << " glyphs, line height " << lineHeight;
+    Size atlas = pictureSize(content("Fonts/Pescadero24B.png"));
+    std::vector<int32_t> rows(n);
+    for (int c = 0; c < n; c++) {
+        int32_t x = r.i32(), y = r.i32(), w = r.i32(), h = r.i32();
+        rows[c] = r.i32();
+        if (c == 0 || (c >= 'A' && c <= 'Z')) {
+            EXPECT_GE(x, 0) << "glyph " << c << " has no picture (glyph 0 is the fallback)";
+        }
+        if (x >= 0) {
+            EXPECT_TRUE(y >= 0 && w > 0 && h > 0 && x + w <= atlas.w && y + h <= atlas.h) << "glyph " << c;
+        }
+    }
+    int32_t m = r.i32();
+    ASSERT_TRUE(m >= 1) << "advance rows " << m;
+    for (int c = 0; c < n; c++)
+        EXPECT_TRUE(rows[c] >= 0 && rows[c] < m) << "glyph " << c << " advance row " << rows[c];
+    EXPECT_EQ(bytes.size(), 12 + 20 * size_t(n) + 4 * size_t(m) * n) << "font data size";
+
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* ttf = TTF_OpenFont(content("Fonts/GL-AntiquePlus.ttf").c_str(), 26);
+    ASSERT_NE(ttf, nullptr) << TTF_GetError();
+    const Uint16 text[] = {0x00FC, 0x00DF, 0}; // ü ß
+    EXPECT_TRUE(TTF_GlyphIsProvided(ttf, 0x00FC)) << "the TrueType font lacks u with diaeresis";
+    SDL_Surface* s = TTF_RenderUNICODE_Blended(ttf, text, SDL_Color{255, 255, 255, 255});
+    EXPECT_NE(s, nullptr);
+    if (s) {
+        EXPECT_GT(s->w, 0);
+        SDL_FreeSurface(s);
+    }
+    TTF_CloseFont(ttf);
+    TTF_Quit();
+}
+
+TEST(ContentTree, InGameTextHasItsExactCounts) {
+    std::vector<uint8_t> bytes = readAll(content("Fonts/InGameText.txt"));
+    std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); i++)
+        if (text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    // Blocks: lines per language and strings per language.
+    const int blockLines[6] = {157, 157, 1, 40, 253, 26}, blockStrings[6] = {314, 471, 8, 40, 253, 26};
+    size_t line = 0;
+    for (int b = 0; b < 6; b++)
+        for (int language = 0; language < 2; language++) {
+            int strings = 0;
+            for (int k = 0; k < blockLines[b]; k++, line++) {
+                ASSERT_LT(line, lines.size()) << "the file ends in block " << b;
+                const std::string& l = lines[line];
+                for (size_t p = 0; p < l.size();) {
+                    if (l[p] != '"') {
+                        p++;
+                        continue;
+                    }
+                    size_t close = l.find('"', p + 1);
+                    ASSERT_TRUE(close != std::string::npos && close + 1 < l.size() && l[close + 1] == ',')
+                        << "line " << line + 1 << ": a string without its closing quote and comma";
+                    strings++;
+                    p = close + 2;
+                }
+            }
+            EXPECT_EQ(strings, blockStrings[b]) << "block " << b << " language " << language;
+        }
+    EXPECT_EQ(lines.size(), 1268u);
+}
+
+namespace {
+
+// Decodes a video: the Theora stream's picture format and, per frame, the number its bars show.
+struct Video {
+    bool theora = false, vorbis = false;
+    int w = 0, h = 0, fmt = -1, colourSpace = -1;
+    double fps = 0;
+    std::vector<int> numbers; // one per frame, duplicate frames repeat the last picture
+};
+
+int barsNumber(const th_ycbcr_buffer& planes) {
+    int n = 0;
+    for (int b = 0; b < 16; b++) {
+        const unsigned char* row = planes[0].data + planes[0].stride * 24;
+        if (row[b * 80 + 40] > 128)
+            n |= 1 << b;
+    }
+    return n;
+}
+
+std::string decodeVideo(const std::string& path, Video& v, int maxFrames) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return "cannot open";
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_stream_state video{}, audio{};
+    bool haveVideoStream = false, haveAudioStream = false, bosDone = false, firstBlock = true;
+    th_info ti;
+    th_comment tc;
+    th_setup_info* setup = nullptr;
+    th_info_init(&ti);
+    th_comment_init(&tc);
+    vorbis_info vi;
+    vorbis_comment vc;
+    vorbis_info_init(&vi);
+    vorbis_comment_init(&vc);
+    int theoraHeaders = 0, vorbisHeaders = 0;
+    th_dec_ctx* dec = nullptr;
+    std::string error;
+    ogg_page page;
+    ogg_packet packet;
+    bool done = false;
+    while (!done && error.empty()) {
+        char* buf = ogg_sync_buffer(&sync, 4096);
+        size_t got = std::fread(buf, 1, 4096, f);
+        ogg_sync_wrote(&sync, long(got));
+        if (firstBlock && ogg_sync_check(&sync) == 0) {
+            // The reader's first block must hold a whole page.
+            ogg_sync_state probe;
+            ogg_sync_init(&probe);
+            char* pb = ogg_sync_buffer(&probe, 4096);
+            std::memcpy(pb, buf, got);
+            ogg_sync_wrote(&probe, long(got));
+            ogg_page p;
+            if (ogg_sync_pageout(&probe, &p) != 1)
+                error = "no whole page in the first 4096 bytes";
+            ogg_sync_clear(&probe);
+        }
+        firstBlock = false;
+        if (got == 0)
+            done = true;
+        while (error.empty() && ogg_sync_pageout(&sync, &page) == 1) {
+            if (ogg_page_bos(&page)) {
+                if (bosDone) {
+                    error = "a beginning-of-stream page after other pages";
+                    break;
+                }
+                ogg_stream_state s;
+                ogg_stream_init(&s, ogg_page_serialno(&page));
+                ogg_stream_pagein(&s, &page);
+                ogg_stream_packetout(&s, &packet);
+                if (!haveVideoStream && th_decode_headerin(&ti, &tc, &setup, &packet) >= 0) {
+                    video = s;
+                    haveVideoStream = true;
+                    theoraHeaders = 1;
+                } else if (!haveAudioStream && vorbis_synthesis_headerin(&vi, &vc, &packet) >= 0) {
+                    audio = s;
+                    haveAudioStream = true;
+                    vorbisHeaders = 1;
+                } else
+                    ogg_stream_clear(&s);
+                continue;
+            }
+            bosDone = true;
+            if (haveVideoStream)
+                ogg_stream_pagein(&video, &page);
+            if (haveAudioStream)
+                ogg_stream_pagein(&audio, &page);
+            while (haveAudioStream && vorbisHeaders < 3 && ogg_stream_packetout(&audio, &packet) == 1)
+                if (vorbis_synthesis_headerin(&vi, &vc, &packet) == 0)
+                    vorbisHeaders++;
+            while (haveVideoStream && ogg_stream_packetout(&video, &packet) == 1) {
+                if (theoraHeaders < 3) {
+                    if (th_decode_headerin(&ti, &tc, &setup, &packet) > 0)
+                        theoraHeaders++;
+                    if (theoraHeaders == 3) {
+                        dec = th_decode_alloc(&ti, setup);
+                        if (!dec)
+                            error = "the decoder refuses the headers";
+                    }
+                    continue;
+                }
+                int r = th_decode_packetin(dec, &packet, nullptr);
+                if (r == 0) {
+                    th_ycbcr_buffer planes;
+                    th_decode_ycbcr_out(dec, planes);
+                    v.numbers.push_back(barsNumber(planes));
+                } else if (r == TH_DUPFRAME && !v.numbers.empty()) {
+                    v.numbers.push_back(v.numbers.back());
+                } else {
+                    error = "a picture does not decode";
+                    break;
+                }
+                if (int(v.numbers.size()) >= maxFrames) {
+                    done = true;
+                    break;
+                }
+            }
+        }
+    }
+    v.theora = haveVideoStream && theoraHeaders == 3;
+    v.vorbis = haveAudioStream && vorbisHeaders == 3;
+    v.w = int(ti.pic_width);
+    v.h = int(ti.pic_height);
+    v.fmt = ti.pixel_fmt;
+    v.colourSpace = ti.colorspace;
+    v.fps = ti.fps_denominator ? double(ti.fps_numerator) / ti.fps_denominator : 0;
+    if (dec)
+        th_decode_free(dec);
+    th_setup_free(setup);
+    th_info_clear(&ti);
+    th_comment_clear(&tc);
+    vorbis_info_clear(&vi);
+    vorbis_comment_clear(&vc);
+    if (haveVideoStream)
+        ogg_stream_clear(&video);
+    if (haveAudioStream)
+        ogg_stream_clear(&audio);
+    ogg_sync_clear(&sync);
+    std::fclose(f);
+    return error;
+}
+
+} // namespace
+
+TEST(ContentTree, VideosDecodeAt1280x720AndShowTheirFrameNumbers) {
+    struct Expect {
+        const char* name;
+        int frames, picturesEvery;
+        bool tone;
+    };
+    const Expect videos[] = {
+        {"cs_1.ogv", 1628, 60, true}, {"cs_2.ogv", 1270, 60, true}, {"cs_3.ogv", 1430, 60, true},
+        {"cs_4.ogv", 1474, 60, true}, {"cs_5.ogv", 1670, 60, true}, {"cs_6.ogv", 928, 60, true},
+        {"cs_7.ogv", 601, 60, true},  {"cs_8.ogv", 1031, 60, true}, {"tr_pageflip.ogv", 33, 1, false},
+        {"tr_pageback.ogv", 33, 1, false},
+    };
+    for (const Expect& e : videos) {
+        Video v;
+        std::string error = decodeVideo(content(std::string("Videos/") + e.name), v, 100000);
+        ASSERT_EQ(error, "") << e.name;
+        EXPECT_TRUE(v.theora) << e.name << ": no Theora stream";
+        EXPECT_EQ(v.vorbis, e.tone) << e.name << ": Vorbis stream";
+        EXPECT_TRUE(v.w == 1280 && v.h == 720) << e.name << " is " << v.w << " x " << v.h;
+        EXPECT_EQ(v.fmt, TH_PF_420) << e.name;
+        EXPECT_EQ(v.colourSpace, 0) << e.name;
+        EXPECT_DOUBLE_EQ(v.fps, 30.0) << e.name;
+        EXPECT_GE(int(v.numbers.size()), e.frames) << e.name << ": fewer frames than the player counts";
+        for (size_t k = 0; k < v.numbers.size(); k++)
+            if (v.numbers[k] != int(k) / e.picturesEvery * e.picturesEvery) {
+                ADD_FAILURE() << e.name << " frame " << k << " shows " << v.numbers[k] << ", expected "
+                              << int(k) / e.picturesEvery * e.picturesEvery;
+                break;
+            }
+    }
+}
+
+TEST(ContentWriters, VideoReadsBackFrameByFrame) {
+    const char* build = std::getenv("QUORVANE_BUILD_DIR");
+    std::string dir = std::string(build ? build : "/tmp") + "/test-tmp";
+    std::filesystem::create_directories(dir);
+    std::string path = dir + "/video-" + std::to_string(::getpid()) + ".ogv";
+    VideoSpec spec;
+    spec.frames = 7;
+    spec.picturesEvery = 3; // pictures at 0, 3 and 6, the frames between duplicates
+    spec.tone = true;
+    spec.fpsNumerator = 25;
+    ASSERT_TRUE(writeVideoFile(path.c_str(), spec));
+    Video v;
+    std::string error = decodeVideo(path, v, 1000);
+    std::filesystem::remove(path);
+    ASSERT_EQ(error, "");
+    EXPECT_TRUE(v.theora && v.vorbis);
+    EXPECT_TRUE(v.w == 1280 && v.h == 720 && v.fmt == TH_PF_420 && v.colourSpace == 0);
+    EXPECT_DOUBLE_EQ(v.fps, 25.0);
+    EXPECT_EQ(v.numbers, (std::vector<int>{0, 0, 0, 3, 3, 3, 6}));
+}

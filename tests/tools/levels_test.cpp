@@ -1,0 +1,89 @@
+// The level text format: placement of tiles and objects, the padding around the map, and refused texts.
+#include "content/levels.h"
+#include "content/tree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string level(const std::string& map, const std::string& extra = "") {
+    return "# a test level\nmap\n" + map + "end\n" + extra;
+}
+
+} // namespace
+
+TEST(LevelText, PlacesTilesAndObjectsInsideThePadding) {
+    LevelData l;
+    std::string error;
+    ASSERT_TRUE(parseLevelText(level("......\n.G.^v=\n######\n", "label 5 1 0\n"), l, error)) << error;
+    EXPECT_EQ(l.width, LEVEL_MIN_WIDTH);
+    EXPECT_EQ(l.height, LEVEL_MIN_HEIGHT);
+    auto at = [&](int col, int row) { return size_t(row + LEVEL_PAD_TOP) * l.width + col + LEVEL_PAD_LEFT; };
+    EXPECT_EQ(l.logical[at(0, 0)], MAP_NONE);
+    EXPECT_EQ(l.logical[at(3, 1)], MAP_SPIKE);
+    EXPECT_EQ(l.graphical[at(3, 1)], TILE_PICTURE_FLOOR_SPIKES);
+    EXPECT_EQ(l.graphical[at(4, 1)], TILE_PICTURE_CEILING_SPIKES);
+    EXPECT_EQ(l.logical[at(5, 1)], MAP_ICE);
+    EXPECT_EQ(l.logical[at(0, 2)], MAP_SOLID);
+    EXPECT_EQ(l.graphical[at(0, 2)], TILE_PICTURE_ROCK_EDGE) << "rock next to open space";
+    EXPECT_EQ(l.logical[0], MAP_SOLID) << "the padding is rock";
+    EXPECT_EQ(l.graphical[0], TILE_PICTURE_ROCK) << "rock inside";
+
+    // The horizon comes first, at the girl; she stands with her feet on her cell's bottom row.
+    ASSERT_EQ(l.objects.size(), 2u);
+    EXPECT_EQ(l.objects[0].type, 24);
+    const ObjectRecord& girl = l.objects[1];
+    EXPECT_EQ(girl.type, 0);
+    EXPECT_EQ(girl.flip, 1);
+    EXPECT_EQ(girl.x, 32 * (1 + LEVEL_PAD_LEFT) + 16);
+    EXPECT_EQ(girl.y, 32 * (1 + LEVEL_PAD_TOP) + 31);
+    EXPECT_EQ((girl.y + 1) >> 5, 2 + LEVEL_PAD_TOP) << "her floor is the row below";
+    EXPECT_EQ(l.objects[0].x, girl.x);
+    ASSERT_EQ(l.labels.size(), 1u);
+    EXPECT_EQ(l.labels[0].kind, 5);
+    EXPECT_EQ(l.labels[0].x, 32 * (1 + LEVEL_PAD_LEFT));
+}
+
+TEST(LevelText, MovingObjectsGetTheirWaypoints) {
+    LevelData l;
+    std::string error;
+    ASSERT_TRUE(parseLevelText(level(".G.M.w\n######\n"), l, error)) << error;
+    ASSERT_EQ(l.objects.size(), 4u);
+    const ObjectRecord& platform = l.objects[2];
+    const ObjectRecord& saw = l.objects[3];
+    EXPECT_EQ(platform.type, 6);
+    EXPECT_EQ(platform.listA, (std::vector<int32_t>{platform.x, platform.x + 192}));
+    EXPECT_EQ(platform.listB, (std::vector<int32_t>{platform.y, platform.y}));
+    EXPECT_EQ(saw.type, 4);
+    EXPECT_EQ(saw.listB, (std::vector<int32_t>{saw.y, saw.y - 128}));
+    EXPECT_GT(saw.param, 0) << "a moving saw needs a speed";
+}
+
+TEST(LevelText, RefusesWhatIsNotALevel) {
+    const struct {
+        std::string text, reason;
+    } cases[] = {
+        {level("......\n######\n"), "0 girls"},
+        {level(".G..G.\n######\n"), "2 girls"},
+        {level(".G.%..\n######\n"), "unknown character '%'"},
+        {"map\n.G.\n###\n", "no 'end' line"},
+        {level(".G.\n###\n", "label 5 9 9\n"), "outside the map"},
+        {level(".G.\n###\n", "label 77 0 0\n"), "kind 0..58"},
+        {level(".G.\n###\n", "door 1 2\n"), "unknown line"},
+        {"# nothing\n", "no map"},
+    };
+    for (const auto& c : cases) {
+        LevelData l;
+        std::string error;
+        EXPECT_FALSE(parseLevelText(c.text, l, error)) << "accepted: " << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << "error '" << error << "' does not say " << c.reason;
+    }
+}
+
+TEST(LevelText, EveryDemoLevelParses) {
+    for (const LevelSource& src : demoLevels()) {
+        LevelData l;
+        std::string error;
+        EXPECT_TRUE(parseLevelText(embeddedLevelText(src.file), l, error)) << src.file << ": " << error;
+    }
+}

@@ -1,0 +1,425 @@
+// The whole Content/ tree of the demo, written as a recipe: one step per family of files.
+#include "content/tree.h"
+
+#include "content/art.h"
+#include "content/fontart.h"
+#include "content/levels.h"
+#include "content/sprites.h"
+#include "content/writers.h"
+
+#include <sys/file.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#ifndef QUORVANE_FONT_SOURCE
+#define QUORVANE_FONT_SOURCE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace {
+
+// Counts of the level families.
+constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
+// Levels whose results page has a second picture.
+constexpr int SECOND_END_PICTURE[] = {1, 4, 7, 10, 11};
+
+// Frames per video as the player counts them; cut-scenes change picture every two seconds (quick to encode).
+struct VideoFile {
+    const char* name;
+    int frames;
+    bool cutScene;
+};
+constexpr VideoFile VIDEOS[] = {
+    {"cs_1.ogv", 1628, true}, {"cs_2.ogv", 1270, true}, {"cs_3.ogv", 1430, true}, {"cs_4.ogv", 1474, true},
+    {"cs_5.ogv", 1670, true}, {"cs_6.ogv", 928, true},  {"cs_7.ogv", 601, true},  {"cs_8.ogv", 1031, true},
+    {"tr_pageflip.ogv", 33, false}, {"tr_pageback.ogv", 33, false},
+};
+
+constexpr int GALLERY_PICTURES = 19;
+
+// One step's output folder and a first failure.
+struct Writer {
+    std::string root;
+    std::string error;
+
+    std::string path(const std::string& relative) const { return root + "/Content/" + relative; }
+    bool fail(const std::string& relative) {
+        if (error.empty())
+            error = "could not write " + path(relative);
+        return false;
+    }
+    bool dir(const std::string& relative) { return makeDirectories(path(relative)) || fail(relative); }
+    bool png(const std::string& relative, const Picture& p) { return writePng(path(relative).c_str(), p) || fail(relative); }
+    bool jpeg(const std::string& relative, const Picture& p) {
+        return writeJpeg(path(relative).c_str(), p, 85) || fail(relative);
+    }
+    // A picture of a language folder, written to both so that they are of one size.
+    template <typename Make>
+    bool bothLanguages(const std::string& relative, Make make, bool asJpeg = false) {
+        for (int language = 0; language < 2; language++) {
+            Picture p = make(language);
+            std::string where = std::to_string(language) + "/" + relative;
+            if (!(asJpeg ? jpeg(where, p) : png(where, p)))
+                return false;
+        }
+        return true;
+    }
+};
+
+std::string numbered(const char* pattern, int n) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+bool writeFolders(Writer& w) {
+    for (const char* d : {"", "0/Screens", "0/LevelSpecific", "1/Screens", "1/LevelSpecific", "LevelSpecific",
+                          "Parallax", "Labels", "Objects", "Maps", "Fonts", "Gallery", "Videos"})
+        if (!w.dir(d))
+            return false;
+    return true;
+}
+
+// The loading pictures, paper, flames, ring and film grain.
+bool writeRendererPictures(Writer& w) {
+    return w.bothLanguages("loading_background.png", [](int l) { return loadingPicture(l, false); }) &&
+           w.bothLanguages("loading_background.jpg", [](int l) { return loadingPicture(l, true); }, true) &&
+           w.jpeg("paper-texture.jpg", paperTexturePicture()) && w.png("sp_flame.png", flameSheetPicture(false)) &&
+           w.png("sp_checkpointring.png", checkpointRingPicture()) && w.jpeg("fx_filter.jpg", filmGrainPicture()) &&
+           w.png("tm_flame.png", flameSheetPicture(true));
+}
+
+// Sheets, tileset, HUD and rank letters: the normal set, then the bonus levels' replacements.
+bool writeLevelPictures(Writer& w) {
+    for (int set : {0, 12, 13, 14}) {
+        if (!w.png(numbered("LevelSpecific/particle_sheet%d.png", set), particleSheetPicture(set)) ||
+            !w.png(numbered("LevelSpecific/effect_sheet%d.png", set), effectSheetPicture(set)) ||
+            !w.png(numbered("LevelSpecific/hudFrame%d.png", set), hudFramePicture(set)) ||
+            !w.bothLanguages(numbered("LevelSpecific/ranks%d.png", set), [set](int l) { return ranksPicture(set, l); }))
+            return false;
+    }
+    for (int set : {0, 12, 13, 14, 16})
+        if (!w.png(numbered("LevelSpecific/tileset-image%d.png", set), tilesetPicture(set)) ||
+            !w.png(numbered("LevelSpecific/tileset-outline%d.png", set), tilesetOutlinePicture(set)))
+            return false;
+    for (int set : {0, 12, 13, 14, 15, 16})
+        if (!w.bothLanguages(numbered("LevelSpecific/hudDetails%d.png", set),
+                             [set](int l) { return hudDetailsPicture(set, l); }))
+            return false;
+    return w.png("bloodbadges_all.png", badgeAtlasPicture()) && w.png("labels.png", labelAtlasPicture());
+}
+
+bool writeSprites(Writer& w) {
+    Picture atlas;
+    FrameTableData table = buildSpriteFrames(atlas);
+    return w.png("frames.png", atlas) &&
+           (writeFrameTableFile(w.path("frameData.bin").c_str(), table) || w.fail("frameData.bin"));
+}
+
+// The shared rectangles and, per level, the full and simple element sets with their pictures.
+bool writeParallax(Writer& w) {
+    std::vector<ParallaxRectRecord> rects = {
+        {0, 0, 0, 0, 427, 240},   // sky, three times as large: the whole screen
+        {0, 0, 0, 240, 427, 80},  // far hills
+        {0, 0, 0, 320, 427, 80},  // near hills
+        {0, 0, 0, 400, 427, 40},  // clouds
+    };
+    if (!writeParallaxRectFile(w.path("Parallax/ParallaxData.bin").c_str(), rects))
+        return w.fail("Parallax/ParallaxData.bin");
+
+    ParallaxElementRecord sky;
+    sky.y = -360; // fixed on screen, covering it
+    ParallaxElementRecord far;
+    far.index = 1, far.y = -40, far.dx = 0.15f, far.dy = 0.1f, far.tileLeft = far.tileRight = 1;
+    ParallaxElementRecord clouds;
+    clouds.index = 3, clouds.y = -330, clouds.scrollX = 0.3f, clouds.tileLeft = clouds.tileRight = 1;
+    clouds.alphaMin = 0.6f, clouds.alphaDRise = 60, clouds.alphaDMax = 30, clouds.alphaDFall = 60, clouds.alphaDMin = 30;
+    ParallaxElementRecord near;
+    near.index = 2, near.y = 100, near.dx = 0.35f, near.dy = 0.25f, near.tileLeft = near.tileRight = 1;
+
+    for (int level = 0; level <= STORY_LEVELS; level++) {
+        if (!writeParallaxElementFile(w.path(numbered("Parallax/parallaxData%d.bin", level)).c_str(),
+                                      {sky, far, clouds, near}))
+            return w.fail(numbered("Parallax/parallaxData%d.bin", level));
+        if (!w.png(numbered("Parallax/parallaxLevel_%d.png", level), parallaxPicture(level, false)))
+            return false;
+        if (level == 0)
+            continue; // the tutorial always uses the full set
+        if (!writeParallaxElementFile(w.path(numbered("Parallax/parallaxSimpleData%d.bin", level)).c_str(),
+                                      {sky, near}))
+            return w.fail(numbered("Parallax/parallaxSimpleData%d.bin", level));
+        if (!w.png(numbered("Parallax/parallaxSimpleLevel_%d.png", level), parallaxPicture(level, true)))
+            return false;
+    }
+    return true;
+}
+
+bool writeLevels(Writer& w) {
+    for (const LevelSource& src : demoLevels()) {
+        LevelData level;
+        const std::string& text = embeddedLevelText(src.file);
+        if (text.empty()) {
+            w.error = std::string("no level text ") + src.file;
+            return false;
+        }
+        std::string why;
+        if (!parseLevelText(text, level, why)) {
+            w.error = std::string(src.file) + ": " + why;
+            return false;
+        }
+        std::string family = src.family;
+        std::string n = std::to_string(src.number);
+        std::string map = "Maps/" + family + "mapData" + n + ".bin";
+        std::string objects = "Objects/" + family + "objectData" + n + ".bin";
+        std::string labels = "Labels/" + family + "labelData" + n + ".bin";
+        if (!writeMapFile(w.path(map).c_str(), level.width, level.height, level.logical.data(),
+                          level.graphical.data()))
+            return w.fail(map);
+        if (!writeObjectFile(w.path(objects).c_str(), level.objects))
+            return w.fail(objects);
+        if (!writeLabelFile(w.path(labels).c_str(), level.labels))
+            return w.fail(labels);
+    }
+    return true;
+}
+
+bool writeFonts(Writer& w) {
+    // The TrueType font is a free font of the system, under the name the game opens.
+    std::ifstream in(QUORVANE_FONT_SOURCE, std::ios::binary);
+    std::vector<char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (ttf.empty()) {
+        w.error = std::string("cannot read the font ") + QUORVANE_FONT_SOURCE;
+        return false;
+    }
+    if (!writeWholeFile(w.path("Fonts/GL-AntiquePlus.ttf").c_str(), ttf.data(), ttf.size()))
+        return w.fail("Fonts/GL-AntiquePlus.ttf");
+    Picture atlas;
+    FontData font;
+    if (!buildBitmapFont(QUORVANE_FONT_SOURCE, 20, atlas, font)) {
+        w.error = std::string("SDL2_ttf cannot draw the font ") + QUORVANE_FONT_SOURCE;
+        return false;
+    }
+    return w.png("Fonts/Pescadero24B.png", atlas) &&
+           (writeFontDataFile(w.path("Fonts/Pescadero24B.data").c_str(), font) || w.fail("Fonts/Pescadero24B.data"));
+}
+
+// Six blocks of both languages: badge titles (2 a line), badge descriptions (3 a line), the cut-scene titles
+// (8 on one line), cut-scene descriptions, credits and other extras texts (1 a line).
+bool writeTexts(Writer& w) {
+    std::vector<std::vector<std::string>> lines;
+    auto block = [&](int count, auto make) {
+        for (int language = 0; language < 2; language++)
+            for (int i = 0; i < count; i++)
+                lines.push_back(make(language, i));
+    };
+    block(157, [](int l, int i) {
+        return std::vector<std::string>{(l ? "Blutabzeichen " : "Blood badge ") + std::to_string(i),
+                                        l ? "für Könner" : "for the skilled"};
+    });
+    block(157, [](int l, int i) {
+        std::string n = std::to_string(i);
+        return l ? std::vector<std::string>{"Beschreibung des Abzeichens " + n, "zweite Zeile", "dritte Zeile – Ende"}
+                 : std::vector<std::string>{"Description of badge " + n, "second line", "third line"};
+    });
+    block(1, [](int l, int) {
+        std::vector<std::string> titles;
+        for (int v = 1; v <= 8; v++)
+            titles.push_back((l ? "Zwischenspiel " : "Cut-scene ") + std::to_string(v));
+        return titles;
+    });
+    block(40, [](int l, int i) {
+        return std::vector<std::string>{(l ? "Über das Zwischenspiel, Zeile " : "About the cut-scene, line ") +
+                                        std::to_string(i)};
+    });
+    block(253, [](int l, int i) {
+        if (i == 0)
+            return std::vector<std::string>{"QUORVANE"};
+        if (i % 4 == 0)
+            return std::vector<std::string>{""};
+        return std::vector<std::string>{(l ? "Mitwirkende, Zeile " : "Credits, line ") + std::to_string(i)};
+    });
+    block(26, [](int l, int i) {
+        return std::vector<std::string>{(l ? "Extras-Text " : "Extras text ") + std::to_string(i)};
+    });
+    return writeTextTableFile(w.path("Fonts/InGameText.txt").c_str(), lines) || w.fail("Fonts/InGameText.txt");
+}
+
+bool writeMenuPictures(Writer& w) {
+    if (!w.png("controllers.png", controllersPicture()) ||
+        !w.bothLanguages("Screens/scr_01_global.png", globalAtlasPicture) ||
+        !w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture) ||
+        !w.bothLanguages("Screens/scr_03_selection.png", selectionAtlasPicture) ||
+        !w.bothLanguages("Screens/scr_04_extra.png", extrasAtlasPicture) ||
+        !w.bothLanguages("Screens/scr_05_options.png", optionsAtlasPicture) ||
+        !w.bothLanguages("Screens/scr_06_optionsback.jpg", optionsBackPicture, true) ||
+        !w.bothLanguages("Screens/scr_98_rip.png", ripPicture) ||
+        !w.bothLanguages("Screens/tutorial.png", tutorialSheetPicture))
+        return false;
+    // Pages drawn whole, each saying what it is.
+    for (int i = 0; i < 3; i++)
+        if (!w.bothLanguages(numbered("Screens/scr_1%d_inst.jpg", i),
+                             [i](int l) { return drawPage(1280, 720, "INSTRUCTIONS", i + 1, 30 + i + 3 * l); }, true))
+            return false;
+    if (!w.bothLanguages("Screens/scr_07_credits.jpg", [](int l) { return drawPage(1280, 720, "CREDITS", -1, 40 + l); }, true) ||
+        !w.bothLanguages("Screens/scr_08_easyend.jpg", [](int l) { return drawPage(1280, 720, "NOVICE END", -1, 42 + l); }, true))
+        return false;
+    // Title and end pictures, exactly 1280 x 720: they are copied into textures of that size.
+    for (int level = 1; level <= STORY_LEVELS; level++) {
+        if (!w.bothLanguages(numbered("Screens/scr_start_lv%d.jpg", level),
+                             [level](int l) { return drawPage(1280, 720, "LEVEL", level, level + 50 * l); }, true) ||
+            !w.bothLanguages(numbered("Screens/scr_end_lv%d.jpg", level),
+                             [level](int l) { return drawPage(1280, 720, "LEVEL END", level, level + 7 + 50 * l); }, true))
+            return false;
+    }
+    for (int level : SECOND_END_PICTURE)
+        if (!w.bothLanguages(numbered("Screens/scr_end_b_lv%d.jpg", level),
+                             [level](int l) { return drawPage(1280, 720, "WELL DONE", level, level + 13 + 50 * l); }, true))
+            return false;
+    for (int g = 0; g < GALLERY_PICTURES; g++)
+        if (!w.jpeg(numbered("Gallery/g_%d.jpg", g), drawPage(640, 360, "GALLERY", g, g + 60)))
+            return false;
+    return true;
+}
+
+bool writeVideos(Writer& w) {
+    int seed = 0;
+    for (const VideoFile& v : VIDEOS) {
+        VideoSpec spec;
+        spec.frames = v.frames;
+        spec.picturesEvery = v.cutScene ? 60 : 1;
+        spec.tone = v.cutScene;
+        spec.colourSeed = seed++;
+        std::string relative = std::string("Videos/") + v.name;
+        if (!writeVideoFile(w.path(relative).c_str(), spec))
+            return w.fail(relative);
+    }
+    return true;
+}
+
+} // namespace
+
+const std::vector<LevelSource>& demoLevels() {
+    static const std::vector<LevelSource> levels = [] {
+        const char* const story[] = {"story-meadow.txt", "story-caves.txt", "story-tower.txt"};
+        std::vector<LevelSource> v;
+        for (int n = 1; n <= STORY_LEVELS; n++)
+            v.push_back({"", n, n == 11 ? "story-heart.txt" : story[(n - 1) % 3]});
+        for (int n = 1; n <= EASY_LEVELS; n++)
+            v.push_back({"easy", n, story[(n - 1) % 3]});
+        for (int n = 0; n < LESSONS; n++)
+            v.push_back({"tut", n, n == 5 ? "lesson-duck.txt" : n == 6 ? "lesson-bubbles.txt"
+                                   : n == 10 ? "lesson-bomber.txt" : "lesson-dummy.txt"});
+        return v;
+    }();
+    return levels;
+}
+
+bool buildContentTree(const std::string& root, const ContentOptions& options, std::string& error) {
+    Writer w{root, ""};
+    bool ok = writeFolders(w)                          // the folders every step writes into
+              && writeRendererPictures(w)              // loading pictures, paper, flames, ring, film grain
+              && writeLevelPictures(w)                 // sheets, tilesets, HUD, ranks, badges, labels
+              && writeSprites(w)                       // frames.png with frameData.bin
+              && writeParallax(w)                      // rectangles, element sets and their pictures
+              && writeLevels(w)                        // maps, objects and labels of every level and lesson
+              && writeFonts(w)                         // the TrueType copy, the bitmap font
+              && writeTexts(w)                         // InGameText.txt
+              && writeMenuPictures(w)                  // atlases and whole pages of both languages
+              && (!options.videos || writeVideos(w));  // cut-scenes and page turns
+    error = w.error;
+    return ok;
+}
+
+namespace {
+
+constexpr const char* MANIFEST = "Content/.quorvane-content";
+
+std::string stampFor(const ContentOptions& options) {
+    return std::string(contentBuilderStamp()) + (options.videos ? " videos" : " no-videos");
+}
+
+// True when the manifest names this stamp and every file it lists is there at its size.
+bool treeIsCurrent(const std::string& root, const std::string& stamp) {
+    std::ifstream in(root + "/" + MANIFEST);
+    std::string line;
+    if (!std::getline(in, line) || line != stamp)
+        return false;
+    int files = 0;
+    while (std::getline(in, line)) {
+        size_t space = line.rfind(' ');
+        if (space == std::string::npos)
+            return false;
+        std::error_code ec;
+        auto size = std::filesystem::file_size(root + "/Content/" + line.substr(0, space), ec);
+        if (ec || std::to_string(size) != line.substr(space + 1))
+            return false;
+        files++;
+    }
+    return files > 0;
+}
+
+bool writeManifest(const std::string& root, const std::string& stamp) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> lines;
+    std::error_code ec;
+    const fs::path content = fs::path(root) / "Content";
+    for (auto it = fs::recursive_directory_iterator(content, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        std::string relative = fs::relative(it->path(), content, ec).generic_string();
+        if (relative == ".quorvane-content")
+            continue;
+        lines.push_back(relative + " " + std::to_string(it->file_size(ec)));
+    }
+    if (ec)
+        return false;
+    std::sort(lines.begin(), lines.end());
+    std::string text = stamp + "\n";
+    for (const std::string& l : lines)
+        text += l + "\n";
+    // Written last and whole: a tree whose building was cut short has no manifest.
+    std::string path = root + "/" + MANIFEST, temporary = path + ".tmp";
+    return writeWholeFile(temporary.c_str(), text.data(), text.size()) && std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+bool ensureContentTree(const std::string& root, const ContentOptions& options, std::string& error, bool* built) {
+    if (built)
+        *built = false;
+    if (!makeDirectories(root)) {
+        error = "cannot make the folder " + root;
+        return false;
+    }
+    std::string lockPath = root + "/.quorvane-content.lock";
+    int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        error = "cannot lock " + lockPath;
+        if (lock >= 0)
+            ::close(lock);
+        return false;
+    }
+    const std::string stamp = stampFor(options);
+    bool ok = true;
+    if (!treeIsCurrent(root, stamp)) {
+        std::remove((root + "/" + MANIFEST).c_str());
+        ok = buildContentTree(root, options, error);
+        if (ok && !writeManifest(root, stamp)) {
+            error = "cannot write " + root + "/" + MANIFEST;
+            ok = false;
+        }
+        if (built)
+            *built = ok;
+    }
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+    return ok;
+}
