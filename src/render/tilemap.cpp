@@ -3,6 +3,7 @@
 
 #include "render/gldevice.h"
 #include "render/renderer.h"
+#include "render/tileatlas.h"
 #include "frontend/screens.h"
 #include "shell/config.h"
 #include "shell/log.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int ATLAS_COLUMNS = 20; // cells per atlas row
-constexpr int ATLAS_PITCH = 11;   // texels from one cell to the next
 constexpr int TILE_STEP = 24;     // screen units per tile (8 texels x ZOOM)
 constexpr size_t PATH_CAPACITY = 4096;
 
@@ -251,13 +250,13 @@ uint32_t initMap()
     // 4. One quad per cell. Both images have one size, so the outline image's size serves both sets; it is
     // the file's size, which also keeps the coordinates right when the loader shrank the texture.
     float w = (float)mapOutlineWidth, h = (float)mapOutlineHeight;
+    static_assert(TILESET_CELLS == TILE_PICTURES, "one atlas cell per picture");
     for (int c = 0; c < TILE_PICTURES; c++) {
-        int i = c % ATLAS_COLUMNS, j = c / ATLAS_COLUMNS;
-        float u = (float)(ATLAS_PITCH * i), v = (float)(ATLAS_PITCH * j);
-        compileCell(tileOutlineDL + (unsigned int)c, 30.0f, (u + 1.0f) / w, (v + 1.0f) / h, (u + 11.0f) / w,
-                    (v + 11.0f) / h);
-        compileCell(tileImageDL + (unsigned int)c, 24.0f, (u + 2.0f) / w, (v + 2.0f) / h, (u + 10.0f) / w,
-                    (v + 10.0f) / h);
+        AtlasRect o = tileOutlineRect(c), t = tilePictureRect(c);
+        compileCell(tileOutlineDL + (unsigned int)c, 30.0f, (float)o.x / w, (float)o.y / h, (float)(o.x + o.w) / w,
+                    (float)(o.y + o.h) / h);
+        compileCell(tileImageDL + (unsigned int)c, 24.0f, (float)t.x / w, (float)t.y / h, (float)(t.x + t.w) / w,
+                    (float)(t.y + t.h) / h);
     }
     return 0;
 }

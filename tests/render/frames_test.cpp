@@ -6,6 +6,7 @@
 #include "content/writers.h"
 #include "rendertest.h"
 #include "support/glrecorder.h"
+#include "support/testhome.h"
 #include "support/tilefixture.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,17 @@ TEST_F(FrameTableTest, ListsDrawThePictureMirroredFacingRightExceptTheCheckpoint
     glTrace.clear();
     renderFrameAt(0, 1, 5, 0, 100, 100, 0, 0);
     EXPECT_TRUE(glTrace.empty());
+}
+
+TEST_F(FrameTableTest, TheGeneratedTableLoads)
+{
+    const char* build = getenv("QUORVANE_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    std::string path = std::string(build) + "/Content/frameData.bin";
+    if (!fileExists(path))
+        GTEST_SKIP() << "no generated content in " << build;
+    EXPECT_TRUE(frameTableLoad(path.c_str())) << home.log();
+    EXPECT_GT(framesLen[AI_GIRL][AN_IDLE], 0);
 }
 
 TEST(FramePlacement, RuleTable)

@@ -7,6 +7,7 @@
 #include "content/writers.h"
 #include "rendertest.h"
 #include "support/glrecorder.h"
+#include "support/testhome.h"
 #include "support/tilefixture.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,30 @@ TEST_F(TileMapTest, TheModeChoosesTheFileFamily)
         EXPECT_EQ(errorRaised, 0);
         EXPECT_EQ(TILEMAP_X, c.width) << "easy " << c.easy << " tutorial " << c.tutorial;
     }
+}
+
+TEST_F(TileMapTest, TheGeneratedMapsLoad)
+{
+    const char* build = getenv("QUORVANE_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    struct Family {
+        const char* name;
+        int first, last;
+    };
+    int loaded = 0;
+    for (const Family& f : {Family{"mapData", 1, 16}, Family{"easymapData", 1, 10}, Family{"tutmapData", 0, 10}})
+        for (int level = f.first; level <= f.last; level++) {
+            std::string path = std::string(build) + "/Content/Maps/" + f.name + std::to_string(level) + ".bin";
+            if (!fileExists(path))
+                continue;
+            errorRaised = 0;
+            loadMapFile(level, path.c_str());
+            EXPECT_EQ(errorRaised, 0) << path << "\n" << home.log();
+            EXPECT_GT(TILEMAP_X * TILEMAP_Y, 0) << path;
+            loaded++;
+        }
+    if (loaded == 0)
+        GTEST_SKIP() << "no generated content in " << build;
 }
 
 TEST(TileSpikeTable, EveryPictureGivesThePartsDirection)

@@ -1,10 +1,10 @@
 // The whole program started as a player would: under X with a fresh HOME, closed through its window.
-#include "content/writers.h"
 #include "support/testhome.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool ...) would clash with it.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,11 +49,30 @@ int waitExit(pid_t pid, int seconds, bool keepRunning = false)
     return -1;
 }
 
-Window findWindow(Display* d, Window w, const char* title)
+// The process that owns a window, from the _NET_WM_PID property SDL sets; 0 when it has none.
+long windowPid(Display* d, Window w)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success && data) {
+        if (count == 1 && format == 32)
+            pid = (long)*(unsigned long*)data;
+        XFree(data);
+    }
+    return pid;
+}
+
+// The game's window: titled "Quorvane" and owned by the game's process (other tests open windows
+// of the same title at the same time).
+Window findWindow(Display* d, Window w, pid_t owner)
 {
     char* name = nullptr;
     if (XFetchName(d, w, &name) && name) {
-        bool match = strcmp(name, title) == 0;
+        bool match = strcmp(name, "Quorvane") == 0 && windowPid(d, w) == owner;
         XFree(name);
         if (match)
             return w;
@@ -63,12 +82,28 @@ Window findWindow(Display* d, Window w, const char* title)
     Window found = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &n)) {
         for (unsigned int i = 0; i < n && !found; i++)
-            found = findWindow(d, children[i], title);
+            found = findWindow(d, children[i], owner);
         if (children)
             XFree(children);
     }
     return found;
 }
+
+// Windows come and go while the test walks them (other tests open their own): an error about a window
+// that has just gone is no failure of this test.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Ends the game however the test leaves, so no stray game outlives it.
+struct GameGuard {
+    pid_t pid;
+    ~GameGuard()
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
 
 // Asks the window to close, as a window manager's close button does.
 bool requestClose(Display* d, Window w)
@@ -85,30 +120,6 @@ bool requestClose(Display* d, Window w)
     return sent;
 }
 
-// Start-up is fatal without every object file beside the game. Writes a one-girl set for each one that is
-// missing and leaves files already there (a generated content tree) alone.
-void ensureObjectFiles()
-{
-    std::string dir = std::string(getenv("QUORVANE_BUILD_DIR")) + "/Content/Objects/";
-    ASSERT_TRUE(makeDirectories(dir));
-    struct Family {
-        const char* name;
-        int first, last;
-    };
-    const Family families[] = {{"tutobjectData", 0, 10}, {"easyobjectData", 1, 10}, {"objectData", 1, 16}};
-    ObjectRecord girl;
-    girl.x = 2048;
-    girl.y = 2048;
-    for (const Family& f : families)
-        for (int d = f.first; d <= f.last; d++) {
-            std::string path = dir + f.name + std::to_string(d) + ".bin";
-            if (!fileExists(path)) {
-                ASSERT_TRUE(writeObjectFile((path + ".tmp").c_str(), {girl})) << path;
-                ASSERT_EQ(rename((path + ".tmp").c_str(), path.c_str()), 0) << path;
-            }
-        }
-}
-
 } // namespace
 
 TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
@@ -116,13 +127,17 @@ TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
     if (!getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
     freshHome();
-    ensureObjectFiles();
+    // The build writes the demo content beside the game; start-up is fatal without it.
+    ASSERT_TRUE(fileExists(std::string(getenv("QUORVANE_BUILD_DIR")) + "/Content/frameData.bin"))
+        << "no demo content beside the game";
     pid_t pid = startGame(nullptr);
+    GameGuard guard{pid};
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
+    XSetErrorHandler(ignoreXError);
     Window w = 0;
     for (int i = 0; i < 200 && !w; i++) {
-        w = findWindow(d, DefaultRootWindow(d), "Quorvane");
+        w = findWindow(d, DefaultRootWindow(d), pid);
         if (!w)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -134,9 +149,9 @@ TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
         requestClose(d, w);
         status = waitExit(pid, 1, true);
     }
-    if (status == -2)
-        status = waitExit(pid, 0);
     XCloseDisplay(d);
+    if (status != -2)
+        guard.pid = 0; // already reaped
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(fileExists(userDir() + "config.txt"));
 }
