@@ -6,6 +6,7 @@
 #include "render/frames.h"
 #include "render/gldevice.h"
 #include "world/gib.h"
+#include "world/girl.h"
 #include "world/registry.h"
 
 #include <cmath>
@@ -324,4 +325,10 @@ void clearImagesObject()
     memset(deadGirlF, 0, sizeof deadGirlF);
     deadGirlIndex = 0;
     dashIndex = 0;
+    // The trail starts over with its ring. The enemies read the time in a dash and the camera's caps read the
+    // trail's length, so neither may carry over from whatever was played before the level started: a replay
+    // must begin where its play began.
+    dashLength = 0;
+    timeInDash = 0;
+    GIRL_DRAW_DASH = 0;
 }

@@ -5,6 +5,7 @@
 #include "render/worldobjects.h"
 #include "world/agent.h"
 #include "world/gib.h"
+#include "world/girl.h"
 #include "world/registry.h"
 #include "support/glrecorder.h"
 
@@ -543,4 +544,28 @@ TEST_F(DrawingFixture, GibTurnsAboutItsCentre)
     ASSERT_NE(at, glTrace.end());
     std::vector<std::string> got(at - 1, std::min(at + 5, glTrace.end()));
     EXPECT_EQ(firstMismatch(got, expected), "");
+}
+
+TEST_F(DrawingFixture, LevelStartEmptiesTheRingsAndStartsTheTrailOver)
+{
+    table.set(AI_GIRL, AN_IDLE, 1);
+    addDeadGirl();
+    addDeadGirl();
+    dashImage[5] = {77u, 1.0f, 2.0f};
+    dashIndex = 12;
+    dashLength = 9;
+    timeInDash = 40;
+    GIRL_DRAW_DASH = 1;
+    clearImagesObject();
+    EXPECT_EQ(deadGirlIndex, 0);
+    for (int i = 0; i < DEAD_GIRL_RING; i++) {
+        EXPECT_EQ(deadGirlB[i].list, 0u) << i;
+        EXPECT_EQ(deadGirlF[i].list, 0u) << i;
+        EXPECT_EQ(dashImage[i].list, 0u) << i;
+    }
+    // Nothing of an earlier play reaches the new level's first steps: the enemies read the time in a dash.
+    EXPECT_EQ(dashIndex, 0);
+    EXPECT_EQ(dashLength, 0);
+    EXPECT_EQ(timeInDash, 0);
+    EXPECT_EQ(GIRL_DRAW_DASH, 0);
 }

@@ -86,7 +86,6 @@ void visitWorld(Visit& visit) {
     visit(SCOPE_GLOBAL, false, 0, "timeInDash", static_cast<uint32_t>(timeInDash));
     visit(SCOPE_GLOBAL, false, 0, "dashLength", static_cast<uint32_t>(dashLength));
     visit(SCOPE_GLOBAL, false, 0, "dashIndex", static_cast<uint32_t>(dashIndex));
-    visit(SCOPE_GLOBAL, true, 0, "drawFrameCountf", floatBits(drawFrameCountf));
     static const char* const CAMERA[3][2] = {{"cameraPosition[0]", "cameraPosition[1]"},
                                              {"cameraPrePosition[0]", "cameraPrePosition[1]"},
                                              {"cameraVelocity[0]", "cameraVelocity[1]"}};
