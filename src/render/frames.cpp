@@ -1,5 +1,4 @@
-// The sprite frame table: every animation frame of every frame type and action, with its boxes, timing and
-// atlas picture, the two display lists of each frame, and the rule that places a frame on screen.
+// The sprite frame table: every frame's boxes, timing and picture by type and action, its lists and placement.
 #include "render/frames.h"
 
 #include "render/gldevice.h"

@@ -1,6 +1,4 @@
-// The movement and animation primitives the kinds' steps are built from: animation through the frame table,
-// and velocity shaping for standing, walking, running, skidding, air steering, jumping and landing, with ice
-// handled inside each primitive.
+// Movement and animation primitives: the animation clock and velocity shaping on dry floors and ice.
 #include "world/motion.h"
 
 #include "audio/sound.h"

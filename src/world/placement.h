@@ -1,6 +1,4 @@
-// Placement with collision: when a new animation frame no longer fits where the agent stands, nudge it one
-// unit at a time to a spot where it fits, keep the contacts it had and trim its velocity; when there is no
-// such spot, refuse the frame change or undo the whole step.
+// Placement with collision: fit a new frame by single-unit nudges, keep contacts, trim the velocity, or undo.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,4 @@
-// Tile collision: what an agent's current frame would touch at a trial position, from the tiles, a list of
-// solid agents, the horizontal blade doors and the platforms nearby.
+// Tile collision: what an agent's current frame touches at a trial position (tiles, solids, doors, platforms).
 #include "world/tilecollide.h"
 
 #include "render/frames.h"
