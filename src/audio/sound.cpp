@@ -4,3 +4,4 @@
 void sndInit() {}
 void sndUpdate() {}
 void sndCleanup() {}
+int sndStartSound(int id, AiAgent*) { return id; }

@@ -1,5 +1,6 @@
-// The HUD. Until its issue this entry point does nothing.
+// The HUD. Until its issue these entry points do nothing.
 #include "effects/hud.h"
 
 void doHud() {}
 void initHud() {}
+void BBAdd(int) {}

@@ -3,3 +3,5 @@
 
 void doHud();
 void initHud();
+// Awards blood badge id and queues it for the HUD corner.
+void BBAdd(int id);

@@ -1,12 +1,83 @@
-// The tile map: its two layers, loading and drawing.
+// The tile map: the level's two tile layers, their loader, the tileset atlas and the two tile passes.
 #pragma once
+#include <array>
 #include <cstdint>
 
-// The level's tiles, row-major, TILEMAP_X by TILEMAP_Y; null before the first map.
+// Collision kinds, the values of mapLogical. A tile blocks when its kind is TILE_SOLID or more.
+enum TileKind : int32_t {
+    TILE_NONE = 0,
+    TILE_SPIKE = 1,     // never blocks; its picture gives the spiky side
+    TILE_SOLID = 2,
+    TILE_ICE = 3,       // solid, and agents slide on it
+    TILE_INVISIBLE = 4, // blocks agents like a solid tile; blood passes it
+};
+
+// Spike directions, the values of TILE_SP_TYPE.
+enum TileSpikeType : int32_t {
+    TILE_SP_NONE = 0,
+    TILE_SP_UL = 1,
+    TILE_SP_UU = 2,
+    TILE_SP_UR = 3,
+    TILE_SP_RR = 4,
+    TILE_SP_DR = 5,
+    TILE_SP_DD = 6,
+    TILE_SP_DL = 7,
+    TILE_SP_LL = 8,
+    TILE_SP_UULL = 9,
+    TILE_SP_DDLL = 10,
+    TILE_SP_UURR = 11,
+    TILE_SP_DDRR = 12,
+};
+
+constexpr int TILE_SIZE = 32;          // world units on a side
+constexpr int TILE_SHIFT = 5;          // world coordinate >> 5 is its tile
+constexpr int TILE_PICTURES = 500;     // pictures 1..500 draw atlas cells 0..499
+constexpr int64_t MAP_MAX_TILES = 16777216; // the most tiles a map file may hold
+constexpr int MAP_VIEW_COLUMNS = 54;   // columns a pass visits
+constexpr int MAP_VIEW_ROWS = 31;      // rows of the tile pass; the outline pass visits one more
+
+// The spike direction of each picture 0..500; pictures without spikes give TILE_SP_NONE.
+extern const std::array<int32_t, TILE_PICTURES + 1> TILE_SP_TYPE;
+
+// The level's tiles, row-major, TILEMAP_X by TILEMAP_Y; null (and 0 x 0) before a map is loaded or after a
+// map file was refused.
 extern int32_t TILEMAP_X, TILEMAP_Y;
 extern int32_t* mapLogical;    // collision kind of each tile
 extern int32_t* mapGraphical;  // picture number of each tile, raised by blood stains
 
-void initMap();
+// The tileset atlas: texels kept in memory (the bonus levels put them back into the textures), the
+// image's own size, the textures and the first ids of the two blocks of 500 display lists.
+extern uint8_t* mapImage;
+extern int32_t mapImageWidth, mapImageHeight;
+extern unsigned int mapImageGL;
+extern uint8_t* mapOutline;
+extern int32_t mapOutlineWidth, mapOutlineHeight;
+extern unsigned int mapOutlineGL;
+extern unsigned int tileImageDL, tileOutlineDL;
+
+// The one checked way into the layers. Every tile outside the map is solid, so no box can leave the map and
+// no lookup leaves the layers; pictures outside the map are 0 and give no spike.
+int32_t mapTileKind(int32_t column, int32_t row);
+int32_t mapTilePicture(int32_t column, int32_t row);
+// The picture cell of a tile for changing it (stains), null outside the map.
+int32_t* mapTilePictureCell(int32_t column, int32_t row);
+// TILE_SP_TYPE of a picture; 0 for any number outside 0..500.
+int32_t tileSpikeType(int32_t picture);
+inline bool tileBlocks(int32_t kind) { return kind >= TILE_SOLID; }
+
+// Loads the two tileset images and builds their textures and display lists; returns the image loader's
+// code of the first image that failed (nothing after it is made), else 0.
+uint32_t initMap();
+// Replaces the map by the level's map file (tutorial, novice or standard family).
 void loadMap(int level);
+// Reads one map file into the layers. A file that breaks the format is a fatal error naming it; a bad size
+// or header leaves the map empty, runs that miss the last cell leave the cells they reached.
+void loadMapFile(int level, const char* path);
+// The two passes over the cells the view shows, camera at whole world units: tile pictures, and the outlines
+// (drawn bottom row first). Both draw only the part of the view that lies on the map.
+void renderTileMap(float camX, float camY);
+void renderOutlineMap(float camX, float camY);
 void cleanupMap();
+
+// An RGBA8 texture for an atlas: unpack alignment 1, clamped on both axes, nearest filtering.
+unsigned int renderMakeAtlasTexture(const uint8_t* texels, int32_t w, int32_t h);

@@ -9,3 +9,4 @@ void tutAiDetermine() {}
 void tutAiExecute() {}
 void tutRender() {}
 void tutorialCleanup() {}
+void tutReset() {}

@@ -10,3 +10,5 @@ void tutAiDetermine();
 void tutAiExecute();
 void tutRender();
 void tutorialCleanup();
+// Resets the lesson for a fresh attempt; the map loader calls it before a lesson's map is read.
+void tutReset();

@@ -3,6 +3,7 @@
 
 float GLOBAL_SPEED = 1.0f;
 int32_t GLOBAL_SPEED_TIMER = 0;
+int32_t GIRL_DRAW_DASH = 0;
 
 void girlDetermine(AiAgent*) {}
 void girlExecute(AiAgent*) {}

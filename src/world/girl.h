@@ -6,6 +6,7 @@
 
 extern float GLOBAL_SPEED;          // world time scale, 1.0 normally
 extern int32_t GLOBAL_SPEED_TIMER;  // bullet-time steps left
+extern int32_t GIRL_DRAW_DASH;      // the dash streak shows this step
 
 void girlDetermine(AiAgent* a);
 void girlExecute(AiAgent* a);

@@ -2,6 +2,7 @@
 // list, the splash and the fades seen in the window, the failures that stop it, and how the loading waits
 // end the program.
 #include "render/renderer.h"
+#include "content/writers.h"
 #include "rendertest.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,12 @@ struct StartupTest : ::testing::Test {
         // Pictures of the post effects, loaded once those are built.
         ASSERT_TRUE(writeJpeg(c + "fx_filter.jpg", 16, 16, solidPicture(16, 16, 128, 110, 90)));
         ASSERT_TRUE(writePng(c + "tm_flame.png", 16, 16, solidPicture(16, 16, 255, 200, 50)));
+        // The tileset atlas and the sprite frame table (no frames).
+        makeFolders(c + "LevelSpecific/");
+        ASSERT_TRUE(writePng(c + "LevelSpecific/tileset-image0.png", 220, 275, solidPicture(220, 275, 0, 0, 0, 0)));
+        ASSERT_TRUE(writePng(c + "LevelSpecific/tileset-outline0.png", 220, 275, solidPicture(220, 275, 0, 0, 0, 0)));
+        ASSERT_TRUE(writePng(c + "frames.png", 8, 8, solidPicture(8, 8, 0, 0, 0, 0)));
+        ASSERT_TRUE(writeFrameTableFile((c + "frameData.bin").c_str(), FrameTableData()));
         paperTextureGL = paperTextureDL = spFlameGL = spRingGL = 0;
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
             ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();

@@ -15,6 +15,7 @@
 #include "tutorial/tutorial.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
+#include "support/tilefixture.h"
 #include "support/worldfixture.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,8 @@ TEST(LevelStart, ResetsAndKeepsByCase) {
         freshHome();
         ObjectFamily family = c.tutorial ? OBJECTS_TUTORIAL : c.easy ? OBJECTS_EASY : OBJECTS_NORMAL;
         ASSERT_TRUE(loadObjectFixture(family, c.level, countedLevel()));
+        useHomeAsContent();
+        ASSERT_TRUE(writeLevelMap(c.tutorial ? "tutmapData" : c.easy ? "easymapData" : "mapData", c.level, {"."}));
         BESTSCORES[c.level].maxPages = COUNTED_PAGES;
         dirtyState();
         GAME_STATE = c.state;

@@ -69,6 +69,7 @@ void visitWorld(Visit& visit) {
     visit(SCOPE_GLOBAL, false, 0, "Rindex", Rindex);
     visit(SCOPE_GLOBAL, true, 0, "GLOBAL_SPEED", floatBits(GLOBAL_SPEED));
     visit(SCOPE_GLOBAL, false, 0, "GLOBAL_SPEED_TIMER", static_cast<uint32_t>(GLOBAL_SPEED_TIMER));
+    visit(SCOPE_GLOBAL, false, 0, "GIRL_DRAW_DASH", static_cast<uint32_t>(GIRL_DRAW_DASH));
     visit(SCOPE_GLOBAL, false, 0, "CURRENT_SCORE", static_cast<uint32_t>(CURRENT_SCORE));
     visit(SCOPE_GLOBAL, false, 0, "GIRL_POWER", static_cast<uint32_t>(GIRL_POWER));
     visit(SCOPE_GLOBAL, false, 0, "PreBackup_CURRENT_SCORE", static_cast<uint32_t>(PreBackup_CURRENT_SCORE));

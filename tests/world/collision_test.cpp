@@ -1,0 +1,379 @@
+// Tile collision: the 21 flags for small tile layouts (floors, ice, walls and wall grabs, ceilings, the map's
+// edges), every spike type at every place of the box's border, and the solid agents, blade doors and
+// platforms near the box.
+#include "world/tilecollide.h"
+#include "render/tilemap.h"
+#include "world/registry.h"
+#include "support/testhome.h"
+#include "support/tilefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const FLAG_NAMES[COLLISION_FLAG_COUNT] = {
+    "lowCeiling", "touchCeiling", "inCeiling", "touchLeft",  "inLeft",     "touchRight",  "inRight",
+    "onFloor",    "inFloor",      "canWallSlide", "cornerTL", "cornerTR",  "cornerBL",    "cornerBR",
+    "floorLeft",  "floorRight",   "onIce",    "spikeLeft",  "spikeRight", "spikeAbove", "spikeBelow",
+};
+
+// The flags set, in their fixed order.
+std::string flagsOf(AiAgent* a)
+{
+    std::string s;
+    for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
+        if (*collisionFlag(a, k))
+            s += (s.empty() ? "" : " ") + std::string(FLAG_NAMES[k]);
+    return s;
+}
+
+struct CollisionTest : ::testing::Test {
+    void SetUp() override
+    {
+        freshHome();
+        cellClear();
+        // A 16 x 32 body for the kinds under test, its top-left corner at the position.
+        for (int32_t type : {AI_GIRL, AI_STRETCH, AI_SQUIDY, AI_GHOST})
+            setFrames(type, AN_IDLE, {bodyFrame(frameBox(0, 15, 0, 31))});
+    }
+    void TearDown() override
+    {
+        clearFrames();
+        cellClear();
+        cleanupMap();
+    }
+    static AiAgent agent(int32_t type, float x, float y, int32_t facingRight = 0)
+    {
+        AiAgent a = {};
+        a.type = type;
+        a.action = AN_IDLE;
+        a.x = x;
+        a.y = y;
+        a.facingRight = facingRight;
+        return a;
+    }
+    static std::string test(AiAgent* a, AiAgent* solids = nullptr)
+    {
+        aiCheckForAgentCollisionWithTiles(a, solids, {a->x, a->y});
+        return flagsOf(a);
+    }
+};
+
+std::vector<std::string> rows(std::vector<std::string> r) { return r; }
+std::vector<std::string> repeated(const char* row, int n) { return std::vector<std::string>((size_t)n, row); }
+
+} // namespace
+
+TEST_F(CollisionTest, TileLayouts)
+{
+    const std::vector<std::string> floor3 = {"......", "......", "......", "######", "......", "......"};
+    auto floorOf = [](const char* row3) {
+        return std::vector<std::string>{"......", "......", "......", row3, "......", "......"};
+    };
+    const std::vector<std::string> ceiling1 = {"......", "######", "......", "......", "......", "......"};
+    const std::vector<std::string> empty = repeated("......", 6);
+    struct Case {
+        const char* name;
+        std::vector<std::string> art;
+        float x, y;
+        int32_t facingRight;
+        const char* flags;
+    };
+    const Case cases[] = {
+        // The box spans x .. x + 15 and y .. y + 31.
+        {"resting on a floor (bottom 95)", floor3, 80, 64, 0, "onFloor floorLeft floorRight"},
+        {"one unit into it (bottom 96)", floor3, 80, 65, 0,
+         "touchLeft inLeft touchRight inRight onFloor inFloor floorLeft floorRight"},
+        {"ice and invisible are ice", floorOf("..~:.."), 88, 64, 0, "onFloor floorLeft floorRight onIce"},
+        {"invisible alone is not", floorOf("..::.."), 88, 64, 0, "onFloor floorLeft floorRight"},
+        {"ice and solid is not", floorOf("..~#.."), 88, 64, 0, "onFloor floorLeft floorRight"},
+        {"ice beside a gap is not", floorOf("..~..."), 88, 64, 0, "onFloor floorLeft"},
+        {"wall on the left, touched", repeated(".#....", 6), 64, 96, 0, "touchLeft canWallSlide floorLeft"},
+        {"facing away grabs nothing", repeated(".#....", 6), 64, 96, 1, "touchLeft floorLeft"},
+        {"one unit off the wall", repeated(".#....", 6), 65, 96, 0, ""},
+        {"an ice wall cannot be grabbed", repeated(".~....", 6), 64, 96, 0, "touchLeft floorLeft"},
+        {"an invisible tile in the grab column", rows({".#....", ".:....", ".#....", ".#....", ".#....", ".#...."}),
+         64, 96, 0, "touchLeft floorLeft"},
+        {"the grab column starts 80 units up", rows({".:....", ".#....", ".#....", ".#....", ".#....", ".#...."}),
+         64, 112, 0, "touchLeft canWallSlide floorLeft"},
+        {"wall on the right", repeated("....#.", 6), 112, 96, 1, "touchRight canWallSlide floorRight"},
+        {"into the right wall's column", repeated("....#.", 6), 113, 96, 1,
+         "lowCeiling touchCeiling inCeiling touchRight inRight onFloor inFloor floorRight"},
+        {"ceiling touched (top 64)", ceiling1, 80, 64, 0, "touchCeiling"},
+        {"low ceiling 33 units up", ceiling1, 80, 65, 0, "lowCeiling"},
+        {"low ceiling 64 units up", ceiling1, 80, 96, 0, "lowCeiling"},
+        {"no ceiling in reach", ceiling1, 80, 97, 0, ""},
+        {"in the ceiling", ceiling1, 80, 63, 0, "touchCeiling inCeiling touchLeft inLeft touchRight inRight"},
+        // Outside the map every tile is solid.
+        {"at the left edge", empty, 0, 96, 0, "touchLeft canWallSlide floorLeft"},
+        {"at the top edge", empty, 80, 0, 0, "lowCeiling touchCeiling"},
+        {"on the bottom edge", empty, 80, 160, 0, "onFloor floorLeft floorRight"},
+        {"at the right edge", empty, 176, 96, 0, "touchRight floorRight"},
+        {"across the left edge", empty, -10, 96, 0,
+         "lowCeiling touchCeiling inCeiling touchLeft inLeft onFloor inFloor floorLeft"},
+        {"far outside", empty, -1e9f, -1e9f, 0,
+         "lowCeiling touchCeiling inCeiling touchLeft inLeft touchRight inRight onFloor inFloor cornerTL cornerTR "
+         "cornerBL cornerBR floorLeft floorRight"},
+        {"beyond the far corner", empty, 3e5f, 3e5f, 0,
+         "lowCeiling touchCeiling inCeiling touchLeft inLeft touchRight inRight onFloor inFloor cornerTL cornerTR "
+         "cornerBL cornerBR floorLeft floorRight"},
+        // A spike's side by the half its edge is in.
+        {"left edge at 100 beside a left spike", floorOf("...L.."), 100, 96, 0, "touchLeft spikeLeft"},
+        {"left edge at 112", floorOf("...L.."), 112, 96, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(loadTileArt(c.art));
+        AiAgent a = agent(AI_STRETCH, c.x, c.y, c.facingRight);
+        a.standingOn = &a;
+        EXPECT_EQ(test(&a), c.flags);
+        EXPECT_EQ(a.standingOn, nullptr);
+    }
+    // Without a map the whole world is solid.
+    cleanupMap();
+    AiAgent a = agent(AI_STRETCH, 80, 96);
+    EXPECT_EQ(test(&a), "lowCeiling touchCeiling inCeiling touchLeft inLeft touchRight inRight onFloor inFloor "
+                        "cornerTL cornerTR cornerBL cornerBR floorLeft floorRight");
+}
+
+TEST_F(CollisionTest, EverySpikeTypeAtEveryPlace)
+{
+    // Where each type gives contact, and which half tests it needs there (L, R, U, D), as the spike table
+    // lists them; "-" where it gives nothing.
+    struct Rule {
+        char art;
+        const char* name;
+        const char* left;
+        const char* right;
+        const char* top;
+        const char* bottom;
+        const char* gives;
+    };
+    const Rule rules[] = {
+        {'L', "LL", "L", "-", "-", "-", "L"},     {'R', "RR", "-", "R", "-", "-", "R"},
+        {'U', "UU", "-", "-", "U", "-", "U"},     {'D', "DD", "-", "-", "-", "D", "D"},
+        {'h', "UL", "LU", "-", "UL", "-", "LU"},  {'b', "UULL", "L", "-", "U", "-", "LU"},
+        {'g', "UR", "-", "RU", "UR", "-", "RU"},  {'c', "UURR", "-", "R", "U", "-", "RU"},
+        {'f', "DL", "LD", "-", "-", "DL", "LD"},  {'a', "DDLL", "L", "-", "-", "D", "LD"},
+        {'e', "DR", "-", "RD", "-", "DR", "RD"},  {'d', "DDRR", "-", "R", "-", "D", "RD"},
+    };
+    // A 96 x 96 box at (64 + ox, 64 + oy): it spans tile columns and rows 2 to 4 or 5, and its edges fall in
+    // the halves chosen by the offsets. The spike sits in the middle of the side it is tested on.
+    setFrames(AI_STRETCH, AN_IDLE, {bodyFrame(frameBox(0, 95, 0, 95))});
+    struct Halves {
+        int offset;
+        bool first, second; // L and R for x, U and D for y
+    };
+    const Halves halves[] = {{0, true, true}, {5, true, false}, {16, false, false}, {20, false, true}};
+    int checked = 0;
+    for (const Rule& r : rules)
+        for (int place = 0; place < 4; place++)
+            for (const Halves& hx : halves)
+                for (const Halves& hy : halves) {
+                    int ox = hx.offset, oy = hy.offset;
+                    int rightColumn = (64 + ox + 95) >> 5, bottomRow = (64 + oy + 95) >> 5;
+                    std::vector<std::string> art = repeated("........", 8);
+                    const int spikeX[4] = {2, rightColumn, 3, 3};
+                    const int spikeY[4] = {3, 3, 2, bottomRow};
+                    art[spikeY[place]][spikeX[place]] = r.art;
+                    ASSERT_TRUE(loadTileArt(art));
+                    AiAgent a = agent(AI_STRETCH, 64.0f + ox, 64.0f + oy);
+                    const char* needs[4] = {r.left, r.right, r.top, r.bottom};
+                    bool holds = needs[place][0] != '-';
+                    for (const char* n = needs[place]; holds && *n; n++)
+                        holds = (*n == 'L' && hx.first) || (*n == 'R' && hx.second) || (*n == 'U' && hy.first) ||
+                                (*n == 'D' && hy.second);
+                    AiAgent want = {};
+                    for (const char* g = r.gives; holds && *g; g++) {
+                        if (*g == 'L')
+                            want.touchLeft = want.spikeLeft = 1;
+                        if (*g == 'R')
+                            want.touchRight = want.spikeRight = 1;
+                        if (*g == 'U')
+                            want.touchCeiling = want.spikeAbove = 1;
+                        if (*g == 'D')
+                            want.onFloor = want.spikeBelow = 1;
+                    }
+                    const char* places[4] = {"left column", "right column", "top row", "bottom row"};
+                    ASSERT_EQ(test(&a), flagsOf(&want))
+                        << r.name << " in the " << places[place] << ", box edges at offsets " << ox << "," << oy;
+                    checked++;
+                }
+    EXPECT_EQ(checked, 12 * 4 * 16);
+
+    // The velocity with which the box moves into a spike is recorded; a stained spike keeps its direction.
+    setFrames(AI_STRETCH, AN_IDLE, {bodyFrame(frameBox(0, 15, 0, 31))});
+    ASSERT_TRUE(loadTileArt({"......", "......", "......", "...L..", "......", "......"}));
+    mapGraphical[3 * 6 + 3] = 208;
+    AiAgent into = agent(AI_STRETCH, 100, 96);
+    into.vx = -3;
+    into.vy = 2;
+    EXPECT_EQ(test(&into), "touchLeft spikeLeft");
+    EXPECT_EQ(into.spikeVx, -3.0f);
+    EXPECT_EQ(into.spikeVy, 2.0f);
+    AiAgent away = agent(AI_STRETCH, 100, 96);
+    away.vx = 3;
+    EXPECT_EQ(test(&away), "touchLeft spikeLeft");
+    EXPECT_EQ(away.spikeVx, 0.0f);
+    // A spike picture without a direction gives nothing.
+    mapGraphical[3 * 6 + 3] = 50;
+    AiAgent plain = agent(AI_STRETCH, 100, 96);
+    EXPECT_EQ(test(&plain), "");
+}
+
+TEST_F(CollisionTest, SolidAgentsBladeDoorsAndPlatforms)
+{
+    ASSERT_TRUE(loadTileArt(repeated("................", 16)));
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 31, 0, 63))});
+    setFrames(AI_HLBLADEDOOR, AN_IDLE, {bodyFrame(frameBox(0, 31, 0, 63))});
+    FrameRecord surface = {};
+    surface.hurt = frameBox(0, 63, 0, 7);
+    setFrames(AI_PLATFORM, AN_IDLE, {surface});
+
+    // Solids: a door's sides, top and bottom; a horizontal blade door is only a ceiling here, except for a
+    // squidy.
+    AiAgent door = agent(AI_DOOR, 200, 100);
+    AiAgent blade = agent(AI_HLBLADEDOOR, 200, 100);
+    struct Solid {
+        const char* name;
+        AiAgent* solid;
+        int32_t type;
+        float x, y;
+        const char* flags;
+    };
+    const Solid solids[] = {
+        {"beside a door", &door, AI_STRETCH, 184, 110, "touchRight"},
+        {"into a door", &door, AI_STRETCH, 185, 110, "touchRight inRight"},
+        {"on a door", &door, AI_STRETCH, 205, 68, "onFloor"},
+        {"under a door", &door, AI_STRETCH, 205, 164, "touchCeiling"},
+        {"into a blade door", &blade, AI_STRETCH, 185, 110, ""},
+        {"a squidy into a blade door", &blade, AI_SQUIDY, 185, 110, "touchRight inRight"},
+        {"under a blade door", &blade, AI_STRETCH, 205, 164, "touchCeiling"},
+        {"on a blade door from the list", &blade, AI_STRETCH, 205, 68, ""},
+    };
+    for (const Solid& s : solids) {
+        AiAgent a = agent(s.type, s.x, s.y);
+        s.solid->scratchNext = nullptr;
+        EXPECT_EQ(test(&a, s.solid), s.flags) << s.name;
+    }
+
+    // Blade doors in the cells are floors 5 units into their top.
+    cellInsert(&blade);
+    struct Floor {
+        float y;
+        const char* flags;
+    };
+    for (const Floor& f : {Floor{69, ""}, Floor{70, "onFloor floorLeft floorRight"},
+                           Floor{71, "onFloor inFloor floorLeft floorRight"}}) {
+        AiAgent a = agent(AI_STRETCH, 205, f.y);
+        a.standingOn = &door;
+        EXPECT_EQ(test(&a), f.flags) << "bottom " << f.y + 31;
+        EXPECT_EQ(a.standingOn, nullptr);
+    }
+    cellClear();
+
+    // Platforms: the surface is the hurt box's bottom, 207 for a platform at y 200; a box stands on it with
+    // its bottom 4 units above.
+    AiAgent platform = agent(AI_PLATFORM, 300, 200);
+    cellInsert(&platform);
+    struct Ride {
+        const char* name;
+        int32_t type;
+        float y, testY, vy;
+        int32_t param, jumpFrames, moveY;
+        bool dropping;
+        const char* flags;
+        bool stands, dropsThrough;
+    };
+    const Ride rides[] = {
+        {"standing", AI_STRETCH, 172, 172, 0, 0, 0, 0, false, "onFloor floorLeft floorRight", true, false},
+        {"rising is not carried", AI_STRETCH, 172, 172, -1, 0, 0, 0, false, "", false, false},
+        {"moving up is not carried", AI_STRETCH, 173, 172, 0, 0, 0, 0, false, "", false, false},
+        {"bit 14 carries a rising rider", AI_STRETCH, 172, 172, -1, 1 << 14, 0, 0, false, "onFloor", true, false},
+        {"bit 15 too", AI_STRETCH, 172, 172, -1, 1 << 15, 0, 0, false, "onFloor", true, false},
+        {"one unit off the surface", AI_STRETCH, 171, 171, 0, 0, 0, 0, false, "", false, false},
+        {"the girl holding down after a jump drops through", AI_GIRL, 172, 172, 0, 0, 1, -1, false,
+         "floorLeft floorRight", false, true},
+        {"and keeps dropping once down is let go", AI_GIRL, 172, 172, 0, 0, 2, 0, true, "floorLeft floorRight",
+         false, true},
+        {"holding down before any jump stands", AI_GIRL, 172, 172, 0, 0, 0, -1, false,
+         "onFloor floorLeft floorRight", true, false},
+        {"a squidy ignores platforms", AI_SQUIDY, 172, 172, 0, 0, 0, 0, false, "", false, false},
+        {"a ghost too", AI_GHOST, 172, 172, 0, 0, 0, 0, false, "", false, false},
+    };
+    for (const Ride& r : rides) {
+        SCOPED_TRACE(r.name);
+        platform.param = r.param;
+        AiAgent a = agent(r.type, 310, r.y);
+        a.vy = r.vy;
+        a.jumpFrames = r.jumpFrames;
+        a.moveY = r.moveY;
+        a.impaledOn = r.dropping ? &platform : nullptr;
+        a.action = AN_IDLE;
+        aiCheckForAgentCollisionWithTiles(&a, nullptr, {310, r.testY});
+        EXPECT_EQ(flagsOf(&a), r.flags);
+        EXPECT_EQ(a.standingOn, r.stands ? &platform : nullptr);
+        EXPECT_EQ(a.impaledOn, r.dropsThrough ? &platform : nullptr);
+        if (r.dropsThrough) {
+            EXPECT_EQ(a.action, AN_FALL);
+        }
+    }
+    // A blade door serving as ground leaves the platform unused.
+    setFrames(AI_HLBLADEDOOR, AN_IDLE, {bodyFrame(frameBox(0, 63, 2, 9))}); // floor from bottom + 4 = 207
+    AiAgent ground = agent(AI_HLBLADEDOOR, 300, 200);
+    cellInsert(&ground);
+    AiAgent a = agent(AI_STRETCH, 310, 172);
+    EXPECT_EQ(test(&a), "onFloor floorLeft floorRight");
+    EXPECT_EQ(a.standingOn, nullptr);
+}
+
+TEST_F(CollisionTest, WhatATestLeavesAlone)
+{
+    ASSERT_TRUE(loadTileArt({"######", "######"}));
+    // A frame without a body box changes nothing.
+    setFrames(AI_STRETCH, AN_WALK, {FrameRecord{}});
+    AiAgent a = agent(AI_STRETCH, 10, 10);
+    a.action = AN_WALK;
+    a.onIce = a.touchLeft = a.cornerSolid[2] = 1;
+    a.standingOn = &a;
+    aiCheckForAgentCollisionWithTiles(&a, nullptr, {10, 10});
+    EXPECT_EQ(flagsOf(&a), "touchLeft cornerBL onIce");
+    EXPECT_EQ(a.standingOn, &a);
+    // Nor does a frame the table lacks.
+    a.action = AN_RUN;
+    aiCheckForAgentCollisionWithTiles(&a, nullptr, {10, 10});
+    EXPECT_EQ(flagsOf(&a), "touchLeft cornerBL onIce");
+    // An impaled agent's flags are cleared and nothing more is tested.
+    setFrames(AI_STRETCH, AN_IMPALED, {bodyFrame(frameBox(0, 15, 0, 31))});
+    a.action = AN_IMPALED;
+    aiCheckForAgentCollisionWithTiles(&a, nullptr, {10, 10});
+    EXPECT_EQ(flagsOf(&a), "");
+    EXPECT_EQ(a.standingOn, nullptr);
+}
+
+TEST_F(CollisionTest, CornersOfAWedgeAreTestedAtTheirWorldPoints)
+{
+    // A 64 x 64 box at (48, 48) wedged by four tiles at the middles of its sides, its corners free.
+    ASSERT_TRUE(loadTileArt({"......", "..#...", ".#.#..", "..#...", "......", "......"}));
+    setFrames(AI_STRETCH, AN_IDLE, {bodyFrame(frameBox(0, 63, 0, 63))});
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 15, 0, 15))});
+    AiAgent a = agent(AI_STRETCH, 48, 48);
+    test(&a);
+    ASSERT_TRUE(a.inLeft && a.inRight && a.inCeiling && a.inFloor) << flagsOf(&a);
+    EXPECT_EQ(a.cornerSolid[0] + a.cornerSolid[1] + a.cornerSolid[2] + a.cornerSolid[3], 0) << flagsOf(&a);
+    // A door over the top-left corner's world point (48, 48) makes that corner solid, and only that one.
+    AiAgent door = agent(AI_DOOR, 40, 40);
+    door.scratchNext = nullptr;
+    test(&a, &door);
+    EXPECT_EQ(a.cornerSolid[CORNER_TOP_LEFT], 1);
+    EXPECT_EQ(a.cornerSolid[CORNER_TOP_RIGHT] + a.cornerSolid[CORNER_BOTTOM_LEFT] + a.cornerSolid[CORNER_BOTTOM_RIGHT],
+              0);
+    // A door near the world's origin, where the box's own offsets (0, 0) would point, sets none.
+    AiAgent origin = agent(AI_DOOR, 0, 0);
+    origin.scratchNext = nullptr;
+    test(&a, &origin);
+    EXPECT_EQ(a.cornerSolid[0] + a.cornerSolid[1] + a.cornerSolid[2] + a.cornerSolid[3], 0) << flagsOf(&a);
+}
