@@ -184,10 +184,7 @@ uint64_t waitlimit(int steps, bool drawn)
 
 void errorPrintFPS()
 {
-    char path[4096];
-    if (snprintf(path, sizeof path, "%serrorLog.txt", saveDirectory()) >= (int)sizeof path)
-        return;
-    FILE* f = fopen(path, "at+");
+    FILE* f = errorLogOpen();
     if (!f)
         return;
     fprintf(f, "WAIT_TIME_DELAY %d.%d\n", WAIT_TIME_DELAY / 6, WAIT_TIME_DELAY % 6);
