@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -329,4 +330,5 @@ TEST(MainLoop, ErrorPrintFpsDumpsThePassTimes)
     std::stringstream got;
     got << f.rdbuf();
     EXPECT_EQ(got.str(), expected);
+    std::filesystem::remove_all(home);
 }
