@@ -120,21 +120,27 @@ bool loadSharedImage(const char* folder, const char* name, const char* shownName
     return true;
 }
 
+// A quad from (0, 0) to (w, h) whose texture coordinates run from 0 to repeats each way.
+void texturedQuad(float w, float h, float repeats)
+{
+    GLDevice.glBegin(GL_QUADS);
+    GLDevice.glTexCoord2f(0.0f, 0.0f);
+    GLDevice.glVertex2f(0.0f, 0.0f);
+    GLDevice.glTexCoord2f(repeats, 0.0f);
+    GLDevice.glVertex2f(w, 0.0f);
+    GLDevice.glTexCoord2f(repeats, repeats);
+    GLDevice.glVertex2f(w, h);
+    GLDevice.glTexCoord2f(0.0f, repeats);
+    GLDevice.glVertex2f(0.0f, h);
+    GLDevice.glEnd();
+}
+
 // One quad from (0, 0) to (2560, 1440) with the paper repeated twice each way; it binds no texture.
 unsigned int compilePaperList()
 {
     unsigned int list = GLDevice.glGenLists(1);
     GLDevice.glNewList(list, GL_COMPILE);
-    GLDevice.glBegin(GL_QUADS);
-    GLDevice.glTexCoord2f(0.0f, 0.0f);
-    GLDevice.glVertex2f(0.0f, 0.0f);
-    GLDevice.glTexCoord2f(2.0f, 0.0f);
-    GLDevice.glVertex2f(2560.0f, 0.0f);
-    GLDevice.glTexCoord2f(2.0f, 2.0f);
-    GLDevice.glVertex2f(2560.0f, 1440.0f);
-    GLDevice.glTexCoord2f(0.0f, 2.0f);
-    GLDevice.glVertex2f(0.0f, 1440.0f);
-    GLDevice.glEnd();
+    texturedQuad(2560.0f, 1440.0f, 2.0f);
     GLDevice.glEndList();
     return list;
 }
@@ -360,14 +366,5 @@ void renderLoadingFrame(unsigned int texture, float alpha)
     GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     GLDevice.glBindTexture(GL_TEXTURE_2D, texture);
     GLDevice.glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    GLDevice.glBegin(GL_QUADS);
-    GLDevice.glTexCoord2f(0.0f, 0.0f);
-    GLDevice.glVertex2f(0.0f, 0.0f);
-    GLDevice.glTexCoord2f(1.0f, 0.0f);
-    GLDevice.glVertex2f(1280.0f, 0.0f);
-    GLDevice.glTexCoord2f(1.0f, 1.0f);
-    GLDevice.glVertex2f(1280.0f, 720.0f);
-    GLDevice.glTexCoord2f(0.0f, 1.0f);
-    GLDevice.glVertex2f(0.0f, 720.0f);
-    GLDevice.glEnd();
+    texturedQuad(1280.0f, 720.0f, 1.0f);
 }

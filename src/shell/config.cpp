@@ -305,7 +305,6 @@ void readConfig(FILE* f)
             eol = text.size();
         std::string words[3];
         int count = 0;
-        bool extra = false;
         size_t i = pos;
         while (i < eol) {
             while (i < eol && isspace((unsigned char)text[i]))
@@ -315,13 +314,10 @@ void readConfig(FILE* f)
             size_t start = i;
             while (i < eol && !isspace((unsigned char)text[i]))
                 i++;
-            if (count < 3)
+            if (count < 3) // words after the value are ignored
                 words[count++] = text.substr(start, i - start);
-            else
-                extra = true;
         }
         pos = eol + 1;
-        (void)extra; // words after the value are ignored
         if (count < 2)
             continue;
         const ConfigKey* k = findKey(words[0]);

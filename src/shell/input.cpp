@@ -167,7 +167,7 @@ void commonKeyDown(const SDL_KeyboardEvent& key)
             WAIT_TIME_DELAY--;
         break;
     case SDLK_F6:
-        if (DEBUG_FLAG && WAIT_TIME_DELAY < 288)
+        if (DEBUG_FLAG && WAIT_TIME_DELAY < WAIT_TIME_DELAY_MAX)
             WAIT_TIME_DELAY++;
         break;
     case SDLK_F7:

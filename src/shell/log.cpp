@@ -22,13 +22,18 @@ static_assert(sizeof CRASH_TEXT - 1 == 82, "the crash text is 82 characters");
 
 static pthread_t mainThread;
 
-static void appendRecord(const char* text, const char* detail)
+FILE* errorLogOpen()
 {
     char path[4096];
     if (snprintf(path, sizeof path, "%serrorLog.txt", saveDirectory()) >= (int)sizeof path)
-        return;
+        return nullptr;
+    return fopen(path, "at+");
+}
+
+static void appendRecord(const char* text, const char* detail)
+{
     // The file is opened and closed per record, so a record survives a crash that follows it.
-    FILE* f = fopen(path, "at+");
+    FILE* f = errorLogOpen();
     if (!f)
         return;
     fprintf(f, "%s %s\n", text, detail);

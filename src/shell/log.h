@@ -11,6 +11,8 @@ extern int errorRaised;
 void error(const char* text, const char* detail);
 // Records a diagnostic, only when DEBUG_FLAG is set.
 void logmsg(const char* text, const char* detail);
+// errorLog.txt opened for appending, or null when it cannot be opened; the caller closes it.
+FILE* errorLogOpen();
 // Writes the current call stack, at most 40 frames, to the stream.
 void dump_crash(FILE* stream);
 void crash_handler(int sig, siginfo_t* info, void* context);

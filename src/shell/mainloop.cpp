@@ -153,8 +153,12 @@ void mainLoopPass()
 uint64_t waitlimit(int steps, bool drawn)
 {
     lastDeadline = 0;
+    // WAIT_TIME_DELAY comes from config.txt as written; the limiter takes it within the range the debug
+    // keys keep, so no value can overflow the sum below or stretch a pass without end.
+    int32_t delay = WAIT_TIME_DELAY < 0 ? 0 : WAIT_TIME_DELAY > WAIT_TIME_DELAY_MAX ? WAIT_TIME_DELAY_MAX
+                                                                                   : WAIT_TIME_DELAY;
     // The sixths of a millisecond that the division drops are carried to the next pass.
-    int32_t acc = steps * WAIT_TIME_DELAY + FRAMES_MS_OVERFLOW;
+    int32_t acc = steps * delay + FRAMES_MS_OVERFLOW;
     tmpWAIT_DELAY = acc / 6;
     FRAMES_MS_OVERFLOW = acc - 6 * tmpWAIT_DELAY;
 
@@ -180,10 +184,7 @@ uint64_t waitlimit(int steps, bool drawn)
 
 void errorPrintFPS()
 {
-    char path[4096];
-    if (snprintf(path, sizeof path, "%serrorLog.txt", saveDirectory()) >= (int)sizeof path)
-        return;
-    FILE* f = fopen(path, "at+");
+    FILE* f = errorLogOpen();
     if (!f)
         return;
     fprintf(f, "WAIT_TIME_DELAY %d.%d\n", WAIT_TIME_DELAY / 6, WAIT_TIME_DELAY % 6);

@@ -15,6 +15,7 @@ extern int32_t CURRENT_LEVEL;  // the level being played or replayed
 extern int32_t REPLAY_SPEED;   // 1..16: in a replay only every REPLAY_SPEED-th step is drawn
 
 // Frame limiter state.
+constexpr int32_t WAIT_TIME_DELAY_MAX = 288; // sixths of a millisecond: the most the debug keys set
 extern int32_t MS_LIMIT;
 extern uint32_t oldTime;
 extern uint32_t now;

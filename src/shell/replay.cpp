@@ -49,6 +49,15 @@ int32_t getI32(const uint8_t* p)
     return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
 }
 
+template <size_t N> uint8_t* putI32s(uint8_t* p, const int32_t (&values)[N])
+{
+    for (int32_t v : values) {
+        putI32(p, v);
+        p += 4;
+    }
+    return p;
+}
+
 // The 23 fields of a record, each as 32 bits.
 uint8_t* putInputState(uint8_t* p, const InputState& s)
 {
@@ -317,22 +326,10 @@ void dumpInput()
     };
     uint8_t buf[636];
     uint8_t* p = buf;
-    for (int32_t v : menu) {
-        putI32(p, v);
-        p += 4;
-    }
-    for (int32_t v : vib) {
-        putI32(p, v);
-        p += 4;
-    }
-    for (int32_t v : inCurButton) {
-        putI32(p, v);
-        p += 4;
-    }
-    for (int32_t v : inOldButton) {
-        putI32(p, v);
-        p += 4;
-    }
+    p = putI32s(p, menu);
+    p = putI32s(p, vib);
+    p = putI32s(p, inCurButton);
+    p = putI32s(p, inOldButton);
     for (const InputState& s : in_data)
         p = putInputState(p, s);
     for (const InputState& s : in_kb_data)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -222,6 +223,30 @@ TEST(MainLoop, LimiterWaitsOnlyTheRestOfTheTarget)
     EXPECT_EQ(FRAMES_MS_OVERFLOW, 0);
 }
 
+TEST(MainLoop, LimiterTakesAnOutOfRangeDelayAsTheNearestTheKeysSet)
+{
+    // config.txt is read as written: a delay outside 0..288 paces like the nearest value inside.
+    const struct {
+        int32_t delay, like;
+    } cases[] = {{-2000000000, 0}, {-7, 0}, {289, 288}, {INT32_MAX, 288}};
+    for (const auto& c : cases) {
+        for (int steps : {1, 2}) {
+            resetLoop();
+            VSYNCH_FLAG = 0;
+            FORCE_30FPS = steps == 2;
+            WAIT_TIME_DELAY = c.like;
+            passOf(0);
+            uint64_t expected = waitlimit(steps, true);
+            resetLoop();
+            VSYNCH_FLAG = 0;
+            FORCE_30FPS = steps == 2;
+            WAIT_TIME_DELAY = c.delay;
+            passOf(0);
+            EXPECT_EQ(waitlimit(steps, true), expected) << "WAIT_TIME_DELAY " << c.delay << ", " << steps << " steps";
+        }
+    }
+}
+
 TEST(MainLoop, ALateWakeIsTakenOffTheNextPass)
 {
     resetLoop();
@@ -305,4 +330,5 @@ TEST(MainLoop, ErrorPrintFpsDumpsThePassTimes)
     std::stringstream got;
     got << f.rdbuf();
     EXPECT_EQ(got.str(), expected);
+    std::filesystem::remove_all(home);
 }

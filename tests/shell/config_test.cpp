@@ -1,4 +1,5 @@
 // The folders and config.txt: the default file, each read rule, the written form and the folder rules.
+#include "shell/checkpoint.h"
 #include "shell/config.h"
 #include "shell/log.h"
 #include "shell/mainloop.h"
@@ -243,4 +244,12 @@ TEST(Config, AnUnwritableConfigIsFatal)
     saveConfig();
     EXPECT_EQ(GAME_STATE, GAME_STATE_QUIT);
     EXPECT_NE(readFile(userDir() + "errorLog.txt").find("Can't write to config.txt! ARGH!!!\n"), std::string::npos);
+}
+
+TEST(Config, TheSaveFolderLiesInThePerUserFolder)
+{
+    freshHome();
+    initCheckpointFile();
+    EXPECT_EQ(std::string(Dir), userDir() + "savedata/");
+    EXPECT_TRUE(fileExists(userDir() + "savedata/"));
 }

@@ -1,12 +1,12 @@
 // The replay byte, the run-length code, the replay file and its refusals, the input dump, and the
 // recording and playback parts of the input step.
 #include "input_driver.h"
+#include "support/testhome.h"
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -122,14 +122,6 @@ std::string hex(const std::vector<uint8_t>& v, size_t limit = 16)
     if (v.size() > limit)
         s += "...";
     return s;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 std::string errorLogText() { return readFile(std::string(saveDirectory()) + "errorLog.txt"); }

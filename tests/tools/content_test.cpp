@@ -2,6 +2,7 @@
 // sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
 #include "content/tree.h"
 #include "content/writers.h"
+#include "support/filebytes.h"
 
 #include <gtest/gtest.h>
 #include <lodepng.h>
@@ -10,15 +11,7 @@
 #include <vorbis/codec.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,50 +45,7 @@ std::string fmt(const char* pattern, int n) {
     return buf;
 }
 
-std::vector<uint8_t> readAll(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
-    return bytes;
-}
-
 bool exists(const std::string& path) { return std::filesystem::is_regular_file(path); }
-
-struct Reader {
-    const std::vector<uint8_t>& b;
-    size_t pos = 0;
-    bool shortRead = false;
-    int32_t i32() {
-        if (pos + 4 > b.size()) {
-            shortRead = true;
-            pos = b.size();
-            return 0;
-        }
-        uint32_t v = uint32_t(b[pos]) | uint32_t(b[pos + 1]) << 8 | uint32_t(b[pos + 2]) << 16 |
-                     uint32_t(b[pos + 3]) << 24;
-        pos += 4;
-        return int32_t(v);
-    }
-    float f32() {
-        int32_t v = i32();
-        float f;
-        std::memcpy(&f, &v, 4);
-        return f;
-    }
-    uint8_t u8() {
-        if (pos >= b.size()) {
-            shortRead = true;
-            return 0;
-        }
-        return b[pos++];
-    }
-};
 
 // Width and height of a PNG or JPEG, 0 x 0 when it does not decode.
 struct Size {
@@ -137,7 +87,7 @@ struct Map {
 // Reads a map file; an empty string on success, else what is wrong.
 std::string readMap(const std::string& path, Map& m) {
     std::vector<uint8_t> bytes = readAll(path);
-    Reader r{bytes};
+    ByteReader r{bytes};
     m.w = r.i32();
     m.h = r.i32();
     if (r.shortRead || m.w <= 0 || m.h <= 0 || int64_t(m.w) * m.h > 4000000)
@@ -164,7 +114,7 @@ struct Object {
 };
 std::string readObjects(const std::string& path, std::vector<Object>& objects) {
     std::vector<uint8_t> bytes = readAll(path);
-    Reader r{bytes};
+    ByteReader r{bytes};
     int32_t count = r.i32();
     if (r.shortRead || count < 0 || count > 2048)
         return "bad count " + std::to_string(count);
@@ -390,7 +340,7 @@ TEST(ContentTree, LessonFiveStretchStandsTwoTilesFromAWall) {
 TEST(ContentTree, LabelsAndParallaxSetsAreInRange) {
     for (const LevelFile& l : levelFiles()) {
         std::vector<uint8_t> bytes = readAll(content("Labels/" + l.prefix + "labelData" + std::to_string(l.number) + ".bin"));
-        Reader r{bytes};
+        ByteReader r{bytes};
         int32_t count = r.i32();
         ASSERT_FALSE(r.shortRead) << levelName(l) << " labels";
         EXPECT_EQ(bytes.size(), 4 + 12 * size_t(std::max(count, 0))) << levelName(l) << " labels";
@@ -402,7 +352,7 @@ TEST(ContentTree, LabelsAndParallaxSetsAreInRange) {
     }
 
     std::vector<uint8_t> rectBytes = readAll(content("Parallax/ParallaxData.bin"));
-    Reader rr{rectBytes};
+    ByteReader rr{rectBytes};
     int32_t n = rr.i32();
     ASSERT_TRUE(n > 0 && rectBytes.size() == 4 + 24 * size_t(n)) << "ParallaxData.bin holds " << n << " rectangles";
     std::vector<int32_t> fields(6 * size_t(n));
@@ -416,7 +366,7 @@ TEST(ContentTree, LabelsAndParallaxSetsAreInRange) {
                 continue;
             std::string file = simple ? fmt("Parallax/parallaxSimpleData%d.bin", d) : fmt("Parallax/parallaxData%d.bin", d);
             std::vector<uint8_t> bytes = readAll(content(file));
-            Reader r{bytes};
+            ByteReader r{bytes};
             int32_t count = r.i32();
             ASSERT_TRUE(count >= 1 && count <= 128 && bytes.size() == 4 + 76 * size_t(count))
                 << file << ": " << count << " elements in " << bytes.size() << " bytes";
@@ -430,11 +380,11 @@ TEST(ContentTree, LabelsAndParallaxSetsAreInRange) {
                 EXPECT_LE(rect(3, index) + rect(5, index), picture.h) << file << " element " << e;
             }
             // A pulsing element needs a cycle to wrap in.
-            Reader a{bytes};
+            ByteReader a{bytes};
             a.pos = 4 + 52 * size_t(count);
             for (int e = 0; e < count; e++) {
                 float alphaMin = a.f32();
-                Reader dur{bytes};
+                ByteReader dur{bytes};
                 dur.pos = 4 + 60 * size_t(count) + 4 * e;
                 int32_t cycle = 0;
                 for (int k = 0; k < 4; k++, dur.pos += 4 * size_t(count) - 4)
@@ -448,7 +398,7 @@ TEST(ContentTree, LabelsAndParallaxSetsAreInRange) {
 
 TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads) {
     std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
-    Reader r{bytes};
+    ByteReader r{bytes};
     ASSERT_EQ(r.i32(), 82) << "frame types";
     ASSERT_EQ(r.i32(), 73) << "actions";
     std::vector<unsigned char> atlas;
@@ -561,7 +511,7 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads) {
 
 TEST(ContentTree, FontsOpenAndDrawNonAsciiText) {
     std::vector<uint8_t> bytes = readAll(content("Fonts/Pescadero24B.data"));
-    Reader r{bytes};
+    ByteReader r{bytes};
     int32_t n = r.i32(), lineHeight = r.i32();
     ASSERT_TRUE(n >= 128 && n <= 256 && lineHeight > 0) << n << " glyphs, line height " << lineHeight;
     Size atlas = pictureSize(content("Fonts/Pescadero24B.png"));

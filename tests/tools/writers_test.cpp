@@ -1,17 +1,10 @@
 // Each content writer against a small reader of its format written here from the format alone.
 #include "content/writers.h"
+#include "support/filebytes.h"
 
 #include <gtest/gtest.h>
 #include <lodepng.h>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,53 +36,6 @@ struct TempFolder {
     }
 };
 
-std::vector<uint8_t> readAll(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return bytes;
-    uint8_t chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
-    return bytes;
-}
-
-// Reads little-endian fields and remembers when it ran past the end.
-struct Reader {
-    const std::vector<uint8_t>& b;
-    size_t pos = 0;
-    bool shortRead = false;
-
-    uint32_t u32() {
-        if (pos + 4 > b.size()) {
-            shortRead = true;
-            pos = b.size();
-            return 0;
-        }
-        uint32_t v = uint32_t(b[pos]) | uint32_t(b[pos + 1]) << 8 | uint32_t(b[pos + 2]) << 16 |
-                     uint32_t(b[pos + 3]) << 24;
-        pos += 4;
-        return v;
-    }
-    int32_t i32() { return int32_t(u32()); }
-    float f32() {
-        uint32_t v = u32();
-        float f;
-        std::memcpy(&f, &v, 4);
-        return f;
-    }
-    uint8_t u8() {
-        if (pos >= b.size()) {
-            shortRead = true;
-            return 0;
-        }
-        return b[pos++];
-    }
-    bool atEnd() const { return pos == b.size() && !shortRead; }
-};
-
 std::string mismatch(const char* what, long long got, long long expected) {
     return std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected);
 }
@@ -111,7 +57,7 @@ bool writeMapFixture(const std::string& path) {
     return writeMapFile(path.c_str(), MAP_W, MAP_H, logical.data(), graphical.data());
 }
 
-std::string readMapLayer(Reader& r, const std::vector<uint8_t>& expected, const char* layer) {
+std::string readMapLayer(ByteReader& r, const std::vector<uint8_t>& expected, const char* layer) {
     size_t p = 0;
     while (p < expected.size()) {
         uint8_t count = r.u8(), value = r.u8();
@@ -131,7 +77,7 @@ std::string readMapLayer(Reader& r, const std::vector<uint8_t>& expected, const 
 }
 
 std::string checkMapFixture(const std::vector<uint8_t>& bytes) {
-    Reader r{bytes};
+    ByteReader r{bytes};
     int32_t w = r.i32(), h = r.i32();
     if (w != MAP_W || h != MAP_H)
         return mismatch("width", w, MAP_W) + "; " + mismatch("height", h, MAP_H);
@@ -153,7 +99,7 @@ std::vector<ObjectRecord> objectFixture() {
 
 std::string checkObjects(const std::vector<uint8_t>& bytes) {
     std::vector<ObjectRecord> want = objectFixture();
-    Reader r{bytes};
+    ByteReader r{bytes};
     int32_t count = r.i32();
     if (count != int32_t(want.size()))
         return mismatch("count", count, int32_t(want.size()));
@@ -188,7 +134,7 @@ std::string checkLabels(const std::vector<uint8_t>& bytes) {
     std::vector<LabelRecord> want = labelFixture();
     if (bytes.size() != 4 + 12 * want.size())
         return mismatch("size", bytes.size(), 4 + 12 * want.size());
-    Reader r{bytes};
+    ByteReader r{bytes};
     if (int32_t n = r.i32(); n != int32_t(want.size()))
         return mismatch("count", n, want.size());
     for (size_t i = 0; i < want.size(); i++) {
@@ -207,7 +153,7 @@ std::string checkRects(const std::vector<uint8_t>& bytes) {
     const size_t n = want.size();
     if (bytes.size() != 4 + 24 * n)
         return mismatch("size", bytes.size(), 4 + 24 * n);
-    Reader r{bytes};
+    ByteReader r{bytes};
     if (int32_t count = r.i32(); count != int32_t(n))
         return mismatch("N", count, n);
     // Six arrays, one field each, in file order.
@@ -239,7 +185,7 @@ std::string checkElements(const std::vector<uint8_t>& bytes) {
     const size_t n = want.size();
     if (bytes.size() != 4 + 76 * n)
         return mismatch("size", bytes.size(), 4 + 76 * n);
-    Reader r{bytes};
+    ByteReader r{bytes};
     if (int32_t count = r.i32(); count != int32_t(n))
         return mismatch("n", count, n);
     // Read the arrays in file order into records, then compare whole records.
@@ -352,7 +298,7 @@ FrameTableData frameFixture() {
 
 std::string checkFrames(const std::vector<uint8_t>& bytes) {
     FrameTableData want = frameFixture();
-    Reader r{bytes};
+    ByteReader r{bytes};
     int32_t types = r.i32(), actions = r.i32();
     if (types != 82 || actions != 73)
         return mismatch("types", types, 82) + "; " + mismatch("actions", actions, 73);
@@ -397,7 +343,7 @@ FontData fontFixture() {
 
 std::string checkFont(const std::vector<uint8_t>& bytes) {
     FontData want = fontFixture();
-    Reader r{bytes};
+    ByteReader r{bytes};
     int32_t n = r.i32(), lineHeight = r.i32();
     if (n != 128 || lineHeight != 28)
         return mismatch("N", n, 128) + "; " + mismatch("line height", lineHeight, 28);
@@ -497,7 +443,7 @@ TEST(ContentWriters, RunsEndExactlyOnTheLastCellForAnySize) {
         std::string path = dir + "/map";
         ASSERT_TRUE(writeMapFile(path.c_str(), s[0], s[1], logical.data(), graphical.data()));
         std::vector<uint8_t> bytes = readAll(path);
-        Reader r{bytes};
+        ByteReader r{bytes};
         ASSERT_EQ(r.i32(), s[0]);
         ASSERT_EQ(r.i32(), s[1]);
         EXPECT_EQ(readMapLayer(r, logical, "logical"), "") << s[0] << "x" << s[1];

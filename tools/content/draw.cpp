@@ -115,22 +115,11 @@ int drawText(Picture& p, int x, int y, const char* text, int scale, uint32_t rgb
 }
 
 int numberWidth(int number, int scale) {
-    int digits = int(std::to_string(number < 0 ? -number : number).size());
-    return (digits * 4 - 1) * scale;
+    return textWidth(std::to_string(number < 0 ? -number : number).c_str(), scale);
 }
 
 int drawNumber(Picture& p, int x, int y, int number, int scale, uint32_t rgba) {
-    std::string s = std::to_string(number < 0 ? -number : number);
-    int cx = x;
-    for (char ch : s) {
-        const uint8_t* rows = DIGITS[ch - '0'];
-        for (int r = 0; r < 5; r++)
-            for (int c = 0; c < 3; c++)
-                if (rows[r] & (4 >> c))
-                    fillRect(p, cx + c * scale, y + r * scale, scale, scale, rgba);
-        cx += 4 * scale;
-    }
-    return cx - x - scale;
+    return drawText(p, x, y, std::to_string(number < 0 ? -number : number).c_str(), scale, rgba);
 }
 
 void drawCell(Picture& p, int x, int y, int w, int h, uint32_t fill, int number, int maxScale) {
