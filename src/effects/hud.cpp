@@ -3,4 +3,5 @@
 
 void doHud() {}
 void initHud() {}
+void renderHud(int, int) {}
 void BBAdd(int) {}

@@ -3,3 +3,4 @@
 
 void initLabels() {}
 void loadLabels(int) {}
+void renderLabels(int, int) {}

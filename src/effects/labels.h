@@ -4,3 +4,5 @@
 
 void initLabels();
 void loadLabels(int level);
+// Draws the labels near the camera; camX, camY in whole screen units.
+void renderLabels(int camX, int camY);

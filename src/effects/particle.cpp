@@ -1,6 +1,9 @@
-// The particle pools. Until their issue this entry point does nothing.
+// The particle pools. Until their issue these entry points do nothing.
 #include "effects/particle.h"
 
 void doParticleAi() {}
 void initParticle() {}
 void clearParticle() {}
+void addParticle(int, AiAgent*, float, float, float, float) {}
+void renderParticle(int, int) {}
+void renderCheckpointBlock(int, int) {}

@@ -2,6 +2,7 @@
 #include "frontend/screens.h"
 
 int32_t CURRENT_SCREEN = 0;
+int32_t GAME_STATE_OLD = 0;
 int32_t EASY_FLAG = 0;
 int32_t PAUSE_INDEX = 0;
 int32_t SELECT_INDEX = 0;

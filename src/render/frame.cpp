@@ -1,4 +1,282 @@
-// Frame composition. Until its issue this entry point does nothing.
+// Frame composition: one drawn frame of a level, its layers back to front, the plain path's stand-ins for the
+// post effects, the paper and the frame-time graph.
 #include "render/frame.h"
 
-void render() {}
+#include "render/camera.h"
+#include "render/display.h"
+#include "render/gldevice.h"
+#include "render/parallax.h"
+#include "render/posteffects.h"
+#include "render/renderer.h"
+#include "render/rendertarget.h"
+#include "render/tilemap.h"
+#include "render/worldobjects.h"
+#include "effects/hud.h"
+#include "effects/labels.h"
+#include "effects/particle.h"
+#include "frontend/screens.h"
+#include "shell/config.h"
+#include "shell/mainloop.h"
+#include "shell/replay.h"
+#include "world/agent.h"
+
+#include <cmath>
+
+float paperTextureOffset1x = 0.0f, paperTextureOffset1y = 0.0f;
+float efsX = 1.0f, efsY = 1.0f;
+
+namespace {
+
+constexpr float ZOOM = 3.0f;
+constexpr float SCREEN_W = 1280.0f, SCREEN_H = 720.0f;
+
+void normalBlend() { GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
+
+// One textured quad from (x0, y0) to (x1, y1) showing the texture window (u0, v0)-(u1, v1).
+void texturedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
+{
+    GLDevice.glBegin(GL_QUADS);
+    GLDevice.glTexCoord2f(u0, v0);
+    GLDevice.glVertex2f(x0, y0);
+    GLDevice.glTexCoord2f(u1, v0);
+    GLDevice.glVertex2f(x1, y0);
+    GLDevice.glTexCoord2f(u1, v1);
+    GLDevice.glVertex2f(x1, y1);
+    GLDevice.glTexCoord2f(u0, v1);
+    GLDevice.glVertex2f(x0, y1);
+    GLDevice.glEnd();
+}
+
+// The power flame's sprite around the girl: cell CURRENT_FRAME mod 60 of the 8 x 8 sheet, scaled by its clock.
+void drawFlame(float sx, float sy)
+{
+    const AiAgent* g = girlAI;
+    GLDevice.glBindTexture(GL_TEXTURE_2D, spFlameGL);
+    GLDevice.glPushMatrix();
+    GLDevice.glBlendFunc(GL_ONE, GL_ONE);
+    GLDevice.glTranslatef(std::trunc((g->x + 4.0f) * 0.75f) - sx, std::trunc((g->y - 39.0f) * 0.75f) - sy - 1.0f,
+                          0.0f);
+    GLDevice.glScalef(EF_flame_timer, EF_flame_timer, 1.0f);
+    int32_t f = CURRENT_FRAME % 60;
+    if (f < 0)
+        f += 60;
+    float u = static_cast<float>(f % 8) * 0.125f, v = static_cast<float>(f / 8) * 0.125f;
+    texturedQuad(-96.0f, -89.0f, 96.0f, 96.0f, u, v, u + 0.125f, v + 0.125f);
+    normalBlend();
+    GLDevice.glPopMatrix();
+}
+
+// The checkpoint ring's sprite, growing and fading with its clock.
+void drawRing(float sx, float sy)
+{
+    RingSprite r = ringSprite(EF_ring_timer);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, spRingGL);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    GLDevice.glPushMatrix();
+    GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    GLDevice.glTranslatef(std::trunc(EF_ring_actual_pos[0] * 0.75f) - sx,
+                          std::trunc((EF_ring_actual_pos[1] + 1.0f) * 0.75f) - sy - 1.0f, 0.0f);
+    GLDevice.glScalef(r.size, r.size, 1.0f);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, r.alpha);
+    texturedQuad(-198.0f, -198.0f, 199.0f, 199.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    normalBlend();
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    GLDevice.glPopMatrix();
+}
+
+// An untextured rectangle in the current colour.
+void flatQuad(float x0, float y0, float x1, float y1)
+{
+    GLDevice.glBegin(GL_QUADS);
+    GLDevice.glVertex2f(x0, y0);
+    GLDevice.glVertex2f(x1, y0);
+    GLDevice.glVertex2f(x1, y1);
+    GLDevice.glVertex2f(x0, y1);
+    GLDevice.glEnd();
+}
+
+// The red or sepia grade of the plain path, over the whole screen.
+void drawTint()
+{
+    TintColour c = tintColour(EF_overlay_index);
+    GLDevice.glDisable(GL_TEXTURE_2D);
+    GLDevice.glColor4f(c.r, c.g, c.b, c.a);
+    flatQuad(0.0f, 0.0f, SCREEN_W, SCREEN_H);
+    GLDevice.glEnable(GL_TEXTURE_2D);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// The scene texture onto the window through the post-effect program; the viewport fractions pick the part of
+// the scene that the window shows.
+void drawSceneQuad()
+{
+    glslUseProgram(1);
+    GLDevice.glBegin(GL_POLYGON);
+    GLDevice.glTexCoord2f(OverlayOffset1x, OverlayOffset2y);
+    GLDevice.glVertex2f(0.0f, 0.0f);
+    GLDevice.glTexCoord2f(OverlayOffset2x, OverlayOffset2y);
+    GLDevice.glVertex2f(SCREEN_W, 0.0f);
+    GLDevice.glTexCoord2f(OverlayOffset2x, OverlayOffset1y);
+    GLDevice.glVertex2f(SCREEN_W, SCREEN_H);
+    GLDevice.glTexCoord2f(OverlayOffset1x, OverlayOffset1y);
+    GLDevice.glVertex2f(0.0f, SCREEN_H);
+    GLDevice.glEnd();
+    glslUseProgram(0);
+}
+
+} // namespace
+
+float paperOffset(float camera, float span)
+{
+    float o = std::fmod(camera * -0.1f, span); // fmod is exact, and bounded whatever the camera
+    if (o > 0.0f)
+        o -= span;
+    if (o <= -span)
+        o += span;
+    return o;
+}
+
+RingSprite ringSprite(float timer)
+{
+    float k = timer < 0.5f ? timer : 1.0f - timer;
+    float size = k * 1.41f + 0.31f;
+    return {size, size * size};
+}
+
+TintColour tintColour(float overlayIndex)
+{
+    if (overlayIndex == 3.0f)
+        return {1.0f, 0.662745f, 0.239215f, 0.2f};
+    return {1.0f, 0.0f, 0.0f, 0.2f};
+}
+
+float fpsDotY(int32_t v)
+{
+    // A pass of no measurable length is off the top of the scale: the top line.
+    if (v <= 0)
+        return 10.0f;
+    float y = 62.5f - 1000.0f / static_cast<float>(v);
+    return 10.0f + (y > 0.0f ? y : 0.0f);
+}
+
+float msDotY(int32_t v) { return 71.0f - static_cast<float>(v); }
+
+bool renderTakesShaderPath()
+{
+    // The title card and the results page always take the plain path; without linked programs so does every
+    // frame.
+    if (SHADER_FLAG == 0 || !glslProgramsLinked)
+        return false;
+    return !(GAME_STATE == GAME_STATE_MENU &&
+             (CURRENT_SCREEN == SCREEN_START_TITLE || CURRENT_SCREEN == SCREEN_END_TITLE));
+}
+
+void renderPaperTexture()
+{
+    paperTextureOffset1x = paperOffset(cameraPosition[0], SCREEN_W);
+    paperTextureOffset1y = paperOffset(cameraPosition[1], SCREEN_H);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, paperTextureGL);
+    GLDevice.glBlendFunc(GL_ZERO, GL_SRC_COLOR); // the scene is multiplied by the paper
+    GLDevice.glPushMatrix();
+    GLDevice.glTranslatef(paperTextureOffset1x, paperTextureOffset1y, 0.0f);
+    GLDevice.glCallList(paperTextureDL);
+    GLDevice.glPopMatrix();
+}
+
+void showFPS()
+{
+    float d = static_cast<float>(WAIT_TIME_DELAY) * 0.125f;
+    GLDevice.glPushMatrix();
+    GLDevice.glDisable(GL_TEXTURE_2D);
+    if (VSYNCH_FLAG)
+        GLDevice.glColor3f(0.25f, 0.25f, 0.25f);
+    else
+        GLDevice.glColor3f(0.0f, 0.0f, 0.0f);
+    flatQuad(10.0f, 10.0f, 266.0f, 72.0f);
+    if (d >= 20.0f)
+        GLDevice.glColor3f(1.0f, 1.0f, 1.0f);
+    else
+        GLDevice.glColor3f(0.75f, 0.75f, 0.75f);
+    flatQuad(10.0f, 71.0f - d, 13.0f, 72.0f - d);
+    for (int i = 0; i < 256; i++) {
+        int32_t v = ms[(msIndex + 1 + i) % 256]; // oldest first
+        float x = 10.0f + static_cast<float>(i);
+        GLDevice.glColor3f(1.0f, 0.0f, 0.0f);
+        flatQuad(x, fpsDotY(v), x + 1.0f, fpsDotY(v) + 1.0f);
+        if (v < 18)
+            GLDevice.glColor3f(0.0f, 1.0f, 0.0f);
+        else
+            GLDevice.glColor3f(0.0f, 0.0f, 1.0f);
+        flatQuad(x, msDotY(v), x + 1.0f, msDotY(v) + 1.0f);
+    }
+    GLDevice.glEnable(GL_TEXTURE_2D);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    GLDevice.glPopMatrix();
+}
+
+void render()
+{
+    // The camera in whole world units for the parallax, tile and visible-list passes, and in whole screen units
+    // for the objects, particles, labels and the HUD.
+    int cwx = static_cast<int>(std::trunc(cameraPosition[0]));
+    int cwy = static_cast<int>(std::trunc(cameraPosition[1]));
+    int csx = static_cast<int>(std::trunc(cameraPosition[0] * ZOOM * 0.25f));
+    int csy = static_cast<int>(std::trunc(cameraPosition[1] * ZOOM * 0.25f));
+    float sx = static_cast<float>(csx), sy = static_cast<float>(csy);
+    bool shader = renderTakesShaderPath();
+
+    // 1-2. Every frame starts from a cleared window, bars included, and a cleared scene target, so no earlier
+    // frame or stale target shows where the parallax leaves gaps.
+    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    // The shader path draws into the scene target, the effect positions computed for the whole of it.
+    if (shader) {
+        fboBindTMP1();
+        int32_t s = determineSupersample();
+        GLDevice.glViewport(0, 0, 1280 * s, 720 * s);
+        efsX = EF_scaleX;
+        efsY = EF_scaleY;
+        EF_scaleX = EF_scaleY = 1.0f;
+        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // 3. The effect clocks advance in the camera step, once per simulation step.
+
+    // 4. The layers, back to front; tile pictures lie over the objects, outlines behind them.
+    renderParallax(cwx, cwy);
+    renderMakeList(cwx, cwy);
+    renderObjectsPre(sx, sy);
+    renderOutlineMap(static_cast<float>(cwx), static_cast<float>(cwy));
+    renderObjectsMid(sx, sy);
+    renderParticle(csx, csy);
+    renderTileMap(static_cast<float>(cwx), static_cast<float>(cwy));
+    renderLabels(csx, csy);
+    renderCheckpointBlock(csx, csy);
+    if (DRAW_PAPER_TEXTURE)
+        renderPaperTexture();
+    // 5. Back to the normal blend.
+    normalBlend();
+
+    if (!shader) {
+        // 6. Sprite and colour stand-ins for the flame, the ring and the grade.
+        if (EF_flame_timer != 0.0f && girlAI)
+            drawFlame(sx, sy);
+        if (EF_ring_timer < 1.0f)
+            drawRing(sx, sy);
+        if (EF_overlay_index != 0.0f && DRAW_PAPER_TEXTURE)
+            drawTint();
+    } else {
+        // 7. The scene through the post effects onto the window.
+        fboUnbind();
+        GLDevice.glViewport(vpX, vpY, vpW, vpH);
+        EF_scaleX = efsX;
+        EF_scaleY = efsY;
+        drawSceneQuad();
+    }
+
+    // 8-9. The HUD after the post effects, straight into the window.
+    renderHud(csx, csy);
+    if (SHOW_FPS)
+        showFPS();
+}

@@ -1,4 +1,33 @@
-// Frame composition: the layers of one drawn frame of play.
+// Frame composition: the layers of one drawn frame of a level, the paper over them and the frame-time graph.
 #pragma once
+#include <cstdint>
 
+// Where the paper layer lies this frame, in screen units.
+extern float paperTextureOffset1x, paperTextureOffset1y;
+// EF_scaleX and EF_scaleY, kept aside while the scene is drawn into the scene target.
+extern float efsX, efsY;
+
+// Draws one frame of the level; the caller swaps. The shader path is taken when SHADER_FLAG is set, the programs
+// are linked and the game is not on the title card or the results page.
 void render();
+bool renderTakesShaderPath();
+// The paper multiplied over the scene, drifting at a tenth of the camera's speed.
+void renderPaperTexture();
+// The frame-time graph of the last 256 passes.
+void showFPS();
+
+// A paper offset: camera x -0.1, wrapped into (-span, 0].
+float paperOffset(float camera, float span);
+// The checkpoint ring's fallback sprite at a ring clock below 1: its scale and alpha.
+struct RingSprite {
+    float size, alpha;
+};
+RingSprite ringSprite(float timer);
+// The colour of the plain path's tint for a grade index: sepia for exactly 3, else red.
+struct TintColour {
+    float r, g, b, a;
+};
+TintColour tintColour(float overlayIndex);
+// The frame-time graph's dot heights for a pass of v milliseconds: frames per second and milliseconds.
+float fpsDotY(int32_t v);
+float msDotY(int32_t v);

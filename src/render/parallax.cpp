@@ -5,3 +5,4 @@ int32_t HorizonPosX = 0, HorizonPosY = 0;
 
 void initParallax() {}
 void loadParallax(int) {}
+void renderParallax(int, int) {}

@@ -6,3 +6,5 @@ extern int32_t HorizonPosX, HorizonPosY; // origin of the layers, from the level
 
 void initParallax();
 void loadParallax(int level);
+// Draws every layer; camX, camY is the camera's top-left corner in whole world units.
+void renderParallax(int camX, int camY);

@@ -1,4 +1,6 @@
-// Off-screen render targets. Until its issue this entry point does nothing.
+// Off-screen render targets. Until their issue these entry points do nothing.
 #include "render/rendertarget.h"
 
 void fboInit() {}
+void fboBindTMP1() {}
+void fboUnbind() {}

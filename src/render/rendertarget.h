@@ -2,3 +2,6 @@
 #pragma once
 
 void fboInit();
+// Binds the scene target as the drawing target; fboUnbind binds the window again.
+void fboBindTMP1();
+void fboUnbind();

@@ -19,3 +19,4 @@ void initCheckpointFile()
 }
 
 void checkpointFileLoad() {}
+void checkForCheckpointFiles() {}

@@ -8,3 +8,5 @@ extern int32_t CHECKPOINT_FROM_FILE;  // the running level was resumed from its 
 
 void initCheckpointFile();
 void checkpointFileLoad();
+// Rebuilds CHECKPOINT_FILES from the files.
+void checkForCheckpointFiles();

@@ -3,6 +3,7 @@
 #include "support/worldstate.h"
 
 #include "shell/level.h"
+#include "render/camera.h"
 #include "render/tilemap.h"
 #include "world/agent.h"
 #include "world/gib.h"
@@ -70,6 +71,34 @@ void visitWorld(Visit& visit) {
     visit(SCOPE_GLOBAL, true, 0, "GLOBAL_SPEED", floatBits(GLOBAL_SPEED));
     visit(SCOPE_GLOBAL, false, 0, "GLOBAL_SPEED_TIMER", static_cast<uint32_t>(GLOBAL_SPEED_TIMER));
     visit(SCOPE_GLOBAL, false, 0, "GIRL_DRAW_DASH", static_cast<uint32_t>(GIRL_DRAW_DASH));
+    visit(SCOPE_GLOBAL, true, 0, "GLOBAL_ACCEL", floatBits(GLOBAL_ACCEL));
+    visit(SCOPE_GLOBAL, false, 0, "GIRL_INVINSIBLE", static_cast<uint32_t>(GIRL_INVINSIBLE));
+    visit(SCOPE_GLOBAL, false, 0, "GIRL_ANIMDONE", static_cast<uint32_t>(GIRL_ANIMDONE));
+    visit(SCOPE_GLOBAL, false, 0, "GIRL_SHOW_CP_BLOCKED", static_cast<uint32_t>(GIRL_SHOW_CP_BLOCKED));
+    visit(SCOPE_GLOBAL, false, 0, "HurtPulse", static_cast<uint32_t>(HurtPulse));
+    visit(SCOPE_GLOBAL, false, 0, "THERE_IS_A_GUY_IN_THE_AIR", static_cast<uint32_t>(THERE_IS_A_GUY_IN_THE_AIR));
+    visit(SCOPE_GLOBAL, false, 0, "girlOldHealth", static_cast<uint32_t>(girlOldHealth));
+    visit(SCOPE_GLOBAL, false, 0, "old_goX_index", static_cast<uint32_t>(old_goX_index));
+    static const char* const OLD_GOX[4] = {"old_goX[0]", "old_goX[1]", "old_goX[2]", "old_goX[3]"};
+    for (int32_t i = 0; i < 4; i++)
+        visit(SCOPE_GLOBAL, false, i, OLD_GOX[i], static_cast<uint32_t>(old_goX[i]));
+    // The camera step's state: the enemies read timeInDash, the power motes home in on the view.
+    visit(SCOPE_GLOBAL, false, 0, "timeInDash", static_cast<uint32_t>(timeInDash));
+    visit(SCOPE_GLOBAL, false, 0, "dashLength", static_cast<uint32_t>(dashLength));
+    visit(SCOPE_GLOBAL, false, 0, "dashIndex", static_cast<uint32_t>(dashIndex));
+    static const char* const CAMERA[3][2] = {{"cameraPosition[0]", "cameraPosition[1]"},
+                                             {"cameraPrePosition[0]", "cameraPrePosition[1]"},
+                                             {"cameraVelocity[0]", "cameraVelocity[1]"}};
+    const float* cameraValues[3] = {cameraPosition, cameraPrePosition, cameraVelocity};
+    for (int32_t k = 0; k < 3; k++)
+        for (int32_t i = 0; i < 2; i++)
+            visit(SCOPE_GLOBAL, true, i, CAMERA[k][i], floatBits(cameraValues[k][i]));
+    visit(SCOPE_GLOBAL, false, 0, "cameraLookHorDistance", static_cast<uint32_t>(cameraLookHorDistance));
+    visit(SCOPE_GLOBAL, false, 0, "cameraLookVertDistance", static_cast<uint32_t>(cameraLookVertDistance));
+    visit(SCOPE_GLOBAL, true, 0, "camRstXVal", floatBits(camRstXVal));
+    visit(SCOPE_GLOBAL, true, 0, "camRstYVal", floatBits(camRstYVal));
+    visit(SCOPE_GLOBAL, false, 0, "cameraLookTime", static_cast<uint32_t>(cameraLookTime));
+    visit(SCOPE_GLOBAL, false, 0, "girlAIOldAction", static_cast<uint32_t>(girlAIOldAction));
     visit(SCOPE_GLOBAL, false, 0, "CURRENT_SCORE", static_cast<uint32_t>(CURRENT_SCORE));
     visit(SCOPE_GLOBAL, false, 0, "GIRL_POWER", static_cast<uint32_t>(GIRL_POWER));
     visit(SCOPE_GLOBAL, false, 0, "PreBackup_CURRENT_SCORE", static_cast<uint32_t>(PreBackup_CURRENT_SCORE));

@@ -1,0 +1,233 @@
+// The first demo level in a real window under Xvfb: its first frame shows the tiles and the girl's picture
+// where her position puts them, and the game's own main loop then runs and jumps her under the keyboard with
+// the camera following.
+#include "rendertest.h"
+#include "support/testhome.h"
+
+#include "render/camera.h"
+#include "render/frame.h"
+#include "render/frames.h"
+#include "render/posteffects.h"
+#include "render/renderer.h"
+#include "render/tilemap.h"
+#include "shell/input.h"
+#include "shell/level.h"
+#include "shell/replay.h"
+#include "world/girl.h"
+#include "world/objects.h"
+#include "world/registry.h"
+#include "frontend/screens.h"
+#include "tutorial/tutorial.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string buildDir()
+{
+    const char* b = getenv("QUORVANE_BUILD_DIR");
+    return b ? std::string(b) + "/" : std::string("./");
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::string text(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
+// The window pixel at virtual-screen (x, y) of a window that the virtual screen fills.
+Rgb pixel(const PixelReader& px, int x, int y)
+{
+    PixelReader::Rgba c = px.at(x, 719 - y);
+    return {c.r, c.g, c.b};
+}
+
+Rgb texel(const uint8_t* image, int width, int x, int y)
+{
+    const uint8_t* p = image + ((size_t)y * (size_t)width + (size_t)x) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+bool same(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1; }
+
+// The camera in screen units, as the frame hands it to the sprites.
+int32_t screenOffset(float camera) { return (int32_t)std::trunc(camera * 0.75f); }
+
+// Checks opaque texels of the girl's picture (those that lie where no tile picture covers them) against the
+// window, by the placement rule; returns how many were checked.
+int checkGirlPicture(const PixelReader& px)
+{
+    const AiAgent* g = girlAI;
+    const FrameRecord* r = agentFrame(g);
+    if (!r)
+        return 0;
+    int32_t sx, sy;
+    frameScreenPosition(g->x, g->y, g->facingRight, *r, screenOffset(cameraPosition[0]),
+                        screenOffset(cameraPosition[1]), &sx, &sy);
+    int checked = 0;
+    for (int ty = 0; ty < r->height; ty += 3)
+        for (int tx = 0; tx < r->width; tx += 2) {
+            // Facing right the list shows the picture mirrored.
+            int column = g->facingRight ? r->width - 1 - tx : tx;
+            const uint8_t* t = frameImageTexel(r->atlasX + column, r->atlasY + ty);
+            if (!t || t[3] != 255)
+                continue;
+            int x = sx + 3 * tx + 1, y = sy + 3 * ty + 1;
+            if (x < 0 || y < 0 || x >= 1280 || y >= 720)
+                continue;
+            // The world point under the pixel: skip it when a tile picture lies there (tiles are drawn over).
+            float wx = ((float)x + (float)screenOffset(cameraPosition[0])) / 0.75f;
+            float wy = ((float)y + (float)screenOffset(cameraPosition[1])) / 0.75f;
+            if (mapTilePicture((int32_t)wx >> TILE_SHIFT, (int32_t)wy >> TILE_SHIFT) > 0)
+                continue;
+            Rgb want = {t[0], t[1], t[2]};
+            Rgb got = pixel(px, x, y);
+            EXPECT_TRUE(same(got, want)) << "girl texel " << tx << "," << ty << " at screen " << x << "," << y
+                                         << ": " << text(got) << ", expected " << text(want);
+            checked++;
+        }
+    return checked;
+}
+
+// Checks the centre texel of tile (column, row)'s picture against the window, by the tile pass's layout.
+void checkTile(const PixelReader& px, int32_t column, int32_t row)
+{
+    int32_t v = mapTilePicture(column, row);
+    ASSERT_GT(v, 0) << "tile " << column << "," << row << " has a picture";
+    float camX = std::trunc(cameraPosition[0]), camY = std::trunc(cameraPosition[1]);
+    int32_t c0 = (int32_t)std::trunc(camX * 0.03125f), r0 = (int32_t)std::trunc(camY * 0.03125f);
+    int32_t x0 = (int32_t)std::trunc((32.0f * c0 - camX) * 0.75f);
+    int32_t y0 = (int32_t)std::trunc((32.0f * r0 - camY) * 0.75f) - 1;
+    int x = x0 + 24 * (column - c0) + 3 * 4 + 1, y = y0 + 24 * (row - r0) + 3 * 4 + 1;
+    int cell = v - 1;
+    Rgb want = texel(mapImage, mapImageWidth, 11 * (cell % 20) + 2 + 4, 11 * (cell / 20) + 2 + 4);
+    Rgb got = pixel(px, x, y);
+    EXPECT_TRUE(same(got, want)) << "tile " << column << "," << row << " at screen " << x << "," << y << ": "
+                                 << text(got) << ", expected " << text(want);
+}
+
+struct FirstLevelWindow : ::testing::Test {
+    PrivateHome home;
+    TestWindow window;
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.opened) << SDL_GetError();
+        ASSERT_TRUE(configSetBaseDirectory(buildDir().c_str()));
+        ASSERT_TRUE(fileExists(buildDir() + "Content/frameData.bin")) << "the build writes the demo content";
+        renderSetFixedState();
+        initMap();
+        initObjects();
+        aiInit();
+        inputInit();
+        ASSERT_EQ(errorRaised, 0) << home.log();
+        SHADER_FLAG = 0;
+        DRAW_PAPER_TEXTURE = 0;
+        TUTORIAL_FLAG = 0;
+        EASY_FLAG = 0;
+        CURRENT_SCREEN = 0;
+        GAME_STATE = GAME_STATE_PLAY;
+        CURRENT_LEVEL = 1;
+        cellClear();
+        startLevel(1, 1);
+        ASSERT_NE(girlAI, nullptr);
+    }
+    void TearDown() override
+    {
+        inputCleanup();
+        cleanupObjects();
+        cleanupMap();
+        cellClear();
+        GAME_STATE = GAME_STATE_MENU;
+    }
+};
+
+// The whole window as a picture, rows from the top, for a person to look at.
+void saveScreenshot(const PixelReader& px, const std::string& path)
+{
+    std::vector<uint8_t> rows(1280 * 720 * 4);
+    std::vector<uint8_t> flipped(rows.size());
+    px.readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < 720; y++)
+        memcpy(&flipped[(size_t)y * 1280 * 4], &rows[(size_t)(719 - y) * 1280 * 4], 1280 * 4);
+    for (size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
+    writePng(path, 1280, 720, flipped);
+}
+
+uint64_t fakeClock = 0;
+uint64_t fakeMicros() { return fakeClock += 1000; }
+void fakeSleep(uint64_t until) { fakeClock = until; }
+
+void pushKey(int32_t slot, bool down)
+{
+    SDL_Event e = {};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = inArray[slot];
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+TEST_F(FirstLevelWindow, FirstFrameShowsTheTilesAndTheGirlWhereHerPositionPutsThem)
+{
+    // The checkpoint ring rests on the girl at the level start and is added over her; its sprite is checked
+    // through the recorder, here it is hidden so her picture and the tiles show as they are.
+    EF_ring_timer = 1.0f;
+    render();
+    PixelReader px;
+    int checked = checkGirlPicture(px);
+    EXPECT_GT(checked, 10) << "her picture lies on the screen";
+    // The floor under her feet and the tile two to her left.
+    int32_t column = worldTrunc(girlAI->x) >> TILE_SHIFT, row = (worldTrunc(girlAI->y) + 1) >> TILE_SHIFT;
+    checkTile(px, column, row);
+    checkTile(px, column - 2, row);
+    saveScreenshot(px, buildDir() + "test-home/first-level-first-frame.png");
+    renderSwapBuffers();
+}
+
+TEST_F(FirstLevelWindow, MainLoopRunsAndJumpsHerUnderTheKeyboardAndTheCameraFollows)
+{
+    uint64_t (*micros)() = loopMicros;
+    void (*sleep)(uint64_t) = loopSleepUntil;
+    loopMicros = fakeMicros;
+    loopSleepUntil = fakeSleep;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    float startX = girlAI->x, startY = girlAI->y, startCamera = cameraPosition[0];
+    auto passes = [&](int n) {
+        for (int i = 0; i < n && GAME_STATE == GAME_STATE_PLAY; i++) {
+            gameFocused = 1; // no window manager gives Xvfb's window the focus
+            mainLoopPass();
+        }
+    };
+    passes(40); // the title pose plays out
+    EXPECT_EQ(girlAI->x, startX);
+    pushKey(IN_KB_M_RT, true);
+    passes(60);
+    EXPECT_GT(girlAI->x, startX + 300.0f) << "she runs right";
+    EXPECT_EQ(girlAI->facingRight, 1);
+    pushKey(IN_KB_JUMP, true);
+    float lowest = girlAI->y;
+    for (int i = 0; i < 20; i++) {
+        passes(1);
+        lowest = std::fmin(lowest, girlAI->y);
+    }
+    EXPECT_LT(lowest, startY - 100.0f) << "and jumps";
+    pushKey(IN_KB_JUMP, false);
+    passes(60);
+    pushKey(IN_KB_M_RT, false);
+    passes(30);
+    EXPECT_EQ(GAME_STATE, GAME_STATE_PLAY);
+    EF_ring_timer = 1.0f;
+    EXPECT_GT(cameraPosition[0], startCamera + 300.0f) << "the camera follows";
+    EXPECT_GT(RawInputIndex, 150) << "the play was recorded";
+    // The frame drawn last shows her where she now stands.
+    render();
+    PixelReader px;
+    EXPECT_GT(checkGirlPicture(px), 10);
+    loopMicros = micros;
+    loopSleepUntil = sleep;
+}
