@@ -1,5 +1,14 @@
-// The menu screens. Until the front end lands these entry points do nothing.
+// The menu screens. Until the front end lands, the menu only stands in for it so the demo can be played:
+// it goes straight into the first story level, and the pause screen shows the frozen level and resumes
+// play on accept or escape. The other entry points do nothing until then.
 #include "frontend/screens.h"
+
+#include "render/frame.h"
+#include "shell/input.h"
+#include "shell/level.h"
+#include "shell/mainloop.h"
+#include "tutorial/tutorial.h"
+#include "world/agent.h"
 
 int32_t CURRENT_SCREEN = 0;
 int32_t GAME_STATE_OLD = 0;
@@ -10,6 +19,25 @@ float titleScreenPos = 0.0f;
 
 void initScreens() {}
 void screenSetFlagsPreSelection() {}
-void updateScreens() {}
-void renderScreens() {}
+void updateScreens()
+{
+    if (CURRENT_SCREEN == SCREEN_PAUSE) {
+        if (menuAcceptFlag || menuEscapeFlag)
+            GAME_STATE = GAME_STATE_OLD;
+        return;
+    }
+    EASY_FLAG = 0;
+    TUTORIAL_FLAG = 0;
+    CURRENT_LEVEL = 1;
+    titleScreenPos = 720.0f; // no title card to slide away
+    startLevel(1, 0);
+    if (GAME_STATE != GAME_STATE_QUIT)
+        GAME_STATE = GAME_STATE_PLAY;
+}
+
+void renderScreens()
+{
+    if (CURRENT_SCREEN == SCREEN_PAUSE && girlAI)
+        render();
+}
 void screensCleanup() {}

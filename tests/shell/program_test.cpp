@@ -26,6 +26,8 @@ pid_t startGame(const char* videoDriver)
     if (pid == 0) {
         if (videoDriver)
             setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        // The game draws a level through Mesa, after which the leak checker's tracer crashes at exit.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         execl(gamePath().c_str(), "quorvane", (char*)nullptr);
         _exit(127);
     }
