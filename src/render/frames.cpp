@@ -1,5 +1,6 @@
 // The sprite frame table: every frame's boxes, timing and picture by type and action, its lists and placement.
 #include "render/frames.h"
+#include "shell/filedata.h"
 
 #include "render/gldevice.h"
 #include "render/guest.h"
@@ -36,14 +37,6 @@ constexpr float ZOOM = 3.0f;
 constexpr int32_t GIRL_MOVEMENT_ACTIONS[] = {AN_IDLE,        AN_JUMP,     AN_JUMP_RISE, AN_FALL,    AN_LAND,
                                              AN_CROUCH_DOWN, AN_WALL_GRAB, AN_PUNCH_1,  AN_PUNCH_2, AN_PUNCH_3,
                                              AN_PUNCH_RECOVER_1, AN_PUNCH_RECOVER_2};
-
-int32_t readI32(const uint8_t* p)
-{
-    uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    int32_t r;
-    memcpy(&r, &v, sizeof r);
-    return r;
-}
 
 void frameFileError(const char* path, const char* reason)
 {

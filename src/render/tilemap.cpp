@@ -1,5 +1,6 @@
 // The tile map: the level's two tile layers, their loader, the tileset atlas and the two tile passes.
 #include "render/tilemap.h"
+#include "shell/filedata.h"
 
 #include "render/gldevice.h"
 #include "render/renderer.h"
@@ -109,29 +110,6 @@ int64_t readLayer(const std::vector<uint8_t>& data, size_t* at, int32_t* cells, 
         p += n;
     }
     return p;
-}
-
-bool readWholeFile(const char* path, std::vector<uint8_t>& data)
-{
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return false;
-    data.clear();
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0)
-        data.insert(data.end(), chunk, chunk + got);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
-}
-
-int32_t readI32(const uint8_t* p)
-{
-    uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    int32_t r;
-    memcpy(&r, &v, sizeof r);
-    return r;
 }
 
 void mapFileError(const char* path, const char* reason)

@@ -1,5 +1,6 @@
 // Level objects: reading and checking the object files, and building a level's agents with each kind's set-up.
 #include "world/objects.h"
+#include "shell/filedata.h"
 
 #include "shell/checkpoint.h"
 #include "shell/config.h"
@@ -57,27 +58,6 @@ static void clearSet(ObjectFamily family, int index) {
     familySets(family)[index] = nullptr;
     familyCounts(family)[index] = 0;
     stores[family][index] = ObjectStore{};
-}
-
-static int32_t readI32(const uint8_t* p) {
-    uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    int32_t r;
-    memcpy(&r, &v, sizeof r);
-    return r;
-}
-
-static bool readWholeFile(const char* path, std::vector<uint8_t>& data) {
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return false;
-    data.clear();
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0)
-        data.insert(data.end(), chunk, chunk + got);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
 }
 
 // Checks a whole object file and fills the store; on failure writes the reason and leaves the store untouched.
