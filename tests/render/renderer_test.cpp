@@ -9,22 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// The first difference of two call lists, or "" when they are equal.
-std::string firstMismatch(const std::vector<std::string>& got, const std::vector<std::string>& want)
-{
-    for (size_t i = 0; i < got.size() || i < want.size(); i++) {
-        std::string g = i < got.size() ? got[i] : "(nothing)";
-        std::string w = i < want.size() ? want[i] : "(nothing)";
-        if (g != w)
-            return "call " + std::to_string(i) + ": " + g + ", expected " + w;
-    }
-    return "";
-}
-
-} // namespace
-
 TEST(RendererCalls, FixedState)
 {
     glRecorderInstall();
@@ -36,7 +20,7 @@ TEST(RendererCalls, FixedState)
         glCallText("glEnable", GL_BLEND),
         glCallText("glBlendFunc", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
     };
-    EXPECT_EQ(firstMismatch(glTrace, want), "");
+    EXPECT_EQ(glTraceMismatch(glTrace, want), "");
 }
 
 TEST(RendererCalls, TextureUploadReportsEachStepWhenNamed)
@@ -60,7 +44,7 @@ TEST(RendererCalls, TextureUploadReportsEachStepWhenNamed)
         glCallText("glTexImage2D", GL_TEXTURE_2D, 0, GL_RGBA, 4, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, (const void*)texels),
         error,
     };
-    EXPECT_EQ(firstMismatch(glTrace, want), "");
+    EXPECT_EQ(glTraceMismatch(glTrace, want), "");
     EXPECT_EQ(home.log(), "INIT glTexImage2D Content/loading_background.png GL_INVALID_VALUE\n");
 
     // Unnamed uploads read no error state.
@@ -86,7 +70,7 @@ TEST(RendererCalls, LoadingFrameCoversTheVirtualScreen)
         glCallText("glTexCoord2f", 0.0f, 1.0f), glCallText("glVertex2f", 0.0f, 720.0f),
         glCallText("glEnd"),
     };
-    EXPECT_EQ(firstMismatch(glTrace, want), "");
+    EXPECT_EQ(glTraceMismatch(glTrace, want), "");
 }
 
 TEST(RendererCalls, LoadingAlphaCurves)

@@ -230,7 +230,7 @@ TEST_F(TileMapTest, TheGeneratedMapsLoad)
         GTEST_SKIP() << "no generated content in " << build;
 }
 
-TEST(TileSpikeTable, EveryPictureGivesThePartsDirection)
+TEST(TileSpikeTable, EveryPictureGivesItsSpikeDirection)
 {
     // The clean spike pictures in runs, as the table of directions lists them.
     struct Range {

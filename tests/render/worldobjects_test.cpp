@@ -131,16 +131,6 @@ std::vector<std::string> drawing()
     return out;
 }
 
-std::string firstMismatch(const std::vector<std::string>& got, const std::vector<std::string>& expected)
-{
-    for (size_t i = 0; i < got.size() && i < expected.size(); i++)
-        if (got[i] != expected[i])
-            return "call " + std::to_string(i) + ": " + got[i] + ", expected " + expected[i];
-    if (got.size() != expected.size())
-        return std::to_string(got.size()) + " calls, expected " + std::to_string(expected.size());
-    return "";
-}
-
 std::string colour4(float r, float g, float b, float a) { return glCallText("glColor4f", r, g, b, a); }
 
 // With no agent but the girl, the calls of step 10 (her trail, tint and sprite): those after the corpses' white
@@ -335,7 +325,7 @@ TEST_F(DrawingFixture, KindsAreDrawnInTheirFixedOrderWithTheirTints)
         glCallText("glRotatef", 3.1415927f / 2.0f * 180.0f / 3.1415927f, 0.0f, 0.0f, 1.0f),
         call(listId(AI_GIB, AN_IDLE, 0, 0)),
     };
-    EXPECT_EQ(firstMismatch(drawing(), expected), "");
+    EXPECT_EQ(glTraceMismatch(drawing(), expected), "");
     EXPECT_EQ(RED_WHITE, 0);
     EXPECT_EQ(glTrace.front(), glCallText("glBindTexture", (GLenum)GL_TEXTURE_2D, frameGL));
 }
@@ -370,7 +360,7 @@ TEST_F(DrawingFixture, LevelEndRedWhileHurtAndGirlTintTransitions)
         girl.dashMeter = c.dashMeter;
         glTrace.clear();
         renderObjectsMid(0.0f, 0.0f);
-        EXPECT_EQ(firstMismatch(girlCalls(drawing()), c.calls), "")
+        EXPECT_EQ(glTraceMismatch(girlCalls(drawing()), c.calls), "")
             << "hurt " << c.hurt << ", dash meter " << c.dashMeter;
         EXPECT_EQ(RED_WHITE, 0);
     }
@@ -420,7 +410,7 @@ TEST_F(DrawingFixture, DashTrailWindowsAlphasAndRingEntries)
         if (!c.window.empty())
             expected.push_back(colour4(1.0f, 1.0f, 1.0f, 1.0f));
         expected.push_back(call(listId(AI_GIRL, c.action, 1, 1)));
-        EXPECT_EQ(firstMismatch(girlCalls(drawing()), expected), "");
+        EXPECT_EQ(glTraceMismatch(girlCalls(drawing()), expected), "");
         if (!c.window.empty()) {
             // Each picture at its ring position less the camera, truncated.
             EXPECT_NE(std::find(glTrace.begin(), glTrace.end(),
@@ -543,7 +533,7 @@ TEST_F(DrawingFixture, GibTurnsAboutItsCentre)
     auto at = std::find(glTrace.begin(), glTrace.end(), expected[1]);
     ASSERT_NE(at, glTrace.end());
     std::vector<std::string> got(at - 1, std::min(at + 5, glTrace.end()));
-    EXPECT_EQ(firstMismatch(got, expected), "");
+    EXPECT_EQ(glTraceMismatch(got, expected), "");
 }
 
 TEST_F(DrawingFixture, LevelStartEmptiesTheRingsAndStartsTheTrailOver)

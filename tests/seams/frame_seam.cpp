@@ -127,16 +127,6 @@ std::vector<std::string> span(const std::string& from, const std::string& to)
     return out;
 }
 
-std::string firstMismatch(const std::vector<std::string>& got, const std::vector<std::string>& expected)
-{
-    for (size_t i = 0; i < got.size() && i < expected.size(); i++)
-        if (got[i] != expected[i])
-            return "call " + std::to_string(i) + ": " + got[i] + ", expected " + expected[i];
-    if (got.size() != expected.size())
-        return std::to_string(got.size()) + " calls, expected " + std::to_string(expected.size());
-    return "";
-}
-
 } // namespace
 
 TEST_F(FrameSeam, PlainPathDrawsTheLayersInOrderWithWorldAndScreenOffsets)
@@ -164,7 +154,7 @@ TEST_F(FrameSeam, PlainPathDrawsTheLayersInOrderWithWorldAndScreenOffsets)
         "glBlendFunc(770,771)",
         "renderHud(750,1500)",
     };
-    EXPECT_EQ(firstMismatch(glTrace, expected), "");
+    EXPECT_EQ(glTraceMismatch(glTrace, expected), "");
     EXPECT_FLOAT_EQ(paperTextureOffset1x, -100.07f);
     EXPECT_FLOAT_EQ(paperTextureOffset1y, -200.03f);
 }
@@ -231,7 +221,7 @@ TEST_F(FrameSeam, ShaderPathDrawsTheSceneTargetThenTheScreenQuadThenTheHud)
     supersample = 2;
     render();
     std::vector<std::string> start(glTrace.begin(), glTrace.begin() + 5);
-    EXPECT_EQ(firstMismatch(start, {"glClear(16384)", "fboBindTMP1()", "glViewport(0,0,2560,1440)", "glClear(16384)",
+    EXPECT_EQ(glTraceMismatch(start, {"glClear(16384)", "fboBindTMP1()", "glViewport(0,0,2560,1440)", "glClear(16384)",
                                     "renderParallax(1000,2000)"}),
               "");
     EXPECT_TRUE(has("scales(1,1)")) << "the effect positions span the whole scene texture";
@@ -253,7 +243,7 @@ TEST_F(FrameSeam, ShaderPathDrawsTheSceneTargetThenTheScreenQuadThenTheHud)
         "glslUseProgram(0)",
         "renderHud(750,1500)",
     };
-    EXPECT_EQ(firstMismatch(span("glBlendFunc(770,771)", "renderHud"), end), "");
+    EXPECT_EQ(glTraceMismatch(span("glBlendFunc(770,771)", "renderHud"), end), "");
     EXPECT_EQ(EF_scaleX, 0.75f) << "the window's scales are back after the frame";
     EXPECT_EQ(EF_scaleY, 1.0f);
 }
@@ -285,7 +275,7 @@ TEST_F(FrameSeam, FlameSpriteFollowsTheGirlAndTheFrameCounter)
         "glBlendFunc(770,771)",
         "glPopMatrix()",
     };
-    EXPECT_EQ(firstMismatch(span("glBindTexture(3553,33)", "glPopMatrix"), expected), "");
+    EXPECT_EQ(glTraceMismatch(span("glBindTexture(3553,33)", "glPopMatrix"), expected), "");
     CURRENT_FRAME = 59 + 60 * 7; // the last cell used: column 3 of row 7
     glTrace.clear();
     render();
@@ -324,7 +314,7 @@ TEST_F(FrameSeam, RingSpriteGrowsAndFadesWithItsClock)
         "glTexParameteri(3553,10241,9728)",
         "glPopMatrix()",
     };
-    EXPECT_EQ(firstMismatch(span("glBindTexture(3553,34)", "glPopMatrix"), expected), "");
+    EXPECT_EQ(glTraceMismatch(span("glBindTexture(3553,34)", "glPopMatrix"), expected), "");
 }
 
 TEST_F(FrameSeam, TintCoversTheScreenRedOrSepia)
@@ -343,7 +333,7 @@ TEST_F(FrameSeam, TintCoversTheScreenRedOrSepia)
         "glEnable(3553)",
         "glColor4f(1,1,1,1)",
     };
-    EXPECT_EQ(firstMismatch(span("glDisable(3553)", "glColor4f(1,1,1,1)"), expected), "");
+    EXPECT_EQ(glTraceMismatch(span("glDisable(3553)", "glColor4f(1,1,1,1)"), expected), "");
     glTrace.clear();
     EF_overlay_index = 2.5f;
     render();
@@ -380,7 +370,7 @@ TEST_F(FrameSeam, FrameTimeGraphDrawsOldestFirst)
     std::vector<std::string> graph(hud + 1, glTrace.end());
     ASSERT_GE(graph.size(), 30u);
     // The black panel (no vertical sync), then the limiter mark, grey since d = 62 / 8 = 7.75 is below 20.
-    EXPECT_EQ(firstMismatch(std::vector<std::string>(graph.begin(), graph.begin() + 12),
+    EXPECT_EQ(glTraceMismatch(std::vector<std::string>(graph.begin(), graph.begin() + 12),
                             {"glPushMatrix()", "glDisable(3553)", "glColor3f(0,0,0)", "glBegin(7)",
                              "glVertex2f(10,10)", "glVertex2f(266,10)", "glVertex2f(266,72)", "glVertex2f(10,72)",
                              "glEnd()", "glColor3f(0.75,0.75,0.75)", "glBegin(7)",

@@ -154,3 +154,14 @@ std::vector<std::string> glRecorderList(unsigned int list)
     }
     return body;
 }
+
+std::string glTraceMismatch(const std::vector<std::string>& got, const std::vector<std::string>& want)
+{
+    for (size_t i = 0; i < got.size() || i < want.size(); i++) {
+        std::string g = i < got.size() ? got[i] : "(nothing)";
+        std::string w = i < want.size() ? want[i] : "(nothing)";
+        if (g != w)
+            return "call " + std::to_string(i) + ": " + g + ", expected " + w;
+    }
+    return "";
+}

@@ -18,6 +18,8 @@ extern std::deque<GLenum> glErrorQueue;
 void glRecorderInstall(const char* version = "2.1 recorder", const char* extensions = "");
 // The calls compiled into a display list, between its glNewList and glEndList.
 std::vector<std::string> glRecorderList(unsigned int list);
+// The first difference of two call lists ("call 3: glEnd(), expected glVertex2f(0,0)"), or "" when equal.
+std::string glTraceMismatch(const std::vector<std::string>& got, const std::vector<std::string>& want);
 
 // How the recorder writes one argument: integers in decimal, floats with %g, texts quoted, other
 // pointers as "ptr" or "null".

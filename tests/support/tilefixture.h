@@ -18,6 +18,8 @@ struct TileArtLayers {
     std::vector<uint8_t> logical, graphical;
 };
 TileArtLayers tileArtLayers(const std::vector<std::string>& rows);
+// n rows of the same art.
+inline std::vector<std::string> repeated(const char* row, int n) { return std::vector<std::string>((size_t)n, row); }
 // Writes the art through the content builder's map writer; false when the rows are ragged or the file fails.
 bool writeTileArtFile(const std::string& path, const std::vector<std::string>& rows);
 // Writes the art under HOME and loads it as the current map; false when the loader reported an error.

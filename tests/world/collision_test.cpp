@@ -63,7 +63,6 @@ struct CollisionTest : ::testing::Test {
 };
 
 std::vector<std::string> rows(std::vector<std::string> r) { return r; }
-std::vector<std::string> repeated(const char* row, int n) { return std::vector<std::string>((size_t)n, row); }
 
 } // namespace
 

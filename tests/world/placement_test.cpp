@@ -23,8 +23,6 @@ constexpr int32_t FRAME_DEEP = AN_LAND;     // reaches 10 units below the feet
 constexpr int32_t FRAME_LONG = AN_SKID;     // 100 x 32, growing right
 constexpr int32_t FRAME_LONG_LEFT = AN_SLIDE; // 100 x 32, growing left
 
-std::vector<std::string> repeated(const char* row, int n) { return std::vector<std::string>((size_t)n, row); }
-
 struct PlacementTest : ::testing::Test {
     void SetUp() override
     {
