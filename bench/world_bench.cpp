@@ -1,10 +1,10 @@
 // One decide and one act pass over a full level: 2048 agents of mixed kinds spread over the map. The pair must
 // stay far below a millisecond.
+#include "frontend/screens.h"
+#include "tutorial/tutorial.h"
 #include "world/agent.h"
 #include "world/objects.h"
 #include "world/registry.h"
-#include "frontend/screens.h"
-#include "tutorial/tutorial.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,17 +16,19 @@
 
 namespace {
 
-void putI32(std::vector<uint8_t>& out, int32_t v) {
+void putI32(std::vector<uint8_t>& out, int32_t v)
+{
     for (int k = 0; k < 4; k++)
         out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
 }
 
 // The kinds a level is made of, in a rough mix: the girl once, then these in turn.
-constexpr int MIX[] = {AI_STRETCH, AI_SPIKEBLOB, AI_BOMBER, AI_STABBY, AI_GHOST,   AI_SQUIDY,   AI_SAW,
-                       AI_PLATFORM, AI_PAGE,     AI_BBUBBLE, AI_DOOR,   AI_FSWITCH, AI_WSWITCH,  AI_VBLADEDOOR,
-                       AI_HLBLADEDOOR, AI_HRBLADEDOOR, AI_TIMER, AI_TRIGGER, AI_SPEAR, AI_LEVELEND, AI_SPLITTER};
+constexpr int MIX[] = {AI_STRETCH,     AI_SPIKEBLOB,   AI_BOMBER,  AI_STABBY,  AI_GHOST,   AI_SQUIDY,   AI_SAW,
+                       AI_PLATFORM,    AI_PAGE,        AI_BBUBBLE, AI_DOOR,    AI_FSWITCH, AI_WSWITCH,  AI_VBLADEDOOR,
+                       AI_HLBLADEDOOR, AI_HRBLADEDOOR, AI_TIMER,   AI_TRIGGER, AI_SPEAR,   AI_LEVELEND, AI_SPLITTER};
 
-bool buildFullLevel() {
+bool buildFullLevel()
+{
     std::vector<uint8_t> file;
     putI32(file, MAX_AGENTS);
     uint32_t seed = 12345;
@@ -69,7 +71,8 @@ bool buildFullLevel() {
 
 } // namespace
 
-static void BM_WorldPasses(benchmark::State& state) {
+static void BM_WorldPasses(benchmark::State& state)
+{
     if (!buildFullLevel()) {
         state.SkipWithError("the level could not be built");
         return;

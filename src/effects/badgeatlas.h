@@ -8,13 +8,15 @@ constexpr int BADGE_CELLS_PER_ROW = 21;
 constexpr int BADGE_PITCH = 97;
 constexpr int BADGE_SIZE = 96;
 
-constexpr AtlasRect badgeCellRect(int cell) {
-    return {1 + BADGE_PITCH * (cell % BADGE_CELLS_PER_ROW), 1 + BADGE_PITCH * (cell / BADGE_CELLS_PER_ROW),
-            BADGE_SIZE, BADGE_SIZE};
+constexpr AtlasRect badgeCellRect(int cell)
+{
+    return {1 + BADGE_PITCH * (cell % BADGE_CELLS_PER_ROW), 1 + BADGE_PITCH * (cell / BADGE_CELLS_PER_ROW), BADGE_SIZE,
+            BADGE_SIZE};
 }
 
 // The cell of badge id 0..156, or -1 for the ids without an icon (0 to 6).
-constexpr int badgeCell(int id) {
+constexpr int badgeCell(int id)
+{
     if (id >= 7 && id <= 27)
         return id - 7;
     if (id >= 28 && id <= 146)

@@ -21,7 +21,8 @@ constexpr AtlasRect LABEL_RECTS[LABEL_KINDS] = {
     {165, 196, 40, 16}, {180, 130, 64, 16}, {90, 163, 48, 32},  {180, 213, 64, 56},
 };
 
-constexpr AtlasRect labelRect(int kind, int language) {
+constexpr AtlasRect labelRect(int kind, int language)
+{
     AtlasRect r = LABEL_RECTS[kind];
     r.x += LABEL_LANGUAGE_OFFSET_X * language;
     return r;

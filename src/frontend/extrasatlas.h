@@ -6,16 +6,16 @@
 // Tab pages: the pieces drawn after the shared atlas's plain page (one-texel pieces are flat colours).
 struct ExtrasPiece {
     AtlasRect atlas;
-    int32_t x, y, w, h;     // screen rectangle
+    int32_t x, y, w, h; // screen rectangle
 };
 constexpr ExtrasPiece EXTRAS_TAB_PIECES[] = {
-    {{1120, 1, 129, 592}, 1151, 128, 129, 592}, {{575, 272, 124, 90}, 1091, 547, 124, 90},          // tab 0
-    {{900, 1, 349, 592}, 931, 128, 349, 592},   {{1710, 1267, 199, 199}, 951, 151, 199, 199},       // tab 1
+    {{1120, 1, 129, 592}, 1151, 128, 129, 592},   {{575, 272, 124, 90}, 1091, 547, 124, 90},    // tab 0
+    {{900, 1, 349, 592}, 931, 128, 349, 592},     {{1710, 1267, 199, 199}, 951, 151, 199, 199}, // tab 1
     {{1911, 1268, 211, 131}, 931, 508, 211, 131}, {{1235, 1352, 1, 1}, 950, 406, 192, 2},
-    {{1120, 1, 129, 592}, 1151, 128, 129, 592}, {{992, 25, 128, 251}, 1023, 152, 128, 251},         // tab 2
-    {{2232, 1270, 138, 99}, 1078, 591, 138, 99}, {{1235, 1352, 1, 1}, 622, 635, 400, 2},
-    {{813, 1, 436, 592}, 844, 128, 436, 592},   {{1235, 1352, 1, 1}, 871, 335, 343, 2},             // tab 3
-    {{924, 1, 325, 592}, 955, 128, 325, 592},                                                       // tab 4
+    {{1120, 1, 129, 592}, 1151, 128, 129, 592},   {{992, 25, 128, 251}, 1023, 152, 128, 251}, // tab 2
+    {{2232, 1270, 138, 99}, 1078, 591, 138, 99},  {{1235, 1352, 1, 1}, 622, 635, 400, 2},
+    {{813, 1, 436, 592}, 844, 128, 436, 592},     {{1235, 1352, 1, 1}, 871, 335, 343, 2}, // tab 3
+    {{924, 1, 325, 592}, 955, 128, 325, 592},                                             // tab 4
 };
 // Tab t has the pieces from EXTRAS_TAB_FIRST_PIECE[t] up to, not including, EXTRAS_TAB_FIRST_PIECE[t + 1].
 constexpr int EXTRAS_TAB_FIRST_PIECE[6] = {0, 2, 6, 10, 12, 13};
@@ -56,7 +56,8 @@ constexpr AtlasRect EXTRAS_VIDEO_ICON[8] = {
 
 // Prompt buttons [button][glyph set]: unlock, view, play.
 constexpr int32_t EXTRAS_BUTTON_X[5] = {1392, 1498, 117, 223, 329};
-constexpr AtlasRect extrasButton(int b, int g) {
+constexpr AtlasRect extrasButton(int b, int g)
+{
     const int32_t y = b == 0 ? (g < 2 ? 1268 : 2438) : b == 1 ? (g < 2 ? 1326 : 2496) : (g < 2 ? 1373 : 2543);
     const int32_t w = b == 0 ? 101 : b == 1 ? 105 : 95, h = b == 0 ? 57 : b == 1 ? 46 : 49;
     return {EXTRAS_BUTTON_X[g], y, w, h};
@@ -83,7 +84,7 @@ constexpr AtlasRect EXTRAS_DOWN_ARROW = {1186, 1371, 102, 31};
 // The gallery artists' panels (430 x 216) for pictures 0..18.
 constexpr AtlasRect extrasArtistPanel(int x, int y) { return {x, y, 430, 216}; }
 constexpr int32_t EXTRAS_ARTIST_PANEL_XY[19][2] = {
-    {2901, 788}, {2901, 1005}, {746, 1990}, {746, 1990}, {2901, 1005}, {1177, 1990}, {1608, 1990},
-    {2039, 1990}, {2470, 1990}, {2901, 1990}, {315, 2207}, {746, 2207}, {1177, 2207}, {1608, 2207},
+    {2901, 788},  {2901, 1005}, {746, 1990},  {746, 1990},  {2901, 1005}, {1177, 1990}, {1608, 1990},
+    {2039, 1990}, {2470, 1990}, {2901, 1990}, {315, 2207},  {746, 2207},  {1177, 2207}, {1608, 2207},
     {2039, 2207}, {2901, 1005}, {2901, 1005}, {2470, 2207}, {2901, 2207},
 };

@@ -83,5 +83,5 @@ constexpr AtlasRect controllerPictureRect(int c) { return {0, 129 * c, 317, 129}
 // ---- whole pages: credits, novice end, and the results screen's rip bands ----
 
 constexpr AtlasRect FULL_PAGE = {0, 0, 1280, 720};
-constexpr int RIP_BANDS = 3;    // lesson, gallery key, bonus-level token
+constexpr int RIP_BANDS = 3; // lesson, gallery key, bonus-level token
 constexpr AtlasRect ripBandRect(int band) { return {0, 441 * band, 1280, 441}; }

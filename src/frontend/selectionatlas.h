@@ -9,19 +9,21 @@ constexpr int SELECTION_ROWS = 12;
 constexpr AtlasRect selectionRowPicture(int i) { return {1 + 597 * (i / 5), 1 + 721 * (i % 5), 596, 720}; }
 
 // Row labels, plain and highlighted.
-constexpr AtlasRect selectionRowLabel(int i) {
+constexpr AtlasRect selectionRowLabel(int i)
+{
     return i <= 1    ? AtlasRect{1195, 1659, 259, 41}
-           : i == 11 ? AtlasRect{1664, 1575, 119, 41}
-           : i % 3 == 2 ? AtlasRect{1386, 1575, 277, 41}
-           : i % 3 == 0 ? AtlasRect{1195, 1617, 288, 41}
-                        : AtlasRect{1484, 1617, 288, 41};
+        : i == 11    ? AtlasRect{1664, 1575, 119, 41}
+        : i % 3 == 2 ? AtlasRect{1386, 1575, 277, 41}
+        : i % 3 == 0 ? AtlasRect{1195, 1617, 288, 41}
+                     : AtlasRect{1484, 1617, 288, 41};
 }
-constexpr AtlasRect selectionRowPulse(int i) {
+constexpr AtlasRect selectionRowPulse(int i)
+{
     return i <= 1    ? AtlasRect{1455, 1659, 259, 41}
-           : i == 11 ? AtlasRect{1664, 1701, 119, 41}
-           : i % 3 == 2 ? AtlasRect{1386, 1701, 277, 41}
-           : i % 3 == 0 ? AtlasRect{1195, 1743, 288, 41}
-                        : AtlasRect{1484, 1743, 288, 41};
+        : i == 11    ? AtlasRect{1664, 1701, 119, 41}
+        : i % 3 == 2 ? AtlasRect{1386, 1701, 277, 41}
+        : i % 3 == 0 ? AtlasRect{1195, 1743, 288, 41}
+                     : AtlasRect{1484, 1743, 288, 41};
 }
 
 // The page's own pieces (after the shared atlas's selection page).

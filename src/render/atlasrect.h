@@ -7,6 +7,7 @@ struct AtlasRect {
     int32_t x, y, w, h;
 };
 
-constexpr bool operator==(const AtlasRect& a, const AtlasRect& b) {
+constexpr bool operator==(const AtlasRect& a, const AtlasRect& b)
+{
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }

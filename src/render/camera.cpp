@@ -104,7 +104,7 @@ void lookAround(const AiAgent* girl)
 bool girlActionKeepsTrail(int32_t action)
 {
     return action == AN_FALL || action == AN_PUNCH_1 || action == AN_PUNCH_2 || action == AN_PUNCH_3 ||
-           action == AN_DROP_ATTACK;
+        action == AN_DROP_ATTACK;
 }
 
 void renderCamera()

@@ -4,14 +4,14 @@
 
 // The view's top-left corner in world units: whole numbers plus the shake's fraction.
 extern float cameraPosition[2];
-extern float cameraPrePosition[2]; // the follow point, before look-around and shake
-extern float cameraVelocity[2];    // the shake added to the view, x 0.7 every step
+extern float cameraPrePosition[2];                            // the follow point, before look-around and shake
+extern float cameraVelocity[2];                               // the shake added to the view, x 0.7 every step
 extern int32_t cameraLookHorDistance, cameraLookVertDistance; // look-around offset, world units (up < 0)
-extern float camRstXVal, camRstYVal; // look ramps -1..1: x positive right, y positive up
-extern int32_t cameraLookTime;       // steps spent looking up
-extern int32_t girlAIOldAction;      // the girl's action at the end of the last camera step
+extern float camRstXVal, camRstYVal;                          // look ramps -1..1: x positive right, y positive up
+extern int32_t cameraLookTime;                                // steps spent looking up
+extern int32_t girlAIOldAction;                               // the girl's action at the end of the last camera step
 
-constexpr float CAMERA_ADJUSTMENT = 80.0f;  // the view aims this far above the girl
+constexpr float CAMERA_ADJUSTMENT = 80.0f;   // the view aims this far above the girl
 constexpr int32_t CAMERA_LOOKTIMEUP_MAX = 1; // steps of looking up before the view rises
 constexpr int32_t CAMERA_VERT_DIST_MAX = 216;
 constexpr float CAMERA_SNAPBACK = 0.95f;
@@ -25,9 +25,9 @@ constexpr int32_t CAMERA_MARGIN_X = 1280;
 constexpr int32_t CAMERA_MARGIN_Y = 720;
 
 // Renderer clocks kept by the camera step.
-extern int32_t dashLength;  // 0..16: length of the dash trail in steps
-extern int32_t dashIndex;   // 0..30, even: write cursor of the dash-trail ring
-extern int32_t timeInDash;  // steps in a row with the dash streak shown while alive (enemies read it)
+extern int32_t dashLength; // 0..16: length of the dash trail in steps
+extern int32_t dashIndex;  // 0..30, even: write cursor of the dash-trail ring
+extern int32_t timeInDash; // steps in a row with the dash streak shown while alive (enemies read it)
 extern float drawFrameCountf;
 extern int32_t drawFrameCount; // advances by GLOBAL_SPEED per step; drives the effect clocks
 

@@ -217,8 +217,8 @@ bool renderOpenWindow()
     queryModeLists();
     renderCheckScreenSize();
 
-    window = SDL_CreateWindow(gameName, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                              SCREEN_X, SCREEN_Y, (Uint32)FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    window = SDL_CreateWindow(gameName, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_X,
+                              SCREEN_Y, (Uint32)FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window) {
         error("Unable to set SCREEN_X x SCREEN_Y window:", SDL_GetError());
         return false;

@@ -2,6 +2,10 @@
 // post effects, the paper and the frame-time graph.
 #include "render/frame.h"
 
+#include "effects/hud.h"
+#include "effects/labels.h"
+#include "effects/particle.h"
+#include "frontend/screens.h"
 #include "render/camera.h"
 #include "render/display.h"
 #include "render/gldevice.h"
@@ -11,10 +15,6 @@
 #include "render/rendertarget.h"
 #include "render/tilemap.h"
 #include "render/worldobjects.h"
-#include "effects/hud.h"
-#include "effects/labels.h"
-#include "effects/particle.h"
-#include "frontend/screens.h"
 #include "shell/config.h"
 #include "shell/mainloop.h"
 #include "shell/replay.h"
@@ -54,8 +54,7 @@ void drawFlame(float sx, float sy)
     GLDevice.glBindTexture(GL_TEXTURE_2D, spFlameGL);
     GLDevice.glPushMatrix();
     GLDevice.glBlendFunc(GL_ONE, GL_ONE);
-    GLDevice.glTranslatef(std::trunc((g->x + 4.0f) * 0.75f) - sx, std::trunc((g->y - 39.0f) * 0.75f) - sy - 1.0f,
-                          0.0f);
+    GLDevice.glTranslatef(std::trunc((g->x + 4.0f) * 0.75f) - sx, std::trunc((g->y - 39.0f) * 0.75f) - sy - 1.0f, 0.0f);
     GLDevice.glScalef(EF_flame_timer, EF_flame_timer, 1.0f);
     int32_t f = CURRENT_FRAME % 60;
     if (f < 0)

@@ -34,9 +34,9 @@ constexpr int32_t NO_MIRROR_TYPE = AI_CHECKPOINT; // the checkpoint marker is ne
 constexpr float ZOOM = 3.0f;
 
 // The actions the shared movement code sets for the girl; each needs at least one frame.
-constexpr int32_t GIRL_MOVEMENT_ACTIONS[] = {AN_IDLE,        AN_JUMP,     AN_JUMP_RISE, AN_FALL,    AN_LAND,
-                                             AN_CROUCH_DOWN, AN_WALL_GRAB, AN_PUNCH_1,  AN_PUNCH_2, AN_PUNCH_3,
-                                             AN_PUNCH_RECOVER_1, AN_PUNCH_RECOVER_2};
+constexpr int32_t GIRL_MOVEMENT_ACTIONS[] = {AN_IDLE,    AN_JUMP,        AN_JUMP_RISE,       AN_FALL,
+                                             AN_LAND,    AN_CROUCH_DOWN, AN_WALL_GRAB,       AN_PUNCH_1,
+                                             AN_PUNCH_2, AN_PUNCH_3,     AN_PUNCH_RECOVER_1, AN_PUNCH_RECOVER_2};
 
 void frameFileError(const char* path, const char* reason)
 {
@@ -150,8 +150,8 @@ void checkAtlasRectangle(int t, int a, int f, const FrameRecord& r)
 {
     if (!frameImage)
         return;
-    if (r.atlasX >= 0 && r.atlasY >= 0 && r.width >= 0 && r.height >= 0 &&
-        (int64_t)r.atlasX + r.width <= frameWidth && (int64_t)r.atlasY + r.height <= frameHeight)
+    if (r.atlasX >= 0 && r.atlasY >= 0 && r.width >= 0 && r.height >= 0 && (int64_t)r.atlasX + r.width <= frameWidth &&
+        (int64_t)r.atlasY + r.height <= frameHeight)
         return;
     char text[160];
     snprintf(text, sizeof text, "type %d action %d frame %d: picture %d,%d %dx%d leaves the %dx%d atlas", t, a, f,
@@ -231,8 +231,8 @@ bool readSlots(FILE* file, int64_t fileSize, const char* path)
                 }
                 if (!readEntry(entry, &records[f])) {
                     drop();
-                    snprintf(reason, sizeof reason, "type %d action %d frame %d holds a value outside -%d..%d", t,
-                             a, f, FRAME_BOX_LIMIT, FRAME_BOX_LIMIT);
+                    snprintf(reason, sizeof reason, "type %d action %d frame %d holds a value outside -%d..%d", t, a, f,
+                             FRAME_BOX_LIMIT, FRAME_BOX_LIMIT);
                     frameFileError(path, reason);
                     return false;
                 }

@@ -6,13 +6,13 @@
 
 // Frame types 0..26 are the agent kinds; 27..81 the bonus-level sets copied onto them at a bonus level.
 constexpr int FR_MAX_TYPES = 82;
-constexpr int FR_MAX_FRAMES = 4096;      // the most frames one type and action may have
+constexpr int FR_MAX_FRAMES = 4096;        // the most frames one type and action may have
 constexpr int32_t FRAME_BOX_LIMIT = 32767; // box coordinates lie within +-this many world units
 
 // A rectangle in world units from the agent's truncated position; edges inclusive. The two x pairs are
 // stored apart; neither is computed from the other.
 struct FrameBox {
-    int32_t present; // non-zero when the frame has this box
+    int32_t present;          // non-zero when the frame has this box
     int32_t leftX0, leftX1;   // facing left (facingRight 0)
     int32_t rightX0, rightX1; // facing right (facingRight non-zero)
     int32_t y0, y1;
@@ -21,10 +21,10 @@ static_assert(sizeof(FrameBox) == 28, "a frame box is 7 i32");
 
 // One animation frame.
 struct FrameRecord {
-    FrameBox body;   // what collides and what blows strike
-    FrameBox attack; // what this frame strikes
-    FrameBox hurt;   // guard area and hit centre; a platform's standing surface
-    int32_t duration; // animation ticks the frame stays
+    FrameBox body;            // what collides and what blows strike
+    FrameBox attack;          // what this frame strikes
+    FrameBox hurt;            // guard area and hit centre; a platform's standing surface
+    int32_t duration;         // animation ticks the frame stays
     int32_t offsetX, offsetY; // picture's top-left corner from the agent, atlas texels
     int32_t atlasX, atlasY;   // picture in the atlas, texels
     int32_t width, height;

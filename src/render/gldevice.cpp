@@ -64,10 +64,7 @@ bool hasExtension(const char* list, const char* name)
     return false;
 }
 
-const char* glText(GLenum which)
-{
-    return reinterpret_cast<const char*>(GLDevice.glGetString(which));
-}
+const char* glText(GLenum which) { return reinterpret_cast<const char*>(GLDevice.glGetString(which)); }
 
 } // namespace
 

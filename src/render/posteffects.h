@@ -5,10 +5,10 @@
 extern float EF_ripple_size;
 extern float EF_ripple_timer;
 extern float EF_ripple_actual_pos[2];
-extern float EF_ring_timer;          // checkpoint-ring clock; 0.9 parked
-extern float EF_ring_actual_pos[2];  // the ring's world centre
-extern float EF_flame_timer;         // power flame size, 0 off
-extern float EF_overlay_index;       // colour grade: 0 none, up to 2 red, 3 sepia
+extern float EF_ring_timer;         // checkpoint-ring clock; 0.9 parked
+extern float EF_ring_actual_pos[2]; // the ring's world centre
+extern float EF_flame_timer;        // power flame size, 0 off
+extern float EF_overlay_index;      // colour grade: 0 none, up to 2 red, 3 sepia
 // Set once both programs are built and linked; until then every frame takes the plain path.
 extern int32_t glslProgramsLinked;
 

@@ -1,6 +1,9 @@
 // Renderer start-up in its order, the program's one image loader and the loading pictures.
 #include "render/renderer.h"
 
+#include "effects/hud.h"
+#include "effects/labels.h"
+#include "effects/particle.h"
 #include "render/display.h"
 #include "render/frames.h"
 #include "render/gldevice.h"
@@ -9,9 +12,6 @@
 #include "render/rendertarget.h"
 #include "render/text.h"
 #include "render/tilemap.h"
-#include "effects/hud.h"
-#include "effects/labels.h"
-#include "effects/particle.h"
 #include "shell/config.h"
 #include "shell/input.h"
 #include "shell/log.h"
@@ -181,7 +181,7 @@ void renderSetFixedState()
 
 void renderInit()
 {
-    initConfig(); // the settings are known from here on
+    initConfig();            // the settings are known from here on
     if (!renderOpenWindow()) // mode lists, window, context, GLDevice, GL strings, first fitting
         return;
     renderSetFixedState();
@@ -189,8 +189,8 @@ void renderInit()
     // The first loading picture, shown once the modules are up.
     unsigned int loadingGL;
     int32_t loadingW, loadingH;
-    if (!loadSharedImage(LANG_DIR, "loading_background.png", "Content/loading_background.png", &loadingW,
-                         &loadingH, &loadingGL, "Content/loading_background.png"))
+    if (!loadSharedImage(LANG_DIR, "loading_background.png", "Content/loading_background.png", &loadingW, &loadingH,
+                         &loadingGL, "Content/loading_background.png"))
         return;
 
     // The paper, its repeating quad, the flame sheet and the checkpoint ring.
@@ -199,8 +199,8 @@ void renderInit()
                          &paperTextureHeight, &paperTextureGL, nullptr))
         return;
     paperTextureDL = compilePaperList();
-    if (!loadSharedImage("", "Content/sp_flame.png", "Content/sp_flame.png", &spFlameWidth, &spFlameHeight,
-                         &spFlameGL, nullptr))
+    if (!loadSharedImage("", "Content/sp_flame.png", "Content/sp_flame.png", &spFlameWidth, &spFlameHeight, &spFlameGL,
+                         nullptr))
         return;
     if (!loadSharedImage("", "Content/sp_checkpointring.png", "Content/sp_checkpointring.png", &spRingWidth,
                          &spRingHeight, &spRingGL, nullptr))

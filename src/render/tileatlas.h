@@ -9,10 +9,12 @@ constexpr int TILESET_CELLS = TILESET_COLUMNS * TILESET_ROWS;
 constexpr int TILESET_PITCH = 11;
 
 // Cell c (0..499), drawn for picture number c + 1: the picture is the 8 x 8 texels 2 into the cell.
-constexpr AtlasRect tilePictureRect(int c) {
+constexpr AtlasRect tilePictureRect(int c)
+{
     return {TILESET_PITCH * (c % TILESET_COLUMNS) + 2, TILESET_PITCH * (c / TILESET_COLUMNS) + 2, 8, 8};
 }
 // The outline is the 10 x 10 texels 1 into the cell.
-constexpr AtlasRect tileOutlineRect(int c) {
+constexpr AtlasRect tileOutlineRect(int c)
+{
     return {TILESET_PITCH * (c % TILESET_COLUMNS) + 1, TILESET_PITCH * (c / TILESET_COLUMNS) + 1, 10, 10};
 }

@@ -2,10 +2,10 @@
 #include "render/tilemap.h"
 #include "shell/filedata.h"
 
+#include "frontend/screens.h"
 #include "render/gldevice.h"
 #include "render/renderer.h"
 #include "render/tileatlas.h"
-#include "frontend/screens.h"
 #include "shell/config.h"
 #include "shell/log.h"
 #include "tutorial/tutorial.h"
@@ -20,21 +20,21 @@
 
 namespace {
 
-constexpr int TILE_STEP = 24;     // screen units per tile (8 texels x ZOOM)
+constexpr int TILE_STEP = 24; // screen units per tile (8 texels x ZOOM)
 constexpr size_t PATH_CAPACITY = 4096;
 
 // The spike direction of every clean spike picture 101..156; the stained copies 201..256, 301..356 and
 // 401..456 repeat it.
 constexpr TileSpikeType SPIKE_PICTURES[56] = {
-    TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DD,   // 101-107
-    TILE_SP_LL,   TILE_SP_LL,   TILE_SP_LL,   TILE_SP_LL,   TILE_SP_LL,   TILE_SP_LL,   TILE_SP_LL,   // 108-114
-    TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UU,   // 115-121
-    TILE_SP_RR,   TILE_SP_RR,   TILE_SP_RR,   TILE_SP_RR,   TILE_SP_RR,   TILE_SP_RR,   TILE_SP_RR,   // 122-128
-    TILE_SP_DDLL, TILE_SP_UULL, TILE_SP_UURR, TILE_SP_DDRR,                                           // 129-132
-    TILE_SP_RR,   TILE_SP_DR,   TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DL,   TILE_SP_LL,   TILE_SP_RR,   // 133-139
-    TILE_SP_UR,   TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UL,   TILE_SP_LL,                             // 140-144
-    TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DD,   TILE_SP_LL,   TILE_SP_LL,   TILE_SP_LL,                 // 145-150
-    TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UU,   TILE_SP_RR,   TILE_SP_RR,   TILE_SP_RR,                 // 151-156
+    TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DD, TILE_SP_DD, TILE_SP_DD, // 101-107
+    TILE_SP_LL,   TILE_SP_LL,   TILE_SP_LL,   TILE_SP_LL,   TILE_SP_LL, TILE_SP_LL, TILE_SP_LL, // 108-114
+    TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UU, TILE_SP_UU, TILE_SP_UU, // 115-121
+    TILE_SP_RR,   TILE_SP_RR,   TILE_SP_RR,   TILE_SP_RR,   TILE_SP_RR, TILE_SP_RR, TILE_SP_RR, // 122-128
+    TILE_SP_DDLL, TILE_SP_UULL, TILE_SP_UURR, TILE_SP_DDRR,                                     // 129-132
+    TILE_SP_RR,   TILE_SP_DR,   TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DL, TILE_SP_LL, TILE_SP_RR, // 133-139
+    TILE_SP_UR,   TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UL,   TILE_SP_LL,                         // 140-144
+    TILE_SP_DD,   TILE_SP_DD,   TILE_SP_DD,   TILE_SP_LL,   TILE_SP_LL, TILE_SP_LL,             // 145-150
+    TILE_SP_UU,   TILE_SP_UU,   TILE_SP_UU,   TILE_SP_RR,   TILE_SP_RR, TILE_SP_RR,             // 151-156
 };
 
 constexpr std::array<int32_t, TILE_PICTURES + 1> buildSpikeTable()
@@ -277,8 +277,8 @@ void loadMapFile(int level, const char* path)
     int64_t count = (int64_t)w * (int64_t)h;
     if (w < 1 || h < 1 || count > MAP_MAX_TILES) {
         char reason[160];
-        snprintf(reason, sizeof reason, "map size %d x %d, expected 1 or more each way and at most %lld tiles", w,
-                 h, (long long)MAP_MAX_TILES);
+        snprintf(reason, sizeof reason, "map size %d x %d, expected 1 or more each way and at most %lld tiles", w, h,
+                 (long long)MAP_MAX_TILES);
         mapFileError(path, reason);
         return;
     }

@@ -6,7 +6,7 @@
 // Collision kinds, the values of mapLogical. A tile blocks when its kind is TILE_SOLID or more.
 enum TileKind : int32_t {
     TILE_NONE = 0,
-    TILE_SPIKE = 1,     // never blocks; its picture gives the spiky side
+    TILE_SPIKE = 1, // never blocks; its picture gives the spiky side
     TILE_SOLID = 2,
     TILE_ICE = 3,       // solid, and agents slide on it
     TILE_INVISIBLE = 4, // blocks agents like a solid tile; blood passes it
@@ -29,12 +29,12 @@ enum TileSpikeType : int32_t {
     TILE_SP_DDRR = 12,
 };
 
-constexpr int TILE_SIZE = 32;          // world units on a side
-constexpr int TILE_SHIFT = 5;          // world coordinate >> 5 is its tile
-constexpr int TILE_PICTURES = 500;     // pictures 1..500 draw atlas cells 0..499
+constexpr int TILE_SIZE = 32;               // world units on a side
+constexpr int TILE_SHIFT = 5;               // world coordinate >> 5 is its tile
+constexpr int TILE_PICTURES = 500;          // pictures 1..500 draw atlas cells 0..499
 constexpr int64_t MAP_MAX_TILES = 16777216; // the most tiles a map file may hold
-constexpr int MAP_VIEW_COLUMNS = 54;   // columns a pass visits
-constexpr int MAP_VIEW_ROWS = 31;      // rows of the tile pass; the outline pass visits one more
+constexpr int MAP_VIEW_COLUMNS = 54;        // columns a pass visits
+constexpr int MAP_VIEW_ROWS = 31;           // rows of the tile pass; the outline pass visits one more
 
 // The spike direction of each picture 0..500; pictures without spikes give TILE_SP_NONE.
 extern const std::array<int32_t, TILE_PICTURES + 1> TILE_SP_TYPE;
@@ -42,8 +42,8 @@ extern const std::array<int32_t, TILE_PICTURES + 1> TILE_SP_TYPE;
 // The level's tiles, row-major, TILEMAP_X by TILEMAP_Y; null (and 0 x 0) before a map is loaded or after a
 // map file was refused.
 extern int32_t TILEMAP_X, TILEMAP_Y;
-extern int32_t* mapLogical;    // collision kind of each tile
-extern int32_t* mapGraphical;  // picture number of each tile, raised by blood stains
+extern int32_t* mapLogical;   // collision kind of each tile
+extern int32_t* mapGraphical; // picture number of each tile, raised by blood stains
 
 // The tileset atlas: texels kept in memory (the bonus levels put them back into the textures), the
 // image's own size, the textures and the first ids of the two blocks of 500 display lists.

@@ -15,10 +15,10 @@ constexpr int DASH_IMAGE_RING = 32;
 
 // The visible agents, one list per kind through scratchNext in ascending id; rebuilt by every renderMakeList.
 extern AiAgent* renderList[AI_TYPE_COUNT];
-extern int32_t RED_WHITE; // the sprite tint last set: 0 white, 1 red, 2 grey
-extern DeadGirlEntry deadGirlB[DEAD_GIRL_RING]; // corpses
-extern DeadGirlEntry deadGirlF[DEAD_GIRL_RING]; // their front layers (impaled)
-extern int32_t deadGirlIndex;                   // the entry written last
+extern int32_t RED_WHITE;                        // the sprite tint last set: 0 white, 1 red, 2 grey
+extern DeadGirlEntry deadGirlB[DEAD_GIRL_RING];  // corpses
+extern DeadGirlEntry deadGirlF[DEAD_GIRL_RING];  // their front layers (impaled)
+extern int32_t deadGirlIndex;                    // the entry written last
 extern DeadGirlEntry dashImage[DASH_IMAGE_RING]; // the girl's recent pictures, for the dash trail
 
 // Gathers the agents of the 5 x 4 cells around the view; camX, camY is its top-left corner in world units.

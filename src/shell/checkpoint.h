@@ -4,7 +4,7 @@
 
 // Entry L (1..11) is 1 when the standard file of level L holds a checkpoint, entry 12 + L the same in novice mode.
 extern int32_t CHECKPOINT_FILES[24];
-extern int32_t CHECKPOINT_FROM_FILE;  // the running level was resumed from its checkpoint file
+extern int32_t CHECKPOINT_FROM_FILE; // the running level was resumed from its checkpoint file
 
 void initCheckpointFile();
 void checkpointFileLoad();

@@ -84,8 +84,8 @@ enum SaveForm : uint8_t {
 
 struct ConfigKey {
     const char* key;
-    int32_t* value;   // the integer global, or
-    float* fvalue;    // the float global
+    int32_t* value; // the integer global, or
+    float* fvalue;  // the float global
     int32_t idefault;
     float fdefault;
     ReadRule read;
@@ -438,10 +438,7 @@ void echoSettings()
     }
 }
 
-bool configPath(char* path)
-{
-    return snprintf(path, 4096, "%sconfig.txt", configDirectory()) < 4096;
-}
+bool configPath(char* path) { return snprintf(path, 4096, "%sconfig.txt", configDirectory()) < 4096; }
 
 } // namespace
 
@@ -520,10 +517,7 @@ void configResetDefaults()
     setLangDir();
 }
 
-void folderResetCache()
-{
-    saveFirst = configFirst = true;
-}
+void folderResetCache() { saveFirst = configFirst = true; }
 
 bool configSetBaseDirectory(const char* path)
 {

@@ -2,10 +2,10 @@
 #pragma once
 #include <cstdint>
 
-extern char STM_NAME[256];     // key NAME, stored as hexadecimal
+extern char STM_NAME[256]; // key NAME, stored as hexadecimal
 extern int32_t LANGUAGE;
 extern int32_t FIT_TO_SCREEN;
-extern int32_t FULLSCREEN;     // 4097 in memory when full-screen (the desktop full-screen window flag)
+extern int32_t FULLSCREEN; // 4097 in memory when full-screen (the desktop full-screen window flag)
 extern int32_t SCREEN_X;
 extern int32_t SCREEN_Y;
 extern int32_t VSYNCH_FLAG;
@@ -28,15 +28,15 @@ extern int32_t RIGHT_STICK_Y_AXIS;
 extern int32_t JOYSTICK_PAUSE_BUTTON;
 extern int32_t INPUT_FORCEGLYPHS;
 extern int32_t INPUT_GLYPHREGION;
-extern int32_t WAIT_TIME_DELAY;  // sixths of a millisecond taken off the frame period
+extern int32_t WAIT_TIME_DELAY; // sixths of a millisecond taken off the frame period
 extern int32_t DEBUG_FLAG;
 extern int32_t FORCE_30FPS;
 extern int32_t FORCE_SUPERSAMPLE;
 extern int32_t FMOD_DRIVER_ID;
 
 // Not keys, but written or read with them.
-extern char LANG_DIR[1024];      // "Content/%d/" of LANGUAGE
-extern int32_t STANDALONE_FLAG;  // 1: both writers emit the NAME line
+extern char LANG_DIR[1024];     // "Content/%d/" of LANGUAGE
+extern int32_t STANDALONE_FLAG; // 1: both writers emit the NAME line
 extern int32_t SHOW_FPS;
 extern const char gameName[];
 

@@ -2,16 +2,16 @@
 // in_cur, carries out the checkpoint request, records or plays back, and computes the menu edges.
 #include "shell/input.h"
 
+#include "frontend/screens.h"
+#include "render/display.h"
 #include "shell/config.h"
 #include "shell/controller.h"
 #include "shell/level.h"
 #include "shell/log.h"
 #include "shell/mainloop.h"
 #include "shell/replay.h"
-#include "render/display.h"
-#include "world/snapshot.h"
-#include "frontend/screens.h"
 #include "tutorial/tutorial.h"
+#include "world/snapshot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,19 +54,73 @@ struct KeyPicture {
 };
 
 constexpr KeyPicture keyPictures[] = {
-    {SDLK_TAB, 53}, {SDLK_RETURN, 21}, {SDLK_ESCAPE, 22}, {SDLK_SPACE, 50}, {SDLK_ASTERISK, 37},
-    {SDLK_PLUS, 1}, {SDLK_MINUS, 51}, {SDLK_PERIOD, 15}, {SDLK_SLASH, 17},
-    {SDLK_0, 5}, {SDLK_1, 6}, {SDLK_2, 7}, {SDLK_3, 8}, {SDLK_4, 9},
-    {SDLK_5, 10}, {SDLK_6, 11}, {SDLK_7, 12}, {SDLK_8, 13}, {SDLK_9, 14},
-    {SDLK_INSERT, 28}, {SDLK_HOME, 26}, {SDLK_PAGEUP, 42}, {SDLK_END, 20}, {SDLK_PAGEDOWN, 41},
-    {SDLK_RIGHT, 45}, {SDLK_LEFT, 32}, {SDLK_DOWN, 18}, {SDLK_UP, 55},
-    {SDLK_a, 0}, {SDLK_b, 2}, {SDLK_c, 3}, {SDLK_d, 4}, {SDLK_e, 19}, {SDLK_f, 23}, {SDLK_g, 24},
-    {SDLK_h, 25}, {SDLK_i, 27}, {SDLK_j, 29}, {SDLK_k, 30}, {SDLK_l, 31}, {SDLK_m, 36}, {SDLK_n, 38},
-    {SDLK_o, 39}, {SDLK_p, 40}, {SDLK_q, 43}, {SDLK_r, 44}, {SDLK_s, 49}, {SDLK_t, 52}, {SDLK_u, 54},
-    {SDLK_v, 56}, {SDLK_w, 57}, {SDLK_x, 58}, {SDLK_y, 59}, {SDLK_z, 60},
-    {SDLK_DELETE, 16}, {SDLK_LCTRL, 34}, {SDLK_LSHIFT, 35}, {SDLK_LALT, 33}, {SDLK_RCTRL, 47},
-    {SDLK_RSHIFT, 48}, {SDLK_RALT, 46},
-    {250, 0}, {251, 0}, {252, 0}, {253, 0}, {254, 0}, {255, 0},
+    {SDLK_TAB, 53},
+    {SDLK_RETURN, 21},
+    {SDLK_ESCAPE, 22},
+    {SDLK_SPACE, 50},
+    {SDLK_ASTERISK, 37},
+    {SDLK_PLUS, 1},
+    {SDLK_MINUS, 51},
+    {SDLK_PERIOD, 15},
+    {SDLK_SLASH, 17},
+    {SDLK_0, 5},
+    {SDLK_1, 6},
+    {SDLK_2, 7},
+    {SDLK_3, 8},
+    {SDLK_4, 9},
+    {SDLK_5, 10},
+    {SDLK_6, 11},
+    {SDLK_7, 12},
+    {SDLK_8, 13},
+    {SDLK_9, 14},
+    {SDLK_INSERT, 28},
+    {SDLK_HOME, 26},
+    {SDLK_PAGEUP, 42},
+    {SDLK_END, 20},
+    {SDLK_PAGEDOWN, 41},
+    {SDLK_RIGHT, 45},
+    {SDLK_LEFT, 32},
+    {SDLK_DOWN, 18},
+    {SDLK_UP, 55},
+    {SDLK_a, 0},
+    {SDLK_b, 2},
+    {SDLK_c, 3},
+    {SDLK_d, 4},
+    {SDLK_e, 19},
+    {SDLK_f, 23},
+    {SDLK_g, 24},
+    {SDLK_h, 25},
+    {SDLK_i, 27},
+    {SDLK_j, 29},
+    {SDLK_k, 30},
+    {SDLK_l, 31},
+    {SDLK_m, 36},
+    {SDLK_n, 38},
+    {SDLK_o, 39},
+    {SDLK_p, 40},
+    {SDLK_q, 43},
+    {SDLK_r, 44},
+    {SDLK_s, 49},
+    {SDLK_t, 52},
+    {SDLK_u, 54},
+    {SDLK_v, 56},
+    {SDLK_w, 57},
+    {SDLK_x, 58},
+    {SDLK_y, 59},
+    {SDLK_z, 60},
+    {SDLK_DELETE, 16},
+    {SDLK_LCTRL, 34},
+    {SDLK_LSHIFT, 35},
+    {SDLK_LALT, 33},
+    {SDLK_RCTRL, 47},
+    {SDLK_RSHIFT, 48},
+    {SDLK_RALT, 46},
+    {250, 0},
+    {251, 0},
+    {252, 0},
+    {253, 0},
+    {254, 0},
+    {255, 0},
 };
 
 constexpr std::array<int32_t, 256> buildScanToPos()
@@ -180,11 +234,8 @@ void commonKeyDown(const SDL_KeyboardEvent& key)
         if (DEBUG_FLAG && CURRENT_SCREEN == SCREEN_SELECTION && SELECT_INDEX == 0)
             debugReplayPending = true;
         break;
-    case SDLK_F10:
-        renderToggleFullScreen();
-        break;
-    default:
-        break;
+    case SDLK_F10: renderToggleFullScreen(); break;
+    default: break;
     }
 }
 
@@ -382,9 +433,7 @@ void nukeInput()
 void commonInput(const SDL_Event& e)
 {
     switch (e.type) {
-    case SDL_QUIT:
-        GAME_STATE = GAME_STATE_QUIT;
-        break;
+    case SDL_QUIT: GAME_STATE = GAME_STATE_QUIT; break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             gameFocused = 1;
@@ -393,9 +442,7 @@ void commonInput(const SDL_Event& e)
             gameFocused = 0;
         }
         break;
-    case SDL_KEYDOWN:
-        commonKeyDown(e.key);
-        break;
+    case SDL_KEYDOWN: commonKeyDown(e.key); break;
     case SDL_CONTROLLERDEVICEADDED:
         if (e.cdevice.which == CONTROLLER_INDEX)
             inputOpenController(e.cdevice.which);
@@ -410,8 +457,7 @@ void commonInput(const SDL_Event& e)
             INPUT_TYPE = 0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

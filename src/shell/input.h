@@ -9,17 +9,17 @@
 // The input of one step. The world reads the integer fields; every float is replaced by its integer
 // at the end of the step, so no analog magnitude reaches the game.
 struct InputState {
-    uint32_t start;  // controller START held; ORed into menuEscape (pause)
-    uint32_t back;   // controller BACK held
-    uint32_t guide;  // controller GUIDE held
-    int32_t moveX;   // -1 left, 0, +1 right
+    uint32_t start; // controller START held; ORed into menuEscape (pause)
+    uint32_t back;  // controller BACK held
+    uint32_t guide; // controller GUIDE held
+    int32_t moveX;  // -1 left, 0, +1 right
     float moveXf;
-    int32_t moveY;   // -1 up, 0, +1 down
+    int32_t moveY; // -1 up, 0, +1 down
     float moveYf;
     int32_t reservedA[2];
-    int32_t lookX;   // camera look -1 left, 0, +1 right
+    int32_t lookX; // camera look -1 left, 0, +1 right
     float lookXf;
-    int32_t lookY;   // camera look -1 up, 0, +1 down
+    int32_t lookY; // camera look -1 up, 0, +1 down
     float lookYf;
     int32_t reservedB[8];
     uint32_t jump;   // jump held
@@ -53,9 +53,9 @@ extern int32_t gameFocused; // the window has the input focus
 // and NAMEINPUT_KEY in the same step).
 enum : int { NAME_STRING_SIZE = 1024 };
 extern int32_t NAMEINPUT_FLAG;
-extern int32_t NAMEINPUT_ENTER_FLAG; // 0 while an input-method composition runs
-extern int32_t NAMEINPUT_KEY;        // 13, 27 or 8 for Return, Escape or Backspace in this step, else 0
-extern uint32_t NAMEINPUT_TIME;      // timestamp of the last text event taken
+extern int32_t NAMEINPUT_ENTER_FLAG;            // 0 while an input-method composition runs
+extern int32_t NAMEINPUT_KEY;                   // 13, 27 or 8 for Return, Escape or Backspace in this step, else 0
+extern uint32_t NAMEINPUT_TIME;                 // timestamp of the last text event taken
 extern char NAME_STRING[NAME_STRING_SIZE];      // text typed or pasted in this step
 extern char NAME_EDIT_STRING[NAME_STRING_SIZE]; // the composition
 extern int32_t NAME_EDIT_STRING_IND;            // where the composition is copied in (set by the screen)

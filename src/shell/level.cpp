@@ -1,27 +1,27 @@
 // Level start and the random table every simulation consumer draws from.
 #include "shell/level.h"
 
-#include "shell/checkpoint.h"
-#include "shell/log.h"
-#include "shell/mainloop.h"
-#include "shell/replay.h"
-#include "shell/scores.h"
+#include "effects/labels.h"
+#include "effects/particle.h"
+#include "effects/score.h"
+#include "frontend/screens.h"
 #include "render/camera.h"
 #include "render/guest.h"
 #include "render/parallax.h"
 #include "render/posteffects.h"
 #include "render/tilemap.h"
 #include "render/worldobjects.h"
+#include "shell/checkpoint.h"
+#include "shell/log.h"
+#include "shell/mainloop.h"
+#include "shell/replay.h"
+#include "shell/scores.h"
+#include "tutorial/tutorial.h"
 #include "world/agent.h"
 #include "world/gib.h"
 #include "world/girl.h"
 #include "world/objects.h"
 #include "world/registry.h"
-#include "effects/labels.h"
-#include "effects/particle.h"
-#include "effects/score.h"
-#include "frontend/screens.h"
-#include "tutorial/tutorial.h"
 
 #include <cstdio>
 
@@ -43,13 +43,15 @@ uint32_t INTERNAL_randDraws = 0;
 
 void INTERNAL_srand(int s) { Rindex = static_cast<uint8_t>(s & 0xFF); }
 
-int INTERNAL_rand() {
+int INTERNAL_rand()
+{
     INTERNAL_randDraws++;
     return static_cast<int>(rList[Rindex++]);
 }
 
 // Enemies alive at the level start, for the kill statistic.
-static int32_t countEnemies() {
+static int32_t countEnemies()
+{
     static constexpr int ENEMY_KINDS[] = {AI_BOMBER, AI_STRETCH, AI_SQUIDY, AI_SPIKEBLOB, AI_STABBY, AI_GHOST};
     int32_t count = 0;
     for (int kind : ENEMY_KINDS)
@@ -59,7 +61,8 @@ static int32_t countEnemies() {
     return count;
 }
 
-void startLevel(int level, int reload) {
+void startLevel(int level, int reload)
+{
     // The level indexes BESTSCORES and the object sets, and can come from a replay file.
     if (level < 0 || level > 16) {
         char detail[32];

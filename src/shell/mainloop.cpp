@@ -1,19 +1,19 @@
 // The main loop: dispatch on the game state, the extra step of FORCE_30FPS and the frame limiter.
 #include "shell/mainloop.h"
 
+#include "audio/sound.h"
+#include "effects/hud.h"
+#include "effects/particle.h"
+#include "frontend/screens.h"
+#include "render/camera.h"
+#include "render/display.h"
+#include "render/frame.h"
 #include "shell/config.h"
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/replay.h"
-#include "render/camera.h"
-#include "render/display.h"
-#include "render/frame.h"
-#include "world/registry.h"
-#include "effects/particle.h"
-#include "effects/hud.h"
-#include "audio/sound.h"
-#include "frontend/screens.h"
 #include "tutorial/tutorial.h"
+#include "world/registry.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -44,8 +44,7 @@ static void sleepUntilMicros(uint64_t micros)
     timespec t;
     t.tv_sec = (time_t)(micros / 1000000u);
     t.tv_nsec = (long)(micros % 1000000u) * 1000;
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {}
 }
 
 uint64_t (*loopMicros)() = monotonicMicros;
@@ -155,8 +154,9 @@ uint64_t waitlimit(int steps, bool drawn)
     lastDeadline = 0;
     // WAIT_TIME_DELAY comes from config.txt as written; the limiter takes it within the range the debug
     // keys keep, so no value can overflow the sum below or stretch a pass without end.
-    int32_t delay = WAIT_TIME_DELAY < 0 ? 0 : WAIT_TIME_DELAY > WAIT_TIME_DELAY_MAX ? WAIT_TIME_DELAY_MAX
-                                                                                   : WAIT_TIME_DELAY;
+    int32_t delay = WAIT_TIME_DELAY < 0         ? 0
+        : WAIT_TIME_DELAY > WAIT_TIME_DELAY_MAX ? WAIT_TIME_DELAY_MAX
+                                                : WAIT_TIME_DELAY;
     // The sixths of a millisecond that the division drops are carried to the next pass.
     int32_t acc = steps * delay + FRAMES_MS_OVERFLOW;
     tmpWAIT_DELAY = acc / 6;

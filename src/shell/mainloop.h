@@ -11,8 +11,8 @@ enum : int32_t {
 };
 
 extern int32_t GAME_STATE;
-extern int32_t CURRENT_LEVEL;  // the level being played or replayed
-extern int32_t REPLAY_SPEED;   // 1..16: in a replay only every REPLAY_SPEED-th step is drawn
+extern int32_t CURRENT_LEVEL; // the level being played or replayed
+extern int32_t REPLAY_SPEED;  // 1..16: in a replay only every REPLAY_SPEED-th step is drawn
 
 // Frame limiter state.
 constexpr int32_t WAIT_TIME_DELAY_MAX = 288; // sixths of a millisecond: the most the debug keys set

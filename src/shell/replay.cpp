@@ -30,10 +30,7 @@ int32_t valueOf(int digit) { return digit == 1 ? -1 : digit == 2 ? 1 : 0; }
 bool girlDead() { return girlAI && girlAI->health <= 0; }
 
 // The level has not begun while the girl stands in her title pose or appears.
-bool girlCounts()
-{
-    return !girlAI || (girlAI->action != AN_TITLE_POSE && girlAI->action != AN_APPEAR);
-}
+bool girlCounts() { return !girlAI || (girlAI->action != AN_TITLE_POSE && girlAI->action != AN_APPEAR); }
 
 void putI32(uint8_t* p, int32_t v)
 {
@@ -49,7 +46,8 @@ int32_t getI32(const uint8_t* p)
     return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
 }
 
-template <size_t N> uint8_t* putI32s(uint8_t* p, const int32_t (&values)[N])
+template <size_t N>
+uint8_t* putI32s(uint8_t* p, const int32_t (&values)[N])
 {
     for (int32_t v : values) {
         putI32(p, v);
@@ -315,14 +313,41 @@ bool playbackLoad()
 void dumpInput()
 {
     const int32_t menu[35] = {
-        menuUp, menuUpOld, menuUpTimer, menuDown, menuDownOld, menuDownTimer,
-        menuLeft, menuLeftOld, menuLeftFlag, menuLeftTimer,
-        menuRight, menuRightOld, menuRightFlag, menuRightTimer,
-        menuAccept, menuAcceptOld, menuAcceptFlag, menuCancel, menuCancelOld, menuCancelFlag,
-        menuEscape, menuEscapeOld, menuEscapeFlag,
-        0, 0, 0, // menuToggle, menuToggleOld, menuToggleFlag: no such key in this game
-        menuOther, menuOtherOld, menuOtherFlag,
-        0, 0, 0, 0, 0, 0, // menuRS, menuRSOld, menuLS, menuLSOld, menuX, menuY
+        menuUp,
+        menuUpOld,
+        menuUpTimer,
+        menuDown,
+        menuDownOld,
+        menuDownTimer,
+        menuLeft,
+        menuLeftOld,
+        menuLeftFlag,
+        menuLeftTimer,
+        menuRight,
+        menuRightOld,
+        menuRightFlag,
+        menuRightTimer,
+        menuAccept,
+        menuAcceptOld,
+        menuAcceptFlag,
+        menuCancel,
+        menuCancelOld,
+        menuCancelFlag,
+        menuEscape,
+        menuEscapeOld,
+        menuEscapeFlag,
+        0,
+        0,
+        0, // menuToggle, menuToggleOld, menuToggleFlag: no such key in this game
+        menuOther,
+        menuOtherOld,
+        menuOtherFlag,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0, // menuRS, menuRSOld, menuLS, menuLSOld, menuX, menuY
     };
     uint8_t buf[636];
     uint8_t* p = buf;

@@ -13,18 +13,18 @@ using ReplayFrameByte = uint8_t;
 enum : uint8_t { REPLAY_RESPAWN_MARK = 254 };
 
 enum : int32_t {
-    RAW_INPUT_SIZE = 16777216,    // bytes of RawInput: 77.6 hours of play
+    RAW_INPUT_SIZE = 16777216,     // bytes of RawInput: 77.6 hours of play
     REC_COMPRESSED_SIZE = 1000000, // bytes of RecCompressed: 500,000 (value, count) pairs
     REPLAY_LEVEL_MAX = 16,
 };
 
-extern int32_t CURRENT_FRAME; // steps played in the level
-extern int32_t TOTAL_FRAME;   // run clock over the story levels; a replay never moves it
-extern int32_t RawInputLevel; // the level the recording belongs to
-extern int32_t RawInputIndex; // while recording the next byte to write; after decoding the byte count
-extern int32_t RawInputStep;  // the next byte to play
-extern uint8_t* RawInput;     // RAW_INPUT_SIZE bytes, allocated by inputInit
-extern uint8_t* RecCompressed; // REC_COMPRESSED_SIZE bytes, allocated by inputInit
+extern int32_t CURRENT_FRAME;    // steps played in the level
+extern int32_t TOTAL_FRAME;      // run clock over the story levels; a replay never moves it
+extern int32_t RawInputLevel;    // the level the recording belongs to
+extern int32_t RawInputIndex;    // while recording the next byte to write; after decoding the byte count
+extern int32_t RawInputStep;     // the next byte to play
+extern uint8_t* RawInput;        // RAW_INPUT_SIZE bytes, allocated by inputInit
+extern uint8_t* RecCompressed;   // REC_COMPRESSED_SIZE bytes, allocated by inputInit
 extern int32_t RecCompressedInd; // index of the last byte of RecCompressed, -1 when empty
 // Set when the recording outgrew RawInput or its coding outgrew RecCompressed: it is incomplete and
 // must not be stored as a run. A new recording (a byte written at index 0) clears it.

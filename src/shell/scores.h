@@ -4,11 +4,11 @@
 
 // The best results of one level, as stored in the scores file.
 struct BestScore {
-    int32_t bestRank;  // 0 best .. 4 none
+    int32_t bestRank; // 0 best .. 4 none
     int32_t bestScore;
-    int32_t bestTime;  // steps
+    int32_t bestTime; // steps
     int32_t bestPages;
-    int32_t maxPages;  // pages in the level, computed by the object loader
+    int32_t maxPages; // pages in the level, computed by the object loader
 };
 static_assert(sizeof(BestScore) == 20, "five i32 on disk");
 

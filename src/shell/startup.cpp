@@ -1,17 +1,17 @@
 // Start-up and shut-down, in the order that matters.
 #include "shell/startup.h"
 
+#include "audio/sound.h"
+#include "audio/video.h"
+#include "frontend/screens.h"
+#include "render/renderer.h"
 #include "shell/checkpoint.h"
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/mainloop.h"
 #include "shell/scores.h"
-#include "render/renderer.h"
-#include "world/objects.h"
-#include "audio/sound.h"
-#include "audio/video.h"
-#include "frontend/screens.h"
 #include "tutorial/tutorial.h"
+#include "world/objects.h"
 
 #include <SDL2/SDL.h>
 

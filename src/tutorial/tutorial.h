@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t TUTORIAL_FLAG; // non-zero while a lesson runs
+extern int32_t TUTORIAL_FLAG;     // non-zero while a lesson runs
 extern int32_t TUTORIAL_PLAYBACK; // non-zero while a lesson's script drives the girl
 
 void initTutorial();

@@ -40,7 +40,7 @@ constexpr int AI_TYPE_COUNT = 27;
 
 // Animations: one numbering for all kinds, so like animations share a number; second index of the frame table.
 enum AnAction : int32_t {
-    AN_SETUP = 0,  // set-up action of AI_KIND3
+    AN_SETUP = 0, // set-up action of AI_KIND3
     AN_IDLE = 1,
     AN_WALK = 2,
     AN_RUN = 3,
@@ -63,8 +63,8 @@ enum AnAction : int32_t {
     AN_SLIDE = 20,
     AN_SLIDE_END = 21,
     AN_PUNCH_1 = 22,
-    AN_PUNCH_2 = 23,  // also a switch's first lever position
-    AN_PUNCH_3 = 24,  // also a switch's second lever position
+    AN_PUNCH_2 = 23, // also a switch's first lever position
+    AN_PUNCH_3 = 24, // also a switch's second lever position
     AN_PUNCH_RECOVER_1 = 25,
     AN_PUNCH_RECOVER_2 = 26,
     AN_PUNCH_RECOVER_3 = 27,
@@ -168,7 +168,7 @@ struct AiAgent {
     float angle;
     float jumpCut;
     AiAgent* scratchNext;
-    int32_t* pathX;  // borrowed from the loaded object set (blade doors: their home x)
+    int32_t* pathX; // borrowed from the loaded object set (blade doors: their home x)
     int32_t* pathY;
     int32_t pathIndex;
     int32_t pathLen;
@@ -183,7 +183,7 @@ struct AiAgent {
     float knockSpeed;
     float jumpSpeed;
     float maxFallSpeed;
-    float riseGravity;  // while rising; falling gravity is the constant 0.75
+    float riseGravity; // while rising; falling gravity is the constant 0.75
     float damping;
     int32_t hitFrom;
     int32_t kickPush;
@@ -231,7 +231,7 @@ struct AiAgent {
     int32_t onFloor;
     int32_t inFloor;
     int32_t canWallSlide;
-    int32_t cornerSolid[4];  // indexed by Corner
+    int32_t cornerSolid[4]; // indexed by Corner
     int32_t floorLeft;
     int32_t floorRight;
     int32_t onIce;
@@ -239,7 +239,7 @@ struct AiAgent {
     int32_t spikeRight;
     int32_t spikeAbove;
     int32_t spikeBelow;
-    int32_t prevCollision[PREV_COLLISION_COUNT];  // lowCeiling .. canWallSlide before the placement
+    int32_t prevCollision[PREV_COLLISION_COUNT]; // lowCeiling .. canWallSlide before the placement
 
     float spikeVx, spikeVy;
     int32_t chainCount;
@@ -257,7 +257,8 @@ struct AiAgent {
 };
 
 // The collision flag k (a CollisionFlag) of an agent.
-inline int32_t* collisionFlag(AiAgent* a, int k) {
+inline int32_t* collisionFlag(AiAgent* a, int k)
+{
     switch (k) {
     case COLLISION_LOW_CEILING: return &a->lowCeiling;
     case COLLISION_TOUCH_CEILING: return &a->touchCeiling;
@@ -284,13 +285,17 @@ inline int32_t* collisionFlag(AiAgent* a, int k) {
 }
 
 // Copies the first ten collision flags into prevCollision (taken at the start of a moving agent's step).
-inline void saveCollisionFlags(AiAgent* a) {
-    for (int k = 0; k < PREV_COLLISION_COUNT; k++) a->prevCollision[k] = *collisionFlag(a, k);
+inline void saveCollisionFlags(AiAgent* a)
+{
+    for (int k = 0; k < PREV_COLLISION_COUNT; k++)
+        a->prevCollision[k] = *collisionFlag(a, k);
 }
 
 // Puts the first ten collision flags back from prevCollision (an undone placement).
-inline void restoreCollisionFlags(AiAgent* a) {
-    for (int k = 0; k < PREV_COLLISION_COUNT; k++) *collisionFlag(a, k) = a->prevCollision[k];
+inline void restoreCollisionFlags(AiAgent* a)
+{
+    for (int k = 0; k < PREV_COLLISION_COUNT; k++)
+        *collisionFlag(a, k) = a->prevCollision[k];
 }
 
 // Kind masks: bit k stands for AiType k.
@@ -308,16 +313,17 @@ constexpr uint32_t AI_MASK_SIGNAL_START = 0x400050;         // 4 6 22
 constexpr uint32_t AI_MASK_HUMANOID = 0x180003;             // 0 1 19 20
 
 // Whether a kind is in a mask: a type outside 0..31 is in none.
-constexpr bool typeInMask(int32_t type, uint32_t mask) {
+constexpr bool typeInMask(int32_t type, uint32_t mask)
+{
     return static_cast<uint32_t>(type) < 32u && ((mask >> static_cast<uint32_t>(type)) & 1u) != 0;
 }
 
 // The agents of the current level and the records kept beside them.
-extern AiAgent* ais;           // objLenCURRENT_LEVEL records, index = id
-extern AiAgent* aisBackup;     // the restore point
-extern AiAgent* aisPreBackup;  // taken when the checkpoint ring starts
+extern AiAgent* ais;          // objLenCURRENT_LEVEL records, index = id
+extern AiAgent* aisBackup;    // the restore point
+extern AiAgent* aisPreBackup; // taken when the checkpoint ring starts
 extern int32_t objLenCURRENT_LEVEL;
 extern AiAgent* girlAI;
-extern AiAgent checkpointAI;  // the live checkpoint marker, outside ais and every list
-extern AiAgent old;           // copy of the agent being executed, for undoing its move
-extern AiAgent dashChecker;   // the girl in AN_DROP_ATTACK, probing the floor below her
+extern AiAgent checkpointAI; // the live checkpoint marker, outside ais and every list
+extern AiAgent old;          // copy of the agent being executed, for undoing its move
+extern AiAgent dashChecker;  // the girl in AN_DROP_ATTACK, probing the floor below her

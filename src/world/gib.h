@@ -5,7 +5,7 @@
 #include "world/agent.h"
 
 constexpr int MAX_GIBS = 64;
-extern AiAgent gibs[MAX_GIBS];  // never in a kind list or a cell
+extern AiAgent gibs[MAX_GIBS]; // never in a kind list or a cell
 
 void gibClear();
 void gibExecute();

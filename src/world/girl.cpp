@@ -43,8 +43,8 @@ int32_t girlOldHealth = 0;
 namespace {
 
 constexpr int32_t RUN_START_COUNTER = 80;
-constexpr int32_t SKID_AFTER = 70;   // a run released at or below this counter skids
-constexpr int32_t SLIDE_AFTER = 60;  // a run held down at or below this counter slides
+constexpr int32_t SKID_AFTER = 70;  // a run released at or below this counter skids
+constexpr int32_t SLIDE_AFTER = 60; // a run held down at or below this counter slides
 constexpr float HARD_SPEED_CAP = 12.0f;
 constexpr int32_t POWER_CAP = 2880;
 constexpr int32_t RUMBLE_LANDING = 1;
@@ -361,8 +361,7 @@ void stateSlide(AiAgent* a, Vec2f* vel)
         else
             aiAnimateTo(a, AN_CROUCH);
     }
-    bool goesOn = a->onIce && !a->lowCeiling ? sq(vel->x) > sq(a->iceAccel) + 0.001f && a->moveY < 0
-                                              : vel->x != 0.0f;
+    bool goesOn = a->onIce && !a->lowCeiling ? sq(vel->x) > sq(a->iceAccel) + 0.001f && a->moveY < 0 : vel->x != 0.0f;
     if (!goesOn) {
         aiSetAnAction(a, AN_SLIDE_END);
         if (a->moveY >= 0)
@@ -663,10 +662,13 @@ void facingRule(AiAgent* a, Vec2f* pos, GirlStateEnd end)
 struct Neighbours {
     AiAgent* targets = nullptr; // what she strikes or runs into
     AiAgent* pickups = nullptr;
-    AiAgent* solids = nullptr;  // doors, and blade doors while she lives
+    AiAgent* solids = nullptr; // doors, and blade doors while she lives
 };
 
-bool aliveOrDyingUpTo(const AiAgent* v, int32_t frame) { return v->health > 0 || (v->action == AN_DIE && v->frame <= frame); }
+bool aliveOrDyingUpTo(const AiAgent* v, int32_t frame)
+{
+    return v->health > 0 || (v->action == AN_DIE && v->frame <= frame);
+}
 
 AiAgent** listFor(const AiAgent* g, const AiAgent* v, Neighbours& n)
 {
@@ -912,8 +914,8 @@ void girlExecute(AiAgent* a)
     a->prevY = a->y;
     a->prevVx = a->vx;
     a->prevVy = a->vy;
-    aiAnimateAndPlace(a, &vel, old.action, old.frame, old.facingRight, old.frameTick, pos, old.frameTimer,
-                      {a->x, a->y}, {a->vx, a->vy});
+    aiAnimateAndPlace(a, &vel, old.action, old.frame, old.facingRight, old.frameTick, pos, old.frameTimer, {a->x, a->y},
+                      {a->vx, a->vy});
     girlRestCheck(a);
     if (!subSteppedMove(a, pos, vel))
         return;

@@ -154,8 +154,8 @@ void aiMvStandStill(AiAgent* a, Vec2f* vel)
         vel->x = 0.0f;
         return;
     }
-    bool holdsFast = a->active && a->param == 1 &&
-                     (a->type == AI_STRETCH || a->type == AI_BOMBER || a->type == AI_STABBY);
+    bool holdsFast =
+        a->active && a->param == 1 && (a->type == AI_STRETCH || a->type == AI_BOMBER || a->type == AI_STABBY);
     if (holdsFast || (!a->active && a->type != AI_GIRL)) {
         vel->x = 0.0f;
         return;

@@ -2,22 +2,22 @@
 #include "world/objects.h"
 #include "shell/filedata.h"
 
+#include "effects/score.h"
+#include "frontend/screens.h"
+#include "render/camera.h"
+#include "render/parallax.h"
+#include "render/posteffects.h"
+#include "render/worldobjects.h"
 #include "shell/checkpoint.h"
 #include "shell/config.h"
 #include "shell/level.h"
 #include "shell/log.h"
 #include "shell/mainloop.h"
 #include "shell/scores.h"
-#include "render/camera.h"
-#include "render/parallax.h"
-#include "render/posteffects.h"
-#include "render/worldobjects.h"
+#include "tutorial/tutorial.h"
 #include "world/agent.h"
 #include "world/registry.h"
 #include "world/snapshot.h"
-#include "effects/score.h"
-#include "frontend/screens.h"
-#include "tutorial/tutorial.h"
 
 #include <cmath>
 #include <cstdio>
@@ -44,17 +44,21 @@ static ObjectStore stores[3][OBJ_SETS];
 static int32_t bladeHomeX[MAX_AGENTS];
 static int32_t bladeHomeY[MAX_AGENTS];
 
-static LevelObject** familySets(ObjectFamily family) {
+static LevelObject** familySets(ObjectFamily family)
+{
     return family == OBJECTS_TUTORIAL ? tutobj : family == OBJECTS_EASY ? easyobj : obj;
 }
-static int32_t* familyCounts(ObjectFamily family) {
+static int32_t* familyCounts(ObjectFamily family)
+{
     return family == OBJECTS_TUTORIAL ? tutobjLen : family == OBJECTS_EASY ? easyobjLen : objLen;
 }
-static int familySize(ObjectFamily family) {
+static int familySize(ObjectFamily family)
+{
     return family == OBJECTS_TUTORIAL ? TUT_OBJ_SETS : family == OBJECTS_EASY ? EASY_OBJ_SETS : OBJ_SETS;
 }
 
-static void clearSet(ObjectFamily family, int index) {
+static void clearSet(ObjectFamily family, int index)
+{
     familySets(family)[index] = nullptr;
     familyCounts(family)[index] = 0;
     stores[family][index] = ObjectStore{};
@@ -62,8 +66,9 @@ static void clearSet(ObjectFamily family, int index) {
 
 // Checks a whole object file and fills the store; on failure writes the reason and leaves the store untouched.
 // In levels 13 and 15 a page shows action param + 1, so there a page's param must give an action.
-static bool parseObjectFile(const std::vector<uint8_t>& data, bool pageParamIsAction, ObjectStore& out,
-                            char* reason, size_t reasonSize) {
+static bool parseObjectFile(const std::vector<uint8_t>& data, bool pageParamIsAction, ObjectStore& out, char* reason,
+                            size_t reasonSize)
+{
     const int64_t size = static_cast<int64_t>(data.size());
     if (size < OBJECT_FILE_HEADER) {
         snprintf(reason, reasonSize, "%lld bytes, too short for its count", static_cast<long long>(size));
@@ -129,7 +134,7 @@ static bool parseObjectFile(const std::vector<uint8_t>& data, bool pageParamIsAc
         const uint8_t* r = data.data() + at;
         LevelObject& o = store.records[static_cast<size_t>(i)];
         o.type = readI32(r);
-        o.flip = readI32(r + 4) != 0 ? 1 : 0;  // it later selects a display list, so only 0 or 1
+        o.flip = readI32(r + 4) != 0 ? 1 : 0; // it later selects a display list, so only 0 or 1
         o.x = readI32(r + 8);
         o.y = readI32(r + 12);
         o.n = readI32(r + 16);
@@ -151,7 +156,8 @@ static bool parseObjectFile(const std::vector<uint8_t>& data, bool pageParamIsAc
 static int familyFirst(ObjectFamily family) { return family == OBJECTS_TUTORIAL ? 0 : 1; }
 static int familyLast(ObjectFamily family) { return family == OBJECTS_NORMAL ? 16 : 10; }
 
-bool objectFileLoad(ObjectFamily family, int index, const char* path) {
+bool objectFileLoad(ObjectFamily family, int index, const char* path)
+{
     if (index < familyFirst(family) || index > familyLast(family)) {
         error("No object set for", path);
         return false;
@@ -185,7 +191,8 @@ bool objectFileLoad(ObjectFamily family, int index, const char* path) {
     return true;
 }
 
-void aiInit() {
+void aiInit()
+{
     struct Family {
         ObjectFamily family;
         const char* format;
@@ -208,7 +215,8 @@ void aiInit() {
     }
 }
 
-void aiCleanup() {
+void aiCleanup()
+{
     for (int family = OBJECTS_TUTORIAL; family <= OBJECTS_NORMAL; family++)
         for (int d = 0; d < familySize(static_cast<ObjectFamily>(family)); d++)
             clearSet(static_cast<ObjectFamily>(family), d);
@@ -216,11 +224,12 @@ void aiCleanup() {
 
 // The eleven movement values of a kind, in the record's order.
 struct Movement {
-    float maxSpeed, accel, decel, iceAccel, slideDecel, maxRiseSpeed, knockSpeed, jumpSpeed, maxFallSpeed,
-        riseGravity, damping;
+    float maxSpeed, accel, decel, iceAccel, slideDecel, maxRiseSpeed, knockSpeed, jumpSpeed, maxFallSpeed, riseGravity,
+        damping;
 };
 
-static void setMovement(AiAgent* a, const Movement& m) {
+static void setMovement(AiAgent* a, const Movement& m)
+{
     a->maxSpeed = m.maxSpeed;
     a->accel = m.accel;
     a->decel = m.decel;
@@ -243,7 +252,8 @@ static constexpr Movement STABBY_MOVEMENT = {6, 1, 0.25f, 0.1f, 0.2f, 30, 25, 8,
 static constexpr Movement GHOST_MOVEMENT = {6, 1, 0.75f, 0.1f, 0.2f, 30, 25, 8, 18, 1, 0.2f};
 
 // The kind's own starting values, over the common defaults.
-static void kindSetUp(AiAgent* a, const LevelObject& o) {
+static void kindSetUp(AiAgent* a, const LevelObject& o)
+{
     switch (a->type) {
     case AI_GIRL:
         a->action = AN_TITLE_POSE;
@@ -251,31 +261,21 @@ static void kindSetUp(AiAgent* a, const LevelObject& o) {
         setMovement(a, GIRL_MOVEMENT);
         girlAI = a;
         break;
-    case AI_STRETCH:
-        setMovement(a, STRETCH_MOVEMENT);
-        break;
-    case AI_SPIKEBLOB:
-        setMovement(a, SPIKEBLOB_MOVEMENT);
-        break;
-    case AI_KIND3:
-        a->action = AN_SETUP;
-        break;
+    case AI_STRETCH: setMovement(a, STRETCH_MOVEMENT); break;
+    case AI_SPIKEBLOB: setMovement(a, SPIKEBLOB_MOVEMENT); break;
+    case AI_KIND3: a->action = AN_SETUP; break;
     case AI_SAW:
         a->maxSpeed = static_cast<float>(o.param & ~0x8000) * 3.0f / 100.0f;
         if (a->pathLen >= 2) {
             a->pathIndex = 1;
             if (o.param & 0x8000)
-                a->inputY = 1;  // starts stopped
+                a->inputY = 1; // starts stopped
         }
         break;
-    case AI_SPEAR:
-        a->action = AN_SPEAR;
-        break;
-    case AI_PLATFORM:
-        a->maxSpeed = static_cast<float>(o.param & ~0xC000) * 3.0f / 100.0f;
-        break;
+    case AI_SPEAR: a->action = AN_SPEAR; break;
+    case AI_PLATFORM: a->maxSpeed = static_cast<float>(o.param & ~0xC000) * 3.0f / 100.0f; break;
     case AI_LEVELEND:
-        a->action = o.param == 1 ? 1 : o.param == 0 ? 2 : 3;  // 3: the heart of level 11
+        a->action = o.param == 1 ? 1 : o.param == 0 ? 2 : 3; // 3: the heart of level 11
         break;
     case AI_SQUIDY:
         a->action = AN_RUN;
@@ -303,9 +303,7 @@ static void kindSetUp(AiAgent* a, const LevelObject& o) {
         a->hitCount = 0;
         setMovement(a, BOMBER_MOVEMENT);
         break;
-    case AI_STABBY:
-        setMovement(a, STABBY_MOVEMENT);
-        break;
+    case AI_STABBY: setMovement(a, STABBY_MOVEMENT); break;
     case AI_GHOST:
         setMovement(a, GHOST_MOVEMENT);
         a->health = 66;
@@ -320,13 +318,14 @@ static void kindSetUp(AiAgent* a, const LevelObject& o) {
         a->inputY = 0;
         a->prevMoveY = 0;
         break;
-    default:  // the checkpoint object, page, kind 9, door, blood bubble and trigger keep the common values
+    default: // the checkpoint object, page, kind 9, door, blood bubble and trigger keep the common values
         break;
     }
 }
 
 // The marker stands 80 units above the girl, and the ring effect rests on it.
-static void placeMarkerAtGirl() {
+static void placeMarkerAtGirl()
+{
     checkpointAI.health = 100;
     checkpointAI.x = girlAI->x;
     checkpointAI.y = girlAI->y - 80.0f;
@@ -340,7 +339,8 @@ static void placeMarkerAtGirl() {
     EF_ring_actual_pos[1] = checkpointAI.y;
 }
 
-static void freeAgents() {
+static void freeAgents()
+{
     delete[] ais;
     delete[] aisBackup;
     delete[] aisPreBackup;
@@ -349,7 +349,8 @@ static void freeAgents() {
     girlAI = nullptr;
 }
 
-void reloadObjects(int level) {
+void reloadObjects(int level)
+{
     // 1. Empty the grid and the kind lists, drop the last level's agents and the object images.
     memset(cells, 0, sizeof cells);
     aiTypeClear();
@@ -367,7 +368,7 @@ void reloadObjects(int level) {
     const LevelObject* set = familySets(family)[level];
     int32_t count = familyCounts(family)[level];
     if (count == 0)
-        return;  // a set that failed to load, already reported at start-up: no agents, no girl
+        return; // a set that failed to load, already reported at start-up: no agents, no girl
     objLenCURRENT_LEVEL = count;
     ais = new AiAgent[count]();
     aisBackup = new AiAgent[count]();
@@ -378,7 +379,7 @@ void reloadObjects(int level) {
         const LevelObject& o = set[i];
         AiAgent* a = &ais[i];
         a->id = i;
-        if (o.type == AI_HORIZON) {  // only the parallax origin: the slot stays empty and joins no list
+        if (o.type == AI_HORIZON) { // only the parallax origin: the slot stays empty and joins no list
             HorizonPosX = o.x;
             HorizonPosY = o.y;
             continue;
@@ -430,14 +431,15 @@ void reloadObjects(int level) {
     memcpy(aisBackup, aisPreBackup, sizeof(AiAgent) * static_cast<size_t>(count));
 }
 
-void loadObjects(int level) {
+void loadObjects(int level)
+{
     reloadObjects(level);
     // Only story levels in play resume, and only from a file that holds a checkpoint.
     if (TUTORIAL_FLAG || CURRENT_LEVEL < 1 || CURRENT_LEVEL > 11 || !girlAI)
         return;
     if (!CHECKPOINT_FILES[(EASY_FLAG ? 12 : 0) + CURRENT_LEVEL])
         return;
-    titleScreenPos = 720.0f;  // the title card is skipped
+    titleScreenPos = 720.0f; // the title card is skipped
     checkpointFileLoad();
     aiRestore();
     placeMarkerAtGirl();

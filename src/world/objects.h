@@ -6,7 +6,7 @@
 // built from it borrow them as pathX and pathY.
 struct LevelObject {
     int32_t type;
-    int32_t flip;  // 1 faces right, 0 faces left (kept as 0 or 1 whatever the file holds)
+    int32_t flip; // 1 faces right, 0 faces left (kept as 0 or 1 whatever the file holds)
     int32_t x, y;
     int32_t n;
     int32_t* listA;

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr int LIFT_LIMIT = 31;          // the 31st lift out of the floor reverts them all
-constexpr int CONTACT_MOVES = 18;       // moves of a keep-contact rule
-constexpr int STABBY_FLOOR_MOVES = 66;  // a stabby follows its floor down ledges this far
-constexpr int SEARCH_REACH = 32;        // the search tries offsets 0..32 each way
+constexpr int LIFT_LIMIT = 31;         // the 31st lift out of the floor reverts them all
+constexpr int CONTACT_MOVES = 18;      // moves of a keep-contact rule
+constexpr int STABBY_FLOOR_MOVES = 66; // a stabby follows its floor down ledges this far
+constexpr int SEARCH_REACH = 32;       // the search tries offsets 0..32 each way
 
 // The trial positions of one placement and what it has decided so far.
 struct Trial {
@@ -232,8 +232,8 @@ void badCollisionStateDoReset(AiAgent* a, const AnimationSnapshot& old, Vec2f ba
     restoreCollisionFlags(a);
 }
 
-void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFrame, int32_t oldFacing,
-                       int32_t oldTick, Vec2f pos, float oldTimer, Vec2f backPos, Vec2f backVel)
+void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,
+                       Vec2f pos, float oldTimer, Vec2f backPos, Vec2f backVel)
 {
     Trial t;
     t.a = a;

@@ -31,27 +31,30 @@ AiAgent* aiTypeHead[AI_TYPE_COUNT];
 int32_t AttackNum[MAX_AGENTS];
 int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS];
 
-int32_t worldTrunc(float v) {
+int32_t worldTrunc(float v)
+{
     // Comparisons are false for NaN, so a NaN lands outside too.
     if (!(v > -16777216.0f && v < 16777216.0f))
         return WORLD_OUTSIDE;
     return static_cast<int32_t>(v);
 }
 
-AiAgent* cellRemove(AiAgent* a) {
+AiAgent* cellRemove(AiAgent* a)
+{
     AiAgent* next = a->cellNext;
     if (next)
         next->cellPrev = a->cellPrev;
     if (a->cellPrev)
         a->cellPrev->cellNext = next;
-    else if (cells[a->cellY][a->cellX] == a)  // cellX/cellY only ever hold grid coordinates
+    else if (cells[a->cellY][a->cellX] == a) // cellX/cellY only ever hold grid coordinates
         cells[a->cellY][a->cellX] = next;
     a->cellNext = nullptr;
     a->cellPrev = nullptr;
     return next;
 }
 
-void cellInsert(AiAgent* a) {
+void cellInsert(AiAgent* a)
+{
     cellRemove(a);
     int32_t tx = worldTrunc(a->x);
     int32_t ty = worldTrunc(a->y);
@@ -69,7 +72,8 @@ void cellInsert(AiAgent* a) {
     a->cellY = row;
 }
 
-void aiTypeInsert(AiAgent* a) {
+void aiTypeInsert(AiAgent* a)
+{
     cellInsert(a);
     AiAgent*& head = aiTypeHead[a->type];
     a->typeNext = head;
@@ -80,7 +84,8 @@ void aiTypeInsert(AiAgent* a) {
     a->inKindList = 1;
 }
 
-AiAgent* aiTypeRemove(AiAgent* a) {
+AiAgent* aiTypeRemove(AiAgent* a)
+{
     cellRemove(a);
     // Removing an agent twice would relink its former neighbours; the second removal does nothing.
     if (!a->inKindList)
@@ -96,28 +101,32 @@ AiAgent* aiTypeRemove(AiAgent* a) {
     return a->typeNext;
 }
 
-void aiTypeClear() {
+void aiTypeClear()
+{
     for (AiAgent*& head : aiTypeHead)
         head = nullptr;
     for (int i = 0; i < objLenCURRENT_LEVEL; i++)
         ais[i].inKindList = 0;
 }
 
-void cellClear() {
+void cellClear()
+{
     memset(AttackNum, 0, sizeof AttackNum);
     memset(AttackHitBy, 0, sizeof AttackHitBy);
     memset(cells, 0, sizeof cells);
 }
 
-void aiWalkKind(int type, void (*fn)(AiAgent*)) {
+void aiWalkKind(int type, void (*fn)(AiAgent*))
+{
     AiAgent* a = aiTypeHead[type];
     while (a) {
         fn(a);
-        a = a->typeNext;  // read after the call: fn may have removed a or its successor
+        a = a->typeNext; // read after the call: fn may have removed a or its successor
     }
 }
 
-void aiDetermine() {
+void aiDetermine()
+{
     if (girlAI)
         girlDetermine(girlAI);
     aiWalkKind(AI_STRETCH, stretchDetermine);
@@ -127,8 +136,9 @@ void aiDetermine() {
     aiWalkKind(AI_GHOST, ghostDetermine);
 }
 
-void aiExecute() {
-    aiWalkKind(AI_PLATFORM, platformExecute);  // platforms move first, so riders are carried before they act
+void aiExecute()
+{
+    aiWalkKind(AI_PLATFORM, platformExecute); // platforms move first, so riders are carried before they act
     if (girlAI)
         girlExecute(girlAI);
     aiWalkKind(AI_SAW, sawExecute);
@@ -137,7 +147,7 @@ void aiExecute() {
     aiWalkKind(AI_PAGE, pageExecute);
     checkpointExecute(&checkpointAI);
     aiWalkKind(AI_LEVELEND, levelendExecute);
-    aiWalkKind(AI_SQUIDY, squidyExecute);  // the squidy decides inside its own step
+    aiWalkKind(AI_SQUIDY, squidyExecute); // the squidy decides inside its own step
     aiWalkKind(AI_DOOR, doorExecute);
     aiWalkKind(AI_FSWITCH, fswitchExecute);
     aiWalkKind(AI_WSWITCH, wswitchExecute);
@@ -157,7 +167,8 @@ void aiExecute() {
 }
 
 // The block rows row0..row1 and columns col0..col1 cut to the grid.
-static CellBlock cutToGrid(int row0, int row1, int col0, int col1) {
+static CellBlock cutToGrid(int row0, int row1, int col0, int col1)
+{
     CellBlock b;
     b.row0 = row0 < 0 ? 0 : row0;
     b.row1 = row1 > CELL_COUNT - 1 ? CELL_COUNT - 1 : row1;
@@ -166,7 +177,8 @@ static CellBlock cutToGrid(int row0, int row1, int col0, int col1) {
     return b;
 }
 
-CellBlock cellBlock3x3(float x, float y) {
+CellBlock cellBlock3x3(float x, float y)
+{
     int32_t tx = worldTrunc(x);
     int32_t ty = worldTrunc(y);
     int row = ty >> CELL_SHIFT;
@@ -174,7 +186,8 @@ CellBlock cellBlock3x3(float x, float y) {
     return cutToGrid(row - 1, row + 1, col - 1, col + 1);
 }
 
-CellBlock cellBlock2x2(float x, float y) {
+CellBlock cellBlock2x2(float x, float y)
+{
     int32_t tx = worldTrunc(x);
     int32_t ty = worldTrunc(y);
     int row = (ty >> CELL_SHIFT) + ((ty >> (CELL_SHIFT - 1)) & 1) - 1;
@@ -182,7 +195,8 @@ CellBlock cellBlock2x2(float x, float y) {
     return cutToGrid(row, row + 1, col, col + 1);
 }
 
-AiAgent* aiSolidList(const CellBlock& b) {
+AiAgent* aiSolidList(const CellBlock& b)
+{
     return aiGatherBlock(b, [](const AiAgent* a) { return typeInMask(a->type, AI_MASK_DOOR_SOLID); });
 }
 
@@ -193,7 +207,8 @@ int32_t Mini(int32_t a, int32_t b) { return a < b ? a : b; }
 
 float EaseOut(float t, float k) { return t / ((1.0f - t) * (1.0f / k - 2.0f) + 1.0f); }
 
-float EaseInOut(float t, float k) {
+float EaseInOut(float t, float k)
+{
     if (t < 0.5f) {
         float u = 2.0f * t;
         return 0.5f * u / ((1.0f - u) * (1.0f / k - 2.0f) + 1.0f);

@@ -9,10 +9,10 @@ constexpr int CELL_COUNT = 256;
 constexpr int CELL_SHIFT = 9;
 constexpr int32_t WORLD_LIMIT = 131071;
 
-extern AiAgent* cells[CELL_COUNT][CELL_COUNT];  // [row][column]
+extern AiAgent* cells[CELL_COUNT][CELL_COUNT]; // [row][column]
 extern AiAgent* aiTypeHead[AI_TYPE_COUNT];
 extern int32_t AttackNum[MAX_AGENTS];
-extern int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS];  // [attacker id][victim id]
+extern int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS]; // [attacker id][victim id]
 
 void cellInsert(AiAgent* a);
 AiAgent* cellRemove(AiAgent* a);
@@ -47,7 +47,8 @@ CellBlock cellBlock2x2(float x, float y);
 // row by row, upper row first, columns left to right, each cell's list from its head; every kept agent is
 // pushed at the front, so the list runs in reverse visiting order. Returns the head (null when empty).
 template <class Keep>
-AiAgent* aiGatherBlock(const CellBlock& b, Keep keep) {
+AiAgent* aiGatherBlock(const CellBlock& b, Keep keep)
+{
     AiAgent* head = nullptr;
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t PreBackup_CURRENT_SCORE;  // the level score saved with aisPreBackup
-extern int32_t Backup_CURRENT_SCORE;     // the level score saved with aisBackup
+extern int32_t PreBackup_CURRENT_SCORE; // the level score saved with aisPreBackup
+extern int32_t Backup_CURRENT_SCORE;    // the level score saved with aisBackup
 
 // Carries out the pending checkpoint request; 1 after a restore to a checkpoint, else 0.
 int32_t aiCheckPointFunction();

@@ -30,19 +30,19 @@ struct SpikeRule {
 };
 
 constexpr SpikeRule SPIKE_RULES[13] = {
-    {0, {NOT_HERE, NOT_HERE, NOT_HERE, NOT_HERE}},                                        // no spike
-    {SPIKE_GIVES_LEFT | SPIKE_GIVES_UP, {HALF_L | HALF_U, NOT_HERE, HALF_U | HALF_L, NOT_HERE}},   // UL
-    {SPIKE_GIVES_UP, {NOT_HERE, NOT_HERE, HALF_U, NOT_HERE}},                             // UU
-    {SPIKE_GIVES_RIGHT | SPIKE_GIVES_UP, {NOT_HERE, HALF_R | HALF_U, HALF_U | HALF_R, NOT_HERE}},  // UR
-    {SPIKE_GIVES_RIGHT, {NOT_HERE, HALF_R, NOT_HERE, NOT_HERE}},                          // RR
+    {0, {NOT_HERE, NOT_HERE, NOT_HERE, NOT_HERE}},                                                  // no spike
+    {SPIKE_GIVES_LEFT | SPIKE_GIVES_UP, {HALF_L | HALF_U, NOT_HERE, HALF_U | HALF_L, NOT_HERE}},    // UL
+    {SPIKE_GIVES_UP, {NOT_HERE, NOT_HERE, HALF_U, NOT_HERE}},                                       // UU
+    {SPIKE_GIVES_RIGHT | SPIKE_GIVES_UP, {NOT_HERE, HALF_R | HALF_U, HALF_U | HALF_R, NOT_HERE}},   // UR
+    {SPIKE_GIVES_RIGHT, {NOT_HERE, HALF_R, NOT_HERE, NOT_HERE}},                                    // RR
     {SPIKE_GIVES_RIGHT | SPIKE_GIVES_DOWN, {NOT_HERE, HALF_R | HALF_D, NOT_HERE, HALF_D | HALF_R}}, // DR
-    {SPIKE_GIVES_DOWN, {NOT_HERE, NOT_HERE, NOT_HERE, HALF_D}},                           // DD
+    {SPIKE_GIVES_DOWN, {NOT_HERE, NOT_HERE, NOT_HERE, HALF_D}},                                     // DD
     {SPIKE_GIVES_LEFT | SPIKE_GIVES_DOWN, {HALF_L | HALF_D, NOT_HERE, NOT_HERE, HALF_D | HALF_L}},  // DL
-    {SPIKE_GIVES_LEFT, {HALF_L, NOT_HERE, NOT_HERE, NOT_HERE}},                           // LL
-    {SPIKE_GIVES_LEFT | SPIKE_GIVES_UP, {HALF_L, NOT_HERE, HALF_U, NOT_HERE}},            // UULL
-    {SPIKE_GIVES_LEFT | SPIKE_GIVES_DOWN, {HALF_L, NOT_HERE, NOT_HERE, HALF_D}},          // DDLL
-    {SPIKE_GIVES_RIGHT | SPIKE_GIVES_UP, {NOT_HERE, HALF_R, HALF_U, NOT_HERE}},           // UURR
-    {SPIKE_GIVES_RIGHT | SPIKE_GIVES_DOWN, {NOT_HERE, HALF_R, NOT_HERE, HALF_D}},         // DDRR
+    {SPIKE_GIVES_LEFT, {HALF_L, NOT_HERE, NOT_HERE, NOT_HERE}},                                     // LL
+    {SPIKE_GIVES_LEFT | SPIKE_GIVES_UP, {HALF_L, NOT_HERE, HALF_U, NOT_HERE}},                      // UULL
+    {SPIKE_GIVES_LEFT | SPIKE_GIVES_DOWN, {HALF_L, NOT_HERE, NOT_HERE, HALF_D}},                    // DDLL
+    {SPIKE_GIVES_RIGHT | SPIKE_GIVES_UP, {NOT_HERE, HALF_R, HALF_U, NOT_HERE}},                     // UURR
+    {SPIKE_GIVES_RIGHT | SPIKE_GIVES_DOWN, {NOT_HERE, HALF_R, NOT_HERE, HALF_D}},                   // DDRR
 };
 
 constexpr int32_t PLATFORM_CARRIES_RISING = (1 << 14) | (1 << 15);
@@ -98,7 +98,7 @@ void touchSpike(AiAgent* a, int32_t column, int32_t row, SpikePlace place, int b
     if (rule.gives & SPIKE_GIVES_DOWN)
         a->onFloor = a->spikeBelow = 1;
     bool into = (place == PLACE_LEFT_COLUMN && a->vx < 0) || (place == PLACE_RIGHT_COLUMN && a->vx > 0) ||
-                (place == PLACE_TOP_ROW && a->vy < 0) || (place == PLACE_BOTTOM_ROW && a->vy > 0);
+        (place == PLACE_TOP_ROW && a->vy < 0) || (place == PLACE_BOTTOM_ROW && a->vy > 0);
     if (into) {
         a->spikeVx = a->vx;
         a->spikeVy = a->vy;

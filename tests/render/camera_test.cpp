@@ -138,7 +138,7 @@ TEST_F(CameraFixture, LookingUpRisesToTheFullHeightAfterFortyEightSteps)
     ASSERT_EQ(cameraLookVertDistance, 0);
     ASSERT_EQ(cameraLookTime, 1);
     const int expected[] = {11, 10, 10, 10, 10, 10, 10, 9, 9, 8, 8, 8, 7, 7, 7, 6, 6, 5, 5, 5, 4, 4, 4, 4,
-                            3,  3,  3,  3,  2,  2,  2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+                            3,  3,  3,  3,  2,  2,  2,  2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     int before = 0;
     for (size_t i = 0; i < sizeof expected / sizeof expected[0]; i++) {
         renderCamera();
@@ -181,7 +181,8 @@ TEST_F(CameraFixture, LookingRightAimsSixHundredAndDecaysAfterRelease)
 {
     placeAtGirl();
     // Worked out in single precision: 20 steps held, then released.
-    const int held[] = {42, 81, 117, 150, 181, 210, 237, 262, 285, 307, 327, 346, 363, 379, 394, 408, 421, 433, 444, 454};
+    const int held[] = {42,  81,  117, 150, 181, 210, 237, 262, 285, 307,
+                        327, 346, 363, 379, 394, 408, 421, 433, 444, 454};
     const int released[] = {464, 473, 481, 489, 496, 503, 509, 515, 520, 494, 469, 445, 422, 400, 380};
     in_cur->lookX = 1;
     for (size_t i = 0; i < sizeof held / sizeof held[0]; i++) {
@@ -236,8 +237,8 @@ TEST_F(CameraFixture, DashClocksFollowTheStreak)
         lengths.push_back(dashLength);
         times.push_back(timeInDash);
     }
-    const std::vector<int> expectLengths = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 16, 16, 16,
-                                            16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0,  0,  0};
+    const std::vector<int> expectLengths = {1,  2,  3,  4,  5,  6,  7,  8, 9, 10, 11, 12, 13, 14, 15, 16, 16, 16, 16,
+                                            16, 15, 14, 13, 12, 11, 10, 9, 8, 7,  6,  5,  4,  3,  2,  1,  0,  0,  0};
     EXPECT_EQ(lengths, expectLengths);
     for (int i = 0; i < 20; i++)
         EXPECT_EQ(times[i], i + 1) << "dashing step " << i;

@@ -4,6 +4,7 @@
 #include "rendertest.h"
 #include "support/testhome.h"
 
+#include "frontend/screens.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/frames.h"
@@ -13,11 +14,10 @@
 #include "shell/input.h"
 #include "shell/level.h"
 #include "shell/replay.h"
+#include "tutorial/tutorial.h"
 #include "world/girl.h"
 #include "world/objects.h"
 #include "world/registry.h"
-#include "frontend/screens.h"
-#include "tutorial/tutorial.h"
 
 #include <cmath>
 #include <cstring>
@@ -85,8 +85,8 @@ int checkGirlPicture(const PixelReader& px)
                 continue;
             Rgb want = {t[0], t[1], t[2]};
             Rgb got = pixel(px, x, y);
-            EXPECT_TRUE(same(got, want)) << "girl texel " << tx << "," << ty << " at screen " << x << "," << y
-                                         << ": " << text(got) << ", expected " << text(want);
+            EXPECT_TRUE(same(got, want)) << "girl texel " << tx << "," << ty << " at screen " << x << "," << y << ": "
+                                         << text(got) << ", expected " << text(want);
             checked++;
         }
     return checked;

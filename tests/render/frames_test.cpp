@@ -1,9 +1,9 @@
 // The sprite frame table: the loader's fields and slot checks, the two lists of a frame, the checked lookups,
 // the placement rule, the unshrunk atlas texels, and a mirrored sprite's pixels in a real window.
+#include "content/writers.h"
 #include "render/frames.h"
 #include "render/renderer.h"
 #include "render/tilemap.h"
-#include "content/writers.h"
 #include "rendertest.h"
 #include "support/glrecorder.h"
 #include "support/testhome.h"
@@ -214,10 +214,11 @@ TEST_F(FrameTableTest, ListsDrawThePictureMirroredFacingRightExceptTheCheckpoint
     // Girl action 1 frame 0: picture (3, 5) 7 x 9 of a 64 x 32 atlas, drawn 21 x 27.
     auto quad = [](float uA, float uB, float vT, float vB, float w, float h) {
         return std::vector<std::string>{
-            glCallText("glBegin", GL_QUADS),  glCallText("glTexCoord2f", uA, vT), glCallText("glVertex2f", 0.0f, 0.0f),
-            glCallText("glTexCoord2f", uB, vT), glCallText("glVertex2f", w, 0.0f), glCallText("glTexCoord2f", uB, vB),
-            glCallText("glVertex2f", w, h),   glCallText("glTexCoord2f", uA, vB), glCallText("glVertex2f", 0.0f, h),
-            glCallText("glEnd"),
+            glCallText("glBegin", GL_QUADS),      glCallText("glTexCoord2f", uA, vT),
+            glCallText("glVertex2f", 0.0f, 0.0f), glCallText("glTexCoord2f", uB, vT),
+            glCallText("glVertex2f", w, 0.0f),    glCallText("glTexCoord2f", uB, vB),
+            glCallText("glVertex2f", w, h),       glCallText("glTexCoord2f", uA, vB),
+            glCallText("glVertex2f", 0.0f, h),    glCallText("glEnd"),
         };
     };
     const float uL = 3 / 64.0f, uR = 10 / 64.0f, vT = 5 / 32.0f, vB = 14 / 32.0f;
@@ -235,8 +236,8 @@ TEST_F(FrameTableTest, ListsDrawThePictureMirroredFacingRightExceptTheCheckpoint
     struct Miss {
         int32_t type, action, frame;
     };
-    for (const Miss& m : {Miss{0, 1, 2}, Miss{0, 1, -1}, Miss{0, 0, 0}, Miss{-1, 1, 0}, Miss{82, 1, 0},
-                          Miss{0, 73, 0}, Miss{0, -1, 0}}) {
+    for (const Miss& m : {Miss{0, 1, 2}, Miss{0, 1, -1}, Miss{0, 0, 0}, Miss{-1, 1, 0}, Miss{82, 1, 0}, Miss{0, 73, 0},
+                          Miss{0, -1, 0}}) {
         EXPECT_EQ(frameAt(m.type, m.action, m.frame), nullptr) << m.type << "/" << m.action << "/" << m.frame;
         EXPECT_EQ(frameListAt(m.type, m.action, 0, m.frame), 0u) << m.type << "/" << m.action << "/" << m.frame;
     }
@@ -265,12 +266,9 @@ TEST(FramePlacement, RuleTable)
     };
     const Case cases[] = {
         // Left edge x + 4 offsetX facing left, x - (4 (offsetX + width) - 4) facing right; top y + 4 offsetY + 1.
-        {320, 400, 0, -5, -10, 10, 20, 0, 0, 225, 269},
-        {320, 400, 1, -5, -10, 10, 20, 0, 0, 228, 269},
-        {320, 400, 0, -5, -10, 10, 20, 100, 50, 125, 219},
-        {320, 400, 1, -5, -10, 10, 20, -7, 3, 235, 266},
-        {321.7f, 400.9f, 0, 0, 0, 4, 4, 0, 0, 241, 300},
-        {-10.5f, -3, 0, 0, 0, 4, 4, 0, 0, -7, -2},
+        {320, 400, 0, -5, -10, 10, 20, 0, 0, 225, 269},    {320, 400, 1, -5, -10, 10, 20, 0, 0, 228, 269},
+        {320, 400, 0, -5, -10, 10, 20, 100, 50, 125, 219}, {320, 400, 1, -5, -10, 10, 20, -7, 3, 235, 266},
+        {321.7f, 400.9f, 0, 0, 0, 4, 4, 0, 0, 241, 300},   {-10.5f, -3, 0, 0, 0, 4, 4, 0, 0, -7, -2},
     };
     for (const Case& c : cases) {
         FrameRecord r = {};

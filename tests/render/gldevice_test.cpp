@@ -23,7 +23,9 @@ char fakeAddresses[512];
 const GLubyte* APIENTRY fakeGetString(GLenum which)
 {
     getStringCalls++;
-    const std::string& s = which == GL_VERSION ? driverVersion : which == GL_EXTENSIONS ? driverExtensions : driverVersion;
+    const std::string& s = which == GL_VERSION ? driverVersion
+        : which == GL_EXTENSIONS               ? driverExtensions
+                                               : driverVersion;
     return reinterpret_cast<const GLubyte*>(s.c_str());
 }
 GLenum APIENTRY fakeGetError() { return GL_NO_ERROR; }
@@ -114,22 +116,76 @@ TEST(GLDevice, CapabilityFlagsNeedTheNamesAndTheFeature)
     const char* mesa = "GL_ARB_multitexture GL_EXT_framebuffer_object GL_ARB_framebuffer_object GL_ARB_shader_objects";
     const Case cases[] = {
         {"everything present", true, true, {}, "4.5 (Compatibility Profile) Mesa 22.3.6", mesa, 1, 1, 1, 1, false},
-        {"core framebuffer names absent, EXT present", false, true, {}, "2.1 Mesa", "GL_EXT_framebuffer_object", 1, 1,
-         1, 1, true},
+        {"core framebuffer names absent, EXT present",
+         false,
+         true,
+         {},
+         "2.1 Mesa",
+         "GL_EXT_framebuffer_object",
+         1,
+         1,
+         1,
+         1,
+         true},
         {"both framebuffer sets absent", false, false, {}, "4.5", mesa, 1, 1, 0, 1, true},
-        {"one EXT name absent", false, true, {"glGenRenderbuffersEXT"}, "2.1", "GL_EXT_framebuffer_object", 1, 1, 0,
-         1, true},
+        {"one EXT name absent",
+         false,
+         true,
+         {"glGenRenderbuffersEXT"},
+         "2.1",
+         "GL_EXT_framebuffer_object",
+         1,
+         1,
+         0,
+         1,
+         true},
         {"a shader name absent", true, true, {"glUseProgram"}, "4.5", mesa, 1, 1, 1, 0, false},
         {"a client-array name absent", true, true, {"glDrawArrays"}, "4.5", mesa, 1, 0, 1, 1, false},
         // A driver answers every name, so only the context's own report can tell.
-        {"names answer, GL 2.1 without framebuffer objects", true, true, {}, "2.1 Mesa", "GL_ARB_multitexture", 1, 1,
-         0, 1, true},
-        {"names answer, GL 2.1 with the EXT extension only", true, true, {}, "2.1", "GL_EXT_framebuffer_object", 1, 1,
-         1, 1, true},
-        {"names answer, GL 2.1 with the ARB extension", true, true, {}, "2.1", "GL_ARB_framebuffer_object", 1, 1, 1, 1,
+        {"names answer, GL 2.1 without framebuffer objects",
+         true,
+         true,
+         {},
+         "2.1 Mesa",
+         "GL_ARB_multitexture",
+         1,
+         1,
+         0,
+         1,
+         true},
+        {"names answer, GL 2.1 with the EXT extension only",
+         true,
+         true,
+         {},
+         "2.1",
+         "GL_EXT_framebuffer_object",
+         1,
+         1,
+         1,
+         1,
+         true},
+        {"names answer, GL 2.1 with the ARB extension",
+         true,
+         true,
+         {},
+         "2.1",
+         "GL_ARB_framebuffer_object",
+         1,
+         1,
+         1,
+         1,
          false},
-        {"an extension name is matched as a whole word", true, true, {}, "2.1", "GL_EXT_framebuffer_object_x", 1, 1, 0,
-         1, true},
+        {"an extension name is matched as a whole word",
+         true,
+         true,
+         {},
+         "2.1",
+         "GL_EXT_framebuffer_object_x",
+         1,
+         1,
+         0,
+         1,
+         true},
         {"GL 1.5 has no GLSL", true, true, {}, "1.5", "GL_EXT_framebuffer_object", 1, 1, 1, 0, true},
         {"GL 3.0 has core framebuffers", true, false, {}, "3.0", "", 1, 1, 1, 1, false},
     };
@@ -144,8 +200,9 @@ TEST(GLDevice, CapabilityFlagsNeedTheNamesAndTheFeature)
         EXPECT_EQ(GLDevice.hasGLSL, c.glsl);
         EXPECT_EQ(GLDevice.maxTextureSize, 8192);
         EXPECT_EQ(SHADER_FLAG, c.framebuffers ? 2 : 0) << "the post effects need render targets";
-        bool askedExt = std::any_of(askedNames.begin(), askedNames.end(),
-                                    [](const std::string& n) { return n.size() > 3 && n.substr(n.size() - 3) == "EXT"; });
+        bool askedExt = std::any_of(askedNames.begin(), askedNames.end(), [](const std::string& n) {
+            return n.size() > 3 && n.substr(n.size() - 3) == "EXT";
+        });
         EXPECT_EQ(askedExt, c.extSlots) << "EXT names asked for";
         for (int i = 0; i < GL_ENTRY_POINT_COUNT; i++) {
             if (glEntryPoints[i].group != GL_GROUP_F)

@@ -139,9 +139,12 @@ TEST_F(LoaderTest, FailuresAreReportedAndClearTheOutputs)
         uint32_t code;
         std::string line; // the loader's line, up to the decoder's own words
     } cases[] = {
-        {"Content/missing.png", 78, "Unable to PNG IMG_Load(" + content + "Content/missing.png): 78: failed to open file for reading\n"},
-        {"Content/short.png", 27, "Unable to PNG IMG_Load(" + content + "Content/short.png): 27: PNG file is smaller than a PNG header\n"},
-        {"Content/missing.jpg", IMAGE_ERROR_UNREADABLE, "Unable to JPEG IMG_Load(" + content + "Content/missing.jpg): 1000: "},
+        {"Content/missing.png", 78,
+         "Unable to PNG IMG_Load(" + content + "Content/missing.png): 78: failed to open file for reading\n"},
+        {"Content/short.png", 27,
+         "Unable to PNG IMG_Load(" + content + "Content/short.png): 27: PNG file is smaller than a PNG header\n"},
+        {"Content/missing.jpg", IMAGE_ERROR_UNREADABLE,
+         "Unable to JPEG IMG_Load(" + content + "Content/missing.jpg): 1000: "},
         {"Content/bad.jpg", IMAGE_ERROR_UNREADABLE, "Unable to JPEG IMG_Load(" + content + "Content/bad.jpg): 1000: "},
     };
     for (const auto& c : cases) {
@@ -172,7 +175,8 @@ TEST_F(LoaderTest, LargerPicturesAreResampledToASquare)
     EXPECT_EQ(textureH, 4096);
     const struct {
         int d, source;
-    } rows[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {2047, 500}, {4095, 999}}, columns[] = {{0, 0}, {1, 1}, {2, 2}, {2047, 2499}, {4095, 4999}};
+    } rows[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {2047, 500}, {4095, 999}},
+      columns[] = {{0, 0}, {1, 1}, {2, 2}, {2047, 2499}, {4095, 4999}};
     for (const auto& r : rows)
         for (const auto& c : columns) {
             const uint8_t* t = texels + ((size_t)r.d * 4096 + c.d) * 4;
@@ -199,10 +203,10 @@ TEST_F(LoaderTest, TheLimitIsBoundedBelowAndByTheDriver)
     ASSERT_TRUE(writePng(content + "Content/strip.png", 200, 10, positionPicture(200, 10)));
     const struct {
         int32_t setting, driver, edge; // edge 0: passes unchanged
-        int lastColumn;                 // the source column of the last texel
+        int lastColumn;                // the source column of the last texel
     } cases[] = {
-        {0, 0, 64, 197}, {-7, 0, 64, 197}, {100, 0, 100, 198}, {100000, 0, 0, 199}, {4096, 128, 128, 198},
-        {4096, 8192, 0, 199},
+        {0, 0, 64, 197},     {-7, 0, 64, 197},      {100, 0, 100, 198},
+        {100000, 0, 0, 199}, {4096, 128, 128, 198}, {4096, 8192, 0, 199},
     };
     for (const auto& c : cases) {
         MAX_TEXTURE_SIZE = c.setting;

@@ -35,12 +35,18 @@ TEST(RendererCalls, TextureUploadReportsEachStepWhenNamed)
     EXPECT_EQ(tex, 1u);
     const std::string error = glCallText("glGetError");
     const std::vector<std::string> want = {
-        glCallText("glGenTextures", 1, (GLuint*)&tex), error,
-        glCallText("glBindTexture", GL_TEXTURE_2D, 1), error,
-        glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT), error,
-        glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT), error,
-        glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST), error,
-        glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST), error,
+        glCallText("glGenTextures", 1, (GLuint*)&tex),
+        error,
+        glCallText("glBindTexture", GL_TEXTURE_2D, 1),
+        error,
+        glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT),
+        error,
+        glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT),
+        error,
+        glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST),
+        error,
+        glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST),
+        error,
         glCallText("glTexImage2D", GL_TEXTURE_2D, 0, GL_RGBA, 4, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, (const void*)texels),
         error,
     };
@@ -64,10 +70,14 @@ TEST(RendererCalls, LoadingFrameCoversTheVirtualScreen)
         glCallText("glBindTexture", GL_TEXTURE_2D, 5),
         glCallText("glColor4f", 1.0f, 1.0f, 1.0f, 0.25f),
         glCallText("glBegin", GL_QUADS),
-        glCallText("glTexCoord2f", 0.0f, 0.0f), glCallText("glVertex2f", 0.0f, 0.0f),
-        glCallText("glTexCoord2f", 1.0f, 0.0f), glCallText("glVertex2f", 1280.0f, 0.0f),
-        glCallText("glTexCoord2f", 1.0f, 1.0f), glCallText("glVertex2f", 1280.0f, 720.0f),
-        glCallText("glTexCoord2f", 0.0f, 1.0f), glCallText("glVertex2f", 0.0f, 720.0f),
+        glCallText("glTexCoord2f", 0.0f, 0.0f),
+        glCallText("glVertex2f", 0.0f, 0.0f),
+        glCallText("glTexCoord2f", 1.0f, 0.0f),
+        glCallText("glVertex2f", 1280.0f, 0.0f),
+        glCallText("glTexCoord2f", 1.0f, 1.0f),
+        glCallText("glVertex2f", 1280.0f, 720.0f),
+        glCallText("glTexCoord2f", 0.0f, 1.0f),
+        glCallText("glVertex2f", 0.0f, 720.0f),
         glCallText("glEnd"),
     };
     EXPECT_EQ(glTraceMismatch(glTrace, want), "");
@@ -79,10 +89,9 @@ TEST(RendererCalls, LoadingAlphaCurves)
         uint32_t t;
         float splash, in, out;
     } cases[] = {
-        {0, 0.0f, 0.0f, 1.0f},       {1, 0.002f, 0.002f, 0.998f}, {250, 0.5f, 0.5f, 0.5f},
-        {499, 0.998f, 0.998f, 0.002f}, {500, 1.0f, 1.0f, 0.0f},   {501, 1.0f, 1.0f, 0.0f},
-        {2500, 1.0f, 1.0f, 0.0f},    {2501, 0.998f, 1.0f, 0.0f},  {2750, 0.5f, 1.0f, 0.0f},
-        {3000, 0.0f, 1.0f, 0.0f},    {3500, 0.0f, 1.0f, 0.0f},
+        {0, 0.0f, 0.0f, 1.0f},    {1, 0.002f, 0.002f, 0.998f}, {250, 0.5f, 0.5f, 0.5f},  {499, 0.998f, 0.998f, 0.002f},
+        {500, 1.0f, 1.0f, 0.0f},  {501, 1.0f, 1.0f, 0.0f},     {2500, 1.0f, 1.0f, 0.0f}, {2501, 0.998f, 1.0f, 0.0f},
+        {2750, 0.5f, 1.0f, 0.0f}, {3000, 0.0f, 1.0f, 0.0f},    {3500, 0.0f, 1.0f, 0.0f},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(splashAlpha(c.t), c.splash, 1e-6) << "splash at " << c.t << " ms";

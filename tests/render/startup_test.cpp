@@ -1,8 +1,8 @@
 // The renderer's whole start-up on generated content under Xvfb: the shared images, the paper's display
 // list, the splash and the fades seen in the window, the failures that stop it, and how the loading waits
 // end the program.
-#include "render/renderer.h"
 #include "content/writers.h"
+#include "render/renderer.h"
 #include "rendertest.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 namespace {
 
 // The colours of the generated pictures.
-constexpr uint8_t SPLASH_RGB[3] = {230, 40, 90};  // loading_background.png
-constexpr uint8_t FADE_RGB[3] = {40, 160, 220};   // loading_background.jpg
+constexpr uint8_t SPLASH_RGB[3] = {230, 40, 90}; // loading_background.png
+constexpr uint8_t FADE_RGB[3] = {40, 160, 220};  // loading_background.jpg
 
 // w x h texels in four solid quadrants: top left, top right, bottom left, bottom right.
 std::vector<uint8_t> quadrants(int w, int h, const uint8_t (*rgb)[3])
@@ -182,11 +182,11 @@ TEST_F(StartupTest, AFailedSharedImageStopsTheStartUp)
     } cases[] = {
         {"0/loading_background.png",
          "Unable to IMG_Load(Content/loading_background.png): 78: failed to open file for reading\n", &paperTextureGL},
-        {"paper-texture.jpg", "Unable to IMG_Load(Content/paper-texture.jpg): 1000: the file cannot be read or decoded\n",
-         &spFlameGL},
+        {"paper-texture.jpg",
+         "Unable to IMG_Load(Content/paper-texture.jpg): 1000: the file cannot be read or decoded\n", &spFlameGL},
         {"sp_flame.png", "Unable to IMG_Load(Content/sp_flame.png): 78: failed to open file for reading\n", &spRingGL},
-        {"sp_checkpointring.png", "Unable to IMG_Load(Content/sp_checkpointring.png): 78: failed to open file for reading\n",
-         nullptr},
+        {"sp_checkpointring.png",
+         "Unable to IMG_Load(Content/sp_checkpointring.png): 78: failed to open file for reading\n", nullptr},
     };
     for (const auto& c : cases) {
         SetUp(); // the whole content again, and SDL started

@@ -1,14 +1,14 @@
 // The tile map: map files good and bad, the mode's file family, the spike table, the checked lookups, the
 // atlas lists, the two passes and their clip at the map's edges, and the tiles' pixels in a real window.
+#include "content/writers.h"
+#include "frontend/screens.h"
 #include "render/renderer.h"
 #include "render/tilemap.h"
-#include "frontend/screens.h"
-#include "tutorial/tutorial.h"
-#include "content/writers.h"
 #include "rendertest.h"
 #include "support/glrecorder.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
+#include "tutorial/tutorial.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,7 @@ TEST_F(TileMapTest, MapFilesGoodAndBad)
     struct Case {
         const char* name;
         std::string bytes;
-        int32_t w, h;              // the map left loaded
+        int32_t w, h;                      // the map left loaded
         std::vector<std::string> messages; // in the log, in order; none for a good file
     };
     std::string cut = good.bytes.substr(0, 6);
@@ -238,11 +238,11 @@ TEST(TileSpikeTable, EveryPictureGivesItsSpikeDirection)
         int32_t type;
     };
     const Range ranges[] = {
-        {101, 107, TILE_SP_DD},   {108, 114, TILE_SP_LL},   {115, 121, TILE_SP_UU}, {122, 128, TILE_SP_RR},
+        {101, 107, TILE_SP_DD},   {108, 114, TILE_SP_LL},   {115, 121, TILE_SP_UU},   {122, 128, TILE_SP_RR},
         {129, 129, TILE_SP_DDLL}, {130, 130, TILE_SP_UULL}, {131, 131, TILE_SP_UURR}, {132, 132, TILE_SP_DDRR},
-        {133, 133, TILE_SP_RR},   {134, 134, TILE_SP_DR},   {135, 136, TILE_SP_DD}, {137, 137, TILE_SP_DL},
-        {138, 138, TILE_SP_LL},   {139, 139, TILE_SP_RR},   {140, 140, TILE_SP_UR}, {141, 142, TILE_SP_UU},
-        {143, 143, TILE_SP_UL},   {144, 144, TILE_SP_LL},   {145, 147, TILE_SP_DD}, {148, 150, TILE_SP_LL},
+        {133, 133, TILE_SP_RR},   {134, 134, TILE_SP_DR},   {135, 136, TILE_SP_DD},   {137, 137, TILE_SP_DL},
+        {138, 138, TILE_SP_LL},   {139, 139, TILE_SP_RR},   {140, 140, TILE_SP_UR},   {141, 142, TILE_SP_UU},
+        {143, 143, TILE_SP_UL},   {144, 144, TILE_SP_LL},   {145, 147, TILE_SP_DD},   {148, 150, TILE_SP_LL},
         {151, 153, TILE_SP_UU},   {154, 156, TILE_SP_RR},
     };
     int32_t expected[501] = {};
@@ -265,10 +265,17 @@ TEST_F(TileMapTest, LookupsOutsideTheMapAreSolidAndPictureless)
         int32_t c, r, kind, picture;
     };
     const Case cases[] = {
-        {0, 0, TILE_NONE, 0},  {1, 0, TILE_ICE, 1},    {0, 1, TILE_SPIKE, 108}, {1, 1, TILE_SOLID, 1},
-        {-1, 0, TILE_SOLID, 0}, {2, 0, TILE_SOLID, 0},  {0, -1, TILE_SOLID, 0},  {0, 2, TILE_SOLID, 0},
+        {0, 0, TILE_NONE, 0},
+        {1, 0, TILE_ICE, 1},
+        {0, 1, TILE_SPIKE, 108},
+        {1, 1, TILE_SOLID, 1},
+        {-1, 0, TILE_SOLID, 0},
+        {2, 0, TILE_SOLID, 0},
+        {0, -1, TILE_SOLID, 0},
+        {0, 2, TILE_SOLID, 0},
         // One column left of row 1 would be row 0's last tile in a flat lookup.
-        {-1, 1, TILE_SOLID, 0}, {INT32_MIN, INT32_MAX, TILE_SOLID, 0},
+        {-1, 1, TILE_SOLID, 0},
+        {INT32_MIN, INT32_MAX, TILE_SOLID, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mapTileKind(c.c, c.r), c.kind) << "tile " << c.c << "," << c.r;
@@ -295,18 +302,17 @@ TEST_F(TileMapTest, AtlasListsCoverTheirCells)
     ASSERT_EQ(tileOutlineDL + 500, tileImageDL);
     auto quad = [](float size, float u0, float v0, float u1, float v1) {
         return std::vector<std::string>{
-            glCallText("glBegin", GL_QUADS),          glCallText("glTexCoord2f", u0, v0),
-            glCallText("glVertex2f", 0.0f, 0.0f),     glCallText("glTexCoord2f", u1, v0),
-            glCallText("glVertex2f", size, 0.0f),     glCallText("glTexCoord2f", u1, v1),
-            glCallText("glVertex2f", size, size),     glCallText("glTexCoord2f", u0, v1),
-            glCallText("glVertex2f", 0.0f, size),     glCallText("glEnd"),
+            glCallText("glBegin", GL_QUADS),      glCallText("glTexCoord2f", u0, v0),
+            glCallText("glVertex2f", 0.0f, 0.0f), glCallText("glTexCoord2f", u1, v0),
+            glCallText("glVertex2f", size, 0.0f), glCallText("glTexCoord2f", u1, v1),
+            glCallText("glVertex2f", size, size), glCallText("glTexCoord2f", u0, v1),
+            glCallText("glVertex2f", 0.0f, size), glCallText("glEnd"),
         };
     };
     // Cell 21 lies at column 1, row 1; cell 499 at column 19, row 24.
     EXPECT_EQ(glRecorderList(tileOutlineDL + 21), quad(30, 12 / 220.0f, 12 / 275.0f, 22 / 220.0f, 22 / 275.0f));
     EXPECT_EQ(glRecorderList(tileImageDL + 21), quad(24, 13 / 220.0f, 13 / 275.0f, 21 / 220.0f, 21 / 275.0f));
-    EXPECT_EQ(glRecorderList(tileImageDL + 499),
-              quad(24, 211 / 220.0f, 266 / 275.0f, 219 / 220.0f, 274 / 275.0f));
+    EXPECT_EQ(glRecorderList(tileImageDL + 499), quad(24, 211 / 220.0f, 266 / 275.0f, 219 / 220.0f, 274 / 275.0f));
     // Both textures clamp and filter by the nearest texel.
     int clamps = (int)std::count(glTrace.begin(), glTrace.end(),
                                  glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP));
@@ -328,9 +334,9 @@ TEST_F(TileMapTest, PassesDrawTheViewClippedToTheMap)
     struct Case {
         const char* name;
         float camX, camY;
-        int columns, rows;        // cells drawn by the tile pass
-        int firstX, firstY;       // the first row's origin
-        int firstC, firstR;       // the first cell drawn
+        int columns, rows;  // cells drawn by the tile pass
+        int firstX, firstY; // the first row's origin
+        int firstC, firstR; // the first cell drawn
     };
     const Case cases[] = {
         {"origin", 0, 0, 54, 31, 0, -1, 0, 0},
@@ -412,9 +418,10 @@ TEST_F(TileMapTest, TilesLandOnTheirPixelsInAWindow)
     GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     renderOutlineMap(0, 0);
     renderTileMap(0, 0);
-    for (auto p : {std::make_pair(240, 239), std::make_pair(263, 239), std::make_pair(240, 262),
-                   std::make_pair(263, 262)})
-        EXPECT_TRUE(isGreen(at(p.first, p.second))) << p.first << "," << p.second << ": " << rgbText(at(p.first, p.second));
+    for (auto p :
+         {std::make_pair(240, 239), std::make_pair(263, 239), std::make_pair(240, 262), std::make_pair(263, 262)})
+        EXPECT_TRUE(isGreen(at(p.first, p.second)))
+            << p.first << "," << p.second << ": " << rgbText(at(p.first, p.second));
     EXPECT_FALSE(isGreen(at(240, 263))) << rgbText(at(240, 263));
     EXPECT_FALSE(isGreen(at(264, 250))) << rgbText(at(264, 250));
     EXPECT_TRUE(isBlue(at(237, 236))) << rgbText(at(237, 236));

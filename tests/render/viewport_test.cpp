@@ -80,8 +80,8 @@ TEST(Viewport, SmallWindowSizesFallBackTo1280x720)
     const struct {
         int32_t x, y, wantX, wantY;
     } cases[] = {
-        {0, 0, 1280, 720}, {-5, 900, 1280, 720}, {319, 720, 1280, 720}, {4000, 179, 1280, 720},
-        {320, 180, 320, 180}, {1920, 1080, 1920, 1080},
+        {0, 0, 1280, 720},      {-5, 900, 1280, 720}, {319, 720, 1280, 720},
+        {4000, 179, 1280, 720}, {320, 180, 320, 180}, {1920, 1080, 1920, 1080},
     };
     for (const auto& c : cases) {
         SCREEN_X = c.x;
@@ -119,8 +119,8 @@ TEST(Viewport, ModeLists)
     PrivateHome home;
     DEBUG_FLAG = 1;
     const SDL_DisplayMode modes[] = {
-        mode(1920, 1080, 60), mode(1920, 1080, 30), mode(1366, 768, 60),
-        mode(800, 600, 60, SDL_PIXELFORMAT_RGB565), mode(1280, 1024, 75),
+        mode(1920, 1080, 60), mode(1920, 1080, 30), mode(1366, 768, 60), mode(800, 600, 60, SDL_PIXELFORMAT_RGB565),
+        mode(1280, 1024, 75),
     };
     renderBuildModeLists(modes, 5);
     EXPECT_EQ(listText(0), "1920x1080 1366x768 1280x1024") << "display modes, unsorted, once each";
@@ -128,8 +128,9 @@ TEST(Viewport, ModeLists)
     EXPECT_EQ(listText(2), "427x240 853x480 1280x720 1365x768 1707x960 1920x1080 2133x1200") << "cut to 16:9";
     EXPECT_EQ(listText(3), "427x240 853x480 1280x720 1280x1024 1366x768 1707x960 1920x1080 2133x1200");
     std::string f = std::to_string(SDL_PIXELFORMAT_RGB888);
-    EXPECT_EQ(home.log(), "DisplayMode: 0 " + f + "\t1920 X 1080\t 60\n" + "DisplayMode: 2 " + f +
-                              "\t1366 X 768\t 60\n" + "DisplayMode: 4 " + f + "\t1280 X 1024\t 75\n")
+    EXPECT_EQ(home.log(),
+              "DisplayMode: 0 " + f + "\t1920 X 1080\t 60\n" + "DisplayMode: 2 " + f + "\t1366 X 768\t 60\n" +
+                  "DisplayMode: 4 " + f + "\t1280 X 1024\t 75\n")
         << "one line per distinct size, with the mode's own index";
 }
 

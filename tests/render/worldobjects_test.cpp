@@ -3,11 +3,11 @@
 #include "render/camera.h"
 #include "render/frames.h"
 #include "render/worldobjects.h"
+#include "support/glrecorder.h"
 #include "world/agent.h"
 #include "world/gib.h"
 #include "world/girl.h"
 #include "world/registry.h"
-#include "support/glrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,10 @@
 namespace {
 
 // The display list of frame f of type t and action a facing one way, in the table below.
-uint32_t listId(int t, int a, int facing, int f) { return 1u + (uint32_t)(((t * AN_ACTION_MAX + a) * 2 + facing) * 16 + f); }
+uint32_t listId(int t, int a, int facing, int f)
+{
+    return 1u + (uint32_t)(((t * AN_ACTION_MAX + a) * 2 + facing) * 16 + f);
+}
 std::string call(uint32_t list) { return "glCallList(" + std::to_string(list) + ")"; }
 
 // Frames with display lists for the drawing tests; every slot it fills is emptied again at the end.
@@ -195,7 +198,7 @@ TEST_F(DrawingFixture, VisibleListSkipsCellsOutsideTheGridAndNeverListsTwice)
 
     // An agent linked into a second cell is still listed once, so its list ends.
     AiAgent* twice = add(AI_BOMBER, AN_IDLE, 700.0f, 700.0f);
-    cells[0][0] = twice;                  // the girl's cell now starts with it as well
+    cells[0][0] = twice; // the girl's cell now starts with it as well
     twice->cellNext = &girl;
     renderMakeList(0, 0);
     EXPECT_EQ(listed(AI_BOMBER), (std::vector<int>{twice->id}));
@@ -210,9 +213,9 @@ TEST_F(DrawingFixture, VisibleListSkipsCellsOutsideTheGridAndNeverListsTwice)
 
 TEST_F(DrawingFixture, KindsAreDrawnInTheirFixedOrderWithTheirTints)
 {
-    const int drawnKinds[] = {AI_STRETCH, AI_SPIKEBLOB, AI_SAW,        AI_PLATFORM,    AI_PAGE,     AI_KIND9,
-                              AI_LEVELEND, AI_SQUIDY,   AI_DOOR,       AI_FSWITCH,     AI_WSWITCH,  AI_VBLADEDOOR,
-                              AI_HLBLADEDOOR, AI_HRBLADEDOOR, AI_BBUBBLE, AI_BOMBER, AI_STABBY, AI_GHOST};
+    const int drawnKinds[] = {AI_STRETCH,     AI_SPIKEBLOB,   AI_SAW,     AI_PLATFORM, AI_PAGE,    AI_KIND9,
+                              AI_LEVELEND,    AI_SQUIDY,      AI_DOOR,    AI_FSWITCH,  AI_WSWITCH, AI_VBLADEDOOR,
+                              AI_HLBLADEDOOR, AI_HRBLADEDOOR, AI_BBUBBLE, AI_BOMBER,   AI_STABBY,  AI_GHOST};
     for (int t : drawnKinds)
         table.set(t, AN_IDLE, 2);
     table.set(AI_SPEAR, AN_IMPALED, 2);
@@ -457,10 +460,10 @@ TEST_F(DrawingFixture, BodyAtRestIsNotDrawnButItsCorpsesAre)
     dashLength = 3;
     glTrace.clear();
     renderObjectsMid(0.0f, 0.0f);
-    EXPECT_EQ(drawing(), (std::vector<std::string>{colour4(1.0f, 1.0f, 1.0f, 16.0f / 33.0f),
-                                                   call(listId(AI_GIRL, AN_IDLE, 0, 0)), colour4(1, 1, 1, 1),
-                                                   "glColor3f(1,1,1)", "glColor3f(1,1,1)", "glColor3f(1,1,1)",
-                                                   colour4(1, 1, 1, 1)}));
+    EXPECT_EQ(drawing(),
+              (std::vector<std::string>{colour4(1.0f, 1.0f, 1.0f, 16.0f / 33.0f), call(listId(AI_GIRL, AN_IDLE, 0, 0)),
+                                        colour4(1, 1, 1, 1), "glColor3f(1,1,1)", "glColor3f(1,1,1)", "glColor3f(1,1,1)",
+                                        colour4(1, 1, 1, 1)}));
     EXPECT_EQ(dashImage[6].list, 0u) << "no trail entry is written";
 }
 

@@ -1,19 +1,19 @@
 // The frame's layer order, its two paths and the plain path's stand-ins, with every layer of the other modules
 // replaced by a recorder that writes into the GL trace. This program links the frame, the GL table with its
 // recorder, the settings and the log alone.
-#include "render/frame.h"
+#include "effects/hud.h"
+#include "effects/labels.h"
+#include "effects/particle.h"
+#include "frontend/screens.h"
 #include "render/camera.h"
 #include "render/display.h"
+#include "render/frame.h"
 #include "render/parallax.h"
 #include "render/posteffects.h"
 #include "render/renderer.h"
 #include "render/rendertarget.h"
 #include "render/tilemap.h"
 #include "render/worldobjects.h"
-#include "effects/hud.h"
-#include "effects/labels.h"
-#include "effects/particle.h"
-#include "frontend/screens.h"
 #include "shell/config.h"
 #include "shell/mainloop.h"
 #include "shell/replay.h"
@@ -221,8 +221,9 @@ TEST_F(FrameSeam, ShaderPathDrawsTheSceneTargetThenTheScreenQuadThenTheHud)
     supersample = 2;
     render();
     std::vector<std::string> start(glTrace.begin(), glTrace.begin() + 5);
-    EXPECT_EQ(glTraceMismatch(start, {"glClear(16384)", "fboBindTMP1()", "glViewport(0,0,2560,1440)", "glClear(16384)",
-                                    "renderParallax(1000,2000)"}),
+    EXPECT_EQ(glTraceMismatch(start,
+                              {"glClear(16384)", "fboBindTMP1()", "glViewport(0,0,2560,1440)", "glClear(16384)",
+                               "renderParallax(1000,2000)"}),
               "");
     EXPECT_TRUE(has("scales(1,1)")) << "the effect positions span the whole scene texture";
     const std::vector<std::string> end = {
@@ -322,16 +323,11 @@ TEST_F(FrameSeam, TintCoversTheScreenRedOrSepia)
     EF_overlay_index = 3.0f;
     render();
     const std::vector<std::string> expected = {
-        "glDisable(3553)",
-        glCallText("glColor4f", 1.0f, 0.662745f, 0.239215f, 0.2f),
-        "glBegin(7)",
-        "glVertex2f(0,0)",
-        "glVertex2f(1280,0)",
-        "glVertex2f(1280,720)",
-        "glVertex2f(0,720)",
-        "glEnd()",
-        "glEnable(3553)",
-        "glColor4f(1,1,1,1)",
+        "glDisable(3553)",    glCallText("glColor4f", 1.0f, 0.662745f, 0.239215f, 0.2f),
+        "glBegin(7)",         "glVertex2f(0,0)",
+        "glVertex2f(1280,0)", "glVertex2f(1280,720)",
+        "glVertex2f(0,720)",  "glEnd()",
+        "glEnable(3553)",     "glColor4f(1,1,1,1)",
     };
     EXPECT_EQ(glTraceMismatch(span("glDisable(3553)", "glColor4f(1,1,1,1)"), expected), "");
     glTrace.clear();
@@ -370,12 +366,12 @@ TEST_F(FrameSeam, FrameTimeGraphDrawsOldestFirst)
     std::vector<std::string> graph(hud + 1, glTrace.end());
     ASSERT_GE(graph.size(), 30u);
     // The black panel (no vertical sync), then the limiter mark, grey since d = 62 / 8 = 7.75 is below 20.
-    EXPECT_EQ(glTraceMismatch(std::vector<std::string>(graph.begin(), graph.begin() + 12),
-                            {"glPushMatrix()", "glDisable(3553)", "glColor3f(0,0,0)", "glBegin(7)",
-                             "glVertex2f(10,10)", "glVertex2f(266,10)", "glVertex2f(266,72)", "glVertex2f(10,72)",
-                             "glEnd()", "glColor3f(0.75,0.75,0.75)", "glBegin(7)",
-                             glCallText("glVertex2f", 10.0f, 63.25f)}),
-              "");
+    EXPECT_EQ(
+        glTraceMismatch(std::vector<std::string>(graph.begin(), graph.begin() + 12),
+                        {"glPushMatrix()", "glDisable(3553)", "glColor3f(0,0,0)", "glBegin(7)", "glVertex2f(10,10)",
+                         "glVertex2f(266,10)", "glVertex2f(266,72)", "glVertex2f(10,72)", "glEnd()",
+                         "glColor3f(0.75,0.75,0.75)", "glBegin(7)", glCallText("glVertex2f", 10.0f, 63.25f)}),
+        "");
     // The first pair of dots: 20 ms is 50 frames per second, 12.5 below the top line, and a blue dot at 71 - 20.
     auto red = std::find(graph.begin(), graph.end(), "glColor3f(1,0,0)");
     ASSERT_LT(red + 23, graph.end());
@@ -396,9 +392,8 @@ TEST(FrameFigures, PaperOffsetsWrapIntoOneRepeat)
         float camera, span, expected;
     };
     const Case cases[] = {
-        {12900.0f, 1280.0f, -10.0f}, {-100.0f, 1280.0f, -1270.0f}, {100.0f, 720.0f, -10.0f},
-        {0.0f, 1280.0f, 0.0f},       {12800.0f, 1280.0f, 0.0f},    {7200.0f, 720.0f, 0.0f},
-        {-7250.0f, 720.0f, -715.0f}, {1e9f, 1280.0f, 0.0f},
+        {12900.0f, 1280.0f, -10.0f}, {-100.0f, 1280.0f, -1270.0f}, {100.0f, 720.0f, -10.0f},    {0.0f, 1280.0f, 0.0f},
+        {12800.0f, 1280.0f, 0.0f},   {7200.0f, 720.0f, 0.0f},      {-7250.0f, 720.0f, -715.0f}, {1e9f, 1280.0f, 0.0f},
     };
     for (const Case& c : cases) {
         float o = paperOffset(c.camera, c.span);
@@ -412,8 +407,11 @@ TEST(FrameFigures, RingSizeAndAlpha)
     struct Case {
         float timer, size, alpha;
     };
-    const Case cases[] = {{0.25f, 0.6625f, 0.43890625f}, {0.75f, 0.6625f, 0.43890625f}, {0.9f, 0.451f, 0.203401f},
-                          {0.0f, 0.31f, 0.0961f},         {0.5f, 1.015f, 1.030225f}};
+    const Case cases[] = {{0.25f, 0.6625f, 0.43890625f},
+                          {0.75f, 0.6625f, 0.43890625f},
+                          {0.9f, 0.451f, 0.203401f},
+                          {0.0f, 0.31f, 0.0961f},
+                          {0.5f, 1.015f, 1.030225f}};
     for (const Case& c : cases) {
         RingSprite r = ringSprite(c.timer);
         EXPECT_NEAR(r.size, c.size, 1e-5f) << "timer " << c.timer;

@@ -21,8 +21,8 @@ int swapPacesLoop = 0;
 
 static std::vector<std::string> calls;
 static std::function<void(const std::string&)> onCall;
-static uint64_t fakeClock = 0;   // microseconds
-static uint32_t workPerPass = 0; // milliseconds the recorded work takes, charged at the first input
+static uint64_t fakeClock = 0;       // microseconds
+static uint32_t workPerPass = 0;     // milliseconds the recorded work takes, charged at the first input
 static std::vector<uint32_t> delays; // milliseconds
 
 static void record(const char* name)
@@ -135,7 +135,8 @@ TEST(MainLoop, DispatchesOnePassPerState)
          std::string(PLAY_STEP) + " render swap sndUpdate"},
         {"the extra step changes the state", GAME_STATE_MENU, 1, 0, menuToPlay,
          std::string("input updateScreens ") + PLAY_STEP + " render swap sndUpdate"},
-        {"tutorial in play", GAME_STATE_PLAY, 0, 1, nullptr, std::string(TUT_STEP) + " render tutRender swap sndUpdate"},
+        {"tutorial in play", GAME_STATE_PLAY, 0, 1, nullptr,
+         std::string(TUT_STEP) + " render tutRender swap sndUpdate"},
         {"tutorial in a replay state", GAME_STATE_REPLAY, 0, 1, nullptr,
          std::string(TUT_STEP) + " render tutRender swap sndUpdate"},
         {"tutorial, 30 fps", GAME_STATE_PLAY, 1, 1, nullptr,

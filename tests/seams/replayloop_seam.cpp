@@ -59,8 +59,8 @@ namespace {
 
 struct World {
     AiAgent girl;
-    int32_t steps;      // world steps run since the level start
-    int32_t request;    // 2: restore asked for
+    int32_t steps;   // world steps run since the level start
+    int32_t request; // 2: restore asked for
     float checkpointX;
     uint64_t hash;
 };
@@ -163,7 +163,7 @@ void startLevel(int level, int reload)
 
 namespace {
 
-uint64_t fakeClock = 0; // microseconds
+uint64_t fakeClock = 0;       // microseconds
 std::vector<uint32_t> delays; // milliseconds
 uint64_t fakeMicros() { return fakeClock; }
 void fakeSleepUntil(uint64_t t)

@@ -2,15 +2,15 @@
 // with SDL_PushEvent, a scripted pad in place of the controller read and a scripted checkpoint
 // request.
 #pragma once
+#include "frontend/screens.h"
 #include "shell/config.h"
 #include "shell/controller.h"
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/mainloop.h"
 #include "shell/replay.h"
-#include "world/agent.h"
-#include "frontend/screens.h"
 #include "tutorial/tutorial.h"
+#include "world/agent.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ protected:
 inline std::string worldFields(const InputState& s)
 {
     char t[128];
-    snprintf(t, sizeof t, "move (%d,%d) look (%d,%d) jump %u attack %u", s.moveX, s.moveY, s.lookX, s.lookY,
-             s.jump, s.attack);
+    snprintf(t, sizeof t, "move (%d,%d) look (%d,%d) jump %u attack %u", s.moveX, s.moveY, s.lookX, s.lookY, s.jump,
+             s.attack);
     return t;
 }

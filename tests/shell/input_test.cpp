@@ -309,11 +309,12 @@ TEST_F(InputTest, UnfocusedMenuStepEndsWithEverythingCleared)
 
 TEST_F(InputTest, NukeInputClearsEveryMenuValueButNotTheDirectionFlags)
 {
-    int32_t* menu[] = {&menuUp, &menuDown, &menuLeft, &menuRight, &menuAccept, &menuCancel, &menuEscape,
-                       &menuOther, &menuUpOld, &menuDownOld, &menuLeftOld, &menuRightOld, &menuAcceptOld,
-                       &menuCancelOld, &menuEscapeOld, &menuOtherOld, &menuUpTimer, &menuDownTimer,
-                       &menuLeftTimer, &menuRightTimer, &menuAcceptFlag, &menuCancelFlag, &menuEscapeFlag,
-                       &menuOtherFlag, &menuLeftFlag, &menuRightFlag};
+    int32_t* menu[] = {&menuUp,         &menuDown,       &menuLeft,       &menuRight,     &menuAccept,
+                       &menuCancel,     &menuEscape,     &menuOther,      &menuUpOld,     &menuDownOld,
+                       &menuLeftOld,    &menuRightOld,   &menuAcceptOld,  &menuCancelOld, &menuEscapeOld,
+                       &menuOtherOld,   &menuUpTimer,    &menuDownTimer,  &menuLeftTimer, &menuRightTimer,
+                       &menuAcceptFlag, &menuCancelFlag, &menuEscapeFlag, &menuOtherFlag, &menuLeftFlag,
+                       &menuRightFlag};
     for (int32_t* m : menu)
         *m = 5;
     vib[15] = inCurButton[7] = inOldButton[0] = 1;
@@ -356,8 +357,8 @@ TEST_F(InputTest, KeyCommands)
         SDL_Keycode key;
         int32_t before, after;
     } delay[] = {
-        {1, SDLK_F5, 62, 61}, {1, SDLK_F5, 0, 0}, {1, SDLK_F6, 62, 63},
-        {1, SDLK_F6, 288, 288}, {1, SDLK_F6, 287, 288}, {0, SDLK_F5, 62, 62}, {0, SDLK_F6, 62, 62},
+        {1, SDLK_F5, 62, 61},   {1, SDLK_F5, 0, 0},   {1, SDLK_F6, 62, 63}, {1, SDLK_F6, 288, 288},
+        {1, SDLK_F6, 287, 288}, {0, SDLK_F5, 62, 62}, {0, SDLK_F6, 62, 62},
     };
     for (const auto& c : delay) {
         resetInputState();
@@ -373,7 +374,7 @@ TEST_F(InputTest, KeyCommands)
         SDL_Keycode key;
         int32_t showFps, vsync, other;
     } toggles[] = {
-        {1, SDLK_F2, 1, 1, 0}, {0, SDLK_F2, 0, 1, 0}, {1, SDLK_LSHIFT, 1, 1, 1},
+        {1, SDLK_F2, 1, 1, 0},     {0, SDLK_F2, 0, 1, 0}, {1, SDLK_LSHIFT, 1, 1, 1},
         {0, SDLK_LSHIFT, 0, 1, 1}, {1, SDLK_F3, 0, 0, 0}, {0, SDLK_F3, 0, 1, 0},
     };
     for (const auto& c : toggles) {
@@ -403,11 +404,16 @@ TEST_F(InputTest, MenuKeysAndEdges)
         int32_t* held;
         int32_t* edge;
     } rows[] = {
-        {SDLK_RETURN, 0, &menuAccept, &menuAcceptFlag},  {SDLK_SPACE, 0, &menuAccept, &menuAcceptFlag},
-        {SDLK_ESCAPE, 0, &menuEscape, &menuEscapeFlag},  {SDLK_ESCAPE, 0, &menuCancel, &menuCancelFlag},
-        {SDLK_LSHIFT, 0, &menuOther, &menuOtherFlag},    {SDLK_LEFT, 0, &menuLeft, &menuLeftFlag},
-        {SDLK_RIGHT, 0, &menuRight, &menuRightFlag},     {SDLK_UP, 0, &menuUp, nullptr},
-        {SDLK_DOWN, 0, &menuDown, nullptr},              {SDLK_ESCAPE, 1, &menuCancel, &menuCancelFlag},
+        {SDLK_RETURN, 0, &menuAccept, &menuAcceptFlag},
+        {SDLK_SPACE, 0, &menuAccept, &menuAcceptFlag},
+        {SDLK_ESCAPE, 0, &menuEscape, &menuEscapeFlag},
+        {SDLK_ESCAPE, 0, &menuCancel, &menuCancelFlag},
+        {SDLK_LSHIFT, 0, &menuOther, &menuOtherFlag},
+        {SDLK_LEFT, 0, &menuLeft, &menuLeftFlag},
+        {SDLK_RIGHT, 0, &menuRight, &menuRightFlag},
+        {SDLK_UP, 0, &menuUp, nullptr},
+        {SDLK_DOWN, 0, &menuDown, nullptr},
+        {SDLK_ESCAPE, 1, &menuCancel, &menuCancelFlag},
     };
     for (const auto& r : rows) {
         resetInputState();
@@ -445,8 +451,8 @@ TEST_F(InputTest, BindingCaptureAndKeyPictures)
         SDL_Keycode key;
         int32_t captured; // inLastKey afterwards
     } keys[] = {
-        {SDLK_SPACE, SDLK_SPACE}, {SDLK_q, SDLK_q},         {SDLK_CAPSLOCK, SDLK_q}, {SDLK_F13, SDLK_q},
-        {SDLK_F1, SDLK_q},        {SDLK_LSHIFT, SDLK_LSHIFT}, {224, SDLK_LSHIFT},   {SDLK_RETURN, SDLK_RETURN},
+        {SDLK_SPACE, SDLK_SPACE}, {SDLK_q, SDLK_q},           {SDLK_CAPSLOCK, SDLK_q}, {SDLK_F13, SDLK_q},
+        {SDLK_F1, SDLK_q},        {SDLK_LSHIFT, SDLK_LSHIFT}, {224, SDLK_LSHIFT},      {SDLK_RETURN, SDLK_RETURN},
     };
     for (const auto& k : keys) {
         pushKey(k.key);
@@ -462,16 +468,15 @@ TEST_F(InputTest, BindingCaptureAndKeyPictures)
     // The picture table by low byte, and whole key codes.
     const struct {
         int lowByte, pos;
-    } listed[] = {{9, 53},  {13, 21}, {27, 22}, {32, 50}, {42, 37}, {43, 1},  {45, 51}, {46, 15},
-                  {47, 17}, {73, 28}, {74, 26}, {75, 42}, {77, 20}, {78, 41}, {79, 45}, {80, 32},
-                  {81, 18}, {82, 55}, {127, 16}, {224, 34}, {225, 35}, {226, 33}, {228, 47}, {229, 48},
-                  {230, 46}};
+    } listed[] = {{9, 53},   {13, 21},  {27, 22},  {32, 50},  {42, 37},  {43, 1},   {45, 51}, {46, 15}, {47, 17},
+                  {73, 28},  {74, 26},  {75, 42},  {77, 20},  {78, 41},  {79, 45},  {80, 32}, {81, 18}, {82, 55},
+                  {127, 16}, {224, 34}, {225, 35}, {226, 33}, {228, 47}, {229, 48}, {230, 46}};
     std::vector<int> want(256, -1);
     for (const auto& l : listed)
         want[l.lowByte] = l.pos;
     for (int d = 0; d < 10; d++)
         want['0' + d] = 5 + d;
-    const int letters[26] = {0, 2, 3, 4, 19, 23, 24, 25, 27, 29, 30, 31, 36,
+    const int letters[26] = {0,  2,  3,  4,  19, 23, 24, 25, 27, 29, 30, 31, 36,
                              38, 39, 40, 43, 44, 49, 52, 54, 56, 57, 58, 59, 60};
     for (int c = 0; c < 26; c++)
         want['a' + c] = letters[c];
@@ -488,8 +493,8 @@ TEST_F(InputTest, BindingCaptureAndKeyPictures)
     EXPECT_EQ(*positions.rbegin(), 60);
     const struct {
         int32_t key, pos;
-    } whole[] = {{SDLK_9, 14}, {SDLK_CAPSLOCK, -1}, {SDLK_UP, 55}, {'R', -1}, {SDLK_LCTRL, 34}, {224, -1},
-                 {SDLK_DELETE, 16}, {SDLK_F13, -1}, {SDLK_KP_9, -1}, {252, 0}};
+    } whole[] = {{SDLK_9, 14}, {SDLK_CAPSLOCK, -1}, {SDLK_UP, 55},  {'R', -1},       {SDLK_LCTRL, 34},
+                 {224, -1},    {SDLK_DELETE, 16},   {SDLK_F13, -1}, {SDLK_KP_9, -1}, {252, 0}};
     for (const auto& w : whole)
         EXPECT_EQ(inputKeyPos(w.key), w.pos) << "key 0x" << std::hex << w.key;
 }
@@ -504,7 +509,8 @@ TEST_F(InputTest, ReplaySpeedFollowsTheLeftAndRightEdges)
         int32_t before;
         const char* keys;
         int32_t after;
-    } rows[] = {{1, "r", 2}, {15, "r", 16}, {16, "r", 16}, {2, "l", 1}, {1, "l", 1}, {5, "lr", 5}, {16, "lr", 16}, {1, "lr", 2}};
+    } rows[] = {{1, "r", 2}, {15, "r", 16}, {16, "r", 16},  {2, "l", 1},
+                {1, "l", 1}, {5, "lr", 5},  {16, "lr", 16}, {1, "lr", 2}};
     for (const auto& r : rows) {
         GAME_STATE = GAME_STATE_REPLAY;
         RawInputStep = 0;

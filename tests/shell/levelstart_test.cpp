@@ -1,39 +1,41 @@
 // The level start: what it resets, what it keeps, and the counts it takes from the agents just built.
+#include "effects/score.h"
+#include "frontend/screens.h"
+#include "render/camera.h"
+#include "render/posteffects.h"
 #include "shell/checkpoint.h"
 #include "shell/level.h"
 #include "shell/log.h"
 #include "shell/mainloop.h"
 #include "shell/replay.h"
 #include "shell/scores.h"
-#include "render/camera.h"
-#include "render/posteffects.h"
-#include "world/girl.h"
-#include "world/registry.h"
-#include "world/snapshot.h"
-#include "effects/score.h"
-#include "frontend/screens.h"
-#include "tutorial/tutorial.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
 #include "support/worldfixture.h"
+#include "tutorial/tutorial.h"
+#include "world/girl.h"
+#include "world/registry.h"
+#include "world/snapshot.h"
 
 #include <gtest/gtest.h>
 
 // Seven enemies of the six counted kinds, and kinds that are not counted.
-static std::vector<ObjectRecord> countedLevel() {
+static std::vector<ObjectRecord> countedLevel()
+{
     return {
-        objectAt(AI_GIRL, 2000, 2000),    objectAt(AI_STRETCH, 2100, 2000), objectAt(AI_STRETCH, 2200, 2000),
-        objectAt(AI_SPIKEBLOB, 2300, 2000), objectAt(AI_SQUIDY, 2400, 2000), objectAt(AI_BOMBER, 2500, 2000),
-        objectAt(AI_STABBY, 2600, 2000),  objectAt(AI_GHOST, 2700, 2000),   objectAt(AI_PAGE, 2800, 2000),
-        objectAt(AI_PAGE, 2900, 2000),    objectAt(AI_DOOR, 3000, 2000),    objectAt(AI_KIND3, 3100, 2000),
+        objectAt(AI_GIRL, 2000, 2000),      objectAt(AI_STRETCH, 2100, 2000), objectAt(AI_STRETCH, 2200, 2000),
+        objectAt(AI_SPIKEBLOB, 2300, 2000), objectAt(AI_SQUIDY, 2400, 2000),  objectAt(AI_BOMBER, 2500, 2000),
+        objectAt(AI_STABBY, 2600, 2000),    objectAt(AI_GHOST, 2700, 2000),   objectAt(AI_PAGE, 2800, 2000),
+        objectAt(AI_PAGE, 2900, 2000),      objectAt(AI_DOOR, 3000, 2000),    objectAt(AI_KIND3, 3100, 2000),
     };
 }
 constexpr int COUNTED_ENEMIES = 7;
 constexpr int COUNTED_PAGES = 2;
 
 // Everything the level start writes, set to values it must either reset or keep.
-static void dirtyState() {
+static void dirtyState()
+{
     PAUSE_INDEX = 3;
     RawInputLevel = 9;
     RawInputIndex = 500;
@@ -54,23 +56,24 @@ static void dirtyState() {
     EF_ripple_timer = 0.5f;
     EF_ripple_actual_pos[0] = EF_ripple_actual_pos[1] = 7.0f;
     for (int32_t& f : CHECKPOINT_FILES)
-        f = 1;  // every level has a checkpoint file, so loadObjects resumes wherever it may
+        f = 1; // every level has a checkpoint file, so loadObjects resumes wherever it may
     titleScreenPos = 0.0f;
     setRandIndex(200);
 }
 
-TEST(LevelStart, ResetsAndKeepsByCase) {
+TEST(LevelStart, ResetsAndKeepsByCase)
+{
     struct Case {
         int32_t state, screen, level, easy, tutorial, reload, currentLevel;
         bool keepsPause, zeroesTotal, resumes;
     };
     const Case cases[] = {
         {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 0, 0, 0, 1, false, true, true},
-        {GAME_STATE_PLAY, SCREEN_PAUSE, 2, 0, 0, 1, 2, true, false, false},       // restart from the pause screen
+        {GAME_STATE_PLAY, SCREEN_PAUSE, 2, 0, 0, 1, 2, true, false, false},          // restart from the pause screen
         {GAME_STATE_REPLAY, SCREEN_LEADERBOARD, 1, 0, 0, 1, 1, false, false, false}, // a replay keeps the run clock
-        {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 1, 0, 0, 1, false, true, true},    // novice level 1 zeroes the clock
-        {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 0, 1, 0, 3, false, false, false},  // lesson 1 neither
-        {GAME_STATE_PLAY, SCREEN_SELECTION, 12, 0, 0, 0, 12, false, false, false}, // bonus levels never resume
+        {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 1, 0, 0, 1, false, true, true},       // novice level 1 zeroes the clock
+        {GAME_STATE_PLAY, SCREEN_SELECTION, 1, 0, 1, 0, 3, false, false, false},     // lesson 1 neither
+        {GAME_STATE_PLAY, SCREEN_SELECTION, 12, 0, 0, 0, 12, false, false, false},   // bonus levels never resume
         {GAME_STATE_PLAY, SCREEN_PAUSE, 11, 0, 0, 0, 11, true, false, true},
     };
     for (const Case& c : cases) {
@@ -138,7 +141,8 @@ TEST(LevelStart, ResetsAndKeepsByCase) {
     EASY_FLAG = 0;
 }
 
-TEST(LevelStart, RefusesALevelOutsideTheTables) {
+TEST(LevelStart, RefusesALevelOutsideTheTables)
+{
     for (int level : {-1, 17, 1000}) {
         freshHome();
         CURRENT_FRAME = 77;

@@ -4,8 +4,8 @@
 #include "shell/mainloop.h"
 #include "support/testhome.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +24,8 @@ TEST(ErrorLog, Records)
         const char* appended;
     };
     const Case cases[] = {
-        {true, 0, "Unable to init SDL:", "No available video device", "Unable to init SDL: No available video device\n"},
+        {true, 0, "Unable to init SDL:", "No available video device",
+         "Unable to init SDL: No available video device\n"},
         {true, 0, "text", "", "text \n"},
         {false, 0, "diagnostic", "detail", ""},
         {false, 1, "diagnostic", "detail", "diagnostic detail\n"},
@@ -104,8 +105,7 @@ TEST(CrashTrace, ACrashLeavesTheTraceAndTheMessage)
     for (bool realFault : {true, false}) {
         CrashResult r = crashChild(realFault);
         EXPECT_EQ(r.signal, SIGSEGV) << (realFault ? "fault" : "sent signal");
-        EXPECT_EQ(r.stderrText,
-                  "A fatal error has occurred.\nWe've saved the trace to crash.log in the save folder.")
+        EXPECT_EQ(r.stderrText, "A fatal error has occurred.\nWe've saved the trace to crash.log in the save folder.")
             << (realFault ? "fault" : "sent signal");
         size_t lines = 0;
         for (char ch : r.trace)

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool ...) would clash with it.
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,8 +59,9 @@ long windowPid(Display* d, Window w)
     unsigned long count, after;
     unsigned char* data = nullptr;
     long pid = 0;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
         if (count == 1 && format == 32)
             pid = (long)*(unsigned long*)data;
         XFree(data);

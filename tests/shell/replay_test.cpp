@@ -106,10 +106,7 @@ void setRecording(const std::vector<uint8_t>& bytes)
     RawInputIndex = (int32_t)bytes.size();
 }
 
-std::vector<uint8_t> encoded()
-{
-    return std::vector<uint8_t>(RecCompressed, RecCompressed + RecCompressedInd + 1);
-}
+std::vector<uint8_t> encoded() { return std::vector<uint8_t>(RecCompressed, RecCompressed + RecCompressedInd + 1); }
 
 std::string hex(const std::vector<uint8_t>& v, size_t limit = 16)
 {
@@ -494,9 +491,22 @@ TEST_F(ReplayFileTest, InputDumpWritesTheWholeStateAtItsOffsets)
         size_t offset;
         int32_t value;
     } fields[] = {
-        {0, 101}, {88, 123}, {92, 0}, {100, 0}, {104, 124}, {112, 126}, {116, 0}, {136, 0},
-        {140, 201}, {200, 216}, {204, 301}, {264, 408}, {268, 501}, {268 + 92 + 88, 602},
-        {452 + 16, 0x3FC00000}, {452 + 92 + 88, 802},
+        {0, 101},
+        {88, 123},
+        {92, 0},
+        {100, 0},
+        {104, 124},
+        {112, 126},
+        {116, 0},
+        {136, 0},
+        {140, 201},
+        {200, 216},
+        {204, 301},
+        {264, 408},
+        {268, 501},
+        {268 + 92 + 88, 602},
+        {452 + 16, 0x3FC00000},
+        {452 + 92 + 88, 802},
     };
     for (const auto& f : fields)
         EXPECT_EQ(i32At(d, f.offset), f.value) << "offset " << f.offset;
@@ -528,17 +538,18 @@ TEST_F(InputTest, RecordingHoldsExactlyWhatTheWorldSaw)
         InputState pad;
         const char* keys;
     } script[] = {
-        {pad(0, 0, 0, 0, 0, 0), ""},
-        {pad(0, 0, 0, 0, 0, 0), "r"},
-        {pad(0, 0, 0, 0, 0, 0), "rl"},    // right beats left
+        {pad(0, 0, 0, 0, 0, 0), ""},       {pad(0, 0, 0, 0, 0, 0), "r"},
+        {pad(0, 0, 0, 0, 0, 0), "rl"},     // right beats left
         {pad(-1, -0.7f, 0, 0, 0, 0), "r"}, // stick left with key right: -1
         {pad(0, 0, 1, 1, 0, 0), ""},       // look right and down: 288, the look is dropped
         {pad(1, 1, -1, 1, 0, 0), ""},      // 254 while alive is kept
         {pad(0, 0, 0, 0, 7, 3), "ud"},     // any held button is 1
     };
     auto bind = [](char k) {
-        return k == 'l' ? inArray[IN_KB_M_LF] : k == 'r' ? inArray[IN_KB_M_RT] : k == 'u' ? inArray[IN_KB_M_UP]
-                                                                                            : inArray[IN_KB_M_DN];
+        return k == 'l' ? inArray[IN_KB_M_LF]
+            : k == 'r'  ? inArray[IN_KB_M_RT]
+            : k == 'u'  ? inArray[IN_KB_M_UP]
+                        : inArray[IN_KB_M_DN];
     };
     std::string held;
     for (size_t i = 0; i < sizeof script / sizeof script[0]; i++) {
@@ -572,7 +583,7 @@ TEST_F(InputTest, RestoreMarkAndTheDeadGirlsConfirm)
         bool look254;
         bool enter;
     } script[] = {
-        {false, false, false}, {false, true, false}, {true, true, false},
+        {false, false, false}, {false, true, false},  {true, true, false},
         {true, false, true},   {false, false, false}, {false, false, false},
     };
     const int n = sizeof script / sizeof script[0];

@@ -21,8 +21,8 @@ struct ByteReader {
             pos = b.size();
             return 0;
         }
-        uint32_t v = uint32_t(b[pos]) | uint32_t(b[pos + 1]) << 8 | uint32_t(b[pos + 2]) << 16 |
-                     uint32_t(b[pos + 3]) << 24;
+        uint32_t v =
+            uint32_t(b[pos]) | uint32_t(b[pos + 1]) << 8 | uint32_t(b[pos + 2]) << 16 | uint32_t(b[pos + 3]) << 24;
         pos += 4;
         return v;
     }

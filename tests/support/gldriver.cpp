@@ -11,8 +11,9 @@ namespace {
 int pinDriver(struct dl_phdr_info* info, size_t, void*)
 {
     const char* name = info->dlpi_name;
-    if (name && (strstr(name, "_dri.so") || strstr(name, "libgallium") || strstr(name, "libLLVM") ||
-                 strstr(name, "libGLX_mesa")))
+    if (name &&
+        (strstr(name, "_dri.so") || strstr(name, "libgallium") || strstr(name, "libLLVM") ||
+         strstr(name, "libGLX_mesa")))
         dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
 }

@@ -12,8 +12,10 @@ namespace {
 std::string versionText, extensionText;
 GLuint nextName = 1;
 
-template <typename F, typename Name> struct Recorder;
-template <typename R, typename... A, typename Name> struct Recorder<R(APIENTRY*)(A...), Name> {
+template <typename F, typename Name>
+struct Recorder;
+template <typename R, typename... A, typename Name>
+struct Recorder<R(APIENTRY*)(A...), Name> {
     static R APIENTRY call(A... args)
     {
         glTrace.push_back(glCallText(Name::text, args...));
@@ -22,9 +24,9 @@ template <typename R, typename... A, typename Name> struct Recorder<R(APIENTRY*)
     }
 };
 
-#define QUORVANE_GL_NAME(group, result, name, params) \
-    struct Name_##name {                              \
-        static constexpr const char* text = #name;    \
+#define QUORVANE_GL_NAME(group, result, name, params)                                                                  \
+    struct Name_##name {                                                                                               \
+        static constexpr const char* text = #name;                                                                     \
     };
 QUORVANE_GL_ENTRY_POINTS(QUORVANE_GL_NAME)
 #undef QUORVANE_GL_NAME
@@ -60,7 +62,9 @@ GLenum APIENTRY recGetError()
 const GLubyte* APIENTRY recGetString(GLenum which)
 {
     glTrace.push_back(glCallText("glGetString", which));
-    const char* s = which == GL_VERSION ? versionText.c_str() : which == GL_EXTENSIONS ? extensionText.c_str() : "recorder";
+    const char* s = which == GL_VERSION ? versionText.c_str()
+        : which == GL_EXTENSIONS        ? extensionText.c_str()
+                                        : "recorder";
     return reinterpret_cast<const GLubyte*>(s);
 }
 
@@ -111,7 +115,7 @@ void APIENTRY recGetTexParameteriv(GLenum target, GLenum pname, GLint* out)
 
 void glRecorderInstall(const char* version, const char* extensions)
 {
-#define QUORVANE_GL_RECORD(group, result, name, params) \
+#define QUORVANE_GL_RECORD(group, result, name, params)                                                                \
     GLDevice.name = &Recorder<decltype(GLDeviceTable::name), Name_##name>::call;
     QUORVANE_GL_ENTRY_POINTS(QUORVANE_GL_RECORD)
 #undef QUORVANE_GL_RECORD

@@ -23,7 +23,8 @@ std::string glTraceMismatch(const std::vector<std::string>& got, const std::vect
 
 // How the recorder writes one argument: integers in decimal, floats with %g, texts quoted, other
 // pointers as "ptr" or "null".
-template <typename T> std::string glArgText(T v)
+template <typename T>
+std::string glArgText(T v)
 {
     char b[64];
     if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
@@ -39,7 +40,8 @@ template <typename T> std::string glArgText(T v)
 }
 
 // The text the recorder writes for a call: glCallText("glBindTexture", GL_TEXTURE_2D, 1).
-template <typename... A> std::string glCallText(const char* name, A... args)
+template <typename... A>
+std::string glCallText(const char* name, A... args)
 {
     std::string s = name;
     s += "(";

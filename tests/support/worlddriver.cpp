@@ -3,17 +3,18 @@
 
 #include "support/worldstate.h"
 
-#include "shell/input.h"
-#include "shell/replay.h"
-#include "render/camera.h"
-#include "world/registry.h"
-#include "world/snapshot.h"
 #include "effects/hud.h"
 #include "effects/particle.h"
+#include "render/camera.h"
+#include "shell/input.h"
+#include "shell/replay.h"
+#include "world/registry.h"
+#include "world/snapshot.h"
 
 void applyRecordedByte(uint8_t byte) { replayDecodeFrame(byte, in_cur); }
 
-void worldStep(uint8_t byte, InputApplier apply) {
+void worldStep(uint8_t byte, InputApplier apply)
+{
     // The input step carries out the checkpoint request raised in the last step before it reads this one.
     aiCheckPointFunction();
     if (apply)
@@ -26,7 +27,8 @@ void worldStep(uint8_t byte, InputApplier apply) {
 }
 
 std::vector<uint64_t> driveWorld(const std::vector<uint8_t>& bytes, InputApplier apply,
-                                 const std::function<void(int step)>& afterStep) {
+                                 const std::function<void(int step)>& afterStep)
+{
     std::vector<uint64_t> hashes;
     hashes.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); i++) {

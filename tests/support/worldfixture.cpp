@@ -6,20 +6,23 @@
 
 #include <cstdlib>
 
-std::string writeObjectFixture(const std::string& name, const std::vector<ObjectRecord>& records) {
+std::string writeObjectFixture(const std::string& name, const std::vector<ObjectRecord>& records)
+{
     std::string path = std::string(getenv("HOME")) + "/" + name;
     if (!writeObjectFile(path.c_str(), records))
         return "";
     return path;
 }
 
-bool loadObjectFixture(ObjectFamily family, int level, const std::vector<ObjectRecord>& records) {
-    std::string path = writeObjectFixture("objects" + std::to_string(family) + "_" + std::to_string(level) + ".bin",
-                                          records);
+bool loadObjectFixture(ObjectFamily family, int level, const std::vector<ObjectRecord>& records)
+{
+    std::string path =
+        writeObjectFixture("objects" + std::to_string(family) + "_" + std::to_string(level) + ".bin", records);
     return !path.empty() && objectFileLoad(family, level, path.c_str());
 }
 
-bool buildFixtureLevel(int level, const std::vector<ObjectRecord>& records) {
+bool buildFixtureLevel(int level, const std::vector<ObjectRecord>& records)
+{
     TUTORIAL_FLAG = 0;
     EASY_FLAG = 0;
     if (!loadObjectFixture(OBJECTS_NORMAL, level, records))
@@ -29,7 +32,8 @@ bool buildFixtureLevel(int level, const std::vector<ObjectRecord>& records) {
 }
 
 ObjectRecord objectAt(int type, int x, int y, int param, int flip, std::vector<int32_t> listA,
-                      std::vector<int32_t> listB) {
+                      std::vector<int32_t> listB)
+{
     ObjectRecord r;
     r.type = type;
     r.flip = flip;

@@ -2,28 +2,30 @@
 // motion, the score state and the stain layer.
 #include "support/worldstate.h"
 
-#include "shell/level.h"
+#include "effects/score.h"
 #include "render/camera.h"
 #include "render/tilemap.h"
+#include "shell/level.h"
 #include "world/agent.h"
 #include "world/gib.h"
 #include "world/girl.h"
 #include "world/snapshot.h"
-#include "effects/score.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-uint32_t floatBits(float f) {
+uint32_t floatBits(float f)
+{
     uint32_t b;
     memcpy(&b, &f, sizeof b);
     return b;
 }
 
 // A reference as an id: -1 none, -2 checkpointAI, -100 - k gib k, -3 anything else.
-int32_t refId(const AiAgent* r) {
+int32_t refId(const AiAgent* r)
+{
     if (!r)
         return -1;
     if (r == &checkpointAI)
@@ -36,6 +38,7 @@ int32_t refId(const AiAgent* r) {
 }
 
 // The list links and cell are included: the order of a cell's list is the order of every neighbour search.
+// clang-format off
 #define AGENT_FIELDS(I, F, R)                                                                                \
     I(active) I(id) I(type) R(impaledOn) F(x) F(y) F(prevX) F(prevY) R(typeNext) R(typePrev) R(cellNext)       \
     R(cellPrev) I(cellX) I(cellY) F(vx) F(vy) F(prevVx) F(prevVy) F(angle) F(jumpCut) I(pathIndex) I(pathLen)  \
@@ -54,8 +57,11 @@ int32_t refId(const AiAgent* r) {
     I(scorePoints) I(comboCount) F(comboPulse) F(ringBlockTime) I(scoreTimer) I(ringClear) I(juggled)         \
     I(inKindList)
 
+// clang-format on
+
 template <class Visit>
-void visitAgent(Visit& visit, WorldScope scope, int32_t index, const AiAgent& a) {
+void visitAgent(Visit& visit, WorldScope scope, int32_t index, const AiAgent& a)
+{
 #define VISIT_I(f) visit(scope, false, index, #f, static_cast<uint32_t>(a.f));
 #define VISIT_F(f) visit(scope, true, index, #f, floatBits(a.f));
 #define VISIT_R(f) visit(scope, false, index, #f, static_cast<uint32_t>(refId(a.f)));
@@ -66,7 +72,8 @@ void visitAgent(Visit& visit, WorldScope scope, int32_t index, const AiAgent& a)
 }
 
 template <class Visit>
-void visitWorld(Visit& visit) {
+void visitWorld(Visit& visit)
+{
     visit(SCOPE_GLOBAL, false, 0, "Rindex", Rindex);
     visit(SCOPE_GLOBAL, true, 0, "GLOBAL_SPEED", floatBits(GLOBAL_SPEED));
     visit(SCOPE_GLOBAL, false, 0, "GLOBAL_SPEED_TIMER", static_cast<uint32_t>(GLOBAL_SPEED_TIMER));
@@ -119,7 +126,8 @@ void visitWorld(Visit& visit) {
             visit(SCOPE_TILE, false, i, "mapGraphical", static_cast<uint32_t>(mapGraphical[i]));
 }
 
-const char* scopeName(WorldScope s) {
+const char* scopeName(WorldScope s)
+{
     switch (s) {
     case SCOPE_GLOBAL: return "";
     case SCOPE_AIS: return "ais";
@@ -132,7 +140,8 @@ const char* scopeName(WorldScope s) {
     }
 }
 
-std::string valueText(const WorldValue& v) {
+std::string valueText(const WorldValue& v)
+{
     char text[48];
     if (v.isFloat) {
         float f;
@@ -146,7 +155,8 @@ std::string valueText(const WorldValue& v) {
 
 } // namespace
 
-std::string describeValue(const WorldValue& v) {
+std::string describeValue(const WorldValue& v)
+{
     char where[96];
     switch (v.scope) {
     case SCOPE_GLOBAL: snprintf(where, sizeof where, "%s", v.field); break;
@@ -161,7 +171,8 @@ std::string describeValue(const WorldValue& v) {
     return std::string(where) + " " + valueText(v);
 }
 
-WorldState captureWorld() {
+WorldState captureWorld()
+{
     WorldState s;
     auto add = [&s](WorldScope scope, bool isFloat, int32_t index, const char* field, uint32_t bits) {
         s.values.push_back(WorldValue{scope, isFloat, index, field, bits});
@@ -170,7 +181,8 @@ WorldState captureWorld() {
     return s;
 }
 
-uint64_t worldHash() {
+uint64_t worldHash()
+{
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](WorldScope, bool, int32_t, const char*, uint32_t bits) {
         for (int k = 0; k < 4; k++) {
@@ -182,7 +194,8 @@ uint64_t worldHash() {
     return h;
 }
 
-std::string worldDifference(const WorldState& got, const WorldState& expected) {
+std::string worldDifference(const WorldState& got, const WorldState& expected)
+{
     size_t n = got.values.size() < expected.values.size() ? got.values.size() : expected.values.size();
     for (size_t i = 0; i < n; i++) {
         const WorldValue& g = got.values[i];
@@ -194,6 +207,6 @@ std::string worldDifference(const WorldState& got, const WorldState& expected) {
     }
     if (got.values.size() != expected.values.size())
         return "the worlds hold " + std::to_string(got.values.size()) + " values, expected " +
-               std::to_string(expected.values.size());
+            std::to_string(expected.values.size());
     return "";
 }

@@ -20,8 +20,8 @@ struct WorldValue {
     WorldScope scope;
     bool isFloat;
     int32_t index;
-    const char* field;  // static text
-    uint32_t bits;      // the value's bits (floats bit for bit; references as the id, -1 none, -2 checkpointAI)
+    const char* field; // static text
+    uint32_t bits;     // the value's bits (floats bit for bit; references as the id, -1 none, -2 checkpointAI)
 };
 
 struct WorldState {

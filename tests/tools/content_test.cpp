@@ -4,28 +4,29 @@
 #include "content/writers.h"
 #include "support/filebytes.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <lodepng.h>
 #include <ogg/ogg.h>
+#include <stb_image.h>
 #include <theora/theoradec.h>
 #include <vorbis/codec.h>
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <stb_image.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 // The tree every test of this program reads, built once per build folder and shared with other programs.
-const std::string& contentRoot() {
+const std::string& contentRoot()
+{
     static const std::string root = [] {
         const char* build = std::getenv("QUORVANE_BUILD_DIR");
         std::string r = std::string(build ? build : "/tmp") + "/test-content";
@@ -39,7 +40,8 @@ const std::string& contentRoot() {
 
 std::string content(const std::string& relative) { return contentRoot() + "/Content/" + relative; }
 
-std::string fmt(const char* pattern, int n) {
+std::string fmt(const char* pattern, int n)
+{
     char buf[256];
     std::snprintf(buf, sizeof buf, pattern, n);
     return buf;
@@ -51,7 +53,8 @@ bool exists(const std::string& path) { return std::filesystem::is_regular_file(p
 struct Size {
     int w = 0, h = 0;
 };
-Size pictureSize(const std::string& path) {
+Size pictureSize(const std::string& path)
+{
     Size s;
     int comp;
     if (!stbi_info(path.c_str(), &s.w, &s.h, &comp))
@@ -66,7 +69,8 @@ struct LevelFile {
     int number;
     bool story() const { return prefix.empty() || prefix == "easy"; }
 };
-std::vector<LevelFile> levelFiles() {
+std::vector<LevelFile> levelFiles()
+{
     std::vector<LevelFile> v;
     for (int n = 0; n <= 10; n++)
         v.push_back({"tut", n});
@@ -85,7 +89,8 @@ struct Map {
 };
 
 // Reads a map file; an empty string on success, else what is wrong.
-std::string readMap(const std::string& path, Map& m) {
+std::string readMap(const std::string& path, Map& m)
+{
     std::vector<uint8_t> bytes = readAll(path);
     ByteReader r{bytes};
     m.w = r.i32();
@@ -112,7 +117,8 @@ struct Object {
     int32_t type, flip, x, y, param;
     std::vector<int32_t> a, b;
 };
-std::string readObjects(const std::string& path, std::vector<Object>& objects) {
+std::string readObjects(const std::string& path, std::vector<Object>& objects)
+{
     std::vector<uint8_t> bytes = readAll(path);
     ByteReader r{bytes};
     int32_t count = r.i32();
@@ -141,19 +147,36 @@ std::string readObjects(const std::string& path, std::vector<Object>& objects) {
     return "";
 }
 
-constexpr int GIRL = 0, STRETCH = 1, SPIKEBLOB = 2, PAGE = 7, LEVELEND = 10, SQUIDY = 11, BUBBLE = 18,
-              BOMBER = 19, STABBY = 20, GHOST = 21, HORIZON = 24;
+constexpr int GIRL = 0, STRETCH = 1, SPIKEBLOB = 2, PAGE = 7, LEVELEND = 10, SQUIDY = 11, BUBBLE = 18, BOMBER = 19,
+              STABBY = 20, GHOST = 21, HORIZON = 24;
 
 } // namespace
 
-TEST(ContentTree, HoldsEveryFileTheGameReads) {
+TEST(ContentTree, HoldsEveryFileTheGameReads)
+{
     std::vector<std::string> paths = {
-        "paper-texture.jpg", "sp_flame.png", "sp_checkpointring.png", "fx_filter.jpg", "tm_flame.png",
-        "frames.png", "frameData.bin", "labels.png", "bloodbadges_all.png", "controllers.png",
-        "LevelSpecific/particle_sheet0.png", "LevelSpecific/effect_sheet0.png", "LevelSpecific/tileset-image0.png",
-        "LevelSpecific/tileset-outline0.png", "LevelSpecific/hudFrame0.png", "Parallax/ParallaxData.bin",
-        "Fonts/GL-AntiquePlus.ttf", "Fonts/Pescadero24B.png", "Fonts/Pescadero24B.data", "Fonts/InGameText.txt",
-        "Videos/tr_pageflip.ogv", "Videos/tr_pageback.ogv",
+        "paper-texture.jpg",
+        "sp_flame.png",
+        "sp_checkpointring.png",
+        "fx_filter.jpg",
+        "tm_flame.png",
+        "frames.png",
+        "frameData.bin",
+        "labels.png",
+        "bloodbadges_all.png",
+        "controllers.png",
+        "LevelSpecific/particle_sheet0.png",
+        "LevelSpecific/effect_sheet0.png",
+        "LevelSpecific/tileset-image0.png",
+        "LevelSpecific/tileset-outline0.png",
+        "LevelSpecific/hudFrame0.png",
+        "Parallax/ParallaxData.bin",
+        "Fonts/GL-AntiquePlus.ttf",
+        "Fonts/Pescadero24B.png",
+        "Fonts/Pescadero24B.data",
+        "Fonts/InGameText.txt",
+        "Videos/tr_pageflip.ogv",
+        "Videos/tr_pageback.ogv",
     };
     for (int n = 1; n <= 8; n++)
         paths.push_back(fmt("Videos/cs_%d.ogv", n));
@@ -175,8 +198,8 @@ TEST(ContentTree, HoldsEveryFileTheGameReads) {
         paths.push_back(fmt("Gallery/g_%d.jpg", g));
     // The bonus levels' own pictures.
     for (int s : {12, 13, 14})
-        for (const char* p : {"LevelSpecific/effect_sheet%d.png", "LevelSpecific/hudFrame%d.png",
-                              "LevelSpecific/particle_sheet%d.png"})
+        for (const char* p :
+             {"LevelSpecific/effect_sheet%d.png", "LevelSpecific/hudFrame%d.png", "LevelSpecific/particle_sheet%d.png"})
             paths.push_back(fmt(p, s));
     for (int s : {12, 13, 14, 16}) {
         paths.push_back(fmt("LevelSpecific/tileset-image%d.png", s));
@@ -206,28 +229,39 @@ TEST(ContentTree, HoldsEveryFileTheGameReads) {
         EXPECT_TRUE(exists(content(p))) << "missing Content/" << p;
 }
 
-TEST(ContentTree, PicturesMeetTheirSizesInBothLanguages) {
+TEST(ContentTree, PicturesMeetTheirSizesInBothLanguages)
+{
     struct Minimum {
         const char* path;
         int w, h;
         bool exact;
     };
     const Minimum minima[] = {
-        {"LevelSpecific/particle_sheet0.png", 39, 39, false}, {"LevelSpecific/effect_sheet0.png", 522, 463, false},
-        {"LevelSpecific/tileset-image0.png", 220, 275, false}, {"LevelSpecific/tileset-outline0.png", 220, 275, false},
-        {"labels.png", 489, 269, false}, {"bloodbadges_all.png", 2037, 776, false},
-        {"controllers.png", 317, 516, false}, {"sp_flame.png", 8, 8, false}, {"tm_flame.png", 8, 8, false},
-        {"0/LevelSpecific/hudDetails0.png", 639, 564, false}, {"0/LevelSpecific/ranks0.png", 437, 645, false},
-        {"0/Screens/scr_01_global.png", 2134, 1752, false}, {"0/Screens/scr_02_main.png", 1292, 2869, false},
-        {"0/Screens/scr_03_selection.png", 1799, 3884, false}, {"0/Screens/scr_98_rip.png", 1280, 1323, false},
-        {"0/Screens/scr_06_optionsback.jpg", 2560, 2160, false}, {"0/Screens/scr_05_options.png", 1248, 893, false},
-        {"0/Screens/scr_04_extra.png", 3331, 2640, false}, {"0/Screens/tutorial.png", 1917, 2747, false},
+        {"LevelSpecific/particle_sheet0.png", 39, 39, false},
+        {"LevelSpecific/effect_sheet0.png", 522, 463, false},
+        {"LevelSpecific/tileset-image0.png", 220, 275, false},
+        {"LevelSpecific/tileset-outline0.png", 220, 275, false},
+        {"labels.png", 489, 269, false},
+        {"bloodbadges_all.png", 2037, 776, false},
+        {"controllers.png", 317, 516, false},
+        {"sp_flame.png", 8, 8, false},
+        {"tm_flame.png", 8, 8, false},
+        {"0/LevelSpecific/hudDetails0.png", 639, 564, false},
+        {"0/LevelSpecific/ranks0.png", 437, 645, false},
+        {"0/Screens/scr_01_global.png", 2134, 1752, false},
+        {"0/Screens/scr_02_main.png", 1292, 2869, false},
+        {"0/Screens/scr_03_selection.png", 1799, 3884, false},
+        {"0/Screens/scr_98_rip.png", 1280, 1323, false},
+        {"0/Screens/scr_06_optionsback.jpg", 2560, 2160, false},
+        {"0/Screens/scr_05_options.png", 1248, 893, false},
+        {"0/Screens/scr_04_extra.png", 3331, 2640, false},
+        {"0/Screens/tutorial.png", 1917, 2747, false},
         {"0/Screens/scr_07_credits.jpg", 1280, 720, false},
     };
     for (const Minimum& m : minima) {
         Size s = pictureSize(content(m.path));
-        EXPECT_TRUE(s.w >= m.w && s.h >= m.h) << m.path << " is " << s.w << " x " << s.h << ", at least " << m.w
-                                              << " x " << m.h << " needed";
+        EXPECT_TRUE(s.w >= m.w && s.h >= m.h)
+            << m.path << " is " << s.w << " x " << s.h << ", at least " << m.w << " x " << m.h << " needed";
         EXPECT_LE(s.w, 4096) << m.path << " is wider than the smallest texture limit";
     }
     // Title and end pictures are copied into 1280 x 720 textures: exactly that size.
@@ -259,7 +293,8 @@ TEST(ContentTree, PicturesMeetTheirSizesInBothLanguages) {
     EXPECT_TRUE(jpeg[0] == 0xFF && jpeg[1] == 0xD8) << "paper-texture.jpg has no JPEG start marker";
 }
 
-TEST(ContentTree, MapsAndObjectSetsArePlayable) {
+TEST(ContentTree, MapsAndObjectSetsArePlayable)
+{
     for (const LevelFile& l : levelFiles()) {
         std::string n = std::to_string(l.number), name = levelName(l);
         Map m;
@@ -286,8 +321,9 @@ TEST(ContentTree, MapsAndObjectSetsArePlayable) {
                     << name << ": type " << o.type << " at tile " << col << ", " << row << " is inside a wall";
             }
             // Standing kinds need a floor under their feet to start on.
-            if (stands && (o.type == GIRL || o.type == STRETCH || o.type == BOMBER || o.type == STABBY ||
-                           o.type == LEVELEND || o.type == SPIKEBLOB)) {
+            if (stands &&
+                (o.type == GIRL || o.type == STRETCH || o.type == BOMBER || o.type == STABBY || o.type == LEVELEND ||
+                 o.type == SPIKEBLOB)) {
                 uint8_t below = m.at(col, row + 1);
                 EXPECT_TRUE(below >= 2) << name << ": type " << o.type << " at tile " << col << ", " << row
                                         << " has no floor below (tile kind " << int(below) << ")";
@@ -318,7 +354,8 @@ TEST(ContentTree, MapsAndObjectSetsArePlayable) {
     }
 }
 
-TEST(ContentTree, LessonFiveStretchStandsTwoTilesFromAWall) {
+TEST(ContentTree, LessonFiveStretchStandsTwoTilesFromAWall)
+{
     Map m;
     ASSERT_EQ(readMap(content("Maps/tutmapData5.bin"), m), "");
     std::vector<Object> objects;
@@ -337,9 +374,11 @@ TEST(ContentTree, LessonFiveStretchStandsTwoTilesFromAWall) {
     EXPECT_TRUE(wall) << "no wall tile two tiles clear of the stretch at tile " << col << ", " << row;
 }
 
-TEST(ContentTree, LabelsAndParallaxSetsAreInRange) {
+TEST(ContentTree, LabelsAndParallaxSetsAreInRange)
+{
     for (const LevelFile& l : levelFiles()) {
-        std::vector<uint8_t> bytes = readAll(content("Labels/" + l.prefix + "labelData" + std::to_string(l.number) + ".bin"));
+        std::vector<uint8_t> bytes =
+            readAll(content("Labels/" + l.prefix + "labelData" + std::to_string(l.number) + ".bin"));
         ByteReader r{bytes};
         int32_t count = r.i32();
         ASSERT_FALSE(r.shortRead) << levelName(l) << " labels";
@@ -364,7 +403,8 @@ TEST(ContentTree, LabelsAndParallaxSetsAreInRange) {
         for (bool simple : {false, true}) {
             if (simple && d == 0)
                 continue;
-            std::string file = simple ? fmt("Parallax/parallaxSimpleData%d.bin", d) : fmt("Parallax/parallaxData%d.bin", d);
+            std::string file =
+                simple ? fmt("Parallax/parallaxSimpleData%d.bin", d) : fmt("Parallax/parallaxData%d.bin", d);
             std::vector<uint8_t> bytes = readAll(content(file));
             ByteReader r{bytes};
             int32_t count = r.i32();
@@ -396,7 +436,8 @@ TEST(ContentTree, LabelsAndParallaxSetsAreInRange) {
         }
 }
 
-TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads) {
+TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
+{
     std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
     ByteReader r{bytes};
     ASSERT_EQ(r.i32(), 82) << "frame types";
@@ -413,11 +454,12 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads) {
     for (int t = 0; t < 82; t++)
         for (int a = 0; a < 73; a++) {
             int32_t count = r.i32();
-            ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000) << "type " << t << " action " << a << ": count " << count;
+            ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000)
+                << "type " << t << " action " << a << ": count " << count;
             for (int f = 0; f < count; f++) {
                 int32_t ft = r.i32(), fa = r.i32();
-                ASSERT_TRUE(ft == t && fa == a) << "type " << t << " action " << a << " frame " << f << " is marked "
-                                                << ft << "/" << fa;
+                ASSERT_TRUE(ft == t && fa == a)
+                    << "type " << t << " action " << a << " frame " << f << " is marked " << ft << "/" << fa;
                 Frame fr;
                 for (auto& box : fr.box)
                     for (int32_t& v : box)
@@ -440,7 +482,8 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads) {
                 std::string where = at + " frame " + std::to_string(f);
                 EXPECT_GE(fr.duration, 1) << where;
                 EXPECT_EQ(fr.box[0][0], 1) << where << ": no body box";
-                EXPECT_TRUE(fr.box[0][1] <= fr.box[0][2] && fr.box[0][3] <= fr.box[0][4] && fr.box[0][5] <= fr.box[0][6])
+                EXPECT_TRUE(fr.box[0][1] <= fr.box[0][2] && fr.box[0][3] <= fr.box[0][4] &&
+                            fr.box[0][5] <= fr.box[0][6])
                     << where << ": body box inverted";
                 // The resolver ignores `present`: an absent attack box must have its left edge right of its right.
                 const int32_t* attack = fr.box[1];
@@ -509,7 +552,8 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads) {
     EXPECT_GT(frames(0, 17)[0].box[0][5], frames(1, 38)[13].box[1][6]) << "a crouch does not duck the level strike";
 }
 
-TEST(ContentTree, FontsOpenAndDrawNonAsciiText) {
+TEST(ContentTree, FontsOpenAndDrawNonAsciiText)
+{
     std::vector<uint8_t> bytes = readAll(content("Fonts/Pescadero24B.data"));
     ByteReader r{bytes};
     int32_t n = r.i32(), lineHeight = r.i32();
@@ -547,7 +591,8 @@ TEST(ContentTree, FontsOpenAndDrawNonAsciiText) {
     TTF_Quit();
 }
 
-TEST(ContentTree, InGameTextHasItsExactCounts) {
+TEST(ContentTree, InGameTextHasItsExactCounts)
+{
     std::vector<uint8_t> bytes = readAll(content("Fonts/InGameText.txt"));
     std::string text(bytes.begin(), bytes.end());
     std::vector<std::string> lines;
@@ -593,7 +638,8 @@ struct Video {
     std::vector<int> numbers; // one per frame, duplicate frames repeat the last picture
 };
 
-int barsNumber(const th_ycbcr_buffer& planes) {
+int barsNumber(const th_ycbcr_buffer& planes)
+{
     int n = 0;
     for (int b = 0; b < 16; b++) {
         const unsigned char* row = planes[0].data + planes[0].stride * 24;
@@ -603,7 +649,8 @@ int barsNumber(const th_ycbcr_buffer& planes) {
     return n;
 }
 
-std::string decodeVideo(const std::string& path, Video& v, int maxFrames) {
+std::string decodeVideo(const std::string& path, Video& v, int maxFrames)
+{
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return "cannot open";
@@ -729,16 +776,17 @@ std::string decodeVideo(const std::string& path, Video& v, int maxFrames) {
 
 } // namespace
 
-TEST(ContentTree, VideosDecodeAt1280x720AndShowTheirFrameNumbers) {
+TEST(ContentTree, VideosDecodeAt1280x720AndShowTheirFrameNumbers)
+{
     struct Expect {
         const char* name;
         int frames, picturesEvery;
         bool tone;
     };
     const Expect videos[] = {
-        {"cs_1.ogv", 1628, 60, true}, {"cs_2.ogv", 1270, 60, true}, {"cs_3.ogv", 1430, 60, true},
-        {"cs_4.ogv", 1474, 60, true}, {"cs_5.ogv", 1670, 60, true}, {"cs_6.ogv", 928, 60, true},
-        {"cs_7.ogv", 601, 60, true},  {"cs_8.ogv", 1031, 60, true}, {"tr_pageflip.ogv", 33, 1, false},
+        {"cs_1.ogv", 1628, 60, true},      {"cs_2.ogv", 1270, 60, true}, {"cs_3.ogv", 1430, 60, true},
+        {"cs_4.ogv", 1474, 60, true},      {"cs_5.ogv", 1670, 60, true}, {"cs_6.ogv", 928, 60, true},
+        {"cs_7.ogv", 601, 60, true},       {"cs_8.ogv", 1031, 60, true}, {"tr_pageflip.ogv", 33, 1, false},
         {"tr_pageback.ogv", 33, 1, false},
     };
     for (const Expect& e : videos) {
@@ -761,7 +809,8 @@ TEST(ContentTree, VideosDecodeAt1280x720AndShowTheirFrameNumbers) {
     }
 }
 
-TEST(ContentWriters, VideoReadsBackFrameByFrame) {
+TEST(ContentWriters, VideoReadsBackFrameByFrame)
+{
     const char* build = std::getenv("QUORVANE_BUILD_DIR");
     std::string dir = std::string(build ? build : "/tmp") + "/test-tmp";
     std::filesystem::create_directories(dir);

@@ -6,13 +6,15 @@
 
 namespace {
 
-std::string level(const std::string& map, const std::string& extra = "") {
+std::string level(const std::string& map, const std::string& extra = "")
+{
     return "# a test level\nmap\n" + map + "end\n" + extra;
 }
 
 } // namespace
 
-TEST(LevelText, PlacesTilesAndObjectsInsideThePadding) {
+TEST(LevelText, PlacesTilesAndObjectsInsideThePadding)
+{
     LevelData l;
     std::string error;
     ASSERT_TRUE(parseLevelText(level("......\n.G.^v=\n######\n", "label 5 1 0\n"), l, error)) << error;
@@ -44,7 +46,8 @@ TEST(LevelText, PlacesTilesAndObjectsInsideThePadding) {
     EXPECT_EQ(l.labels[0].x, 32 * (1 + LEVEL_PAD_LEFT));
 }
 
-TEST(LevelText, MovingObjectsGetTheirWaypoints) {
+TEST(LevelText, MovingObjectsGetTheirWaypoints)
+{
     LevelData l;
     std::string error;
     ASSERT_TRUE(parseLevelText(level(".G.M.w\n######\n"), l, error)) << error;
@@ -59,7 +62,8 @@ TEST(LevelText, MovingObjectsGetTheirWaypoints) {
     EXPECT_GT(saw.param, 0) << "a moving saw needs a speed";
 }
 
-TEST(LevelText, RefusesWhatIsNotALevel) {
+TEST(LevelText, RefusesWhatIsNotALevel)
+{
     const struct {
         std::string text, reason;
     } cases[] = {
@@ -80,7 +84,8 @@ TEST(LevelText, RefusesWhatIsNotALevel) {
     }
 }
 
-TEST(LevelText, EveryDemoLevelParses) {
+TEST(LevelText, EveryDemoLevelParses)
+{
     for (const LevelSource& src : demoLevels()) {
         LevelData l;
         std::string error;

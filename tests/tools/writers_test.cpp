@@ -19,7 +19,8 @@ namespace {
 // A fresh folder under the build tree, removed with its files when the test ends.
 struct TempFolder {
     std::string path;
-    TempFolder() {
+    TempFolder()
+    {
         const char* build = std::getenv("QUORVANE_BUILD_DIR");
         std::string base = std::string(build ? build : "/tmp") + "/test-tmp";
         makeDirectories(base);
@@ -29,14 +30,16 @@ struct TempFolder {
         if (mkdtemp(name.data()))
             path = name.data();
     }
-    ~TempFolder() {
+    ~TempFolder()
+    {
         std::error_code ec;
         if (!path.empty())
             std::filesystem::remove_all(path, ec);
     }
 };
 
-std::string mismatch(const char* what, long long got, long long expected) {
+std::string mismatch(const char* what, long long got, long long expected)
+{
     return std::string(what) + " " + std::to_string(got) + ", expected " + std::to_string(expected);
 }
 
@@ -44,7 +47,8 @@ std::string mismatch(const char* what, long long got, long long expected) {
 
 constexpr int MAP_W = 300, MAP_H = 3;
 
-std::vector<uint8_t> mapLayer(int seed) {
+std::vector<uint8_t> mapLayer(int seed)
+{
     std::vector<uint8_t> cells(MAP_W * MAP_H);
     for (int i = 0; i < MAP_W * MAP_H; i++)
         // A long uniform stretch (longer than one run can hold), then varied cells.
@@ -52,12 +56,14 @@ std::vector<uint8_t> mapLayer(int seed) {
     return cells;
 }
 
-bool writeMapFixture(const std::string& path) {
+bool writeMapFixture(const std::string& path)
+{
     std::vector<uint8_t> logical = mapLayer(2), graphical = mapLayer(101);
     return writeMapFile(path.c_str(), MAP_W, MAP_H, logical.data(), graphical.data());
 }
 
-std::string readMapLayer(ByteReader& r, const std::vector<uint8_t>& expected, const char* layer) {
+std::string readMapLayer(ByteReader& r, const std::vector<uint8_t>& expected, const char* layer)
+{
     size_t p = 0;
     while (p < expected.size()) {
         uint8_t count = r.u8(), value = r.u8();
@@ -69,14 +75,14 @@ std::string readMapLayer(ByteReader& r, const std::vector<uint8_t>& expected, co
             if (p >= expected.size())
                 return std::string(layer) + ": run passes the last cell";
             if (value != expected[p])
-                return std::string(layer) + " cell " + std::to_string(p) + ": " +
-                       mismatch("value", value, expected[p]);
+                return std::string(layer) + " cell " + std::to_string(p) + ": " + mismatch("value", value, expected[p]);
         }
     }
     return "";
 }
 
-std::string checkMapFixture(const std::vector<uint8_t>& bytes) {
+std::string checkMapFixture(const std::vector<uint8_t>& bytes)
+{
     ByteReader r{bytes};
     int32_t w = r.i32(), h = r.i32();
     if (w != MAP_W || h != MAP_H)
@@ -89,15 +95,17 @@ std::string checkMapFixture(const std::vector<uint8_t>& bytes) {
     return e;
 }
 
-std::vector<ObjectRecord> objectFixture() {
+std::vector<ObjectRecord> objectFixture()
+{
     std::vector<ObjectRecord> records(3);
     records[0] = {0, 1, 1600, 1343, {}, {}, 0};
     records[1] = {4, 0, 2000, 1200, {2000, 2400, 2400}, {1200, 1200, 900}, 0x8000 + 100};
-    records[2] = {13, 1, -5, 7, {9, 10}, {}, 1};   // a switch: listB left empty is written as zeros
+    records[2] = {13, 1, -5, 7, {9, 10}, {}, 1}; // a switch: listB left empty is written as zeros
     return records;
 }
 
-std::string checkObjects(const std::vector<uint8_t>& bytes) {
+std::string checkObjects(const std::vector<uint8_t>& bytes)
+{
     std::vector<ObjectRecord> want = objectFixture();
     ByteReader r{bytes};
     int32_t count = r.i32();
@@ -108,8 +116,8 @@ std::string checkObjects(const std::vector<uint8_t>& bytes) {
         std::string at = "record " + std::to_string(i) + ": ";
         int32_t type = r.i32(), flip = r.i32(), x = r.i32(), y = r.i32(), n = r.i32();
         if (type != o.type || flip != o.flip || x != o.x || y != o.y)
-            return at + "type/flip/x/y " + std::to_string(type) + "/" + std::to_string(flip) + "/" +
-                   std::to_string(x) + "/" + std::to_string(y);
+            return at + "type/flip/x/y " + std::to_string(type) + "/" + std::to_string(flip) + "/" + std::to_string(x) +
+                "/" + std::to_string(y);
         if (n != int32_t(o.listA.size()))
             return at + mismatch("n", n, int32_t(o.listA.size()));
         for (int k = 0; k < n; k++)
@@ -130,7 +138,8 @@ std::string checkObjects(const std::vector<uint8_t>& bytes) {
 
 std::vector<LabelRecord> labelFixture() { return {{5, 1700, 1200}, {58, 0, 131071}, {0, 512, 511}}; }
 
-std::string checkLabels(const std::vector<uint8_t>& bytes) {
+std::string checkLabels(const std::vector<uint8_t>& bytes)
+{
     std::vector<LabelRecord> want = labelFixture();
     if (bytes.size() != 4 + 12 * want.size())
         return mismatch("size", bytes.size(), 4 + 12 * want.size());
@@ -141,14 +150,15 @@ std::string checkLabels(const std::vector<uint8_t>& bytes) {
         int32_t k = r.i32(), x = r.i32(), y = r.i32();
         if (k != want[i].kind || x != want[i].x || y != want[i].y)
             return "label " + std::to_string(i) + ": " + std::to_string(k) + " at " + std::to_string(x) + "," +
-                   std::to_string(y);
+                std::to_string(y);
     }
     return "";
 }
 
 std::vector<ParallaxRectRecord> rectFixture() { return {{0, 0, 0, 0, 427, 240}, {-3, 12, 10, 20, 30, 40}}; }
 
-std::string checkRects(const std::vector<uint8_t>& bytes) {
+std::string checkRects(const std::vector<uint8_t>& bytes)
+{
     std::vector<ParallaxRectRecord> want = rectFixture();
     const size_t n = want.size();
     if (bytes.size() != 4 + 24 * n)
@@ -167,12 +177,13 @@ std::string checkRects(const std::vector<uint8_t>& bytes) {
         for (int f = 0; f < 6; f++)
             if (arrays[f][i] != expect[f])
                 return "rect " + std::to_string(i) + " field " + std::to_string(f) + ": " +
-                       mismatch("", arrays[f][i], expect[f]);
+                    mismatch("", arrays[f][i], expect[f]);
     }
     return "";
 }
 
-std::vector<ParallaxElementRecord> elementFixture() {
+std::vector<ParallaxElementRecord> elementFixture()
+{
     std::vector<ParallaxElementRecord> e(2);
     e[0].index = 0;
     e[0].y = -360;
@@ -180,7 +191,8 @@ std::vector<ParallaxElementRecord> elementFixture() {
     return e;
 }
 
-std::string checkElements(const std::vector<uint8_t>& bytes) {
+std::string checkElements(const std::vector<uint8_t>& bytes)
+{
     std::vector<ParallaxElementRecord> want = elementFixture();
     const size_t n = want.size();
     if (bytes.size() != 4 + 76 * n)
@@ -190,28 +202,50 @@ std::string checkElements(const std::vector<uint8_t>& bytes) {
         return mismatch("n", count, n);
     // Read the arrays in file order into records, then compare whole records.
     std::vector<ParallaxElementRecord> got(n);
-    for (auto& g : got) g.index = r.i32();
-    for (auto& g : got) g.x = r.i32();
-    for (auto& g : got) g.y = r.i32();
-    for (auto& g : got) g.scrW = r.i32();
-    for (auto& g : got) g.scrH = r.i32();
-    for (auto& g : got) g.dx = r.f32();
-    for (auto& g : got) g.dy = r.f32();
-    for (auto& g : got) g.tx = r.f32();
-    for (auto& g : got) g.ty = r.f32();
-    for (auto& g : got) g.tileUp = r.u8();
-    for (auto& g : got) g.tileDown = r.u8();
-    for (auto& g : got) g.tileLeft = r.u8();
-    for (auto& g : got) g.tileRight = r.u8();
-    for (auto& g : got) g.scrollX = r.f32();
-    for (auto& g : got) g.scrollY = r.f32();
-    for (auto& g : got) g.alphaOffset = r.i32();
-    for (auto& g : got) g.alphaMin = r.f32();
-    for (auto& g : got) g.alphaMax = r.f32();
-    for (auto& g : got) g.alphaDRise = r.i32();
-    for (auto& g : got) g.alphaDMax = r.i32();
-    for (auto& g : got) g.alphaDFall = r.i32();
-    for (auto& g : got) g.alphaDMin = r.i32();
+    for (auto& g : got)
+        g.index = r.i32();
+    for (auto& g : got)
+        g.x = r.i32();
+    for (auto& g : got)
+        g.y = r.i32();
+    for (auto& g : got)
+        g.scrW = r.i32();
+    for (auto& g : got)
+        g.scrH = r.i32();
+    for (auto& g : got)
+        g.dx = r.f32();
+    for (auto& g : got)
+        g.dy = r.f32();
+    for (auto& g : got)
+        g.tx = r.f32();
+    for (auto& g : got)
+        g.ty = r.f32();
+    for (auto& g : got)
+        g.tileUp = r.u8();
+    for (auto& g : got)
+        g.tileDown = r.u8();
+    for (auto& g : got)
+        g.tileLeft = r.u8();
+    for (auto& g : got)
+        g.tileRight = r.u8();
+    for (auto& g : got)
+        g.scrollX = r.f32();
+    for (auto& g : got)
+        g.scrollY = r.f32();
+    for (auto& g : got)
+        g.alphaOffset = r.i32();
+    for (auto& g : got)
+        g.alphaMin = r.f32();
+    for (auto& g : got)
+        g.alphaMax = r.f32();
+    for (auto& g : got)
+        g.alphaDRise = r.i32();
+    for (auto& g : got)
+        g.alphaDMax = r.i32();
+    for (auto& g : got)
+        g.alphaDFall = r.i32();
+    for (auto& g : got)
+        g.alphaDMin = r.i32();
     for (size_t i = 0; i < n; i++) {
         const auto &g = got[i], &w = want[i];
         std::string at = "element " + std::to_string(i) + ": ";
@@ -219,8 +253,7 @@ std::string checkElements(const std::vector<uint8_t>& bytes) {
             return at + "index/x/y/scrW/scrH differ (x " + std::to_string(g.x) + ")";
         if (g.dx != w.dx || g.dy != w.dy || g.tx != w.tx || g.ty != w.ty)
             return at + "dx/dy/tx/ty differ (dx " + std::to_string(g.dx) + ")";
-        if (g.tileUp != w.tileUp || g.tileDown != w.tileDown || g.tileLeft != w.tileLeft ||
-            g.tileRight != w.tileRight)
+        if (g.tileUp != w.tileUp || g.tileDown != w.tileDown || g.tileLeft != w.tileLeft || g.tileRight != w.tileRight)
             return at + "tile flags differ";
         if (g.scrollX != w.scrollX || g.scrollY != w.scrollY || g.alphaOffset != w.alphaOffset)
             return at + "scroll/alphaOffset differ";
@@ -232,7 +265,8 @@ std::string checkElements(const std::vector<uint8_t>& bytes) {
 }
 
 // A picture whose every texel differs from its neighbours, so a transposed or shifted decode shows.
-Picture pictureFixture() {
+Picture pictureFixture()
+{
     Picture p = makePicture(37, 21);
     for (int y = 0; y < p.height; y++)
         for (int x = 0; x < p.width; x++) {
@@ -245,7 +279,8 @@ Picture pictureFixture() {
     return p;
 }
 
-std::string checkPng(const std::vector<uint8_t>& bytes) {
+std::string checkPng(const std::vector<uint8_t>& bytes)
+{
     std::vector<unsigned char> rgba;
     unsigned w = 0, h = 0;
     if (unsigned e = lodepng::decode(rgba, w, h, bytes); e != 0)
@@ -256,11 +291,12 @@ std::string checkPng(const std::vector<uint8_t>& bytes) {
     for (size_t i = 0; i < rgba.size(); i++)
         if (rgba[i] != want.rgba[i])
             return "texel " + std::to_string(i / 4) + " channel " + std::to_string(i % 4) + ": " +
-                   mismatch("", rgba[i], want.rgba[i]);
+                mismatch("", rgba[i], want.rgba[i]);
     return "";
 }
 
-std::string checkJpeg(const std::vector<uint8_t>& bytes) {
+std::string checkJpeg(const std::vector<uint8_t>& bytes)
+{
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
         return "no JPEG start marker";
     int w = 0, h = 0, comp = 0;
@@ -282,7 +318,8 @@ std::string checkJpeg(const std::vector<uint8_t>& bytes) {
     return e;
 }
 
-FrameTableData frameFixture() {
+FrameTableData frameFixture()
+{
     FrameTableData t;
     FrameEntry e;
     e.body = {1, -12, 12, -8, 16, -95, 0};
@@ -296,7 +333,8 @@ FrameTableData frameFixture() {
     return t;
 }
 
-std::string checkFrames(const std::vector<uint8_t>& bytes) {
+std::string checkFrames(const std::vector<uint8_t>& bytes)
+{
     FrameTableData want = frameFixture();
     ByteReader r{bytes};
     int32_t types = r.i32(), actions = r.i32();
@@ -328,7 +366,8 @@ std::string checkFrames(const std::vector<uint8_t>& bytes) {
     return "";
 }
 
-FontData fontFixture() {
+FontData fontFixture()
+{
     FontData f;
     f.lineHeight = 28;
     f.glyphs.resize(128);
@@ -341,7 +380,8 @@ FontData fontFixture() {
     return f;
 }
 
-std::string checkFont(const std::vector<uint8_t>& bytes) {
+std::string checkFont(const std::vector<uint8_t>& bytes)
+{
     FontData want = fontFixture();
     ByteReader r{bytes};
     int32_t n = r.i32(), lineHeight = r.i32();
@@ -362,12 +402,18 @@ std::string checkFont(const std::vector<uint8_t>& bytes) {
 }
 
 const std::vector<std::vector<std::string>> TEXT_FIXTURE = {
-    {"Blood badge 1", "with, commas"}, {}, {"", "\xc3\xbc" "ber"}, {"one"},
+    {"Blood badge 1", "with, commas"},
+    {},
+    {"",
+     "\xc3\xbc"
+     "ber"},
+    {"one"},
 };
 
 // The reader's rule: at a double quote, the text runs to the next one, which a comma must follow; the
 // character after the comma is skipped.
-std::string checkText(const std::vector<uint8_t>& bytes) {
+std::string checkText(const std::vector<uint8_t>& bytes)
+{
     std::string text(bytes.begin(), bytes.end());
     size_t lineStart = 0;
     for (size_t l = 0; l < TEXT_FIXTURE.size(); l++) {
@@ -406,10 +452,9 @@ const FormatCase FORMATS[] = {
     {"labels", [](const std::string& p) { return writeLabelFile(p.c_str(), labelFixture()); }, checkLabels},
     {"parallax rectangles", [](const std::string& p) { return writeParallaxRectFile(p.c_str(), rectFixture()); },
      checkRects},
-    {"parallax elements",
-     [](const std::string& p) { return writeParallaxElementFile(p.c_str(), elementFixture()); }, checkElements},
-    {"frame table", [](const std::string& p) { return writeFrameTableFile(p.c_str(), frameFixture()); },
-     checkFrames},
+    {"parallax elements", [](const std::string& p) { return writeParallaxElementFile(p.c_str(), elementFixture()); },
+     checkElements},
+    {"frame table", [](const std::string& p) { return writeFrameTableFile(p.c_str(), frameFixture()); }, checkFrames},
     {"font data", [](const std::string& p) { return writeFontDataFile(p.c_str(), fontFixture()); }, checkFont},
     {"text table", [](const std::string& p) { return writeTextTableFile(p.c_str(), TEXT_FIXTURE); }, checkText},
     {"png", [](const std::string& p) { return writePng(p.c_str(), pictureFixture()); }, checkPng},
@@ -418,7 +463,8 @@ const FormatCase FORMATS[] = {
 
 } // namespace
 
-TEST(ContentWriters, EachFormatReadsBackAsWritten) {
+TEST(ContentWriters, EachFormatReadsBackAsWritten)
+{
     TempFolder tmp;
     const std::string& dir = tmp.path;
     ASSERT_FALSE(dir.empty());
@@ -430,7 +476,8 @@ TEST(ContentWriters, EachFormatReadsBackAsWritten) {
     }
 }
 
-TEST(ContentWriters, RunsEndExactlyOnTheLastCellForAnySize) {
+TEST(ContentWriters, RunsEndExactlyOnTheLastCellForAnySize)
+{
     TempFolder tmp;
     const std::string& dir = tmp.path;
     ASSERT_FALSE(dir.empty());
@@ -452,7 +499,8 @@ TEST(ContentWriters, RunsEndExactlyOnTheLastCellForAnySize) {
     }
 }
 
-TEST(ContentWriters, RefusesWhatItCannotWrite) {
+TEST(ContentWriters, RefusesWhatItCannotWrite)
+{
     TempFolder tmp;
     const std::string& dir = tmp.path;
     ASSERT_FALSE(dir.empty());

@@ -5,7 +5,8 @@
 
 #include <set>
 
-TEST(Agent, KindMasksHoldExactlyTheirKinds) {
+TEST(Agent, KindMasksHoldExactlyTheirKinds)
+{
     struct Case {
         const char* name;
         uint32_t mask;
@@ -31,7 +32,8 @@ TEST(Agent, KindMasksHoldExactlyTheirKinds) {
     }
 }
 
-TEST(Agent, OnlyTheFirstTenCollisionFlagsAreSavedAndPutBack) {
+TEST(Agent, OnlyTheFirstTenCollisionFlagsAreSavedAndPutBack)
+{
     AiAgent a{};
     for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
         *collisionFlag(&a, k) = 1;

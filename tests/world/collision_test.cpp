@@ -1,11 +1,11 @@
 // Tile collision: the 21 flags for small tile layouts (floors, ice, walls and wall grabs, ceilings, the map's
 // edges), every spike type at every place of the box's border, and the solid agents, blade doors and
 // platforms near the box.
-#include "world/tilecollide.h"
 #include "render/tilemap.h"
-#include "world/registry.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
+#include "world/registry.h"
+#include "world/tilecollide.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 namespace {
 
 const char* const FLAG_NAMES[COLLISION_FLAG_COUNT] = {
-    "lowCeiling", "touchCeiling", "inCeiling", "touchLeft",  "inLeft",     "touchRight",  "inRight",
-    "onFloor",    "inFloor",      "canWallSlide", "cornerTL", "cornerTR",  "cornerBL",    "cornerBR",
-    "floorLeft",  "floorRight",   "onIce",    "spikeLeft",  "spikeRight", "spikeAbove", "spikeBelow",
+    "lowCeiling", "touchCeiling", "inCeiling",    "touchLeft", "inLeft",     "touchRight", "inRight",
+    "onFloor",    "inFloor",      "canWallSlide", "cornerTL",  "cornerTR",   "cornerBL",   "cornerBR",
+    "floorLeft",  "floorRight",   "onIce",        "spikeLeft", "spikeRight", "spikeAbove", "spikeBelow",
 };
 
 // The flags set, in their fixed order.
@@ -94,10 +94,10 @@ TEST_F(CollisionTest, TileLayouts)
         {"facing away grabs nothing", repeated(".#....", 6), 64, 96, 1, "touchLeft floorLeft"},
         {"one unit off the wall", repeated(".#....", 6), 65, 96, 0, ""},
         {"an ice wall cannot be grabbed", repeated(".~....", 6), 64, 96, 0, "touchLeft floorLeft"},
-        {"an invisible tile in the grab column", rows({".#....", ".:....", ".#....", ".#....", ".#....", ".#...."}),
-         64, 96, 0, "touchLeft floorLeft"},
-        {"the grab column starts 80 units up", rows({".:....", ".#....", ".#....", ".#....", ".#....", ".#...."}),
-         64, 112, 0, "touchLeft canWallSlide floorLeft"},
+        {"an invisible tile in the grab column", rows({".#....", ".:....", ".#....", ".#....", ".#....", ".#...."}), 64,
+         96, 0, "touchLeft floorLeft"},
+        {"the grab column starts 80 units up", rows({".:....", ".#....", ".#....", ".#....", ".#....", ".#...."}), 64,
+         112, 0, "touchLeft canWallSlide floorLeft"},
         {"wall on the right", repeated("....#.", 6), 112, 96, 1, "touchRight canWallSlide floorRight"},
         {"into the right wall's column", repeated("....#.", 6), 113, 96, 1,
          "lowCeiling touchCeiling inCeiling touchRight inRight onFloor inFloor floorRight"},
@@ -134,8 +134,9 @@ TEST_F(CollisionTest, TileLayouts)
     // Without a map the whole world is solid.
     cleanupMap();
     AiAgent a = agent(AI_STRETCH, 80, 96);
-    EXPECT_EQ(test(&a), "lowCeiling touchCeiling inCeiling touchLeft inLeft touchRight inRight onFloor inFloor "
-                        "cornerTL cornerTR cornerBL cornerBR floorLeft floorRight");
+    EXPECT_EQ(test(&a),
+              "lowCeiling touchCeiling inCeiling touchLeft inLeft touchRight inRight onFloor inFloor "
+              "cornerTL cornerTR cornerBL cornerBR floorLeft floorRight");
 }
 
 TEST_F(CollisionTest, EverySpikeTypeAtEveryPlace)
@@ -152,12 +153,12 @@ TEST_F(CollisionTest, EverySpikeTypeAtEveryPlace)
         const char* gives;
     };
     const Rule rules[] = {
-        {'L', "LL", "L", "-", "-", "-", "L"},     {'R', "RR", "-", "R", "-", "-", "R"},
-        {'U', "UU", "-", "-", "U", "-", "U"},     {'D', "DD", "-", "-", "-", "D", "D"},
-        {'h', "UL", "LU", "-", "UL", "-", "LU"},  {'b', "UULL", "L", "-", "U", "-", "LU"},
-        {'g', "UR", "-", "RU", "UR", "-", "RU"},  {'c', "UURR", "-", "R", "U", "-", "RU"},
-        {'f', "DL", "LD", "-", "-", "DL", "LD"},  {'a', "DDLL", "L", "-", "-", "D", "LD"},
-        {'e', "DR", "-", "RD", "-", "DR", "RD"},  {'d', "DDRR", "-", "R", "-", "D", "RD"},
+        {'L', "LL", "L", "-", "-", "-", "L"},    {'R', "RR", "-", "R", "-", "-", "R"},
+        {'U', "UU", "-", "-", "U", "-", "U"},    {'D', "DD", "-", "-", "-", "D", "D"},
+        {'h', "UL", "LU", "-", "UL", "-", "LU"}, {'b', "UULL", "L", "-", "U", "-", "LU"},
+        {'g', "UR", "-", "RU", "UR", "-", "RU"}, {'c', "UURR", "-", "R", "U", "-", "RU"},
+        {'f', "DL", "LD", "-", "-", "DL", "LD"}, {'a', "DDLL", "L", "-", "-", "D", "LD"},
+        {'e', "DR", "-", "RD", "-", "DR", "RD"}, {'d', "DDRR", "-", "R", "-", "D", "RD"},
     };
     // A 96 x 96 box at (64 + ox, 64 + oy): it spans tile columns and rows 2 to 4 or 5, and its edges fall in
     // the halves chosen by the offsets. The spike sits in the middle of the side it is tested on.
@@ -184,7 +185,7 @@ TEST_F(CollisionTest, EverySpikeTypeAtEveryPlace)
                     bool holds = needs[place][0] != '-';
                     for (const char* n = needs[place]; holds && *n; n++)
                         holds = (*n == 'L' && hx.first) || (*n == 'R' && hx.second) || (*n == 'U' && hy.first) ||
-                                (*n == 'D' && hy.second);
+                            (*n == 'D' && hy.second);
                     AiAgent want = {};
                     for (const char* g = r.gives; holds && *g; g++) {
                         if (*g == 'L')
@@ -296,10 +297,10 @@ TEST_F(CollisionTest, SolidAgentsBladeDoorsAndPlatforms)
         {"one unit off the surface", AI_STRETCH, 171, 171, 0, 0, 0, 0, false, "", false, false},
         {"the girl holding down after a jump drops through", AI_GIRL, 172, 172, 0, 0, 1, -1, false,
          "floorLeft floorRight", false, true},
-        {"and keeps dropping once down is let go", AI_GIRL, 172, 172, 0, 0, 2, 0, true, "floorLeft floorRight",
-         false, true},
-        {"holding down before any jump stands", AI_GIRL, 172, 172, 0, 0, 0, -1, false,
-         "onFloor floorLeft floorRight", true, false},
+        {"and keeps dropping once down is let go", AI_GIRL, 172, 172, 0, 0, 2, 0, true, "floorLeft floorRight", false,
+         true},
+        {"holding down before any jump stands", AI_GIRL, 172, 172, 0, 0, 0, -1, false, "onFloor floorLeft floorRight",
+         true, false},
         {"a squidy ignores platforms", AI_SQUIDY, 172, 172, 0, 0, 0, 0, false, "", false, false},
         {"a ghost too", AI_GHOST, 172, 172, 0, 0, 0, 0, false, "", false, false},
     };

@@ -1,27 +1,29 @@
 // The determinism harness itself: the headless driver, the world hash and the report of a difference.
+#include "render/tilemap.h"
 #include "shell/input.h"
 #include "shell/level.h"
 #include "shell/mainloop.h"
-#include "render/tilemap.h"
-#include "world/gib.h"
-#include "world/registry.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/worlddriver.h"
 #include "support/worldfixture.h"
 #include "support/worldstate.h"
+#include "world/gib.h"
+#include "world/registry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<ObjectRecord> smallLevel() {
+std::vector<ObjectRecord> smallLevel()
+{
     return {objectAt(AI_GIRL, 2000, 2000), objectAt(AI_STRETCH, 2300, 2000), objectAt(AI_BOMBER, 2600, 2000),
             objectAt(AI_PLATFORM, 2900, 2100, 100, 0, {2900, 3300}, {2100, 2100}), objectAt(AI_PAGE, 3000, 1900)};
 }
 
 // Stands in for the input step: the byte moves the girl and draws from the table, so both show in the hash.
-void moveGirl(uint8_t byte) {
+void moveGirl(uint8_t byte)
+{
     cellRemove(girlAI);
     girlAI->x += static_cast<float>(byte % 3) - 1.0f;
     if (byte >= 100)
@@ -29,14 +31,16 @@ void moveGirl(uint8_t byte) {
     cellInsert(girlAI);
 }
 
-std::vector<uint8_t> someBytes(int n, int salt) {
+std::vector<uint8_t> someBytes(int n, int salt)
+{
     std::vector<uint8_t> b;
     for (int i = 0; i < n; i++)
         b.push_back(static_cast<uint8_t>((i * 37 + salt) % 200));
     return b;
 }
 
-std::string firstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+std::string firstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
+{
     for (size_t i = 0; i < a.size() && i < b.size(); i++)
         if (a[i] != b[i])
             return "step " + std::to_string(i);
@@ -45,7 +49,8 @@ std::string firstDifference(const std::vector<uint64_t>& a, const std::vector<ui
 
 } // namespace
 
-TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep) {
+TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep)
+{
     freshHome();
     ASSERT_TRUE(loadObjectFixture(OBJECTS_NORMAL, 3, smallLevel()));
     GAME_STATE = GAME_STATE_PLAY;
@@ -78,7 +83,8 @@ TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep) {
     EXPECT_EQ(d.rfind("ais[0].x ", 0), 0u) << d;
 }
 
-TEST(Harness, RecordedBytesReachTheInputRecord) {
+TEST(Harness, RecordedBytesReachTheInputRecord)
+{
     freshHome();
     ASSERT_TRUE(buildFixtureLevel(3, smallLevel()));
     // Right (2) + down (3 x 2) + attack (9) + look left (36 x 1).
@@ -91,7 +97,8 @@ TEST(Harness, RecordedBytesReachTheInputRecord) {
     EXPECT_EQ(in_cur->lookY, 0);
 }
 
-TEST(Harness, DifferenceNamesTheFirstChangedValue) {
+TEST(Harness, DifferenceNamesTheFirstChangedValue)
+{
     freshHome();
     ASSERT_TRUE(buildFixtureLevel(3, smallLevel()));
     static int32_t tiles[8];

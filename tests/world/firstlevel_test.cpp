@@ -1,6 +1,10 @@
 // A level played from its start: a scripted play on a fixture level repeats exactly and replays exactly from
 // the bytes that record it, and thirty seconds of keyboard play on the first demo level, recorded by the input
 // step, replay headless to the same world at every step.
+#include "effects/hud.h"
+#include "effects/particle.h"
+#include "frontend/screens.h"
+#include "render/camera.h"
 #include "render/frames.h"
 #include "shell/config.h"
 #include "shell/controller.h"
@@ -9,20 +13,16 @@
 #include "shell/log.h"
 #include "shell/mainloop.h"
 #include "shell/replay.h"
-#include "render/camera.h"
-#include "world/girl.h"
-#include "world/objects.h"
-#include "world/registry.h"
-#include "effects/hud.h"
-#include "effects/particle.h"
-#include "frontend/screens.h"
-#include "tutorial/tutorial.h"
 #include "support/glrecorder.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
 #include "support/worlddriver.h"
 #include "support/worldfixture.h"
 #include "support/worldstate.h"
+#include "tutorial/tutorial.h"
+#include "world/girl.h"
+#include "world/objects.h"
+#include "world/registry.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

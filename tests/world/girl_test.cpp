@@ -10,14 +10,14 @@
 #include "shell/input.h"
 #include "shell/level.h"
 #include "shell/mainloop.h"
-#include "world/girl.h"
-#include "world/registry.h"
-#include "world/tilecollide.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
 #include "support/worlddriver.h"
 #include "support/worldfixture.h"
+#include "world/girl.h"
+#include "world/registry.h"
+#include "world/tilecollide.h"
 
 #include <gtest/gtest.h>
 
@@ -132,10 +132,10 @@ TEST_F(GirlTest, HeldJumpRisesToItsApexAtStepTwentyFive)
     level(room(), 10, 16);
     // Worked out in single precision from the take-off, the lift window of 10 steps and the rising gravity
     // 0.85: the press step, then -5, -7.5, -9.17 ... until the rise is slower than 1 a step.
-    const float expected[26] = {0.0f,      -5.0f,     -12.5f,    -21.6667f, -32.0833f, -43.5f,    -55.75f,
-                                -68.7143f, -82.3036f, -96.4484f, -109.7433f, -122.1881f, -133.7829f, -144.5278f,
-                                -154.4226f, -163.4675f, -171.6623f, -179.0071f, -185.502f, -191.1468f, -195.9417f,
-                                -199.8865f, -202.9813f, -205.2262f, -206.621f, -207.1658f};
+    const float expected[26] = {0.0f,       -5.0f,      -12.5f,     -21.6667f,  -32.0833f,  -43.5f,     -55.75f,
+                                -68.7143f,  -82.3036f,  -96.4484f,  -109.7433f, -122.1881f, -133.7829f, -144.5278f,
+                                -154.4226f, -163.4675f, -171.6623f, -179.0071f, -185.502f,  -191.1468f, -195.9417f,
+                                -199.8865f, -202.9813f, -205.2262f, -206.621f,  -207.1658f};
     for (int i = 0; i < 26; i++) {
         step(JUMP);
         ASSERT_NEAR(girlAI->y - y0, expected[i], 1e-3f) << "step " << i;
@@ -225,7 +225,7 @@ TEST_F(GirlTest, ReleasedRunSkidsOnlyAfterTenRunningSteps)
         float lastStep; // how far the release step moved her
     };
     const Case cases[] = {
-        {9, AN_IDLE, 0.0f}, // the counter is 71 in the release step: a dead stop
+        {9, AN_IDLE, 0.0f},   // the counter is 71 in the release step: a dead stop
         {10, AN_SKID, 10.0f}, // 70: she skids on
         {15, AN_SKID, 12.0f},
         {3, AN_IDLE, 0.0f},
@@ -569,8 +569,8 @@ TEST_F(GirlTest, RandomPlayNeverLeavesHerInsideATileOrOutsideHerCell)
         maxX = std::fmax(maxX, girlAI->x);
         minY = std::fmin(minY, girlAI->y);
         actions[girlAI->action] = true;
-        ASSERT_FALSE(insideTiles(girlAI)) << "step " << i << ": girl at " << girlAI->x << ", " << girlAI->y
-                                          << " in action " << girlAI->action;
+        ASSERT_FALSE(insideTiles(girlAI))
+            << "step " << i << ": girl at " << girlAI->x << ", " << girlAI->y << " in action " << girlAI->action;
         ASSERT_TRUE(filedAtPosition(girlAI)) << "step " << i << ": girl at " << girlAI->x << ", " << girlAI->y
                                              << " filed in cell " << girlAI->cellX << ", " << girlAI->cellY;
     }

@@ -1,12 +1,12 @@
 // The movement and animation primitives step by step: the jump's lift and gravity, the animation clock,
 // the horizontal primitives on dry floors and ice, the floor jump and its drop through a platform, landing,
 // falling, the dash and the waiting enemy.
-#include "world/motion.h"
 #include "render/tilemap.h"
-#include "world/girl.h"
-#include "world/registry.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
+#include "world/girl.h"
+#include "world/motion.h"
+#include "world/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -204,8 +204,17 @@ TEST_F(MotionTest, AnimationClock)
         {"loop wraps", AI_STRETCH, AN_WALK, {1, 1}, 1, 0, 2, AN_WALK, 0, 0, 0},
         {"to goes on with the next action", AI_STRETCH, AN_WALK, {2, 2}, 1, 1, 4, AN_LAND, 0, 0, 0},
         {"to keeps the fraction", AI_STRETCH, AN_WALK, {1}, 0.4f, 1, 3, AN_LAND, 0, 0, 0.2f},
-        {"air attacks play at full rate in bullet time", AI_GIRL, AN_AIR_ATTACK_2, {1, 1, 1}, 0.25f, 0, 1,
-         AN_AIR_ATTACK_2, 1, 0, 0},
+        {"air attacks play at full rate in bullet time",
+         AI_GIRL,
+         AN_AIR_ATTACK_2,
+         {1, 1, 1},
+         0.25f,
+         0,
+         1,
+         AN_AIR_ATTACK_2,
+         1,
+         0,
+         0},
         {"a launched stretch too", AI_STRETCH, AN_HURT_AIR, {1, 1, 1}, 0.5f, 0, 2, AN_HURT_AIR, 2, 0, 0},
         {"others slow down", AI_STRETCH, AN_WALK, {1, 1, 1}, 0.5f, 0, 2, AN_WALK, 1, 0, 0},
         {"an action without frames stays still", AI_STRETCH, AN_RUN, {}, 1, 0, 5, AN_RUN, 0, 0, 0},

@@ -1,19 +1,19 @@
 // Object files: the refusal of malformed files, and the agents built from a set with every kind's set-up.
 #include "world/objects.h"
 
+#include "effects/score.h"
+#include "frontend/screens.h"
+#include "render/camera.h"
+#include "render/parallax.h"
+#include "render/posteffects.h"
 #include "shell/checkpoint.h"
 #include "shell/level.h"
 #include "shell/log.h"
 #include "shell/scores.h"
-#include "render/camera.h"
-#include "render/parallax.h"
-#include "render/posteffects.h"
-#include "world/registry.h"
-#include "world/snapshot.h"
-#include "effects/score.h"
-#include "frontend/screens.h"
 #include "support/testhome.h"
 #include "support/worldfixture.h"
+#include "world/registry.h"
+#include "world/snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +22,22 @@
 
 namespace {
 
-std::string objectBytes(const std::vector<ObjectRecord>& records) {
+std::string objectBytes(const std::vector<ObjectRecord>& records)
+{
     std::string path = writeObjectFixture("base.bin", records);
     return readFile(path);
 }
 
-void putI32(std::string& bytes, size_t at, int32_t v) {
+void putI32(std::string& bytes, size_t at, int32_t v)
+{
     for (int k = 0; k < 4; k++)
         bytes[at + k] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
 }
 
 } // namespace
 
-TEST(ObjectFile, RefusesMalformedFilesWhole) {
+TEST(ObjectFile, RefusesMalformedFilesWhole)
+{
     const std::vector<ObjectRecord> good = {objectAt(AI_GIRL, 100, 100),
                                             objectAt(AI_SAW, 200, 100, 50, 0, {10, 20}, {30, 40})};
     // Record 1 starts at 4 + 24 = 28; its n at 28 + 16.
@@ -42,7 +45,7 @@ TEST(ObjectFile, RefusesMalformedFilesWhole) {
         const char* name;
         std::string bytes;
         int level;
-        const char* reason;  // part of the logged reason
+        const char* reason; // part of the logged reason
     };
     auto patched = [&](size_t at, int32_t v) {
         std::string b = objectBytes(good);
@@ -65,10 +68,10 @@ TEST(ObjectFile, RefusesMalformedFilesWhole) {
         {"n 0x7FFFFFFF", patched(28 + 16, 0x7FFFFFFF), 2, "list length 2147483647"},
         {"no girl", objectBytes({objectAt(AI_STRETCH, 1, 1)}), 2, "0 girls"},
         {"two girls", objectBytes({objectAt(AI_GIRL, 1, 1), objectAt(AI_GIRL, 2, 2)}), 2, "2 girls"},
-        {"a timer with one list entry", objectBytes({objectAt(AI_GIRL, 1, 1), objectAt(AI_TIMER, 2, 2, 30, 0, {5})}),
-         2, "timer with 1 list entries"},
-        {"a page of level 13 showing no action",
-         objectBytes({objectAt(AI_GIRL, 1, 1), objectAt(AI_PAGE, 2, 2, 72)}), 13, "page showing action 73"},
+        {"a timer with one list entry", objectBytes({objectAt(AI_GIRL, 1, 1), objectAt(AI_TIMER, 2, 2, 30, 0, {5})}), 2,
+         "timer with 1 list entries"},
+        {"a page of level 13 showing no action", objectBytes({objectAt(AI_GIRL, 1, 1), objectAt(AI_PAGE, 2, 2, 72)}),
+         13, "page showing action 73"},
     };
     for (const Case& c : cases) {
         freshHome();
@@ -95,7 +98,8 @@ TEST(ObjectFile, RefusesMalformedFilesWhole) {
     }
 }
 
-TEST(ObjectFile, AcceptsWhatTheFormatAllows) {
+TEST(ObjectFile, AcceptsWhatTheFormatAllows)
+{
     freshHome();
     // Any non-zero flip faces right; a page's parameter outside levels 13 and 15 is not an action.
     std::string bytes = objectBytes({objectAt(AI_GIRL, 1, 1), objectAt(AI_PAGE, 2, 2, 500)});
@@ -115,7 +119,8 @@ TEST(ObjectFile, AcceptsWhatTheFormatAllows) {
 
 namespace {
 
-bool inCellOf(const AiAgent& a) {
+bool inCellOf(const AiAgent& a)
+{
     int col = static_cast<int>(a.x) >> 9, row = static_cast<int>(a.y) >> 9;
     if (a.cellX != col || a.cellY != row)
         return false;
@@ -129,54 +134,57 @@ struct Expect {
     int index;
     int type;
     int action, frame, health, inputY, pathIndex, pathLen;
-    float movement[11];  // maxSpeed .. damping
+    float movement[11]; // maxSpeed .. damping
 };
 
-float movementOf(const AiAgent& a, int k) {
-    const float m[11] = {a.maxSpeed,     a.accel,      a.decel,        a.iceAccel,    a.slideDecel, a.maxRiseSpeed,
-                         a.knockSpeed,   a.jumpSpeed,  a.maxFallSpeed, a.riseGravity, a.damping};
+float movementOf(const AiAgent& a, int k)
+{
+    const float m[11] = {a.maxSpeed,   a.accel,     a.decel,        a.iceAccel,    a.slideDecel, a.maxRiseSpeed,
+                         a.knockSpeed, a.jumpSpeed, a.maxFallSpeed, a.riseGravity, a.damping};
     return m[k];
 }
 
-std::vector<ObjectRecord> everyKind() {
+std::vector<ObjectRecord> everyKind()
+{
     return {
-        objectAt(AI_STRETCH, 1000, 2000, 0, 1),                            // 0
-        objectAt(AI_GIRL, 3000, 4000, 0, 1),                               // 1
-        objectAt(AI_SPIKEBLOB, 1200, 2000),                                // 2
-        objectAt(AI_KIND3, 1300, 2000),                                    // 3
+        objectAt(AI_STRETCH, 1000, 2000, 0, 1),                                  // 0
+        objectAt(AI_GIRL, 3000, 4000, 0, 1),                                     // 1
+        objectAt(AI_SPIKEBLOB, 1200, 2000),                                      // 2
+        objectAt(AI_KIND3, 1300, 2000),                                          // 3
         objectAt(AI_SAW, 1400, 2000, 0x8000 + 100, 0, {5000, 6000}, {100, 200}), // 4: stopped at waypoint 1
-        objectAt(AI_SAW, 1500, 2000, 0x8000 + 100, 0, {5000}, {100}),      // 5: one waypoint
-        objectAt(AI_SPEAR, 1600, 2000),                                    // 6
-        objectAt(AI_PLATFORM, 1700, 2000, 0xC000 + 200),                   // 7
-        objectAt(AI_PAGE, 1800, 2000),                                     // 8
-        objectAt(AI_CHECKPOINT, 1900, 2000),                               // 9
-        objectAt(AI_KIND9, 2000, 2000),                                    // 10
-        objectAt(AI_LEVELEND, 2100, 2000, 7),                              // 11
-        objectAt(AI_LEVELEND, 2200, 2000, 0),                              // 12
-        objectAt(AI_SQUIDY, 2300, 2000),                                   // 13
-        objectAt(AI_DOOR, 2400, 2000),                                     // 14
-        objectAt(AI_FSWITCH, 2500, 2000, 1, 0, {14, 17}),                  // 15
-        objectAt(AI_WSWITCH, 2600, 2000),                                  // 16
-        objectAt(AI_VBLADEDOOR, 7000, 7100, 1, 0, {9, 9}, {9, 9}),         // 17: lists replaced by the home
-        objectAt(AI_HLBLADEDOOR, 2800, 2000),                              // 18
-        objectAt(AI_HRBLADEDOOR, 2900, 2000, 0),                           // 19
-        objectAt(AI_BBUBBLE, 3000, 2000),                                  // 20
-        objectAt(AI_BOMBER, 3100, 2000),                                   // 21
-        objectAt(AI_STABBY, 3200, 2000),                                   // 22
-        objectAt(AI_GHOST, 3300, 2000),                                    // 23
-        objectAt(AI_TIMER, 3400, 2000, 90, 0, {30, 24}),                   // 24: targets itself
-        objectAt(AI_TIMER, 3500, 2000, 60, 0, {3, 4}),                     // 25
-        objectAt(AI_TRIGGER, 3600, 2000, 0x0103, 0, {14, 15}),             // 26
-        objectAt(AI_HORIZON, 111, 222),                                    // 27
-        objectAt(AI_HORIZON, 333, 444),                                    // 28: the later one wins
-        objectAt(AI_SPLITTER, 3900, 2000, 4, 0, {5, 0, 7}),                // 29: path cut at the 0
-        objectAt(AI_PLATFORM, 4000, 2000, 100, 0, {4, 9}, {1, 1}),         // 30
+        objectAt(AI_SAW, 1500, 2000, 0x8000 + 100, 0, {5000}, {100}),            // 5: one waypoint
+        objectAt(AI_SPEAR, 1600, 2000),                                          // 6
+        objectAt(AI_PLATFORM, 1700, 2000, 0xC000 + 200),                         // 7
+        objectAt(AI_PAGE, 1800, 2000),                                           // 8
+        objectAt(AI_CHECKPOINT, 1900, 2000),                                     // 9
+        objectAt(AI_KIND9, 2000, 2000),                                          // 10
+        objectAt(AI_LEVELEND, 2100, 2000, 7),                                    // 11
+        objectAt(AI_LEVELEND, 2200, 2000, 0),                                    // 12
+        objectAt(AI_SQUIDY, 2300, 2000),                                         // 13
+        objectAt(AI_DOOR, 2400, 2000),                                           // 14
+        objectAt(AI_FSWITCH, 2500, 2000, 1, 0, {14, 17}),                        // 15
+        objectAt(AI_WSWITCH, 2600, 2000),                                        // 16
+        objectAt(AI_VBLADEDOOR, 7000, 7100, 1, 0, {9, 9}, {9, 9}),               // 17: lists replaced by the home
+        objectAt(AI_HLBLADEDOOR, 2800, 2000),                                    // 18
+        objectAt(AI_HRBLADEDOOR, 2900, 2000, 0),                                 // 19
+        objectAt(AI_BBUBBLE, 3000, 2000),                                        // 20
+        objectAt(AI_BOMBER, 3100, 2000),                                         // 21
+        objectAt(AI_STABBY, 3200, 2000),                                         // 22
+        objectAt(AI_GHOST, 3300, 2000),                                          // 23
+        objectAt(AI_TIMER, 3400, 2000, 90, 0, {30, 24}),                         // 24: targets itself
+        objectAt(AI_TIMER, 3500, 2000, 60, 0, {3, 4}),                           // 25
+        objectAt(AI_TRIGGER, 3600, 2000, 0x0103, 0, {14, 15}),                   // 26
+        objectAt(AI_HORIZON, 111, 222),                                          // 27
+        objectAt(AI_HORIZON, 333, 444),                                          // 28: the later one wins
+        objectAt(AI_SPLITTER, 3900, 2000, 4, 0, {5, 0, 7}),                      // 29: path cut at the 0
+        objectAt(AI_PLATFORM, 4000, 2000, 100, 0, {4, 9}, {1, 1}),               // 30
     };
 }
 
 } // namespace
 
-TEST(LevelBuild, EveryKindGetsItsSetUp) {
+TEST(LevelBuild, EveryKindGetsItsSetUp)
+{
     freshHome();
     CURRENT_SCORE = 1234;
     ASSERT_TRUE(buildFixtureLevel(5, everyKind()));
@@ -195,7 +203,7 @@ TEST(LevelBuild, EveryKindGetsItsSetUp) {
     const float platform[11] = {6};
     const float slowPlatform[11] = {3};
     auto row = [](int index, int type, int action, int frame, int health, int inputY, int pathIndex, int pathLen,
-                  const float (&m)[11]) {
+                  const float(&m)[11]) {
         Expect e{index, type, action, frame, health, inputY, pathIndex, pathLen, {}};
         memcpy(e.movement, m, sizeof e.movement);
         return e;

@@ -1,12 +1,12 @@
 // Placement with collision: a new frame that does not fit is nudged to a spot that does, contacts touched
 // before are kept, the velocity is trimmed, and a frame with nowhere to go is refused or the whole step undone;
 // every walk ends within its bound; the squidy's variant also moves.
-#include "world/placement.h"
 #include "render/tilemap.h"
-#include "world/girl.h"
-#include "world/registry.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
+#include "world/girl.h"
+#include "world/placement.h"
+#include "world/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@ namespace {
 
 // Frames of the walking kinds under test, feet at the position: a 16 x 32 standing frame and the frames
 // it changes into.
-constexpr int32_t FRAME_TALL = AN_WALK;     // 16 x 64
-constexpr int32_t FRAME_WIDE = AN_RUN;      // 32 x 32, growing right
-constexpr int32_t FRAME_DEEP = AN_LAND;     // reaches 10 units below the feet
-constexpr int32_t FRAME_LONG = AN_SKID;     // 100 x 32, growing right
+constexpr int32_t FRAME_TALL = AN_WALK;       // 16 x 64
+constexpr int32_t FRAME_WIDE = AN_RUN;        // 32 x 32, growing right
+constexpr int32_t FRAME_DEEP = AN_LAND;       // reaches 10 units below the feet
+constexpr int32_t FRAME_LONG = AN_SKID;       // 100 x 32, growing right
 constexpr int32_t FRAME_LONG_LEFT = AN_SLIDE; // 100 x 32, growing left
 
 struct PlacementTest : ::testing::Test {
@@ -104,9 +104,9 @@ TEST_F(PlacementTest, Scenarios)
     struct Case {
         const char* name;
         std::vector<std::string> art;
-        float x, y;         // where the agent stands with its old frame
-        int32_t action;     // the frame it changes into
-        float posX, posY;   // where the new frame is to stand
+        float x, y;       // where the agent stands with its old frame
+        int32_t action;   // the frame it changes into
+        float posX, posY; // where the new frame is to stand
         Vec2f vel;
         float wantX, wantY;
         int32_t wantAction;
@@ -115,28 +115,104 @@ TEST_F(PlacementTest, Scenarios)
     };
     const Case cases[] = {
         // No room within 32 units for a 64-unit frame in a 32-unit gap: everything as before, no speed.
-        {"taller frame under a low ceiling", lowGap, 80, 159, FRAME_TALL, 80, 159, {3, 0}, 80, 159, AN_IDLE, {0, 0},
+        {"taller frame under a low ceiling",
+         lowGap,
+         80,
+         159,
+         FRAME_TALL,
+         80,
+         159,
+         {3, 0},
+         80,
+         159,
+         AN_IDLE,
+         {0, 0},
          false},
         // Pushed out of the wall a unit at a time, and left touching it.
-        {"wider frame beside a right wall", rightWall, 144, 159, FRAME_WIDE, 144, 159, {2, 0}, 128, 159, FRAME_WIDE,
-         {0, 0}, true},
-        {"new frame deep in rock", repeated("######", 6), 80, 100, FRAME_TALL, 90, 110, {4, 4}, 80, 100, AN_IDLE,
-         {0, 0}, true},
-        {"lifted out of the floor", floor5, 80, 159, FRAME_DEEP, 80, 159, {0, 0}, 80, 149, FRAME_DEEP, {0, 0},
+        {"wider frame beside a right wall",
+         rightWall,
+         144,
+         159,
+         FRAME_WIDE,
+         144,
+         159,
+         {2, 0},
+         128,
+         159,
+         FRAME_WIDE,
+         {0, 0},
+         true},
+        {"new frame deep in rock",
+         repeated("######", 6),
+         80,
+         100,
+         FRAME_TALL,
+         90,
+         110,
+         {4, 4},
+         80,
+         100,
+         AN_IDLE,
+         {0, 0},
+         true},
+        {"lifted out of the floor", floor5, 80, 159, FRAME_DEEP, 80, 159, {0, 0}, 80, 149, FRAME_DEEP, {0, 0}, false},
+        {"pulled back to a wall touched before",
+         leftWall,
+         64,
+         159,
+         AN_IDLE,
+         65,
+         159,
+         {0, 0},
+         64,
+         159,
+         AN_IDLE,
+         {0, 0},
          false},
-        {"pulled back to a wall touched before", leftWall, 64, 159, AN_IDLE, 65, 159, {0, 0}, 64, 159, AN_IDLE,
-         {0, 0}, false},
         {"a wall on ice bounces", iceWall, 144, 159, AN_IDLE, 144, 159, {8, 0}, 144, 159, AN_IDLE, {-6, 0}, true},
         {"a dry wall stops", dryWall, 144, 159, AN_IDLE, 144, 159, {8, 0}, 144, 159, AN_IDLE, {0, 0}, true},
-        {"a rise is limited", repeated("......", 6), 80, 100, AN_IDLE, 80, 100, {0, -30}, 80, 100, AN_IDLE,
-         {0, -20}, false},
+        {"a rise is limited",
+         repeated("......", 6),
+         80,
+         100,
+         AN_IDLE,
+         80,
+         100,
+         {0, -30},
+         80,
+         100,
+         AN_IDLE,
+         {0, -20},
+         false},
         // Walks are bounded: 40 units out of a wall is fine, 84 undoes the step.
         {"a 40-unit push", longWall, 260, 159, FRAME_LONG, 260, 159, {1, 0}, 220, 159, FRAME_LONG, {0, 0}, true},
         {"an 84-unit push", longWall, 304, 159, FRAME_LONG, 304, 159, {1, 0}, 304, 159, AN_IDLE, {0, 0}, true},
-        {"out past the map's left edge", floor5, 60, 159, FRAME_LONG_LEFT, 60, 159, {0, 0}, 99, 159,
-         FRAME_LONG_LEFT, {0, 0}, false},
-        {"too far past the map's left edge", floor5, 20, 159, FRAME_LONG_LEFT, 20, 159, {0, 0}, 20, 159, AN_IDLE,
-         {0, 0}, false},
+        {"out past the map's left edge",
+         floor5,
+         60,
+         159,
+         FRAME_LONG_LEFT,
+         60,
+         159,
+         {0, 0},
+         99,
+         159,
+         FRAME_LONG_LEFT,
+         {0, 0},
+         false},
+        {"too far past the map's left edge",
+         floor5,
+         20,
+         159,
+         FRAME_LONG_LEFT,
+         20,
+         159,
+         {0, 0},
+         20,
+         159,
+         AN_IDLE,
+         {0, 0},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +265,7 @@ TEST_F(PlacementTest, CeilingContactIsKeptWithoutEnteringTheCeiling)
     // A ceiling tile ends at y 95; the box touches it with its top at 96.
     ASSERT_TRUE(loadTileArt({"......", "......", "######", "......", "......", "......", "......", "......"}));
     struct Case {
-        int up;      // units between the box's top and the touching place
+        int up; // units between the box's top and the touching place
         bool regains;
     };
     for (const Case& c : {Case{0, true}, Case{16, true}, Case{17, true}, Case{18, true}, Case{19, false}}) {

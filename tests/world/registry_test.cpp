@@ -10,19 +10,22 @@
 
 namespace {
 
-void emptyRegistry() {
+void emptyRegistry()
+{
     cellClear();
     aiTypeClear();
 }
 
-bool inCellList(const AiAgent* a, int row, int col) {
+bool inCellList(const AiAgent* a, int row, int col)
+{
     for (const AiAgent* p = cells[row][col]; p; p = p->cellNext)
         if (p == a)
             return true;
     return false;
 }
 
-std::vector<int> kindIds(int type) {
+std::vector<int> kindIds(int type)
+{
     std::vector<int> ids;
     for (const AiAgent* a = aiTypeHead[type]; a; a = a->typeNext)
         ids.push_back(a->id);
@@ -31,7 +34,8 @@ std::vector<int> kindIds(int type) {
 
 } // namespace
 
-TEST(Registry, CellInsertFilesByTruncatedPosition) {
+TEST(Registry, CellInsertFilesByTruncatedPosition)
+{
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -40,16 +44,16 @@ TEST(Registry, CellInsertFilesByTruncatedPosition) {
         int col, row;
     };
     const Case cases[] = {
-        {-0.5f, 10, true, 0, 0},      {-1.0f, 10, false, 0, 0},     {131072.0f, 10, false, 0, 0},
-        {131071.9f, 10, true, 255, 0}, {10, -0.5f, true, 0, 0},     {10, -1.0f, false, 0, 0},
-        {10, 131071.9f, true, 0, 255}, {512, 1024, true, 1, 2},     {511.9f, 1535.5f, true, 0, 2},
-        {nan, 10, false, 0, 0},       {10, inf, false, 0, 0},       {-1e10f, 10, false, 0, 0},
+        {-0.5f, 10, true, 0, 0},       {-1.0f, 10, false, 0, 0}, {131072.0f, 10, false, 0, 0},
+        {131071.9f, 10, true, 255, 0}, {10, -0.5f, true, 0, 0},  {10, -1.0f, false, 0, 0},
+        {10, 131071.9f, true, 0, 255}, {512, 1024, true, 1, 2},  {511.9f, 1535.5f, true, 0, 2},
+        {nan, 10, false, 0, 0},        {10, inf, false, 0, 0},   {-1e10f, 10, false, 0, 0},
         {3e9f, 3e9f, false, 0, 0},
     };
     for (const Case& c : cases) {
         emptyRegistry();
         AiAgent a{};
-        a.cellX = 7;  // a previous filing, kept when the agent lands outside
+        a.cellX = 7; // a previous filing, kept when the agent lands outside
         a.cellY = 8;
         a.x = c.x;
         a.y = c.y;
@@ -67,13 +71,14 @@ TEST(Registry, CellInsertFilesByTruncatedPosition) {
     }
 }
 
-TEST(Registry, CellRemoveChangesOnlyItsOwnHead) {
+TEST(Registry, CellRemoveChangesOnlyItsOwnHead)
+{
     emptyRegistry();
     AiAgent a{}, b{}, stray{};
     a.x = b.x = 100;
     a.y = b.y = 100;
     cellInsert(&a);
-    cellInsert(&b);  // b is the head, a follows
+    cellInsert(&b); // b is the head, a follows
     ASSERT_EQ(cells[0][0], &b);
     // An agent in no cell, with clear links, whose stale cell coordinates name a used cell.
     stray.cellX = 0;
@@ -94,9 +99,10 @@ TEST(Registry, CellRemoveChangesOnlyItsOwnHead) {
 // The walk with a kind function that removes agents as it goes.
 static AiAgent walkAgents[5];
 static std::vector<int> visited;
-static int removeAt;      // the id at which the function removes something
-static int removeWhich;   // 0 the agent itself, 1 its successor, 2 the list head
-static void removingStep(AiAgent* a) {
+static int removeAt;    // the id at which the function removes something
+static int removeWhich; // 0 the agent itself, 1 its successor, 2 the list head
+static void removingStep(AiAgent* a)
+{
     visited.push_back(a->id);
     if (a->id != removeAt)
         return;
@@ -104,7 +110,8 @@ static void removingStep(AiAgent* a) {
     aiTypeRemove(victim);
 }
 
-TEST(Registry, WalkSurvivesRemovals) {
+TEST(Registry, WalkSurvivesRemovals)
+{
     struct Case {
         const char* name;
         int at, which;
@@ -137,7 +144,8 @@ TEST(Registry, WalkSurvivesRemovals) {
     }
 }
 
-TEST(Registry, SecondRemovalLeavesTheListAlone) {
+TEST(Registry, SecondRemovalLeavesTheListAlone)
+{
     emptyRegistry();
     AiAgent a[3] = {};
     for (int i = 0; i < 3; i++) {
@@ -154,10 +162,11 @@ TEST(Registry, SecondRemovalLeavesTheListAlone) {
 
 // Random inserts, moves and removals; after each, every agent is filed exactly where its position says
 // (or nowhere) and all links are symmetric.
-TEST(Registry, ListsStayConsistentUnderRandomOperations) {
+TEST(Registry, ListsStayConsistentUnderRandomOperations)
+{
     emptyRegistry();
     constexpr int N = 48;
-    constexpr int SPAN = 6;  // positions fall in cells 0..5 or outside the grid
+    constexpr int SPAN = 6; // positions fall in cells 0..5 or outside the grid
     static AiAgent agents[N];
     bool listed[N] = {};
     std::mt19937 rng(1234);
@@ -200,11 +209,12 @@ TEST(Registry, ListsStayConsistentUnderRandomOperations) {
                 for (int col = 0; col < SPAN; col++)
                     if (inCellList(b, row, col)) {
                         hits++;
-                        ASSERT_TRUE(row == ty >> 9 && col == tx >> 9) << "op " << op << ": agent " << k << " in cell "
-                                                                      << col << "," << row << " at " << b->x << "," << b->y;
+                        ASSERT_TRUE(row == ty >> 9 && col == tx >> 9)
+                            << "op " << op << ": agent " << k << " in cell " << col << "," << row << " at " << b->x
+                            << "," << b->y;
                     }
-            ASSERT_EQ(hits, listed[k] && inside ? 1 : 0) << "op " << op << ": agent " << k << " at " << b->x << ","
-                                                        << b->y;
+            ASSERT_EQ(hits, listed[k] && inside ? 1 : 0)
+                << "op " << op << ": agent " << k << " at " << b->x << "," << b->y;
             if (b->cellNext) {
                 ASSERT_EQ(b->cellNext->cellPrev, b) << "op " << op << ": agent " << k;
             }
@@ -227,7 +237,8 @@ TEST(Registry, ListsStayConsistentUnderRandomOperations) {
     }
 }
 
-TEST(Registry, BlocksAreCutAtTheGridBorder) {
+TEST(Registry, BlocksAreCutAtTheGridBorder)
+{
     struct Case {
         float x, y;
         bool threeByThree;
@@ -237,11 +248,11 @@ TEST(Registry, BlocksAreCutAtTheGridBorder) {
         {10, 10, true, {0, 1, 0, 1}},
         {131071, 131071, true, {254, 255, 254, 255}},
         {1300, 10, true, {0, 1, 1, 3}},
-        {10, 10, false, {0, 0, 0, 0}},          // nearer half points at row and column -1
+        {10, 10, false, {0, 0, 0, 0}}, // nearer half points at row and column -1
         {300, 300, false, {0, 1, 0, 1}},
         {131071, 131071, false, {255, 255, 255, 255}},
         {131000, 200, false, {0, 0, 255, 255}},
-        {-5000, 10, true, {0, 1, 0, -1}},       // wholly outside: empty
+        {-5000, 10, true, {0, 1, 0, -1}}, // wholly outside: empty
         {std::numeric_limits<float>::quiet_NaN(), 10, false, {0, 0, 0, -1}},
     };
     for (const Case& c : cases) {
@@ -271,7 +282,8 @@ TEST(Registry, BlocksAreCutAtTheGridBorder) {
     EXPECT_EQ(aiGatherBlock(cellBlock2x2(131071, 131071), all), &far);
 }
 
-TEST(Registry, GatherVisitsRowsThenColumnsAndPushesAtTheFront) {
+TEST(Registry, GatherVisitsRowsThenColumnsAndPushesAtTheFront)
+{
     emptyRegistry();
     // One agent in each of the nine cells around cell (col 3, row 3); a door-like kind in two of them.
     AiAgent a[9] = {};
@@ -293,7 +305,8 @@ TEST(Registry, GatherVisitsRowsThenColumnsAndPushesAtTheFront) {
     EXPECT_EQ(solids, (std::vector<int>{6, 2}));
 }
 
-TEST(Registry, MathHelpers) {
+TEST(Registry, MathHelpers)
+{
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(Minf(nan, 2.0f), 2.0f);
     EXPECT_EQ(Maxf(nan, 2.0f), 2.0f);
@@ -301,7 +314,7 @@ TEST(Registry, MathHelpers) {
     EXPECT_EQ(Maxf(1.0f, 2.0f), 2.0f);
     EXPECT_EQ(Mini(-3, 2), -3);
     EXPECT_EQ(Maxi(-3, 2), 2);
-    EXPECT_FLOAT_EQ(EaseOut(0.25f, 0.5f), 0.25f);  // k 0.5 is linear
+    EXPECT_FLOAT_EQ(EaseOut(0.25f, 0.5f), 0.25f); // k 0.5 is linear
     EXPECT_FLOAT_EQ(EaseOut(0.5f, 0.25f), 0.5f / (0.5f * 2.0f + 1.0f));
     EXPECT_FLOAT_EQ(EaseInOut(0.5f, 0.3f), 0.5f);
     EXPECT_FLOAT_EQ(EaseInOut(0.25f, 0.25f), 0.5f * 0.5f / (0.5f * 2.0f + 1.0f));

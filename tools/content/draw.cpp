@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-uint32_t distinctColour(int n, float saturation, float value) {
+uint32_t distinctColour(int n, float saturation, float value)
+{
     float h = std::fmod(0.137f + n * 0.6180339887f, 1.0f) * 6.0f;
     int sector = int(h);
     float f = h - sector;
@@ -24,12 +25,14 @@ uint32_t distinctColour(int n, float saturation, float value) {
     return c(r) << 24 | c(g) << 16 | c(b) << 8 | 0xffu;
 }
 
-uint32_t contrastColour(uint32_t rgba) {
+uint32_t contrastColour(uint32_t rgba)
+{
     int luma = int((rgba >> 24) & 255) * 3 + int((rgba >> 16) & 255) * 6 + int((rgba >> 8) & 255);
     return luma > 1280 ? COLOUR_BLACK : COLOUR_WHITE;
 }
 
-void putTexel(Picture& p, int x, int y, uint32_t rgba) {
+void putTexel(Picture& p, int x, int y, uint32_t rgba)
+{
     if (x < 0 || y < 0 || x >= p.width || y >= p.height)
         return;
     uint8_t* t = &p.rgba[(size_t(y) * p.width + x) * 4];
@@ -39,14 +42,16 @@ void putTexel(Picture& p, int x, int y, uint32_t rgba) {
     t[3] = uint8_t(rgba);
 }
 
-uint32_t getTexel(const Picture& p, int x, int y) {
+uint32_t getTexel(const Picture& p, int x, int y)
+{
     if (x < 0 || y < 0 || x >= p.width || y >= p.height)
         return 0;
     const uint8_t* t = &p.rgba[(size_t(y) * p.width + x) * 4];
     return uint32_t(t[0]) << 24 | uint32_t(t[1]) << 16 | uint32_t(t[2]) << 8 | t[3];
 }
 
-void fillRect(Picture& p, int x, int y, int w, int h, uint32_t rgba) {
+void fillRect(Picture& p, int x, int y, int w, int h, uint32_t rgba)
+{
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, p.width), y1 = std::min(y + h, p.height);
     if (x0 >= x1 || y0 >= y1)
@@ -61,7 +66,8 @@ void fillRect(Picture& p, int x, int y, int w, int h, uint32_t rgba) {
         std::memcpy(&p.rgba[(size_t(j) * p.width + x0) * 4], first, rowBytes);
 }
 
-void strokeRect(Picture& p, int x, int y, int w, int h, uint32_t rgba, int thickness) {
+void strokeRect(Picture& p, int x, int y, int w, int h, uint32_t rgba, int thickness)
+{
     thickness = std::min({thickness, (w + 1) / 2, (h + 1) / 2});
     if (thickness <= 0)
         return;
@@ -86,7 +92,8 @@ static constexpr uint8_t LETTERS[26][5] = {
     {5, 5, 2, 2, 2}, {7, 1, 2, 4, 7},
 };
 
-static const uint8_t* glyphRows(char ch) {
+static const uint8_t* glyphRows(char ch)
+{
     if (ch >= '0' && ch <= '9')
         return DIGITS[ch - '0'];
     if (ch >= 'a' && ch <= 'z')
@@ -96,12 +103,14 @@ static const uint8_t* glyphRows(char ch) {
     return nullptr;
 }
 
-int textWidth(const char* text, int scale) {
+int textWidth(const char* text, int scale)
+{
     int n = int(std::strlen(text));
     return n > 0 ? (n * 4 - 1) * scale : 0;
 }
 
-int drawText(Picture& p, int x, int y, const char* text, int scale, uint32_t rgba) {
+int drawText(Picture& p, int x, int y, const char* text, int scale, uint32_t rgba)
+{
     int cx = x;
     for (const char* c = text; *c; c++) {
         if (const uint8_t* rows = glyphRows(*c))
@@ -114,15 +123,18 @@ int drawText(Picture& p, int x, int y, const char* text, int scale, uint32_t rgb
     return cx - x - scale;
 }
 
-int numberWidth(int number, int scale) {
+int numberWidth(int number, int scale)
+{
     return textWidth(std::to_string(number < 0 ? -number : number).c_str(), scale);
 }
 
-int drawNumber(Picture& p, int x, int y, int number, int scale, uint32_t rgba) {
+int drawNumber(Picture& p, int x, int y, int number, int scale, uint32_t rgba)
+{
     return drawText(p, x, y, std::to_string(number < 0 ? -number : number).c_str(), scale, rgba);
 }
 
-void drawCell(Picture& p, int x, int y, int w, int h, uint32_t fill, int number, int maxScale) {
+void drawCell(Picture& p, int x, int y, int w, int h, uint32_t fill, int number, int maxScale)
+{
     fillRect(p, x, y, w, h, fill);
     uint32_t ink = contrastColour(fill);
     strokeRect(p, x, y, w, h, ink, w >= 24 && h >= 24 ? 2 : 1);
@@ -137,7 +149,8 @@ void drawCell(Picture& p, int x, int y, int w, int h, uint32_t fill, int number,
     }
 }
 
-void blit(Picture& dst, const Picture& src, int x, int y) {
+void blit(Picture& dst, const Picture& src, int x, int y)
+{
     for (int j = 0; j < src.height; j++)
         for (int i = 0; i < src.width; i++)
             putTexel(dst, x + i, y + j, getTexel(src, i, j));

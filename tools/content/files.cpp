@@ -3,16 +3,18 @@
 #include "content/writers.h"
 
 #include <cstdio>
-#include <system_error>
 #include <filesystem>
+#include <system_error>
 
-bool makeDirectories(const std::string& path) {
+bool makeDirectories(const std::string& path)
+{
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
 }
 
-bool writeWholeFile(const char* path, const void* data, size_t size) {
+bool writeWholeFile(const char* path, const void* data, size_t size)
+{
     FILE* f = std::fopen(path, "wb");
     if (!f)
         return false;
@@ -25,6 +27,7 @@ bool writeWholeFile(const char* path, const void* data, size_t size) {
     return ok;
 }
 
-bool writeBuffer(const char* path, const ByteBuffer& buffer) {
+bool writeBuffer(const char* path, const ByteBuffer& buffer)
+{
     return writeWholeFile(path, buffer.bytes.data(), buffer.bytes.size());
 }

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <map>
 
-bool buildBitmapFont(const char* ttfPath, int pointSize, Picture& atlas, FontData& font) {
+bool buildBitmapFont(const char* ttfPath, int pointSize, Picture& atlas, FontData& font)
+{
     if (!TTF_WasInit() && TTF_Init() != 0)
         return false;
     TTF_Font* ttf = TTF_OpenFont(ttfPath, pointSize);

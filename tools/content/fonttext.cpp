@@ -2,7 +2,8 @@
 #include "content/bytes.h"
 #include "content/writers.h"
 
-bool writeFontDataFile(const char* path, const FontData& font) {
+bool writeFontDataFile(const char* path, const FontData& font)
+{
     const size_t n = font.glyphs.size();
     if (font.advanceRows < 0 || font.advances.size() != size_t(font.advanceRows) * n)
         return false;
@@ -18,7 +19,8 @@ bool writeFontDataFile(const char* path, const FontData& font) {
     return writeBuffer(path, out);
 }
 
-bool writeTextTableFile(const char* path, const std::vector<std::vector<std::string>>& lines) {
+bool writeTextTableFile(const char* path, const std::vector<std::vector<std::string>>& lines)
+{
     std::string text;
     for (const std::vector<std::string>& line : lines) {
         for (const std::string& s : line) {

@@ -2,14 +2,15 @@
 #include "content/bytes.h"
 #include "content/writers.h"
 
-static void putBox(ByteBuffer& out, const FrameBoxData& b) {
+static void putBox(ByteBuffer& out, const FrameBoxData& b)
+{
     for (int32_t v : {b.present, b.leftX0, b.leftX1, b.rightX0, b.rightX1, b.y0, b.y1})
         out.i32(v);
 }
 
-bool writeFrameTableFile(const char* path, const FrameTableData& table) {
-    if (table.types < 0 || table.actions < 0 ||
-        table.slots.size() != size_t(table.types) * size_t(table.actions))
+bool writeFrameTableFile(const char* path, const FrameTableData& table)
+{
+    if (table.types < 0 || table.actions < 0 || table.slots.size() != size_t(table.types) * size_t(table.actions))
         return false;
     ByteBuffer out;
     out.i32(table.types);

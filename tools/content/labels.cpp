@@ -2,7 +2,8 @@
 #include "content/bytes.h"
 #include "content/writers.h"
 
-bool writeLabelFile(const char* path, const std::vector<LabelRecord>& labels) {
+bool writeLabelFile(const char* path, const std::vector<LabelRecord>& labels)
+{
     ByteBuffer out;
     out.i32(int32_t(labels.size()));
     for (const LabelRecord& l : labels) {

@@ -14,7 +14,8 @@
 #include <cstring>
 #include <string>
 
-Picture drawAtlas(const std::vector<AtlasRect>& rects, int minWidth, int minHeight, int seed, uint32_t background) {
+Picture drawAtlas(const std::vector<AtlasRect>& rects, int minWidth, int minHeight, int seed, uint32_t background)
+{
     int w = minWidth, h = minHeight;
     for (const AtlasRect& r : rects) {
         w = std::max(w, r.x + r.w);
@@ -24,9 +25,8 @@ Picture drawAtlas(const std::vector<AtlasRect>& rects, int minWidth, int minHeig
     std::vector<int> order(rects.size());
     for (size_t i = 0; i < order.size(); i++)
         order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return int64_t(rects[a].w) * rects[a].h > int64_t(rects[b].w) * rects[b].h;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return int64_t(rects[a].w) * rects[a].h > int64_t(rects[b].w) * rects[b].h; });
     for (int i : order) {
         const AtlasRect& r = rects[i];
         if (r.w <= 0 || r.h <= 0)
@@ -40,7 +40,8 @@ Picture drawAtlas(const std::vector<AtlasRect>& rects, int minWidth, int minHeig
     return p;
 }
 
-Picture drawPage(int width, int height, const char* title, int number, int seed) {
+Picture drawPage(int width, int height, const char* title, int number, int seed)
+{
     uint32_t colour = distinctColour(seed, 0.35f, 0.85f);
     Picture p = makePicture(width, height, colour);
     uint32_t ink = contrastColour(colour);
@@ -59,7 +60,8 @@ Picture drawPage(int width, int height, const char* title, int number, int seed)
 // ---- particle and effect sheets ----
 
 // Sheet rows: 0-1 enemy blood, 2-3 the girl's blood, 4-11 the girl's shatter colours, 12 sparks.
-static uint32_t particleRowColour(int row, int set) {
+static uint32_t particleRowColour(int row, int set)
+{
     static constexpr uint32_t ROWS[PARTICLE_SHEET_CELLS] = {
         0x8a0b0bffu, 0x6e0808ffu, 0xb0102effu, 0x900a26ffu, 0xe8c8b0ffu, 0x4a2a1affu, 0x202020ffu,
         0xd0d0d0ffu, 0x802020ffu, 0x305080ffu, 0xa08040ffu, 0x606060ffu, 0xffe080ffu,
@@ -74,20 +76,22 @@ static uint32_t particleRowColour(int row, int set) {
     return c;
 }
 
-Picture particleSheetPicture(int set) {
+Picture particleSheetPicture(int set)
+{
     Picture p = makePicture(PARTICLE_SHEET_CELLS * PARTICLE_CELL_TEXELS, PARTICLE_SHEET_CELLS * PARTICLE_CELL_TEXELS,
                             COLOUR_CLEAR);
     for (int r = 0; r < PARTICLE_SHEET_CELLS; r++)
         for (int c = 0; c < PARTICLE_SHEET_CELLS; c++) {
             // Columns are fade stages: each further column a little more transparent.
             uint8_t alpha = uint8_t(255 - c * 15);
-            fillRect(p, c * PARTICLE_CELL_TEXELS, r * PARTICLE_CELL_TEXELS, PARTICLE_CELL_TEXELS,
-                     PARTICLE_CELL_TEXELS, withAlpha(particleRowColour(r, set), alpha));
+            fillRect(p, c * PARTICLE_CELL_TEXELS, r * PARTICLE_CELL_TEXELS, PARTICLE_CELL_TEXELS, PARTICLE_CELL_TEXELS,
+                     withAlpha(particleRowColour(r, set), alpha));
         }
     return p;
 }
 
-Picture effectSheetPicture(int set) {
+Picture effectSheetPicture(int set)
+{
     std::vector<AtlasRect> rects;
     std::vector<uint32_t> colours;
     for (int k = 0; k < EFFECT_SHEET_KINDS; k++) {
@@ -98,9 +102,9 @@ Picture effectSheetPicture(int set) {
             for (int c = 0; c < kind.columns; c++) {
                 rects.push_back(effectSheetCell(k, r, c));
                 uint32_t colour = k >= 1 && k <= 3 ? particleRowColour(r % 4, set)
-                                  : k == 0        ? 0xb0a090ffu
-                                  : k == 6        ? distinctColour(c + set)
-                                                  : 0xfff8e0ffu;
+                    : k == 0                       ? 0xb0a090ffu
+                    : k == 6                       ? distinctColour(c + set)
+                                                   : 0xfff8e0ffu;
                 colours.push_back(withAlpha(colour, uint8_t(255 - 160 * c / std::max(1, kind.columns))));
             }
     }
@@ -121,9 +125,10 @@ Picture effectSheetPicture(int set) {
 // ---- tileset ----
 
 // The spike direction of pictures 101..156, as the tile collision reads it; 0 for other pictures.
-static int spikeDirection(int picture) {
+static int spikeDirection(int picture)
+{
     static constexpr int8_t SPIKES[56] = {
-        6, 6, 6, 6, 6, 6, 6, 8, 8, 8, 8, 8, 8, 8, 2, 2, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4, 4, 4,
+        6,  6, 6,  6,  6, 6, 6, 8, 8, 8, 8, 8, 8, 8, 2, 2, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4, 4, 4,
         10, 9, 11, 12, 4, 5, 6, 6, 7, 8, 4, 3, 2, 2, 1, 8, 6, 6, 6, 8, 8, 8, 2, 2, 2, 4, 4, 4,
     };
     int p = picture;
@@ -132,7 +137,8 @@ static int spikeDirection(int picture) {
     return p >= 101 && p <= 156 ? SPIKES[p - 101] : 0;
 }
 
-static uint32_t tileColour(int picture, int set) {
+static uint32_t tileColour(int picture, int set)
+{
     int base = picture;
     while (base > 200)
         base -= 100;
@@ -146,7 +152,8 @@ static uint32_t tileColour(int picture, int set) {
     return c;
 }
 
-Picture tilesetPicture(int set) {
+Picture tilesetPicture(int set)
+{
     Picture p = makePicture(TILESET_COLUMNS * TILESET_PITCH, TILESET_ROWS * TILESET_PITCH, COLOUR_CLEAR);
     for (int c = 0; c < TILESET_CELLS; c++) {
         AtlasRect r = tilePictureRect(c);
@@ -182,7 +189,8 @@ Picture tilesetPicture(int set) {
     return p;
 }
 
-Picture tilesetOutlinePicture(int set) {
+Picture tilesetOutlinePicture(int set)
+{
     Picture p = makePicture(TILESET_COLUMNS * TILESET_PITCH, TILESET_ROWS * TILESET_PITCH, COLOUR_CLEAR);
     for (int c = 0; c < TILESET_CELLS; c++) {
         AtlasRect r = tileOutlineRect(c);
@@ -195,14 +203,16 @@ Picture tilesetOutlinePicture(int set) {
 
 // ---- HUD ----
 
-Picture hudFramePicture(int set) {
+Picture hudFramePicture(int set)
+{
     Picture p = makePicture(1280, 720, COLOUR_CLEAR);
     uint32_t colour = set == 0 ? 0x2c2922c0u : withAlpha(distinctColour(set), 0xc0);
     strokeRect(p, 0, 0, 1280, 720, colour, 6);
     return p;
 }
 
-Picture hudDetailsPicture(int set, int language) {
+Picture hudDetailsPicture(int set, int language)
+{
     std::vector<AtlasRect> rects = {HUD_VIEWING_REPLAY};
     for (const AtlasRect& r : HUD_VIEWING_REPLAY_SIGN)
         rects.push_back(r);
@@ -233,7 +243,8 @@ Picture hudDetailsPicture(int set, int language) {
 
 // ---- badges and labels ----
 
-Picture badgeAtlasPicture() {
+Picture badgeAtlasPicture()
+{
     std::vector<AtlasRect> rects;
     for (int c = 0; c < BADGE_CELLS; c++)
         rects.push_back(badgeCellRect(c));
@@ -242,7 +253,8 @@ Picture badgeAtlasPicture() {
                      COLOUR_CLEAR);
 }
 
-Picture labelAtlasPicture() {
+Picture labelAtlasPicture()
+{
     std::vector<AtlasRect> rects;
     for (int language = 0; language < 2; language++)
         for (int k = 0; k < LABEL_KINDS; k++)
@@ -253,7 +265,8 @@ Picture labelAtlasPicture() {
 
 // ---- parallax ----
 
-Picture parallaxPicture(int level, bool simple) {
+Picture parallaxPicture(int level, bool simple)
+{
     // The rectangles of ParallaxData.bin: the sky, two strips of hills and a cloud.
     Picture p = makePicture(428, 440, COLOUR_CLEAR);
     uint32_t sky = distinctColour(level * 3 + (simple ? 1 : 0), 0.25f, 0.95f);
@@ -274,7 +287,8 @@ Picture parallaxPicture(int level, bool simple) {
 
 // ---- renderer pictures ----
 
-Picture flameSheetPicture(bool redChannel) {
+Picture flameSheetPicture(bool redChannel)
+{
     // 8 x 8 cells of 32 x 32, each a radial glow that grows cell by cell.
     Picture p = makePicture(256, 256, COLOUR_CLEAR);
     for (int cell = 0; cell < 64; cell++) {
@@ -293,7 +307,8 @@ Picture flameSheetPicture(bool redChannel) {
     return p;
 }
 
-Picture checkpointRingPicture() {
+Picture checkpointRingPicture()
+{
     Picture p = makePicture(128, 128, COLOUR_CLEAR);
     for (int y = 0; y < 128; y++)
         for (int x = 0; x < 128; x++) {
@@ -305,7 +320,8 @@ Picture checkpointRingPicture() {
     return p;
 }
 
-Picture paperTexturePicture() {
+Picture paperTexturePicture()
+{
     // Multiplied over the scene: nearly white, with a faint fibre so the layer can be seen to be there.
     Picture p = makePicture(256, 256, 0xf8f6f0ffu);
     for (int i = 0; i < 256; i += 16)
@@ -313,7 +329,8 @@ Picture paperTexturePicture() {
     return p;
 }
 
-Picture filmGrainPicture() {
+Picture filmGrainPicture()
+{
     Picture p = makePicture(256, 256, 0x808080ffu);
     uint32_t seed = 12345;
     for (int y = 0; y < 256; y++)
@@ -325,6 +342,7 @@ Picture filmGrainPicture() {
     return p;
 }
 
-Picture loadingPicture(int language, bool second) {
+Picture loadingPicture(int language, bool second)
+{
     return drawPage(1280, 720, second ? "LOADING" : "QUORVANE", language, second ? 2 + language : language);
 }

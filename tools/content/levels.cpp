@@ -19,52 +19,65 @@ struct ObjectChar {
 };
 
 constexpr ObjectChar OBJECT_CHARS[] = {
-    {'G', AI_GIRL, 1, 0, STAND},
-    {'S', AI_STRETCH, 0, 0, STAND},      // patrols and fights
-    {'s', AI_STRETCH, 0, 1, STAND},      // stands and strikes when the girl is in reach
-    {'i', AI_STRETCH, 0, 100, STAND},    // never acts: a training dummy
-    {'a', AI_STRETCH, 0, 200, STAND},    // ambush: guards facing the girl
-    {'B', AI_BOMBER, 0, 0, STAND},
-    {'b', AI_BOMBER, 0, 1, STAND},       // waits until hurt
-    {'K', AI_STABBY, 0, 0, STAND},
-    {'H', AI_GHOST, 0, 0, STAND},
-    {'Q', AI_SQUIDY, 0, 0, STAND},
-    {'O', AI_SPIKEBLOB, 0, 0, STAND},
-    {'P', AI_PAGE, 0, 0, STAND},
-    {'o', AI_BBUBBLE, 0, 0, STAND},
-    {'E', AI_LEVELEND, 0, 1, STAND},
-    {'X', AI_LEVELEND, 0, 2, STAND},     // the heart: beaten, not touched
-    {'D', AI_DOOR, 0, 0, STAND},
-    {'I', AI_SPEAR, 0, 0, STAND},
-    {'W', AI_SAW, 0, 0, CENTRE},
+    {'G', AI_GIRL, 1, 0, STAND},         {'S', AI_STRETCH, 0, 0, STAND}, // patrols and fights
+    {'s', AI_STRETCH, 0, 1, STAND},                                      // stands and strikes when the girl is in reach
+    {'i', AI_STRETCH, 0, 100, STAND},                                    // never acts: a training dummy
+    {'a', AI_STRETCH, 0, 200, STAND},                                    // ambush: guards facing the girl
+    {'B', AI_BOMBER, 0, 0, STAND},       {'b', AI_BOMBER, 0, 1, STAND},  // waits until hurt
+    {'K', AI_STABBY, 0, 0, STAND},       {'H', AI_GHOST, 0, 0, STAND},    {'Q', AI_SQUIDY, 0, 0, STAND},
+    {'O', AI_SPIKEBLOB, 0, 0, STAND},    {'P', AI_PAGE, 0, 0, STAND},     {'o', AI_BBUBBLE, 0, 0, STAND},
+    {'E', AI_LEVELEND, 0, 1, STAND},     {'X', AI_LEVELEND, 0, 2, STAND}, // the heart: beaten, not touched
+    {'D', AI_DOOR, 0, 0, STAND},         {'I', AI_SPEAR, 0, 0, STAND},    {'W', AI_SAW, 0, 0, CENTRE},
     {'w', AI_SAW, 0, 100, CENTRE},       // runs up and down four tiles
     {'M', AI_PLATFORM, 0, 100, SURFACE}, // runs six tiles right and back
     {'p', AI_PAGE, 0, 0, CENTRE},        // a page floating in the middle of its cell
     {'c', AI_BBUBBLE, 0, 0, CENTRE},
 };
 
-const ObjectChar* objectChar(char c) {
+const ObjectChar* objectChar(char c)
+{
     for (const ObjectChar& o : OBJECT_CHARS)
         if (o.c == c)
             return &o;
     return nullptr;
 }
 
-bool tileChar(char c, uint8_t& logical, uint8_t& picture) {
+bool tileChar(char c, uint8_t& logical, uint8_t& picture)
+{
     switch (c) {
-    case '.': case ' ': logical = MAP_NONE; picture = 0; return true;
-    case '#': logical = MAP_SOLID; picture = TILE_PICTURE_ROCK; return true;
-    case '=': logical = MAP_ICE; picture = TILE_PICTURE_ICE; return true;
-    case ':': logical = MAP_INVISIBLE; picture = 0; return true;
-    case '^': logical = MAP_SPIKE; picture = TILE_PICTURE_FLOOR_SPIKES; return true;
-    case 'v': logical = MAP_SPIKE; picture = TILE_PICTURE_CEILING_SPIKES; return true;
+    case '.':
+    case ' ':
+        logical = MAP_NONE;
+        picture = 0;
+        return true;
+    case '#':
+        logical = MAP_SOLID;
+        picture = TILE_PICTURE_ROCK;
+        return true;
+    case '=':
+        logical = MAP_ICE;
+        picture = TILE_PICTURE_ICE;
+        return true;
+    case ':':
+        logical = MAP_INVISIBLE;
+        picture = 0;
+        return true;
+    case '^':
+        logical = MAP_SPIKE;
+        picture = TILE_PICTURE_FLOOR_SPIKES;
+        return true;
+    case 'v':
+        logical = MAP_SPIKE;
+        picture = TILE_PICTURE_CEILING_SPIKES;
+        return true;
     default: return false;
     }
 }
 
 } // namespace
 
-bool parseLevelText(const std::string& text, LevelData& level, std::string& error) {
+bool parseLevelText(const std::string& text, LevelData& level, std::string& error)
+{
     level = LevelData{};
     std::istringstream in(text);
     std::string line;
@@ -135,7 +148,7 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
             const ObjectChar* o = objectChar(ch);
             if (!o) {
                 error = "map row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) +
-                        ": unknown character '" + std::string(1, ch) + "'";
+                    ": unknown character '" + std::string(1, ch) + "'";
                 return false;
             }
             level.logical[at] = MAP_NONE;
@@ -203,7 +216,8 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
     return true;
 }
 
-bool loadLevelFile(const std::string& path, LevelData& level, std::string& error) {
+bool loadLevelFile(const std::string& path, LevelData& level, std::string& error)
+{
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = "cannot open " + path;

@@ -9,7 +9,7 @@
 
 struct LevelData {
     int32_t width = 0, height = 0;
-    std::vector<uint8_t> logical, graphical;    // width x height, row-major
+    std::vector<uint8_t> logical, graphical; // width x height, row-major
     std::vector<ObjectRecord> objects;
     std::vector<LabelRecord> labels;
 };
@@ -20,10 +20,10 @@ constexpr int LEVEL_PAD_LEFT = 46, LEVEL_PAD_RIGHT = 47, LEVEL_PAD_TOP = 28, LEV
 constexpr int LEVEL_MIN_WIDTH = 128, LEVEL_MIN_HEIGHT = 72;
 
 // Graphical tile pictures the builder uses.
-constexpr uint8_t TILE_PICTURE_ROCK_EDGE = 1;   // solid rock next to open space
+constexpr uint8_t TILE_PICTURE_ROCK_EDGE = 1; // solid rock next to open space
 constexpr uint8_t TILE_PICTURE_ICE = 2;
-constexpr uint8_t TILE_PICTURE_ROCK = 3;        // solid rock inside
-constexpr uint8_t TILE_PICTURE_FLOOR_SPIKES = 101;  // spikes on the lower half, the tile above a floor
+constexpr uint8_t TILE_PICTURE_ROCK = 3;           // solid rock inside
+constexpr uint8_t TILE_PICTURE_FLOOR_SPIKES = 101; // spikes on the lower half, the tile above a floor
 constexpr uint8_t TILE_PICTURE_CEILING_SPIKES = 115;
 
 // Parses the text; on failure returns false with the reason, naming the line.

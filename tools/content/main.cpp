@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc > 2) {
         std::fprintf(stderr, "usage: %s [folder]\n", argv[0]);
         return 2;

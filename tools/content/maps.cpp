@@ -2,7 +2,8 @@
 #include "content/bytes.h"
 #include "content/writers.h"
 
-static void putRuns(ByteBuffer& out, const uint8_t* cells, int64_t count) {
+static void putRuns(ByteBuffer& out, const uint8_t* cells, int64_t count)
+{
     int64_t p = 0;
     while (p < count) {
         uint8_t value = cells[p];
@@ -15,8 +16,8 @@ static void putRuns(ByteBuffer& out, const uint8_t* cells, int64_t count) {
     }
 }
 
-bool writeMapFile(const char* path, int32_t width, int32_t height, const uint8_t* logical,
-                  const uint8_t* graphical) {
+bool writeMapFile(const char* path, int32_t width, int32_t height, const uint8_t* logical, const uint8_t* graphical)
+{
     if (width < 0 || height < 0 || ((width > 0 && height > 0) && (!logical || !graphical)))
         return false;
     int64_t cells = int64_t(width) * height;

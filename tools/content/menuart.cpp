@@ -13,7 +13,8 @@ namespace {
 
 void add(std::vector<AtlasRect>& v, const AtlasRect& r) { v.push_back(r); }
 template <size_t N>
-void add(std::vector<AtlasRect>& v, const AtlasRect (&rs)[N]) {
+void add(std::vector<AtlasRect>& v, const AtlasRect (&rs)[N])
+{
     for (const AtlasRect& r : rs)
         v.push_back(r);
 }
@@ -23,14 +24,16 @@ constexpr int LANGUAGE_SEED = 17;
 
 } // namespace
 
-Picture controllersPicture() {
+Picture controllersPicture()
+{
     std::vector<AtlasRect> rects;
     for (int c = 0; c < CONTROLLER_PICTURES; c++)
         rects.push_back(controllerPictureRect(c));
     return drawAtlas(rects, 317, 516, 5);
 }
 
-Picture ranksPicture(int set, int language) {
+Picture ranksPicture(int set, int language)
+{
     static const char* const LETTERS[RANKS] = {"S", "A", "B", "C", "D"};
     Picture p = drawAtlas({}, 437, 645, set, COLOUR_CLEAR);
     for (int r = 0; r < RANKS; r++) {
@@ -42,19 +45,21 @@ Picture ranksPicture(int set, int language) {
     return p;
 }
 
-Picture globalAtlasPicture(int language) {
+Picture globalAtlasPicture(int language)
+{
     std::vector<AtlasRect> r;
     add(r, GLOBAL_SELECTION_PAGE); // covers the plain page
     add(r, GLOBAL_A_GLYPH);
     add(r, GLOBAL_B_GLYPH);
     add(r, GLOBAL_Y_GLYPH);
-    for (const AtlasRect& g : {GLOBAL_SPACE_GLYPH, GLOBAL_ESCAPE_GLYPH, GLOBAL_LSHIFT_GLYPH, GLOBAL_ENTER_GLYPH,
-                               GLOBAL_BONUS_STAMP, GLOBAL_NEW_MARKER, GLOBAL_PAUSE_PANEL, GLOBAL_PAUSE_EXIT_SHORT,
-                               GLOBAL_PAUSE_EXIT_SHORT_WHITE, GLOBAL_DIALOG_BOX, GLOBAL_DIALOG_LEFT_ANSWER,
-                               GLOBAL_DIALOG_RIGHT_ANSWER, GLOBAL_DELETE_QUESTION, GLOBAL_RESOLUTION_QUESTION,
-                               GLOBAL_RESTART_QUESTION, GLOBAL_PAUSE_EXIT_QUESTION, GLOBAL_EXIT_SAVE_QUESTION,
-                               GLOBAL_NAME_TITLE, GLOBAL_NAME_FIELD_TEXEL, GLOBAL_START_LOAD_BOX, GLOBAL_QUIT_PANEL,
-                               GLOBAL_INST_LEFT_ARROW, GLOBAL_INST_RIGHT_ARROW, GLOBAL_CREDITS_PICTURE_1,
+    for (const AtlasRect& g : {GLOBAL_SPACE_GLYPH,         GLOBAL_ESCAPE_GLYPH,        GLOBAL_LSHIFT_GLYPH,
+                               GLOBAL_ENTER_GLYPH,         GLOBAL_BONUS_STAMP,         GLOBAL_NEW_MARKER,
+                               GLOBAL_PAUSE_PANEL,         GLOBAL_PAUSE_EXIT_SHORT,    GLOBAL_PAUSE_EXIT_SHORT_WHITE,
+                               GLOBAL_DIALOG_BOX,          GLOBAL_DIALOG_LEFT_ANSWER,  GLOBAL_DIALOG_RIGHT_ANSWER,
+                               GLOBAL_DELETE_QUESTION,     GLOBAL_RESOLUTION_QUESTION, GLOBAL_RESTART_QUESTION,
+                               GLOBAL_PAUSE_EXIT_QUESTION, GLOBAL_EXIT_SAVE_QUESTION,  GLOBAL_NAME_TITLE,
+                               GLOBAL_NAME_FIELD_TEXEL,    GLOBAL_START_LOAD_BOX,      GLOBAL_QUIT_PANEL,
+                               GLOBAL_INST_LEFT_ARROW,     GLOBAL_INST_RIGHT_ARROW,    GLOBAL_CREDITS_PICTURE_1,
                                GLOBAL_CREDITS_PICTURE_2})
         add(r, g);
     for (int k = 0; k < PAUSE_ITEMS; k++) {
@@ -68,12 +73,13 @@ Picture globalAtlasPicture(int language) {
     return p;
 }
 
-Picture mainAtlasPicture(int language) {
+Picture mainAtlasPicture(int language)
+{
     std::vector<AtlasRect> r;
-    for (const AtlasRect& g : {MAIN_PLAY_PAGE, MAIN_EXTRAS_PAGE, MAIN_OPTIONS_PAGE, MAIN_QUIT_LABEL, MAIN_TEXT,
-                               MAIN_PLAY_WHITE, MAIN_EXTRAS_WHITE, MAIN_OPTIONS_WHITE, MAIN_QUIT_WHITE,
-                               MAIN_CONFIRM_STANDARD, MAIN_CONFIRM_NOVICE, MAIN_CONFIRM_STANDARD_WHITE,
-                               MAIN_CONFIRM_NOVICE_WHITE, MAIN_QUIT_QUESTION})
+    for (const AtlasRect& g :
+         {MAIN_PLAY_PAGE, MAIN_EXTRAS_PAGE, MAIN_OPTIONS_PAGE, MAIN_QUIT_LABEL, MAIN_TEXT, MAIN_PLAY_WHITE,
+          MAIN_EXTRAS_WHITE, MAIN_OPTIONS_WHITE, MAIN_QUIT_WHITE, MAIN_CONFIRM_STANDARD, MAIN_CONFIRM_NOVICE,
+          MAIN_CONFIRM_STANDARD_WHITE, MAIN_CONFIRM_NOVICE_WHITE, MAIN_QUIT_QUESTION})
         add(r, g);
     Picture p = drawAtlas(r, 1292, 2869, language * LANGUAGE_SEED + 1);
     const char* pages[3] = {"PLAY", "EXTRAS", "OPTIONS"};
@@ -83,7 +89,8 @@ Picture mainAtlasPicture(int language) {
     return p;
 }
 
-Picture selectionAtlasPicture(int language) {
+Picture selectionAtlasPicture(int language)
+{
     std::vector<AtlasRect> r;
     for (int i = 0; i < SELECTION_ROWS; i++) {
         add(r, selectionRowPicture(i));
@@ -99,16 +106,17 @@ Picture selectionAtlasPicture(int language) {
     return drawAtlas(r, 1799, 3884, language * LANGUAGE_SEED + 2);
 }
 
-Picture ripPicture(int language) {
+Picture ripPicture(int language)
+{
     static const char* const BANDS[RIP_BANDS] = {"LESSON", "GALLERY KEY", "BONUS TOKEN"};
-    Picture p = drawAtlas({ripBandRect(0), ripBandRect(1), ripBandRect(2)}, 1280, 1323,
-                          language * LANGUAGE_SEED + 3);
+    Picture p = drawAtlas({ripBandRect(0), ripBandRect(1), ripBandRect(2)}, 1280, 1323, language * LANGUAGE_SEED + 3);
     for (int b = 0; b < RIP_BANDS; b++)
         drawText(p, 300, ripBandRect(b).y + 180, BANDS[b], 12, COLOUR_WHITE);
     return p;
 }
 
-Picture optionsBackPicture(int language) {
+Picture optionsBackPicture(int language)
+{
     std::vector<AtlasRect> r = {OPTIONS_BACK_CONTROL, OPTIONS_BACK_CONTROL_GREY, OPTIONS_BACK_VIDEO};
     add(r, OPTIONS_BACK_MAIN);
     Picture p = drawAtlas(r, 2560, 2160, language * LANGUAGE_SEED + 4);
@@ -118,15 +126,16 @@ Picture optionsBackPicture(int language) {
     return p;
 }
 
-Picture optionsAtlasPicture(int language) {
+Picture optionsAtlasPicture(int language)
+{
     std::vector<AtlasRect> r;
     for (int i = 0; i < OPTIONS_KEY_TILES; i++)
         add(r, optionsKeyTile(i));
     for (int s = 0; s < 3; s++)
         for (int b = 0; b < 8; b++)
             add(r, optionsPadGlyph(s, b));
-    for (const AtlasRect& g : {OPTIONS_SELECTOR_TEXEL, OPTIONS_PRESS_KEY, OPTIONS_ARROW_LARGE, OPTIONS_LEFT_ARROW,
-                               OPTIONS_RIGHT_ARROW})
+    for (const AtlasRect& g :
+         {OPTIONS_SELECTOR_TEXEL, OPTIONS_PRESS_KEY, OPTIONS_ARROW_LARGE, OPTIONS_LEFT_ARROW, OPTIONS_RIGHT_ARROW})
         add(r, g);
     add(r, OPTIONS_BUTTON);
     // Both languages' label rectangles lie in each picture; this picture's own language is the one drawn last.
@@ -137,7 +146,8 @@ Picture optionsAtlasPicture(int language) {
     return drawAtlas(r, 1248, 893, language * LANGUAGE_SEED + 5);
 }
 
-Picture extrasAtlasPicture(int language) {
+Picture extrasAtlasPicture(int language)
+{
     std::vector<AtlasRect> r;
     for (const ExtrasPiece& piece : EXTRAS_TAB_PIECES)
         add(r, piece.atlas);
@@ -165,16 +175,17 @@ Picture extrasAtlasPicture(int language) {
         for (int g = 0; g < 5; g++)
             add(r, extrasButton(b, g));
     add(r, EXTRAS_GALLERY_CAPTION);
-    for (const AtlasRect& g : {EXTRAS_LEVEL_PLAY_SELECTOR, EXTRAS_LEVEL_TEAR_SELECTOR, EXTRAS_BADGE_SELECTOR,
-                               EXTRAS_GALLERY_SELECTOR, EXTRAS_VIDEO_SELECTOR, EXTRAS_TOP_SHADE,
-                               EXTRAS_BOTTOM_SHADE, EXTRAS_UP_ARROW, EXTRAS_DOWN_ARROW})
+    for (const AtlasRect& g :
+         {EXTRAS_LEVEL_PLAY_SELECTOR, EXTRAS_LEVEL_TEAR_SELECTOR, EXTRAS_BADGE_SELECTOR, EXTRAS_GALLERY_SELECTOR,
+          EXTRAS_VIDEO_SELECTOR, EXTRAS_TOP_SHADE, EXTRAS_BOTTOM_SHADE, EXTRAS_UP_ARROW, EXTRAS_DOWN_ARROW})
         add(r, g);
     for (const auto& xy : EXTRAS_ARTIST_PANEL_XY)
         add(r, extrasArtistPanel(xy[0], xy[1]));
     return drawAtlas(r, 3331, 2640, language * LANGUAGE_SEED + 6);
 }
 
-Picture tutorialSheetPicture(int language) {
+Picture tutorialSheetPicture(int language)
+{
     std::vector<AtlasRect> r;
     for (int i = 0; i < TUTORIAL_PANELS; i++)
         add(r, tutorialPanelRect(i));

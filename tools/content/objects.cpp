@@ -2,7 +2,8 @@
 #include "content/bytes.h"
 #include "content/writers.h"
 
-bool writeObjectFile(const char* path, const std::vector<ObjectRecord>& records) {
+bool writeObjectFile(const char* path, const std::vector<ObjectRecord>& records)
+{
     ByteBuffer out;
     out.i32(int32_t(records.size()));
     for (const ObjectRecord& r : records) {

@@ -5,7 +5,8 @@
 #include <type_traits>
 
 template <typename Record, typename Field>
-static void putArray(ByteBuffer& out, const std::vector<Record>& records, Field Record::*field) {
+static void putArray(ByteBuffer& out, const std::vector<Record>& records, Field Record::*field)
+{
     for (const Record& r : records) {
         if constexpr (sizeof(Field) == 1)
             out.u8(r.*field);
@@ -16,7 +17,8 @@ static void putArray(ByteBuffer& out, const std::vector<Record>& records, Field 
     }
 }
 
-bool writeParallaxRectFile(const char* path, const std::vector<ParallaxRectRecord>& rects) {
+bool writeParallaxRectFile(const char* path, const std::vector<ParallaxRectRecord>& rects)
+{
     using R = ParallaxRectRecord;
     ByteBuffer out;
     out.i32(int32_t(rects.size()));
@@ -25,7 +27,8 @@ bool writeParallaxRectFile(const char* path, const std::vector<ParallaxRectRecor
     return writeBuffer(path, out);
 }
 
-bool writeParallaxElementFile(const char* path, const std::vector<ParallaxElementRecord>& elements) {
+bool writeParallaxElementFile(const char* path, const std::vector<ParallaxElementRecord>& elements)
+{
     using E = ParallaxElementRecord;
     ByteBuffer out;
     out.i32(int32_t(elements.size()));

@@ -9,7 +9,8 @@
 
 #include "content/jpeg.h"
 
-Picture makePicture(int width, int height, uint32_t rgba) {
+Picture makePicture(int width, int height, uint32_t rgba)
+{
     Picture p;
     if (width <= 0 || height <= 0)
         return p;
@@ -27,7 +28,8 @@ Picture makePicture(int width, int height, uint32_t rgba) {
 // zlib's fastest level in place of LodePNG's own deflate: several times quicker on the large atlases, and the
 // builder runs before every play and every test suite. The buffer is LodePNG's to free, so it comes from malloc.
 static unsigned fastDeflate(unsigned char** out, size_t* outSize, const unsigned char* in, size_t inSize,
-                            const LodePNGCompressSettings*) {
+                            const LodePNGCompressSettings*)
+{
     z_stream z{};
     if (deflateInit(&z, 1) != Z_OK)
         return 1;
@@ -47,11 +49,13 @@ static unsigned fastDeflate(unsigned char** out, size_t* outSize, const unsigned
     return result == Z_STREAM_END ? 0 : 1;
 }
 
-static bool wellFormed(const Picture& p) {
+static bool wellFormed(const Picture& p)
+{
     return p.width > 0 && p.height > 0 && p.rgba.size() == size_t(p.width) * p.height * 4;
 }
 
-bool writePng(const char* path, const Picture& picture) {
+bool writePng(const char* path, const Picture& picture)
+{
     if (!wellFormed(picture))
         return false;
     // Plain RGBA, unfiltered (the atlases are flat colours), with the quick deflate above.
@@ -67,7 +71,8 @@ bool writePng(const char* path, const Picture& picture) {
     return writeWholeFile(path, png.data(), png.size());
 }
 
-bool writeJpeg(const char* path, const Picture& picture, int quality) {
+bool writeJpeg(const char* path, const Picture& picture, int quality)
+{
     if (!wellFormed(picture) || quality < 1 || quality > 100)
         return false;
     std::vector<uint8_t> jpeg;

@@ -14,22 +14,22 @@ namespace {
 // line 2 units right of the agent, as the picture is.
 enum Strike : uint8_t {
     NO_STRIKE,
-    STRIKE_PUNCH,       // the girl's standing and air punches
-    STRIKE_LOW,         // crouching punches
+    STRIKE_PUNCH, // the girl's standing and air punches
+    STRIKE_LOW,   // crouching punches
     STRIKE_SIDE_KICK,
     STRIKE_UP_KICK,
-    STRIKE_UP,          // the girl's up attack, above her head
-    STRIKE_DROP,        // the girl's drop attack, under her feet
-    STRIKE_REACH,       // the stretch's level strike at head height: a crouching girl is under it
-    STRIKE_REACH_LOW,   // the stretch's low strike at foot height: a jump clears it
-    STRIKE_COUNTER,     // the stretch's short counter punch
-    STRIKE_SPIKES,      // the spikeblob's spikes, straight up
-    STRIKE_THRUST,      // the stabby's thrust
-    STRIKE_STAB_DROP,   // the stabby falling spear-first
-    STRIKE_SWIPE,       // the ghost's swipe
-    STRIKE_DASH,        // the squidy's dash
-    STRIKE_SPEAR_TIP,   // a spear's point: who comes down on it is impaled
-    STRIKE_BLADE,       // a shutting blade door's edge
+    STRIKE_UP,        // the girl's up attack, above her head
+    STRIKE_DROP,      // the girl's drop attack, under her feet
+    STRIKE_REACH,     // the stretch's level strike at head height: a crouching girl is under it
+    STRIKE_REACH_LOW, // the stretch's low strike at foot height: a jump clears it
+    STRIKE_COUNTER,   // the stretch's short counter punch
+    STRIKE_SPIKES,    // the spikeblob's spikes, straight up
+    STRIKE_THRUST,    // the stabby's thrust
+    STRIKE_STAB_DROP, // the stabby falling spear-first
+    STRIKE_SWIPE,     // the ghost's swipe
+    STRIKE_DASH,      // the squidy's dash
+    STRIKE_SPEAR_TIP, // a spear's point: who comes down on it is impaled
+    STRIKE_BLADE,     // a shutting blade door's edge
     STRIKE_COUNT
 };
 
@@ -38,28 +38,29 @@ struct StrikeBox {
 };
 
 constexpr StrikeBox STRIKE_BOXES[STRIKE_COUNT] = {
-    {0, -1, 0, -1},       // none
-    {-52, -10, -80, -36}, // punch
-    {-52, -10, -44, -6},  // low punch
-    {-56, -10, -64, -20}, // side kick
-    {-44, -6, -110, -50}, // up kick
-    {-28, 24, -150, -70}, // up attack
-    {-18, 18, -30, 12},   // drop attack
+    {0, -1, 0, -1},        // none
+    {-52, -10, -80, -36},  // punch
+    {-52, -10, -44, -6},   // low punch
+    {-56, -10, -64, -20},  // side kick
+    {-44, -6, -110, -50},  // up kick
+    {-28, 24, -150, -70},  // up attack
+    {-18, 18, -30, 12},    // drop attack
     {-120, -10, -95, -62}, // stretch level strike
-    {-120, -10, -30, 0},  // stretch low strike
-    {-64, -10, -90, -30}, // stretch counter
-    {-20, 20, -100, -28}, // spikeblob spikes
-    {-64, -10, -70, -40}, // stabby thrust
-    {-10, 10, -20, 16},   // stabby drop
-    {-60, 20, -80, -10},  // ghost swipe
-    {-30, 30, -44, 4},    // squidy dash
-    {-6, 6, -95, -80},    // spear tip
-    {-30, 30, -24, 0},    // blade edge
+    {-120, -10, -30, 0},   // stretch low strike
+    {-64, -10, -90, -30},  // stretch counter
+    {-20, 20, -100, -28},  // spikeblob spikes
+    {-64, -10, -70, -40},  // stabby thrust
+    {-10, 10, -20, 16},    // stabby drop
+    {-60, 20, -80, -10},   // ghost swipe
+    {-30, 30, -44, 4},     // squidy dash
+    {-6, 6, -95, -80},     // spear tip
+    {-30, 30, -24, 0},     // blade edge
 };
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-FrameBoxData mirroredBox(int x0, int x1, int y0, int y1) {
+FrameBoxData mirroredBox(int x0, int x1, int y0, int y1)
+{
     FrameBoxData b;
     b.present = 1;
     b.leftX0 = x0;
@@ -74,10 +75,10 @@ FrameBoxData mirroredBox(int x0, int x1, int y0, int y1) {
 // The picture and body of each kind. Humanoids (girl, stretch, bomber, stabby) are 24 x 95 units standing and
 // 24 x 55 crouched; the picture is 12 x 24 texels (48 x 96 units) with the feet on the agent's y.
 struct KindShape {
-    int8_t picW, picH;          // texels
-    int8_t offX, offY;          // picture's top-left from the agent, texels
-    int16_t x0, x1, y0, y1;     // body box, facing-left pair
-    int16_t lowY0;              // top of the crouched body
+    int8_t picW, picH;      // texels
+    int8_t offX, offY;      // picture's top-left from the agent, texels
+    int16_t x0, x1, y0, y1; // body box, facing-left pair
+    int16_t lowY0;          // top of the crouched body
 };
 
 constexpr KindShape KIND_SHAPES[AI_TYPE_COUNT] = {
@@ -113,80 +114,80 @@ constexpr KindShape KIND_SHAPES[AI_TYPE_COUNT] = {
 // What every kind's actions default to, tuned on the girl (she plays every one of them). A row is
 // {count, duration, strikeFrom, strikeTo, strike, low, lastDuration}.
 constexpr ActionPlan DEFAULT_PLANS[AN_ACTION_MAX] = {
-    {1, 4},                                   // 0 set-up
-    {4, 8},                                   // 1 idle, looping
-    {4, 6},                                   // 2 walk
-    {6, 4},                                   // 3 run
-    {2, 2},                                   // 4 jump: she takes off when it ends, 4 steps after the press
-    {3, 3},                                   // 5 jump rise, within the 10-step lift window
-    {2, 4},                                   // 6 jump loop
-    {3, 3},                                   // 7 apex
-    {2, 4},                                   // 8 fall, looping
-    {4, 2},                                   // 9 land: 4 frames so that a held down crouches from frame 3
-    {10, 1},                                  // 10 skid: the ice rule reads frame 9
-    {2, 6},                                   // 11 wall cling
-    {2, 4},                                   // 12 wall slide
-    {3, 2},                                   // 13 wall jump: frame 2 hands over to the rise
-    {2, 2},                                   // 14 wall jump start
-    {2, 2},                                   // 15 wall grab: holds the wall 4 steps
-    {2, 2, -1, -1, NO_STRIKE, true},          // 16 crouch down, already low so a duck is at once
-    {2, 8, -1, -1, NO_STRIKE, true},          // 17 crouch
-    {2, 2},                                   // 18 stand up
-    {2, 2, -1, -1, NO_STRIKE, true},          // 19 slide start
-    {2, 4, -1, -1, NO_STRIKE, true},          // 20 slide
-    {3, 2, -1, -1, NO_STRIKE, true},          // 21 slide end
-    {5, 2, 1, 2, STRIKE_PUNCH},               // 22 punch 1: strikes on frames 1-2; a dash holds frame 1
-    {5, 2, 1, 2, STRIKE_PUNCH},               // 23 punch 2
-    {5, 2, 1, 2, STRIKE_PUNCH},               // 24 punch 3
-    {3, 2},                                   // 25 punch recover 1
-    {3, 2},                                   // 26 punch recover 2
-    {3, 2},                                   // 27 punch recover 3
-    {7, 2},                                   // 28 kick wind-up: the release rules read frames 0-6
-    {1, 4},                                   // 29
-    {8, 2, 1, 1, STRIKE_SIDE_KICK},           // 30 side kick: tested at frame 1 tick 1; frame 7 frees attacks
-    {8, 2, 0, 0, STRIKE_UP_KICK},             // 31 up kick: tested at frame 0 tick 1
-    {5, 2, 1, 2, STRIKE_LOW, true},           // 32 low punch 1: as many frames as the punch it turns into
-    {5, 2, 1, 2, STRIKE_LOW, true},           // 33 low punch 2
-    {5, 2, 1, 2, STRIKE_LOW, true},           // 34 low punch 3
-    {3, 2, -1, -1, NO_STRIKE, true},          // 35 low recover 1
-    {3, 2, -1, -1, NO_STRIKE, true},          // 36 low recover 2
-    {2, 8},                                   // 37 look up
-    {10, 2, 2, 6, STRIKE_UP},                 // 38 up attack: strikes at frames 2-6, cancels from frame 9
-    {2, 3, 0, 1, STRIKE_DROP},                // 39 drop attack, looping, striking all the way down
-    {3, 2},                                   // 40 slip
-    {5, 3},                                   // 41 hurt: about the 15 steps of the hit reaction
-    {4, 3},                                   // 42 hurt in the air
-    {4, 3},                                   // 43 hurt in the air (other pose)
-    {4, 6},                                   // 44 dazed
-    {3, 2},                                   // 45 guard
-    {9, 4},                                   // 46 die
-    {16, 3},                                  // 47 spear: the front layer of an impaled body, as long as 48
-    {16, 3},                                  // 48 impaled: she sinks along the spear over frames 0-14
-    {5, 2, 1, 2, STRIKE_PUNCH},               // 49 air attack 1: lands into punch 1 with its frame kept
-    {5, 2, 1, 2, STRIKE_PUNCH},               // 50 air attack 2
-    {5, 2, 1, 2, STRIKE_PUNCH},               // 51 air attack 3
-    {3, 2},                                   // 52 air recover 1
-    {3, 2},                                   // 53 air recover 2
-    {2, 6},                                   // 54 ice skid
-    {16, 2},                                  // 55 trail pictures: drawn with her current frame number, so
-    {16, 2},                                  // 56   each has as many frames as her longest action
-    {16, 2},                                  // 57
-    {16, 2},                                  // 58
-    {16, 2},                                  // 59
-    {4, 4},                                   // 60 checkpoint wind-up
-    {4, 4},                                   // 61 checkpoint ring, looping
-    {14, 3},                                  // 62 checkpoint done: the lesson waits for frame 13
-    {6, 4},                                   // 63 die, spikes above
-    {6, 4},                                   // 64 die, spikes below
-    {6, 4},                                   // 65 die at a wall
-    {6, 4},                                   // 66 die at a wall
-    {2, 4},                                   // 67 title pose
-    {4, 3},                                   // 68 appear
-    {3, 3},                                   // 69 hit to death
-    {5, 3},                                   // 70 dying fall: frame 4 is read; its held last frame must last
-                                              //    2 or more, or the body bursts in mid-air
-    {4, 4},                                   // 71 dead at rest
-    {3, 2, -1, -1, NO_STRIKE, true},          // 72 crouched guard
+    {1, 4},                          // 0 set-up
+    {4, 8},                          // 1 idle, looping
+    {4, 6},                          // 2 walk
+    {6, 4},                          // 3 run
+    {2, 2},                          // 4 jump: she takes off when it ends, 4 steps after the press
+    {3, 3},                          // 5 jump rise, within the 10-step lift window
+    {2, 4},                          // 6 jump loop
+    {3, 3},                          // 7 apex
+    {2, 4},                          // 8 fall, looping
+    {4, 2},                          // 9 land: 4 frames so that a held down crouches from frame 3
+    {10, 1},                         // 10 skid: the ice rule reads frame 9
+    {2, 6},                          // 11 wall cling
+    {2, 4},                          // 12 wall slide
+    {3, 2},                          // 13 wall jump: frame 2 hands over to the rise
+    {2, 2},                          // 14 wall jump start
+    {2, 2},                          // 15 wall grab: holds the wall 4 steps
+    {2, 2, -1, -1, NO_STRIKE, true}, // 16 crouch down, already low so a duck is at once
+    {2, 8, -1, -1, NO_STRIKE, true}, // 17 crouch
+    {2, 2},                          // 18 stand up
+    {2, 2, -1, -1, NO_STRIKE, true}, // 19 slide start
+    {2, 4, -1, -1, NO_STRIKE, true}, // 20 slide
+    {3, 2, -1, -1, NO_STRIKE, true}, // 21 slide end
+    {5, 2, 1, 2, STRIKE_PUNCH},      // 22 punch 1: strikes on frames 1-2; a dash holds frame 1
+    {5, 2, 1, 2, STRIKE_PUNCH},      // 23 punch 2
+    {5, 2, 1, 2, STRIKE_PUNCH},      // 24 punch 3
+    {3, 2},                          // 25 punch recover 1
+    {3, 2},                          // 26 punch recover 2
+    {3, 2},                          // 27 punch recover 3
+    {7, 2},                          // 28 kick wind-up: the release rules read frames 0-6
+    {1, 4},                          // 29
+    {8, 2, 1, 1, STRIKE_SIDE_KICK},  // 30 side kick: tested at frame 1 tick 1; frame 7 frees attacks
+    {8, 2, 0, 0, STRIKE_UP_KICK},    // 31 up kick: tested at frame 0 tick 1
+    {5, 2, 1, 2, STRIKE_LOW, true},  // 32 low punch 1: as many frames as the punch it turns into
+    {5, 2, 1, 2, STRIKE_LOW, true},  // 33 low punch 2
+    {5, 2, 1, 2, STRIKE_LOW, true},  // 34 low punch 3
+    {3, 2, -1, -1, NO_STRIKE, true}, // 35 low recover 1
+    {3, 2, -1, -1, NO_STRIKE, true}, // 36 low recover 2
+    {2, 8},                          // 37 look up
+    {10, 2, 2, 6, STRIKE_UP},        // 38 up attack: strikes at frames 2-6, cancels from frame 9
+    {2, 3, 0, 1, STRIKE_DROP},       // 39 drop attack, looping, striking all the way down
+    {3, 2},                          // 40 slip
+    {5, 3},                          // 41 hurt: about the 15 steps of the hit reaction
+    {4, 3},                          // 42 hurt in the air
+    {4, 3},                          // 43 hurt in the air (other pose)
+    {4, 6},                          // 44 dazed
+    {3, 2},                          // 45 guard
+    {9, 4},                          // 46 die
+    {16, 3},                         // 47 spear: the front layer of an impaled body, as long as 48
+    {16, 3},                         // 48 impaled: she sinks along the spear over frames 0-14
+    {5, 2, 1, 2, STRIKE_PUNCH},      // 49 air attack 1: lands into punch 1 with its frame kept
+    {5, 2, 1, 2, STRIKE_PUNCH},      // 50 air attack 2
+    {5, 2, 1, 2, STRIKE_PUNCH},      // 51 air attack 3
+    {3, 2},                          // 52 air recover 1
+    {3, 2},                          // 53 air recover 2
+    {2, 6},                          // 54 ice skid
+    {16, 2},                         // 55 trail pictures: drawn with her current frame number, so
+    {16, 2},                         // 56   each has as many frames as her longest action
+    {16, 2},                         // 57
+    {16, 2},                         // 58
+    {16, 2},                         // 59
+    {4, 4},                          // 60 checkpoint wind-up
+    {4, 4},                          // 61 checkpoint ring, looping
+    {14, 3},                         // 62 checkpoint done: the lesson waits for frame 13
+    {6, 4},                          // 63 die, spikes above
+    {6, 4},                          // 64 die, spikes below
+    {6, 4},                          // 65 die at a wall
+    {6, 4},                          // 66 die at a wall
+    {2, 4},                          // 67 title pose
+    {4, 3},                          // 68 appear
+    {3, 3},                          // 69 hit to death
+    {5, 3},                          // 70 dying fall: frame 4 is read; its held last frame must last
+                                     //    2 or more, or the body bursts in mid-air
+    {4, 4},                          // 71 dead at rest
+    {3, 2, -1, -1, NO_STRIKE, true}, // 72 crouched guard
 };
 
 struct PlanOverride {
@@ -204,11 +205,11 @@ constexpr PlanOverride PLAN_OVERRIDES[] = {
     {AI_STRETCH, AN_WALK, {6, 5}},
     {AI_STRETCH, AN_RUN, {6, 3}},
     {AI_STRETCH, AN_HURT, {4, 4}},
-    {AI_STRETCH, AN_DIE, {9, 4}},           // its health reaches 0 at frame 8, tick 3
-    {AI_STRETCH, AN_SPEAR, {16, 3}},        // front layer of AN_IMPALED
+    {AI_STRETCH, AN_DIE, {9, 4}},    // its health reaches 0 at frame 8, tick 3
+    {AI_STRETCH, AN_SPEAR, {16, 3}}, // front layer of AN_IMPALED
     // Spikeblob: spikes rise over frames 0-1, strike on 2-4 and stay up at frame 4 while she is above.
     {AI_SPIKEBLOB, AN_ATTACK_UP, {6, 4, 2, 4, STRIKE_SPIKES}},
-    {AI_SPIKEBLOB, AN_WALK, {4, 6}},        // it crawls 4 units at each new frame
+    {AI_SPIKEBLOB, AN_WALK, {4, 6}}, // it crawls 4 units at each new frame
     {AI_SPIKEBLOB, AN_HURT, {4, 4}},
     // Saw: a spin of 4 frames; a cut restarts within it, and the bloody spin sheds at frame 12.
     {AI_SAW, AN_IDLE, {4, 2}},
@@ -223,7 +224,7 @@ constexpr PlanOverride PLAN_OVERRIDES[] = {
     {AI_CHECKPOINT, AN_APPEAR, {6, 3}},
     {AI_LEVELEND, AN_IDLE, {4, 6}},
     {AI_LEVELEND, AN_WALK, {4, 6}},
-    {AI_LEVELEND, AN_RUN, {4, 8}},          // the heart: one beat per loop
+    {AI_LEVELEND, AN_RUN, {4, 8}}, // the heart: one beat per loop
     // Squidy: a 6-step wind-up, then the dash (held for 30 steps by its own counter) strikes throughout.
     {AI_SQUIDY, AN_RUN, {4, 4}},
     {AI_SQUIDY, AN_PUNCH_1, {3, 2}},
@@ -248,7 +249,7 @@ constexpr PlanOverride PLAN_OVERRIDES[] = {
     {AI_BBUBBLE, AN_IDLE, {4, 6}},
     // Bomber: the blast goes off at frame 3 of its dying action; the lesson reads frame 2.
     {AI_BOMBER, AN_DIE, {6, 3}},
-    {AI_BOMBER, AN_JUMP, {4, 6}},           // the walk of the second twin
+    {AI_BOMBER, AN_JUMP, {4, 6}}, // the walk of the second twin
     {AI_BOMBER, AN_FALL, {2, 4}},
     {AI_BOMBER, AN_LAND, {2, 4}},
     {AI_BOMBER, AN_SKID, {3, 2}},
@@ -278,14 +279,16 @@ constexpr PlanOverride PLAN_OVERRIDES[] = {
 
 } // namespace
 
-ActionPlan spriteActionPlan(int type, int action) {
+ActionPlan spriteActionPlan(int type, int action)
+{
     for (const PlanOverride& o : PLAN_OVERRIDES)
         if (o.type == type && o.action == action)
             return o.plan;
     return DEFAULT_PLANS[action];
 }
 
-FrameTableData buildSpriteFrames(Picture& atlas) {
+FrameTableData buildSpriteFrames(Picture& atlas)
+{
     FrameTableData table;
 
     // One picture per kind and action (its frames share it), laid out in rows of cells 1 texel apart.
@@ -351,8 +354,8 @@ FrameTableData buildSpriteFrames(Picture& atlas) {
                 e.hurt = hurt;
                 if (plan.strike != NO_STRIKE && f >= plan.strikeFrom && f <= plan.strikeTo)
                     e.attack = t == AI_VBLADEDOOR || t == AI_HLBLADEDOOR || t == AI_HRBLADEDOOR
-                                   ? mirroredBox(k.x0 + 2, k.x1 - 2, k.y1 - 24, k.y1)
-                                   : mirroredBox(s.x0, s.x1, s.y0, s.y1);
+                        ? mirroredBox(k.x0 + 2, k.x1 - 2, k.y1 - 24, k.y1)
+                        : mirroredBox(s.x0, s.x1, s.y0, s.y1);
                 e.atlasX = c.x;
                 e.atlasY = c.y;
                 e.width = k.picW;

@@ -9,8 +9,8 @@
 struct ActionPlan {
     uint8_t count = 1, duration = 4;
     int8_t strikeFrom = -1, strikeTo = -1;
-    uint8_t strike = 0;             // a Strike value
-    bool low = false;               // crouched body
+    uint8_t strike = 0; // a Strike value
+    bool low = false;   // crouched body
     uint8_t lastDuration = 0;
 };
 

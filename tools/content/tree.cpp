@@ -37,8 +37,8 @@ struct VideoFile {
     bool cutScene;
 };
 constexpr VideoFile VIDEOS[] = {
-    {"cs_1.ogv", 1628, true}, {"cs_2.ogv", 1270, true}, {"cs_3.ogv", 1430, true}, {"cs_4.ogv", 1474, true},
-    {"cs_5.ogv", 1670, true}, {"cs_6.ogv", 928, true},  {"cs_7.ogv", 601, true},  {"cs_8.ogv", 1031, true},
+    {"cs_1.ogv", 1628, true},       {"cs_2.ogv", 1270, true},       {"cs_3.ogv", 1430, true}, {"cs_4.ogv", 1474, true},
+    {"cs_5.ogv", 1670, true},       {"cs_6.ogv", 928, true},        {"cs_7.ogv", 601, true},  {"cs_8.ogv", 1031, true},
     {"tr_pageflip.ogv", 33, false}, {"tr_pageback.ogv", 33, false},
 };
 
@@ -50,19 +50,25 @@ struct Writer {
     std::string error;
 
     std::string path(const std::string& relative) const { return root + "/Content/" + relative; }
-    bool fail(const std::string& relative) {
+    bool fail(const std::string& relative)
+    {
         if (error.empty())
             error = "could not write " + path(relative);
         return false;
     }
     bool dir(const std::string& relative) { return makeDirectories(path(relative)) || fail(relative); }
-    bool png(const std::string& relative, const Picture& p) { return writePng(path(relative).c_str(), p) || fail(relative); }
-    bool jpeg(const std::string& relative, const Picture& p) {
+    bool png(const std::string& relative, const Picture& p)
+    {
+        return writePng(path(relative).c_str(), p) || fail(relative);
+    }
+    bool jpeg(const std::string& relative, const Picture& p)
+    {
         return writeJpeg(path(relative).c_str(), p, 85) || fail(relative);
     }
     // A picture of a language folder, written to both so that they are of one size.
     template <typename Make>
-    bool bothLanguages(const std::string& relative, Make make, bool asJpeg = false) {
+    bool bothLanguages(const std::string& relative, Make make, bool asJpeg = false)
+    {
         for (int language = 0; language < 2; language++) {
             Picture p = make(language);
             std::string where = std::to_string(language) + "/" + relative;
@@ -73,13 +79,15 @@ struct Writer {
     }
 };
 
-std::string numbered(const char* pattern, int n) {
+std::string numbered(const char* pattern, int n)
+{
     char buf[128];
     std::snprintf(buf, sizeof buf, pattern, n);
     return buf;
 }
 
-bool writeFolders(Writer& w) {
+bool writeFolders(Writer& w)
+{
     for (const char* d : {"", "0/Screens", "0/LevelSpecific", "1/Screens", "1/LevelSpecific", "LevelSpecific",
                           "Parallax", "Labels", "Objects", "Maps", "Fonts", "Gallery", "Videos"})
         if (!w.dir(d))
@@ -88,16 +96,19 @@ bool writeFolders(Writer& w) {
 }
 
 // The loading pictures, paper, flames, ring and film grain.
-bool writeRendererPictures(Writer& w) {
+bool writeRendererPictures(Writer& w)
+{
     return w.bothLanguages("loading_background.png", [](int l) { return loadingPicture(l, false); }) &&
-           w.bothLanguages("loading_background.jpg", [](int l) { return loadingPicture(l, true); }, true) &&
-           w.jpeg("paper-texture.jpg", paperTexturePicture()) && w.png("sp_flame.png", flameSheetPicture(false)) &&
-           w.png("sp_checkpointring.png", checkpointRingPicture()) && w.jpeg("fx_filter.jpg", filmGrainPicture()) &&
-           w.png("tm_flame.png", flameSheetPicture(true));
+        w.bothLanguages(
+            "loading_background.jpg", [](int l) { return loadingPicture(l, true); }, true) &&
+        w.jpeg("paper-texture.jpg", paperTexturePicture()) && w.png("sp_flame.png", flameSheetPicture(false)) &&
+        w.png("sp_checkpointring.png", checkpointRingPicture()) && w.jpeg("fx_filter.jpg", filmGrainPicture()) &&
+        w.png("tm_flame.png", flameSheetPicture(true));
 }
 
 // Sheets, tileset, HUD and rank letters: the normal set, then the bonus levels' replacements.
-bool writeLevelPictures(Writer& w) {
+bool writeLevelPictures(Writer& w)
+{
     for (int set : {0, 12, 13, 14}) {
         if (!w.png(numbered("LevelSpecific/particle_sheet%d.png", set), particleSheetPicture(set)) ||
             !w.png(numbered("LevelSpecific/effect_sheet%d.png", set), effectSheetPicture(set)) ||
@@ -116,20 +127,22 @@ bool writeLevelPictures(Writer& w) {
     return w.png("bloodbadges_all.png", badgeAtlasPicture()) && w.png("labels.png", labelAtlasPicture());
 }
 
-bool writeSprites(Writer& w) {
+bool writeSprites(Writer& w)
+{
     Picture atlas;
     FrameTableData table = buildSpriteFrames(atlas);
     return w.png("frames.png", atlas) &&
-           (writeFrameTableFile(w.path("frameData.bin").c_str(), table) || w.fail("frameData.bin"));
+        (writeFrameTableFile(w.path("frameData.bin").c_str(), table) || w.fail("frameData.bin"));
 }
 
 // The shared rectangles and, per level, the full and simple element sets with their pictures.
-bool writeParallax(Writer& w) {
+bool writeParallax(Writer& w)
+{
     std::vector<ParallaxRectRecord> rects = {
-        {0, 0, 0, 0, 427, 240},   // sky, three times as large: the whole screen
-        {0, 0, 0, 240, 427, 80},  // far hills
-        {0, 0, 0, 320, 427, 80},  // near hills
-        {0, 0, 0, 400, 427, 40},  // clouds
+        {0, 0, 0, 0, 427, 240},  // sky, three times as large: the whole screen
+        {0, 0, 0, 240, 427, 80}, // far hills
+        {0, 0, 0, 320, 427, 80}, // near hills
+        {0, 0, 0, 400, 427, 40}, // clouds
     };
     if (!writeParallaxRectFile(w.path("Parallax/ParallaxData.bin").c_str(), rects))
         return w.fail("Parallax/ParallaxData.bin");
@@ -140,7 +153,8 @@ bool writeParallax(Writer& w) {
     far.index = 1, far.y = -40, far.dx = 0.15f, far.dy = 0.1f, far.tileLeft = far.tileRight = 1;
     ParallaxElementRecord clouds;
     clouds.index = 3, clouds.y = -330, clouds.scrollX = 0.3f, clouds.tileLeft = clouds.tileRight = 1;
-    clouds.alphaMin = 0.6f, clouds.alphaDRise = 60, clouds.alphaDMax = 30, clouds.alphaDFall = 60, clouds.alphaDMin = 30;
+    clouds.alphaMin = 0.6f, clouds.alphaDRise = 60, clouds.alphaDMax = 30, clouds.alphaDFall = 60,
+    clouds.alphaDMin = 30;
     ParallaxElementRecord near;
     near.index = 2, near.y = 100, near.dx = 0.35f, near.dy = 0.25f, near.tileLeft = near.tileRight = 1;
 
@@ -161,7 +175,8 @@ bool writeParallax(Writer& w) {
     return true;
 }
 
-bool writeLevels(Writer& w) {
+bool writeLevels(Writer& w)
+{
     for (const LevelSource& src : demoLevels()) {
         LevelData level;
         const std::string& text = embeddedLevelText(src.file);
@@ -179,8 +194,7 @@ bool writeLevels(Writer& w) {
         std::string map = "Maps/" + family + "mapData" + n + ".bin";
         std::string objects = "Objects/" + family + "objectData" + n + ".bin";
         std::string labels = "Labels/" + family + "labelData" + n + ".bin";
-        if (!writeMapFile(w.path(map).c_str(), level.width, level.height, level.logical.data(),
-                          level.graphical.data()))
+        if (!writeMapFile(w.path(map).c_str(), level.width, level.height, level.logical.data(), level.graphical.data()))
             return w.fail(map);
         if (!writeObjectFile(w.path(objects).c_str(), level.objects))
             return w.fail(objects);
@@ -190,7 +204,8 @@ bool writeLevels(Writer& w) {
     return true;
 }
 
-bool writeFonts(Writer& w) {
+bool writeFonts(Writer& w)
+{
     // The TrueType font is a free font of the system, under the name the game opens.
     std::ifstream in(QUORVANE_FONT_SOURCE, std::ios::binary);
     std::vector<char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -207,12 +222,13 @@ bool writeFonts(Writer& w) {
         return false;
     }
     return w.png("Fonts/Pescadero24B.png", atlas) &&
-           (writeFontDataFile(w.path("Fonts/Pescadero24B.data").c_str(), font) || w.fail("Fonts/Pescadero24B.data"));
+        (writeFontDataFile(w.path("Fonts/Pescadero24B.data").c_str(), font) || w.fail("Fonts/Pescadero24B.data"));
 }
 
 // Six blocks of both languages: badge titles (2 a line), badge descriptions (3 a line), the cut-scene titles
 // (8 on one line), cut-scene descriptions, credits and other extras texts (1 a line).
-bool writeTexts(Writer& w) {
+bool writeTexts(Writer& w)
+{
     std::vector<std::vector<std::string>> lines;
     auto block = [&](int count, auto make) {
         for (int language = 0; language < 2; language++)
@@ -251,7 +267,8 @@ bool writeTexts(Writer& w) {
     return writeTextTableFile(w.path("Fonts/InGameText.txt").c_str(), lines) || w.fail("Fonts/InGameText.txt");
 }
 
-bool writeMenuPictures(Writer& w) {
+bool writeMenuPictures(Writer& w)
+{
     if (!w.png("controllers.png", controllersPicture()) ||
         !w.bothLanguages("Screens/scr_01_global.png", globalAtlasPicture) ||
         !w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture) ||
@@ -264,23 +281,29 @@ bool writeMenuPictures(Writer& w) {
         return false;
     // Pages drawn whole, each saying what it is.
     for (int i = 0; i < 3; i++)
-        if (!w.bothLanguages(numbered("Screens/scr_1%d_inst.jpg", i),
-                             [i](int l) { return drawPage(1280, 720, "INSTRUCTIONS", i + 1, 30 + i + 3 * l); }, true))
+        if (!w.bothLanguages(
+                numbered("Screens/scr_1%d_inst.jpg", i),
+                [i](int l) { return drawPage(1280, 720, "INSTRUCTIONS", i + 1, 30 + i + 3 * l); }, true))
             return false;
-    if (!w.bothLanguages("Screens/scr_07_credits.jpg", [](int l) { return drawPage(1280, 720, "CREDITS", -1, 40 + l); }, true) ||
-        !w.bothLanguages("Screens/scr_08_easyend.jpg", [](int l) { return drawPage(1280, 720, "NOVICE END", -1, 42 + l); }, true))
+    if (!w.bothLanguages(
+            "Screens/scr_07_credits.jpg", [](int l) { return drawPage(1280, 720, "CREDITS", -1, 40 + l); }, true) ||
+        !w.bothLanguages(
+            "Screens/scr_08_easyend.jpg", [](int l) { return drawPage(1280, 720, "NOVICE END", -1, 42 + l); }, true))
         return false;
     // Title and end pictures, exactly 1280 x 720: they are copied into textures of that size.
     for (int level = 1; level <= STORY_LEVELS; level++) {
-        if (!w.bothLanguages(numbered("Screens/scr_start_lv%d.jpg", level),
-                             [level](int l) { return drawPage(1280, 720, "LEVEL", level, level + 50 * l); }, true) ||
-            !w.bothLanguages(numbered("Screens/scr_end_lv%d.jpg", level),
-                             [level](int l) { return drawPage(1280, 720, "LEVEL END", level, level + 7 + 50 * l); }, true))
+        if (!w.bothLanguages(
+                numbered("Screens/scr_start_lv%d.jpg", level),
+                [level](int l) { return drawPage(1280, 720, "LEVEL", level, level + 50 * l); }, true) ||
+            !w.bothLanguages(
+                numbered("Screens/scr_end_lv%d.jpg", level),
+                [level](int l) { return drawPage(1280, 720, "LEVEL END", level, level + 7 + 50 * l); }, true))
             return false;
     }
     for (int level : SECOND_END_PICTURE)
-        if (!w.bothLanguages(numbered("Screens/scr_end_b_lv%d.jpg", level),
-                             [level](int l) { return drawPage(1280, 720, "WELL DONE", level, level + 13 + 50 * l); }, true))
+        if (!w.bothLanguages(
+                numbered("Screens/scr_end_b_lv%d.jpg", level),
+                [level](int l) { return drawPage(1280, 720, "WELL DONE", level, level + 13 + 50 * l); }, true))
             return false;
     for (int g = 0; g < GALLERY_PICTURES; g++)
         if (!w.jpeg(numbered("Gallery/g_%d.jpg", g), drawPage(640, 360, "GALLERY", g, g + 60)))
@@ -288,7 +311,8 @@ bool writeMenuPictures(Writer& w) {
     return true;
 }
 
-bool writeVideos(Writer& w) {
+bool writeVideos(Writer& w)
+{
     int seed = 0;
     for (const VideoFile& v : VIDEOS) {
         VideoSpec spec;
@@ -305,7 +329,8 @@ bool writeVideos(Writer& w) {
 
 } // namespace
 
-const std::vector<LevelSource>& demoLevels() {
+const std::vector<LevelSource>& demoLevels()
+{
     static const std::vector<LevelSource> levels = [] {
         const char* const story[] = {"story-meadow.txt", "story-caves.txt", "story-tower.txt"};
         std::vector<LevelSource> v;
@@ -314,25 +339,29 @@ const std::vector<LevelSource>& demoLevels() {
         for (int n = 1; n <= EASY_LEVELS; n++)
             v.push_back({"easy", n, story[(n - 1) % 3]});
         for (int n = 0; n < LESSONS; n++)
-            v.push_back({"tut", n, n == 5 ? "lesson-duck.txt" : n == 6 ? "lesson-bubbles.txt"
-                                   : n == 10 ? "lesson-bomber.txt" : "lesson-dummy.txt"});
+            v.push_back({"tut", n,
+                         n == 5        ? "lesson-duck.txt"
+                             : n == 6  ? "lesson-bubbles.txt"
+                             : n == 10 ? "lesson-bomber.txt"
+                                       : "lesson-dummy.txt"});
         return v;
     }();
     return levels;
 }
 
-bool buildContentTree(const std::string& root, const ContentOptions& options, std::string& error) {
+bool buildContentTree(const std::string& root, const ContentOptions& options, std::string& error)
+{
     Writer w{root, ""};
-    bool ok = writeFolders(w)                          // the folders every step writes into
-              && writeRendererPictures(w)              // loading pictures, paper, flames, ring, film grain
-              && writeLevelPictures(w)                 // sheets, tilesets, HUD, ranks, badges, labels
-              && writeSprites(w)                       // frames.png with frameData.bin
-              && writeParallax(w)                      // rectangles, element sets and their pictures
-              && writeLevels(w)                        // maps, objects and labels of every level and lesson
-              && writeFonts(w)                         // the TrueType copy, the bitmap font
-              && writeTexts(w)                         // InGameText.txt
-              && writeMenuPictures(w)                  // atlases and whole pages of both languages
-              && (!options.videos || writeVideos(w));  // cut-scenes and page turns
+    bool ok = writeFolders(w)                   // the folders every step writes into
+        && writeRendererPictures(w)             // loading pictures, paper, flames, ring, film grain
+        && writeLevelPictures(w)                // sheets, tilesets, HUD, ranks, badges, labels
+        && writeSprites(w)                      // frames.png with frameData.bin
+        && writeParallax(w)                     // rectangles, element sets and their pictures
+        && writeLevels(w)                       // maps, objects and labels of every level and lesson
+        && writeFonts(w)                        // the TrueType copy, the bitmap font
+        && writeTexts(w)                        // InGameText.txt
+        && writeMenuPictures(w)                 // atlases and whole pages of both languages
+        && (!options.videos || writeVideos(w)); // cut-scenes and page turns
     error = w.error;
     return ok;
 }
@@ -341,12 +370,14 @@ namespace {
 
 constexpr const char* MANIFEST = "Content/.quorvane-content";
 
-std::string stampFor(const ContentOptions& options) {
+std::string stampFor(const ContentOptions& options)
+{
     return std::string(contentBuilderStamp()) + (options.videos ? " videos" : " no-videos");
 }
 
 // True when the manifest names this stamp and every file it lists is there at its size.
-bool treeIsCurrent(const std::string& root, const std::string& stamp) {
+bool treeIsCurrent(const std::string& root, const std::string& stamp)
+{
     std::ifstream in(root + "/" + MANIFEST);
     std::string line;
     if (!std::getline(in, line) || line != stamp)
@@ -365,7 +396,8 @@ bool treeIsCurrent(const std::string& root, const std::string& stamp) {
     return files > 0;
 }
 
-bool writeManifest(const std::string& root, const std::string& stamp) {
+bool writeManifest(const std::string& root, const std::string& stamp)
+{
     namespace fs = std::filesystem;
     std::vector<std::string> lines;
     std::error_code ec;
@@ -387,12 +419,14 @@ bool writeManifest(const std::string& root, const std::string& stamp) {
         text += l + "\n";
     // Written last and whole: a tree whose building was cut short has no manifest.
     std::string path = root + "/" + MANIFEST, temporary = path + ".tmp";
-    return writeWholeFile(temporary.c_str(), text.data(), text.size()) && std::rename(temporary.c_str(), path.c_str()) == 0;
+    return writeWholeFile(temporary.c_str(), text.data(), text.size()) &&
+        std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 } // namespace
 
-bool ensureContentTree(const std::string& root, const ContentOptions& options, std::string& error, bool* built) {
+bool ensureContentTree(const std::string& root, const ContentOptions& options, std::string& error, bool* built)
+{
     if (built)
         *built = false;
     if (!makeDirectories(root)) {

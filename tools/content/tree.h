@@ -5,7 +5,7 @@
 #include <vector>
 
 struct ContentOptions {
-    bool videos = true;     // the cut-scenes and page turns take the longest to write
+    bool videos = true; // the cut-scenes and page turns take the longest to write
 };
 
 // Writes root/Content/... ; on failure returns false with the first file that could not be made.
@@ -23,9 +23,9 @@ const char* contentBuilderStamp();
 
 // The demo levels, by family and number, and the text file each is built from.
 struct LevelSource {
-    const char* family;     // "" story and bonus levels, "easy", "tut"
+    const char* family; // "" story and bonus levels, "easy", "tut"
     int number;
-    const char* file;       // in tools/levels
+    const char* file; // in tools/levels
 };
 const std::vector<LevelSource>& demoLevels();
 

@@ -23,7 +23,8 @@ struct Planes {
     std::vector<uint8_t> y, cb, cr;
 };
 
-void drawPicture(Planes& p, int number, int seed) {
+void drawPicture(Planes& p, int number, int seed)
+{
     // Background: a colour of the video's own; luma and chroma in video range.
     uint8_t baseY = uint8_t(60 + (seed * 37) % 100);
     std::memset(p.y.data(), baseY, p.y.size());
@@ -50,9 +51,10 @@ void drawPicture(Planes& p, int number, int seed) {
                                     VIDEO_BAR_LIGHT, scale);
 }
 
-bool writePage(FILE* f, const ogg_page& page) {
+bool writePage(FILE* f, const ogg_page& page)
+{
     return std::fwrite(page.header, 1, page.header_len, f) == size_t(page.header_len) &&
-           std::fwrite(page.body, 1, page.body_len, f) == size_t(page.body_len);
+        std::fwrite(page.body, 1, page.body_len, f) == size_t(page.body_len);
 }
 
 // The tone: a soft 220 Hz sine, mono.
@@ -61,7 +63,8 @@ constexpr float TONE_LEVEL = 0.05f;
 
 } // namespace
 
-bool writeVideoFile(const char* path, const VideoSpec& spec) {
+bool writeVideoFile(const char* path, const VideoSpec& spec)
+{
     if (spec.width <= 0 || spec.height <= 0 || spec.width % 16 || spec.height % 16 || spec.frames < 1 ||
         spec.fpsNumerator < 1 || spec.fpsDenominator < 1 || spec.picturesEvery < 1 ||
         spec.width < VIDEO_BARS * VIDEO_BAR_WIDTH || spec.height < 240)

@@ -21,17 +21,16 @@ enum MapTileKind : uint8_t { MAP_NONE = 0, MAP_SPIKE = 1, MAP_SOLID = 2, MAP_ICE
 
 // i32 width, i32 height, then each layer (logical, then graphical; width x height cells, row-major) as
 // runs of (u8 count, u8 value) that end exactly on the layer's last cell.
-bool writeMapFile(const char* path, int32_t width, int32_t height, const uint8_t* logical,
-                  const uint8_t* graphical);
+bool writeMapFile(const char* path, int32_t width, int32_t height, const uint8_t* logical, const uint8_t* graphical);
 
 // ---- level objects (objectData%d.bin, easyobjectData%d.bin, tutobjectData%d.bin) ----
 
 struct ObjectRecord {
-    int32_t type = 0;               // agent kind, 0 the girl
-    int32_t flip = 0;               // 1 faces right
-    int32_t x = 0, y = 0;           // world units
-    std::vector<int32_t> listA;     // waypoints x or target ids
-    std::vector<int32_t> listB;     // waypoints y; written with listA's length (missing entries are 0)
+    int32_t type = 0;           // agent kind, 0 the girl
+    int32_t flip = 0;           // 1 faces right
+    int32_t x = 0, y = 0;       // world units
+    std::vector<int32_t> listA; // waypoints x or target ids
+    std::vector<int32_t> listB; // waypoints y; written with listA's length (missing entries are 0)
     int32_t param = 0;
 };
 
@@ -42,8 +41,8 @@ bool writeObjectFile(const char* path, const std::vector<ObjectRecord>& records)
 // ---- in-level labels (labelData%d.bin, easylabelData%d.bin, tutlabelData%d.bin) ----
 
 struct LabelRecord {
-    int32_t kind = 0;               // 0..58
-    int32_t x = 0, y = 0;           // world units
+    int32_t kind = 0;     // 0..58
+    int32_t x = 0, y = 0; // world units
 };
 
 // i32 count, then count x (kind, x, y).
@@ -52,7 +51,7 @@ bool writeLabelFile(const char* path, const std::vector<LabelRecord>& labels);
 // ---- parallax (ParallaxData.bin, parallaxData%d.bin, parallaxSimpleData%d.bin) ----
 
 struct ParallaxRectRecord {
-    int32_t offsetX = 0, offsetY = 0;   // extra screen offset
+    int32_t offsetX = 0, offsetY = 0;               // extra screen offset
     int32_t recX = 0, recY = 0, recW = 0, recH = 0; // rectangle in the level's parallax picture, texels
 };
 
@@ -60,11 +59,11 @@ struct ParallaxRectRecord {
 bool writeParallaxRectFile(const char* path, const std::vector<ParallaxRectRecord>& rects);
 
 struct ParallaxElementRecord {
-    int32_t index = 0;                  // rectangle used
-    int32_t x = 0, y = 0;               // screen position
-    int32_t scrW = 0, scrH = 0;         // repeat size; below 1 means the screen's
-    float dx = 0, dy = 0;               // depth factors
-    float tx = 0, ty = 0;               // oscillation rates, 0 steady drift
+    int32_t index = 0;          // rectangle used
+    int32_t x = 0, y = 0;       // screen position
+    int32_t scrW = 0, scrH = 0; // repeat size; below 1 means the screen's
+    float dx = 0, dy = 0;       // depth factors
+    float tx = 0, ty = 0;       // oscillation rates, 0 steady drift
     uint8_t tileUp = 0, tileDown = 0, tileLeft = 0, tileRight = 0;
     float scrollX = 0, scrollY = 0;
     int32_t alphaOffset = 0;
@@ -80,7 +79,7 @@ bool writeParallaxElementFile(const char* path, const std::vector<ParallaxElemen
 // An RGBA8 picture, rows top to bottom.
 struct Picture {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;      // 4 x width x height bytes
+    std::vector<uint8_t> rgba; // 4 x width x height bytes
 };
 
 Picture makePicture(int width, int height, uint32_t rgba = 0x000000ffu);
@@ -91,29 +90,29 @@ bool writeJpeg(const char* path, const Picture& picture, int quality = 90);
 
 // ---- sprite frame table (frameData.bin) ----
 
-constexpr int CONTENT_FRAME_TYPES = 82;     // 0..26 the agent kinds, 27..81 the bonus-level sets
+constexpr int CONTENT_FRAME_TYPES = 82; // 0..26 the agent kinds, 27..81 the bonus-level sets
 constexpr int CONTENT_FRAME_ACTIONS = 73;
 
 // {present, leftX0, leftX1, rightX0, rightX1, y0, y1}, world units from the agent's truncated position.
 struct FrameBoxData {
     int32_t present = 0;
-    int32_t leftX0 = 0, leftX1 = -1, rightX0 = 0, rightX1 = -1;     // absent: left edge right of right edge
+    int32_t leftX0 = 0, leftX1 = -1, rightX0 = 0, rightX1 = -1; // absent: left edge right of right edge
     int32_t y0 = 0, y1 = -1;
 };
 
 struct FrameEntry {
     FrameBoxData body, attack, hurt;
-    int32_t atlasX = 0, atlasY = 0, width = 0, height = 0;   // picture in frames.png, texels
-    int32_t duration = 1;                                    // animation ticks
-    int32_t offsetX = 0, offsetY = 0;                        // picture's top-left from the agent, texels
+    int32_t atlasX = 0, atlasY = 0, width = 0, height = 0; // picture in frames.png, texels
+    int32_t duration = 1;                                  // animation ticks
+    int32_t offsetX = 0, offsetY = 0;                      // picture's top-left from the agent, texels
 };
 
 // The frames of every (type, action), slot type x actions + action. The header counts are written as given,
 // so a reader's mismatch handling can be tested with other values.
 struct FrameTableData {
     int32_t types = CONTENT_FRAME_TYPES, actions = CONTENT_FRAME_ACTIONS;
-    std::vector<std::vector<FrameEntry>> slots = std::vector<std::vector<FrameEntry>>(
-        size_t(CONTENT_FRAME_TYPES) * CONTENT_FRAME_ACTIONS);
+    std::vector<std::vector<FrameEntry>> slots =
+        std::vector<std::vector<FrameEntry>>(size_t(CONTENT_FRAME_TYPES) * CONTENT_FRAME_ACTIONS);
 
     std::vector<FrameEntry>& at(int type, int action) { return slots[size_t(type) * actions + action]; }
     const std::vector<FrameEntry>& at(int type, int action) const { return slots[size_t(type) * actions + action]; }
@@ -127,15 +126,15 @@ bool writeFrameTableFile(const char* path, const FrameTableData& table);
 // ---- bitmap font (Fonts/%s.data) ----
 
 struct FontGlyph {
-    int32_t x = -1, y = 0, w = 0, h = 0;    // atlas texels; x below 0: no picture
+    int32_t x = -1, y = 0, w = 0, h = 0; // atlas texels; x below 0: no picture
     int32_t advanceRow = 0;
 };
 
 struct FontData {
     int32_t lineHeight = 0;
-    std::vector<FontGlyph> glyphs;          // indexed by byte value
-    int32_t advanceRows = 0;                // M
-    std::vector<float> advances;            // M x glyphs.size(), row by row
+    std::vector<FontGlyph> glyphs; // indexed by byte value
+    int32_t advanceRows = 0;       // M
+    std::vector<float> advances;   // M x glyphs.size(), row by row
 };
 
 // i32 N, i32 line height, N x (x, y, w, h, advance row), i32 M, M x N f32. False when the advance table does not
@@ -160,13 +159,13 @@ constexpr int VIDEO_BAR_HEIGHT = 48;
 constexpr int VIDEO_BAR_DARK = 16, VIDEO_BAR_LIGHT = 235;
 
 struct VideoSpec {
-    int32_t width = 1280, height = 720;     // multiples of 16
+    int32_t width = 1280, height = 720; // multiples of 16
     int32_t fpsNumerator = 30, fpsDenominator = 1;
     int32_t frames = 1;
     int32_t picturesEvery = 1;
-    int32_t colourSeed = 0;                 // background colour
-    bool tone = false;                      // a quiet Vorbis tone as long as the video
-    int32_t quality = 0;                    // Theora quality 0..63
+    int32_t colourSeed = 0; // background colour
+    bool tone = false;      // a quiet Vorbis tone as long as the video
+    int32_t quality = 0;    // Theora quality 0..63
 };
 
 // Ogg Theora 4:2:0, colour space unspecified; the beginning-of-stream pages come first, each on its own page.
