@@ -145,11 +145,18 @@ TEST(SdlPlugin, OpensEveryFormatAndChannelCountOnTheDiskDriver)
             ASSERT_EQ(FMOD_SDL_Close(&state), SR_OK);
             EXPECT_EQ(state.pluginData, nullptr);
             std::vector<uint8_t> raw = readAll(file);
-            ASSERT_GE(raw.size(), size_t(512 * bytes * channels)) << "format " << format << " channels " << channels;
-            EXPECT_EQ(raw.size() % size_t(512 * bytes * channels), 0u) << "whole callbacks";
-            // The first callback's first and last samples hold the written quarter of full scale (once paused,
-            // SDL writes silence of its own).
-            for (size_t at : {size_t(0), size_t(512 * bytes * channels - bytes)}) {
+            size_t callback = size_t(512 * bytes * channels);
+            EXPECT_EQ(raw.size() % callback, 0u) << "whole callbacks";
+            // SDL writes silence of its own while the device is paused: the first sound is our first callback.
+            size_t first = 0;
+            while (first < raw.size() && raw[first] == 0)
+                first++;
+            ASSERT_LT(first, raw.size()) << "format " << format << " channels " << channels;
+            first -= first % size_t(bytes);
+            EXPECT_EQ(first % callback, 0u);
+            ASSERT_LE(first + callback, raw.size());
+            // The callback's first and last samples hold the written quarter of full scale.
+            for (size_t at : {first, first + callback - size_t(bytes)}) {
                 double v = bytes == 1   ? double(int8_t(raw[at])) / 128
                     : bytes == 2        ? double(int16_t(raw[at] | raw[at + 1] << 8)) / 32768
                     : format == SR_FMT_FLOAT ? [&] { float f; std::memcpy(&f, &raw[at], 4); return double(f); }()
