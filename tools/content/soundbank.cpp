@@ -94,6 +94,7 @@ std::vector<float> oneShot(int id)
     const int n = int(seconds * SFX_RATE);
     std::vector<float> s(static_cast<size_t>(n));
     Noise noise;
+    noise.x += uint32_t(id) * 7919u; // a noise of its own
     float phase = 0, phase2 = 0, low = 0;
     for (int i = 0; i < n; i++) {
         float t = float(i) / SFX_RATE;
