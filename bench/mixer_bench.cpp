@@ -2,6 +2,7 @@
 // positioned event (pan and two gain curves), half of them at a pitch that needs interpolation.
 #include "audio/sr.h"
 #include "content/writers.h"
+#include "support/allocationcount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,19 +12,6 @@
 #include <new>
 #include <string>
 #include <unistd.h>
-
-// Allocations are counted: the callback must make none.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> allocations{0};
-void* operator new(size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -93,12 +81,12 @@ void BM_Mix64Voices(benchmark::State& state)
     }
     static float buffer[1024 * 2];
     pulled->readFromMixer(pulled, buffer, 1024);
-    long before = allocations.load();
+    long before = allocationCount.load();
     for (auto _ : state) {
         pulled->readFromMixer(pulled, buffer, 1024);
         benchmark::DoNotOptimize(buffer[0]);
     }
-    long made = allocations.load() - before;
+    long made = allocationCount.load() - before;
     state.counters["allocations"] = double(made);
     if (made)
         state.SkipWithError("the mix allocated");

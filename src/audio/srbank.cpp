@@ -90,8 +90,9 @@ long memTell(void* src) { return long(static_cast<MemoryFile*>(src)->pos); }
 
 const ov_callbacks MEMORY_CALLBACKS = {memRead, memSeek, nullptr, memTell};
 
-// Decodes a whole clip; false when it is not Ogg Vorbis of the stated rate and channels, or too long.
-bool decodeVorbis(const uint8_t* data, size_t size, int rate, int channels, std::vector<float>& pcm)
+// Decodes a whole clip; false when it is not Ogg Vorbis of the stated rate and channels, or too long (over
+// its own limit or over `budget` samples).
+bool decodeVorbis(const uint8_t* data, size_t size, int rate, int channels, size_t budget, std::vector<float>& pcm)
 {
     MemoryFile m{data, size, 0};
     OggVorbis_File vf;
@@ -109,7 +110,8 @@ bool decodeVorbis(const uint8_t* data, size_t size, int rate, int channels, std:
         if (n == 0)
             break;
         vi = ov_info(&vf, section);
-        if (n < 0 || !vi || vi->channels != channels || pcm.size() / size_t(channels) + size_t(n) > limit) {
+        if (n < 0 || !vi || vi->channels != channels || pcm.size() / size_t(channels) + size_t(n) > limit ||
+            pcm.size() + size_t(n) * size_t(channels) > budget) {
             ok = false;
             break;
         }
@@ -332,6 +334,7 @@ bool parseManifest(const std::string& text, int clipCount, Staged& s)
 
 bool readClips(Reader& r, Staged& s, uint32_t count, const uint8_t* base)
 {
+    size_t budget = SR_MAX_DECODED_SAMPLES - srRt.decodedSamples;
     for (uint32_t i = 0; i < count; i++) {
         SrClip c;
         c.used = true;
@@ -351,7 +354,8 @@ bool readClips(Reader& r, Staged& s, uint32_t count, const uint8_t* base)
         if (encoding == 1) {
             // Raw clips are for exact tests: never streamed.
             size_t frameBytes = size_t(2) * channels;
-            if (streamed || bytes % frameBytes || bytes / frameBytes > size_t(SR_MAX_CLIP_SECONDS) * rate)
+            if (streamed || bytes % frameBytes || bytes / frameBytes > size_t(SR_MAX_CLIP_SECONDS) * rate ||
+                bytes / 2 > budget)
                 return false;
             c.pcm.resize(bytes / 2);
             for (size_t k = 0; k < c.pcm.size(); k++)
@@ -361,8 +365,9 @@ bool readClips(Reader& r, Staged& s, uint32_t count, const uint8_t* base)
                 return false;
             c.ogg = data;
             c.oggBytes = bytes;
-        } else if (!decodeVorbis(data, bytes, c.rate, c.channels, c.pcm))
+        } else if (!decodeVorbis(data, bytes, c.rate, c.channels, budget, c.pcm))
             return false;
+        budget -= c.pcm.size();
         c.frames = uint32_t(c.pcm.size() / size_t(channels));
         s.clips.push_back(std::move(c));
     }
@@ -400,8 +405,10 @@ int loadMaster(SrBankState& bank)
         b.initialVolume = v;
         b.volume.store(v);
     }
-    for (SrClip& c : s.clips)
+    for (SrClip& c : s.clips) {
+        srRt.decodedSamples += c.pcm.size();
         srRt.clips[srRt.clipCount++] = std::move(c);
+    }
     for (SrEvent& e : s.events) {
         SrEvent& to = srRt.events[srRt.eventCount++];
         uint32_t gen = to.gen + 1;

@@ -33,6 +33,8 @@ constexpr int SR_MIX_BLOCK = 1024;       // frames the mixer renders at a time
 constexpr int SR_BUFFER_FRAMES = 1024;   // the block asked of an output
 constexpr int SR_MAX_CLIP_SECONDS = 600; // a decoded clip longer than this is refused
 constexpr int SR_MAX_RATE = 192000;
+// Decoded samples of every loaded clip together (1 GiB of floats): a bank whose clips decode to more is refused.
+constexpr size_t SR_MAX_DECODED_SAMPLES = size_t(1) << 28;
 
 // ---- bank contents ----
 enum SrCurveTarget : uint8_t { SR_TARGET_GAIN = 0, SR_TARGET_PITCH = 1, SR_TARGET_PAN = 2 };
@@ -209,6 +211,7 @@ struct SrRuntime {
     int eventCount = 0;
     SrClip clips[SR_MAX_CLIPS];
     int clipCount = 0;
+    size_t decodedSamples = 0;
     std::vector<SrPathEntry> paths;
     bool stringsLoaded = false;
 

@@ -303,6 +303,22 @@ int findPath(int kind, const char* path)
     return -1;
 }
 
+// A bus (kind 0) or an event (kind 1) by its path: the look-up calls.
+int findByPath(SrCall call, SrSystem system, const char* path, int kind, uint32_t* id)
+{
+    if (int f = callBegin(call, "%s", path ? path : "(null)"))
+        return callEnd(f);
+    if (!systemValid(system.id))
+        return callEnd(SR_ERR_INVALID_HANDLE);
+    if (!path || !id)
+        return callEnd(SR_ERR_INVALID_PARAM);
+    int i = findPath(kind, path);
+    if (i < 0)
+        return callEnd(SR_ERR_NOT_FOUND);
+    *id = srHandle(i, kind == 0 ? srRt.buses[i].gen : srRt.events[i].gen);
+    return callEnd(SR_OK);
+}
+
 int createInstance(int event, SrInstance* instance)
 {
     const SrEvent& e = srRt.events[event];
@@ -328,6 +344,20 @@ int createInstance(int event, SrInstance* instance)
     }
     instance->id = srHandle(i, v.gen);
     return SR_OK;
+}
+
+// An instance's or a stream channel's volume: the two volume calls.
+int setVoiceVolume(SrCall call, uint32_t id, bool instance, float volume)
+{
+    if (int f = callBegin(call, "%.4f", double(volume)))
+        return callEnd(f);
+    int i = voiceSlot(id, instance);
+    if (i < 0)
+        return callEnd(SR_ERR_INVALID_HANDLE);
+    if (!std::isfinite(volume) || volume < 0)
+        return callEnd(SR_ERR_INVALID_PARAM);
+    srRt.voices[i].volume.store(volume, std::memory_order_relaxed);
+    return callEnd(SR_OK);
 }
 
 int startInstance(SrVoice& v)
@@ -459,6 +489,7 @@ void releaseAll()
         p.used = false;
     srRt.voiceHighWater.store(0);
     srRt.busCount = srRt.eventCount = srRt.clipCount = 0;
+    srRt.decodedSamples = 0;
     srRt.paths.clear();
     srRt.stringsLoaded = false;
     srRt.selectedPlugin = -1;
@@ -518,32 +549,12 @@ int srSystemLoadBankFile(SrSystem system, const char* path, unsigned flags, SrBa
 
 int srSystemGetBus(SrSystem system, const char* path, SrBus* bus)
 {
-    if (int f = callBegin(SR_CALL_SYSTEM_GET_BUS, "%s", path ? path : "(null)"))
-        return callEnd(f);
-    if (!systemValid(system.id))
-        return callEnd(SR_ERR_INVALID_HANDLE);
-    if (!path || !bus)
-        return callEnd(SR_ERR_INVALID_PARAM);
-    int i = findPath(0, path);
-    if (i < 0)
-        return callEnd(SR_ERR_NOT_FOUND);
-    bus->id = srHandle(i, srRt.buses[i].gen);
-    return callEnd(SR_OK);
+    return findByPath(SR_CALL_SYSTEM_GET_BUS, system, path, 0, bus ? &bus->id : nullptr);
 }
 
 int srSystemGetEvent(SrSystem system, const char* path, SrEventDesc* event)
 {
-    if (int f = callBegin(SR_CALL_SYSTEM_GET_EVENT, "%s", path ? path : "(null)"))
-        return callEnd(f);
-    if (!systemValid(system.id))
-        return callEnd(SR_ERR_INVALID_HANDLE);
-    if (!path || !event)
-        return callEnd(SR_ERR_INVALID_PARAM);
-    int i = findPath(1, path);
-    if (i < 0)
-        return callEnd(SR_ERR_NOT_FOUND);
-    event->id = srHandle(i, srRt.events[i].gen);
-    return callEnd(SR_OK);
+    return findByPath(SR_CALL_SYSTEM_GET_EVENT, system, path, 1, event ? &event->id : nullptr);
 }
 
 int srSystemUpdate(SrSystem system)
@@ -666,15 +677,7 @@ int srInstanceGetPlaybackState(SrInstance instance, int* state)
 
 int srInstanceSetVolume(SrInstance instance, float volume)
 {
-    if (int f = callBegin(SR_CALL_INSTANCE_SET_VOLUME, "%.4f", double(volume)))
-        return callEnd(f);
-    int i = voiceSlot(instance.id, true);
-    if (i < 0)
-        return callEnd(SR_ERR_INVALID_HANDLE);
-    if (!std::isfinite(volume) || volume < 0)
-        return callEnd(SR_ERR_INVALID_PARAM);
-    srRt.voices[i].volume.store(volume, std::memory_order_relaxed);
-    return callEnd(SR_OK);
+    return setVoiceVolume(SR_CALL_INSTANCE_SET_VOLUME, instance.id, true, volume);
 }
 
 int srInstanceGetParameter(SrInstance instance, const char* name, SrParam* param)
@@ -853,15 +856,7 @@ int srSoundRelease(SrSound sound)
 
 int srChannelSetVolume(SrChannel channel, float volume)
 {
-    if (int f = callBegin(SR_CALL_CHANNEL_SET_VOLUME, "%.4f", double(volume)))
-        return callEnd(f);
-    int i = voiceSlot(channel.id, false);
-    if (i < 0)
-        return callEnd(SR_ERR_INVALID_HANDLE);
-    if (!std::isfinite(volume) || volume < 0)
-        return callEnd(SR_ERR_INVALID_PARAM);
-    srRt.voices[i].volume.store(volume, std::memory_order_relaxed);
-    return callEnd(SR_OK);
+    return setVoiceVolume(SR_CALL_CHANNEL_SET_VOLUME, channel.id, false, volume);
 }
 
 // ---- test hooks ----

@@ -59,13 +59,7 @@ protected:
     {
         srTestReset();
         dir = freshDir("hostile");
-        SrCore core;
-        SrPlugin plugin;
-        ASSERT_EQ(srSystemCreate(SR_HEADER_VERSION, &system), SR_OK);
-        ASSERT_EQ(srSystemGetCore(system, &core), SR_OK);
-        ASSERT_EQ(srCoreRegisterOutput(core, &captureOutput, &plugin), SR_OK);
-        ASSERT_EQ(srCoreSetOutputByPlugin(core, plugin), SR_OK);
-        ASSERT_EQ(srSystemInitialize(system, 512, 0, 0, nullptr), SR_OK);
+        ASSERT_TRUE(startSystem(&captureOutput, system));
     }
     void TearDown() override { EXPECT_EQ(srSystemRelease(system), SR_OK); }
     int load(const std::vector<uint8_t>& bytes, const char* name = "b.bank")

@@ -228,17 +228,10 @@ TEST(SdlPlugin, RuntimePlaysAToneThroughTheDiskDriver)
 
     srTestReset();
     SrSystem system;
-    SrCore core;
-    SrPlugin plugin;
     SrBank b1, b2;
     SrEventDesc d;
     SrInstance i;
-    ASSERT_EQ(srSystemCreate(SR_HEADER_VERSION, &system), SR_OK);
-    ASSERT_EQ(srSystemGetCore(system, &core), SR_OK);
-    ASSERT_EQ(srCoreRegisterOutput(core, &FMOD_SDL_Driver, &plugin), SR_OK);
-    ASSERT_EQ(srCoreSetOutputByPlugin(core, plugin), SR_OK);
-    ASSERT_EQ(srCoreSetDriver(core, 1), SR_OK); // SDL's device by name
-    ASSERT_EQ(srSystemInitialize(system, 512, 0, 0, nullptr), SR_OK);
+    ASSERT_TRUE(startSystem(&FMOD_SDL_Driver, system, 1)); // driver 1: SDL's device by name
     ASSERT_EQ(srSystemLoadBankFile(system, (dir + "b.bank").c_str(), 0, &b1), SR_OK);
     ASSERT_EQ(srSystemLoadBankFile(system, (dir + "b.strings.bank").c_str(), 0, &b2), SR_OK);
     ASSERT_EQ(srSystemGetEvent(system, "event:/tone", &d), SR_OK);
@@ -283,13 +276,7 @@ TEST(SdlPlugin, NoDeviceFallsBackToSilentOutput)
 
     srTestReset();
     SrSystem system;
-    SrCore core;
-    SrPlugin plugin;
-    ASSERT_EQ(srSystemCreate(SR_HEADER_VERSION, &system), SR_OK);
-    ASSERT_EQ(srSystemGetCore(system, &core), SR_OK);
-    ASSERT_EQ(srCoreRegisterOutput(core, &FMOD_SDL_Driver, &plugin), SR_OK);
-    ASSERT_EQ(srCoreSetOutputByPlugin(core, plugin), SR_OK);
-    EXPECT_EQ(srSystemInitialize(system, 512, 0, 0, nullptr), SR_OK);
+    ASSERT_TRUE(startSystem(&FMOD_SDL_Driver, system)) << "initialised on the silent output";
     EXPECT_EQ(srSystemRelease(system), SR_OK);
 }
 

@@ -1,5 +1,6 @@
 // The sound runtime through a capture output: exact mixes of buses, volumes, pan, fades, restarts and
 // parameter curves; handles; streamed clips and user streams on the stream thread; threads under load.
+#include "support/allocationcount.h"
 #include "support/soundfixture.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,6 @@
 #include <new>
 #include <random>
 #include <thread>
-
-// Every allocation of the program is counted, so a test can show that mixing allocates nothing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> allocations{0};
-void* operator new(size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -320,10 +308,10 @@ TEST_F(Runtime, MixingAllocatesNothing)
     }
     std::vector<float> out(2 * 4096);
     captureMix(out.data(), 1024);
-    long before = allocations.load();
+    long before = allocationCount.load();
     for (int k = 0; k < 20; k++)
         captureMix(out.data(), 1024 + 37 * k);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocationCount.load() - before, 0);
 }
 
 // ---- streams ----
@@ -510,9 +498,8 @@ TEST_F(Runtime, RandomCallsWhileTheOutputAndStreamThreadsRun)
     ASSERT_TRUE(writeSoundBank((dir + "b.bank").c_str(), (dir + "b.strings.bank").c_str(), bank));
     SrCore core;
     SrBank b1, b2;
-    ASSERT_EQ(srSystemCreate(SR_HEADER_VERSION, &system), SR_OK);
+    ASSERT_TRUE(startSystem(nullptr, system)); // the silent output, on its own thread
     ASSERT_EQ(srSystemGetCore(system, &core), SR_OK);
-    ASSERT_EQ(srSystemInitialize(system, 512, 0, 0, nullptr), SR_OK); // the silent output, on its own thread
     ASSERT_EQ(srSystemLoadBankFile(system, (dir + "b.bank").c_str(), 0, &b1), SR_OK);
     ASSERT_EQ(srSystemLoadBankFile(system, (dir + "b.strings.bank").c_str(), 0, &b2), SR_OK);
     SrEventDesc events[3];

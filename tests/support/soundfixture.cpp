@@ -74,6 +74,26 @@ std::string freshDir(const char* name)
     return dir + "/";
 }
 
+bool startSystem(const SrOutputDesc* output, SrSystem& system, int driver)
+{
+    SrCore core;
+    SrPlugin plugin;
+    int steps[] = {
+        srSystemCreate(SR_HEADER_VERSION, &system),
+        srSystemGetCore(system, &core),
+        output ? srCoreRegisterOutput(core, output, &plugin) : SR_OK,
+        output ? srCoreSetOutputByPlugin(core, plugin) : SR_OK,
+        srCoreSetDriver(core, driver),
+        srSystemInitialize(system, 512, 0, 0, nullptr),
+    };
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; i++)
+        if (steps[i] != SR_OK) {
+            ADD_FAILURE() << "runtime start-up step " << i << " failed with " << steps[i];
+            return false;
+        }
+    return true;
+}
+
 bool captureSystem(const SoundBankData& bank, SrSystem& system)
 {
     std::string dir = freshDir("bank");
@@ -81,21 +101,16 @@ bool captureSystem(const SoundBankData& bank, SrSystem& system)
         ADD_FAILURE() << "cannot write the fixture bank in " << dir;
         return false;
     }
-    SrCore core;
-    SrPlugin plugin;
+    if (!startSystem(&captureOutput, system))
+        return false;
     SrBank master, strings;
     int steps[] = {
-        srSystemCreate(SR_HEADER_VERSION, &system),
-        srSystemGetCore(system, &core),
-        srCoreRegisterOutput(core, &captureOutput, &plugin),
-        srCoreSetOutputByPlugin(core, plugin),
-        srSystemInitialize(system, 512, 0, 0, nullptr),
         srSystemLoadBankFile(system, (dir + "fixture.bank").c_str(), 0, &master),
         srSystemLoadBankFile(system, (dir + "fixture.strings.bank").c_str(), 0, &strings),
     };
     for (size_t i = 0; i < sizeof steps / sizeof steps[0]; i++)
         if (steps[i] != SR_OK) {
-            ADD_FAILURE() << "capture system step " << i << " failed with " << steps[i];
+            ADD_FAILURE() << "bank step " << i << " failed with " << steps[i];
             return false;
         }
     return true;

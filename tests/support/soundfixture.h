@@ -15,6 +15,9 @@ std::vector<float> capturePull(unsigned frames);
 // The same into the caller's buffer of 2 x frames floats.
 void captureMix(float* out, unsigned frames);
 
+// A runtime on the given output (null: the runtime's own silent output) and driver, initialised. Fails the
+// test (ADD_FAILURE) and returns false when a step fails.
+bool startSystem(const SrOutputDesc* output, SrSystem& system, int driver = 0);
 // A runtime with the capture output, initialised, with the bank loaded (both files under a new folder).
 // Fails the test (ADD_FAILURE) and returns false when a step fails.
 bool captureSystem(const SoundBankData& bank, SrSystem& system);
