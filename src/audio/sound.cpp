@@ -255,3 +255,12 @@ int sndStartSound(int id, AiAgent*) { return id; }
 
 // Music comes with its own issue; until then this does nothing.
 void loadMusic(int) {}
+
+// The user stream comes with the sound requests; until then no stream is made, and the caller plays silently.
+SndStream* sndCreateStream(int, int, unsigned, void (*)(float*, int)) { return nullptr; }
+// The user stream comes with the sound requests; until then this does nothing.
+void sndStreamPlay(SndStream*) {}
+// The user stream comes with the sound requests; until then this does nothing.
+void sndStreamVolume(SndStream*, float) {}
+// The user stream comes with the sound requests; until then this does nothing.
+void sndDestroyStream(SndStream*) {}

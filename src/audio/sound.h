@@ -175,6 +175,14 @@ extern SrParam ghostIdleX[LOOP_INSTANCES], ghostIdleY[LOOP_INSTANCES];
 extern SrParam ghostChaseX[LOOP_INSTANCES], ghostChaseY[LOOP_INSTANCES];
 extern SrEventDesc sfxEventDesc[SFX_EVENTS]; // entry 3 stays empty
 
+// A user stream: float samples a fill function makes on demand, played on the runtime's core outside the buses.
+struct SndStream {
+    SrSound sound;
+    SrChannel channel;                           // none until played
+    void (*fill)(float* destination, int count); // writes count interleaved floats
+    float volume;                                // 1.0 at creation
+};
+
 // Brings the sound runtime up once at start-up: output, banks, buses, every event, the looped instances.
 void sndInit();
 void sndUpdate();
@@ -184,3 +192,8 @@ void sndCleanup();
 int sndStartSound(int id, AiAgent* source);
 // Fades the current music out and starts music `id` (-1 the level-end music, 0 the front end's).
 void loadMusic(int id);
+
+SndStream* sndCreateStream(int channels, int rate, unsigned lengthBytes, void (*fill)(float* destination, int count));
+void sndStreamPlay(SndStream* stream);
+void sndStreamVolume(SndStream* stream, float volume);
+void sndDestroyStream(SndStream* stream);
