@@ -428,7 +428,7 @@ int createSound(const char* name, unsigned mode, const SrStreamInfo* info, SrSou
     return SR_OK;
 }
 
-int playSound(int slot, SrChannelGroup* group, int paused, SrChannel* channel)
+int playOnChannel(int slot, SrChannelGroup* group, int paused, SrChannel* channel)
 {
     SrSoundState& s = srRt.sounds[slot];
     if (group || paused)
@@ -830,7 +830,7 @@ int srCorePlaySound(SrCore core, SrSound sound, SrChannelGroup* group, int pause
         return callEnd(SR_ERR_INVALID_HANDLE);
     if (!channel)
         return callEnd(SR_ERR_INVALID_PARAM);
-    return callEnd(playSound(s, group, paused, channel));
+    return callEnd(playOnChannel(s, group, paused, channel));
 }
 
 int srSoundGetUserData(SrSound sound, void** userData)
