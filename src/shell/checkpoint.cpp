@@ -2,7 +2,7 @@
 // replay and score files need too, and checkpointFileLoad does nothing.
 #include "shell/checkpoint.h"
 
-#include "shell/config.h"
+#include "shell/folders.h"
 
 #include <sys/stat.h>
 
@@ -17,6 +17,8 @@ void initCheckpointFile()
         snprintf(Dir, sizeof Dir, "./savedata/");
     mkdir(Dir, 0777);
 }
+
+void checkpointFileLevelStart() { CHECKPOINT_FROM_FILE = 0; }
 
 void checkpointFileLoad() {}
 void checkForCheckpointFiles() {}

@@ -26,3 +26,12 @@ int32_t readI32(const uint8_t* p)
     memcpy(&r, &v, sizeof r);
     return r;
 }
+
+void writeI32(uint8_t* p, int32_t v)
+{
+    uint32_t u = (uint32_t)v;
+    p[0] = (uint8_t)u;
+    p[1] = (uint8_t)(u >> 8);
+    p[2] = (uint8_t)(u >> 16);
+    p[3] = (uint8_t)(u >> 24);
+}

@@ -5,14 +5,18 @@
 #include "support/testhome.h"
 
 #include "frontend/screens.h"
+#include "game/level.h"
+#include "game/mainloop.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/frames.h"
 #include "render/posteffects.h"
 #include "render/renderer.h"
 #include "render/tilemap.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
-#include "shell/level.h"
+#include "shell/limiter.h"
 #include "shell/replay.h"
 #include "tutorial/tutorial.h"
 #include "world/girl.h"
@@ -115,7 +119,7 @@ struct FirstLevelWindow : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(window.opened) << SDL_GetError();
-        ASSERT_TRUE(configSetBaseDirectory(buildDir().c_str()));
+        ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
         ASSERT_TRUE(fileExists(buildDir() + "Content/frameData.bin")) << "the build writes the demo content";
         renderSetFixedState();
         initMap();

@@ -5,7 +5,7 @@
 #include "effects/score.h"
 #include "render/camera.h"
 #include "render/tilemap.h"
-#include "shell/level.h"
+#include "shell/random.h"
 #include "world/agent.h"
 #include "world/gib.h"
 #include "world/girl.h"

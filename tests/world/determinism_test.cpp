@@ -1,8 +1,9 @@
 // The determinism harness itself: the headless driver, the world hash and the report of a difference.
+#include "game/level.h"
 #include "render/tilemap.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
-#include "shell/level.h"
-#include "shell/mainloop.h"
+#include "shell/random.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/worlddriver.h"
