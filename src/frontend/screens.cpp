@@ -1,11 +1,13 @@
 // The menu screens. Until the front end lands, the menu only stands in for it so the demo can be played:
 // it goes straight into the first story level, and the pause screen shows the frozen level and resumes
-// play on accept or escape. The other entry points do nothing until then.
+// play on accept or escape. initScreens only reads the in-game text tables; the other entry points do
+// nothing until then.
 #include "frontend/screens.h"
 
 #include "render/frame.h"
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
+#include "shell/ingametext.h"
 #include "shell/inputstate.h"
 #include "world/agent.h"
 
@@ -14,7 +16,7 @@ int32_t PAUSE_INDEX = 0;
 int32_t SELECT_INDEX = 0;
 float titleScreenPos = 0.0f;
 
-void initScreens() {}
+void initScreens() { initInGameText(2); }
 void screenSetFlagsPreSelection() {}
 void updateScreens()
 {

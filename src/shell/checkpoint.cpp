@@ -1,7 +1,8 @@
 // The checkpoint files. Until their issue initCheckpointFile only makes the save folder `Dir`, which the
-// replay and score files need too, and checkpointFileLoad does nothing.
+// replay and score files need too, and checkpointFileLoad does nothing; their names are already here.
 #include "shell/checkpoint.h"
 
+#include "shell/filedata.h"
 #include "shell/folders.h"
 
 #include <sys/stat.h>
@@ -22,3 +23,10 @@ void checkpointFileLevelStart() { CHECKPOINT_FROM_FILE = 0; }
 
 void checkpointFileLoad() {}
 void checkForCheckpointFiles() {}
+
+std::string checkpointFilePath(int32_t level, int32_t easy)
+{
+    char name[32];
+    snprintf(name, sizeof name, easy ? "checkpointeasy%02d.bin" : "checkpoint%02d.bin", (int)level);
+    return saveFilePath(name);
+}

@@ -1,11 +1,21 @@
-// Reading whole content and save files, and the little-endian numbers in them.
+// Reading and writing whole content and save files, and the little-endian numbers in them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+// A save file's path: "%s/<name>" of the save folder Dir.
+std::string saveFilePath(const char* name);
 // Reads the whole file; false when it cannot be opened or read.
 bool readWholeFile(const char* path, std::vector<uint8_t>& data);
+// Reads a save file of at most `limit` bytes; a longer file is not read beyond that (FILE_TOO_LONG).
+enum FileRead { FILE_READ, FILE_MISSING, FILE_UNREADABLE, FILE_TOO_LONG };
+FileRead readSaveFile(const std::string& path, std::vector<uint8_t>& data, size_t limit);
+// Writes the file whole: a temporary file beside it, flushed to the disk, then renamed over it, so a crash
+// or a full disk leaves the previous file as it was. False on any failure (the temporary file is removed).
+bool writeWholeFile(const std::string& path, const void* data, size_t size);
 // The little-endian i32 at p (the caller has checked that four bytes are there).
 int32_t readI32(const uint8_t* p);
-// Writes v little-endian at p (the caller has room for four bytes).
-void writeI32(uint8_t* p, int32_t v);
+void putI32(uint8_t* p, int32_t v);
+void appendI32(std::vector<uint8_t>& out, int32_t v);

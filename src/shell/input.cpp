@@ -363,7 +363,7 @@ template <size_t N>
 uint8_t* putI32s(uint8_t* p, const int32_t (&values)[N])
 {
     for (int32_t v : values) {
-        writeI32(p, v);
+        putI32(p, v);
         p += 4;
     }
     return p;
@@ -376,7 +376,7 @@ uint8_t* putInputState(uint8_t* p, const InputState& s)
     uint32_t words[23];
     memcpy(words, &s, sizeof words);
     for (uint32_t w : words) {
-        writeI32(p, (int32_t)w);
+        putI32(p, (int32_t)w);
         p += 4;
     }
     return p;

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 int32_t CURRENT_FRAME = 0;
 int32_t TOTAL_FRAME = 0;
@@ -188,75 +189,70 @@ bool decodeRecording()
 
 bool replayFileWrite(const char* path)
 {
-    char tmp[4096];
-    int n = snprintf(tmp, sizeof tmp, "%s.tmp", path);
-    if (n < 0 || (size_t)n >= sizeof tmp)
-        return false;
     int32_t len = RecCompressedInd + 1;
     if (len < 0 || len > REC_COMPRESSED_SIZE || (len > 0 && !RecCompressed))
         len = 0;
-    uint8_t head[8];
-    writeI32(head, RawInputLevel);
-    writeI32(head + 4, len - 1);
-    FILE* f = fopen(tmp, "wb");
-    if (!f)
-        return false;
-    bool ok = fwrite(head, 1, sizeof head, f) == sizeof head;
+    std::vector<uint8_t> file(8 + (size_t)len);
+    putI32(file.data(), RawInputLevel);
+    putI32(file.data() + 4, len - 1);
     if (len > 0)
-        ok = ok && fwrite(RecCompressed, 1, (size_t)len, f) == (size_t)len;
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(tmp, path) != 0) {
-        remove(tmp);
-        return false;
-    }
-    return true;
+        memcpy(file.data() + 8, RecCompressed, (size_t)len);
+    return writeWholeFile(path, file.data(), file.size());
 }
 
-bool replayFileRead(const char* path)
+bool replayFileRead(const char* path, int32_t level)
 {
-    RecCompressedInd = -1;
     FILE* f = fopen(path, "rb");
     if (!f) {
         logmsg("IO ERROR: Can't open to read:", path);
         return false;
     }
-    // Every field comes from the file and is checked before it sizes or indexes anything.
+    // Every field comes from the file and is checked before it sizes or indexes anything; the buffers
+    // change only once the whole file has passed.
     const char* fault = nullptr;
     uint8_t head[8];
     long size = -1;
-    int32_t level = 0, ind = 0;
+    int32_t fileLevel = 0, ind = 0;
+    std::vector<uint8_t> pairs;
     if (fseek(f, 0, SEEK_END) == 0)
         size = ftell(f);
     if (size < 8 || fseek(f, 0, SEEK_SET) != 0 || fread(head, 1, 8, f) != 8) {
         fault = "IO ERROR: Replay file too short:";
     } else {
-        level = readI32(head);
+        fileLevel = readI32(head);
         ind = readI32(head + 4);
-        if (level < 1 || level > REPLAY_LEVEL_MAX)
+        if (fileLevel < 1 || fileLevel > REPLAY_LEVEL_MAX)
             fault = "IO ERROR: Replay level out of range:";
+        else if (level != 0 && fileLevel != level)
+            fault = "IO ERROR: Replay of another level:";
         else if (ind < -1 || ind >= REC_COMPRESSED_SIZE || (ind & 1) == 0)
             fault = "IO ERROR: Replay length out of range:";
         else if (size != 8 + (long)ind + 1)
             fault = "IO ERROR: Replay size does not match its length:";
         else if (!RecCompressed)
             fault = "IO ERROR: No replay buffer for:";
-        else if (ind >= 0 && fread(RecCompressed, 1, (size_t)ind + 1, f) != (size_t)ind + 1)
-            fault = "IO ERROR: Can't read:";
+        else {
+            pairs.resize((size_t)ind + 1);
+            if (ind >= 0 && fread(pairs.data(), 1, pairs.size(), f) != pairs.size())
+                fault = "IO ERROR: Can't read:";
+        }
     }
     fclose(f);
     if (!fault) {
         int64_t total = 0;
         for (int32_t j = 0; j + 1 <= ind; j += 2)
-            total += RecCompressed[j + 1] ? RecCompressed[j + 1] : 256;
+            total += pairs[(size_t)j + 1] ? pairs[(size_t)j + 1] : 256;
         if (total > RAW_INPUT_SIZE)
             fault = "IO ERROR: Replay expands past its buffer:";
     }
     if (fault) {
-        error(fault, path);
+        logmsg(fault, path);
         return false;
     }
-    RawInputLevel = level;
+    RawInputLevel = fileLevel;
     RecCompressedInd = ind;
+    if (ind >= 0)
+        memcpy(RecCompressed, pairs.data(), pairs.size());
     return true;
 }
 
@@ -274,12 +270,14 @@ bool playbackLoad()
     char path[256];
     bool ok;
     if (replayPath(path, sizeof path)) {
-        ok = replayFileRead(path);
+        ok = replayFileRead(path, 0);
     } else {
         logmsg("IO ERROR: Can't open to read:", path);
-        RecCompressedInd = -1;
         ok = false;
     }
+    // A failed load leaves no recording: the one in memory is not the one asked for.
+    if (!ok)
+        RecCompressedInd = -1;
     CURRENT_LEVEL = RawInputLevel;
     return ok;
 }

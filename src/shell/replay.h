@@ -51,12 +51,13 @@ void encodeRecording();
 bool decodeRecording();
 // "playback.rpy" in the save folder.
 void playbackSave();
-// False when the file is missing or refused; then no recording is left to be played.
+// False when the file is missing or refused (logged); then no recording is left to be played.
 bool playbackLoad();
 
 // A replay file: i32 level, i32 RecCompressedInd, then RecCompressedInd + 1 bytes of pairs. Written
 // whole through a temporary file; false when it cannot be created.
 bool replayFileWrite(const char* path);
-// Reads and checks a replay file into RawInputLevel, RecCompressedInd and RecCompressed. A missing
-// file is logged, a malformed one is an error; either way it returns false and RecCompressedInd is -1.
-bool replayFileRead(const char* path);
+// Reads and checks a replay file into RawInputLevel, RecCompressedInd and RecCompressed; with level not 0
+// the file must belong to that level. A missing or malformed file is logged and changes nothing: the
+// caller decides what a failure means, and it never ends the game.
+bool replayFileRead(const char* path, int32_t level);

@@ -338,7 +338,7 @@ TEST_F(ReplayLoop, DebugReplayKeyStartsAReplayWhoseFirstByteMeetsTheFirstStep)
     int d = firstDifference(live, stepHashes);
     EXPECT_EQ(d, -1) << "world first differs at step " << d;
 
-    // A missing or refused file starts no replay, even with a recording in memory.
+    // A missing or refused file starts no replay, even with a recording in memory, and never ends the game.
     for (bool present : {false, true}) {
         std::filesystem::remove(dir + "//playback.rpy");
         if (present) {
@@ -351,9 +351,9 @@ TEST_F(ReplayLoop, DebugReplayKeyStartsAReplayWhoseFirstByteMeetsTheFirstStep)
         errorRaised = 0;
         pushKey(SDLK_F8);
         mainLoopPass();
-        EXPECT_NE(GAME_STATE, GAME_STATE_REPLAY) << (present ? "a refused file" : "no file");
+        EXPECT_EQ(GAME_STATE, GAME_STATE_MENU) << (present ? "a refused file" : "no file");
         EXPECT_EQ(startLevelCalls.size(), 2u) << (present ? "a refused file" : "no file");
-        EXPECT_EQ(errorRaised, present ? 1 : 0);
+        EXPECT_EQ(errorRaised, 0) << (present ? "a refused file" : "no file");
     }
 }
 

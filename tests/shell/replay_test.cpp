@@ -446,6 +446,7 @@ TEST_F(ReplayFileTest, HostileFilesAreRefused)
         {"seven bytes", std::vector<uint8_t>(7, 0), "too short"},
         {"empty file", {}, "too short"},
     };
+    DEBUG_FLAG = 1; // the refusal is a diagnostic
     for (const auto& c : cases) {
         // A good recording is loaded first: a refused file must not leave it to be played.
         RawInputLevel = 5;
@@ -458,7 +459,8 @@ TEST_F(ReplayFileTest, HostileFilesAreRefused)
 
         writeFile(replayPath(), c.bytes);
         EXPECT_FALSE(playbackLoad()) << c.name;
-        EXPECT_EQ(errorRaised, 1) << c.name;
+        EXPECT_EQ(errorRaised, 0) << c.name << ": a refused file never ends the game";
+        EXPECT_EQ(GAME_STATE, GAME_STATE_PLAY) << c.name;
         EXPECT_EQ(RecCompressedInd, -1) << c.name;
         EXPECT_EQ(RawInputLevel, 5) << c.name << ": the file's level is not taken";
         EXPECT_NE(errorLogText().find(std::string(c.reason) + ": " + replayPath()), std::string::npos)
@@ -466,6 +468,7 @@ TEST_F(ReplayFileTest, HostileFilesAreRefused)
         ASSERT_TRUE(decodeRecording());
         EXPECT_EQ(RawInputIndex, 0) << c.name;
     }
+    DEBUG_FLAG = 0;
 }
 
 TEST_F(ReplayFileTest, InputDumpWritesTheWholeStateAtItsOffsets)
