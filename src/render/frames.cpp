@@ -4,9 +4,10 @@
 
 #include "render/gldevice.h"
 #include "render/guest.h"
-#include "render/renderer.h"
+#include "render/image.h"
 #include "render/tilemap.h"
 #include "shell/config.h"
+#include "shell/folders.h"
 #include "shell/log.h"
 
 #include <lodepng.h>

@@ -3,6 +3,12 @@
 
 int32_t HorizonPosX = 0, HorizonPosY = 0;
 
+void parallaxSetHorizon(int32_t x, int32_t y)
+{
+    HorizonPosX = x;
+    HorizonPosY = y;
+}
+
 void initParallax() {}
 void loadParallax(int) {}
 void renderParallax(int, int) {}
