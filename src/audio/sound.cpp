@@ -4,6 +4,7 @@
 
 #include "audio/sdloutput.h"
 #include "shell/config.h"
+#include "shell/folders.h"
 #include "shell/log.h"
 
 #include <cstdio>

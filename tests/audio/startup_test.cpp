@@ -2,8 +2,9 @@
 // with its log line, banks that lack what the game looks up, the silent fallback, and sound switched off.
 #include "audio/sound.h"
 #include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "support/soundfixture.h"
 #include "support/testhome.h"
 
@@ -70,7 +71,7 @@ protected:
     // Runs sndInit on the content folder; returns its standard output.
     std::string start(const std::string& content)
     {
-        EXPECT_TRUE(configSetBaseDirectory(content.c_str()));
+        EXPECT_TRUE(folderSetBaseDirectory(content.c_str()));
         testing::internal::CaptureStdout();
         sndInit();
         return testing::internal::GetCapturedStdout();
