@@ -1,7 +1,9 @@
 // The frame limiter's pacing with vertical sync off: over 10 seconds of menu passes with a few
 // milliseconds of work each, the mean pass must stay within 0.5% of 16.67 ms.
+#include "game/mainloop.h"
 #include "shell/config.h"
-#include "shell/mainloop.h"
+#include "shell/gamestate.h"
+#include "shell/limiter.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>

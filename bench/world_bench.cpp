@@ -1,9 +1,11 @@
 // One decide and one act pass over a full level: 2048 agents of mixed kinds spread over the map. The pair must
 // stay far below a millisecond.
 #include "frontend/screens.h"
+#include "shell/gamestate.h"
 #include "tutorial/tutorial.h"
 #include "world/agent.h"
 #include "world/objects.h"
+#include "world/passes.h"
 #include "world/registry.h"
 
 #include <benchmark/benchmark.h>

@@ -2,15 +2,15 @@
 // the camera.
 #include "effects/labels.h"
 
-#include "frontend/screens.h"
 #include "render/camera.h"
 #include "render/gldevice.h"
-#include "render/renderer.h"
+#include "render/image.h"
 #include "render/tilemap.h"
 #include "shell/config.h"
 #include "shell/filedata.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "tutorial/tutorial.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,16 +5,13 @@
 #include "frontend/screens.h"
 
 #include "render/frame.h"
+#include "shell/gamestate.h"
+#include "shell/hooks.h"
 #include "shell/ingametext.h"
-#include "shell/input.h"
-#include "shell/level.h"
-#include "shell/mainloop.h"
-#include "tutorial/tutorial.h"
+#include "shell/inputstate.h"
 #include "world/agent.h"
 
-int32_t CURRENT_SCREEN = 0;
 int32_t GAME_STATE_OLD = 0;
-int32_t EASY_FLAG = 0;
 int32_t PAUSE_INDEX = 0;
 int32_t SELECT_INDEX = 0;
 float titleScreenPos = 0.0f;
@@ -32,7 +29,7 @@ void updateScreens()
     TUTORIAL_FLAG = 0;
     CURRENT_LEVEL = 1;
     titleScreenPos = 720.0f; // no title card to slide away
-    startLevel(1, 0);
+    gameHooks.startLevel(1, 0);
     if (GAME_STATE != GAME_STATE_QUIT)
         GAME_STATE = GAME_STATE_PLAY;
 }
@@ -43,3 +40,11 @@ void renderScreens()
         render();
 }
 void screensCleanup() {}
+
+void screensLevelStart()
+{
+    if (CURRENT_SCREEN != SCREEN_PAUSE)
+        PAUSE_INDEX = 0;
+}
+
+void screensSkipTitleCard() { titleScreenPos = 720.0f; }

@@ -4,7 +4,7 @@
 
 #include "render/posteffects.h"
 #include "render/tilemap.h"
-#include "shell/input.h"
+#include "shell/inputstate.h"
 #include "world/agent.h"
 #include "world/girl.h"
 
@@ -105,6 +105,24 @@ bool girlActionKeepsTrail(int32_t action)
 {
     return action == AN_FALL || action == AN_PUNCH_1 || action == AN_PUNCH_2 || action == AN_PUNCH_3 ||
         action == AN_DROP_ATTACK;
+}
+
+void cameraLevelStart()
+{
+    camRstXVal = camRstYVal = 0.0f;
+    cameraLookHorDistance = cameraLookVertDistance = 0;
+    cameraLookTime = 0;
+    girlAIOldAction = AN_IDLE;
+    cameraVelocity[0] = cameraVelocity[1] = 0.0f;
+    // The enemies read the time in a dash and the follow caps the trail's length.
+    dashLength = 0;
+    timeInDash = 0;
+}
+
+void cameraPlaceAt(const AiAgent* girl)
+{
+    cameraPrePosition[0] = cameraPosition[0] = std::trunc(girl->x - CAMERA_HALF_VIEW_X);
+    cameraPrePosition[1] = cameraPosition[1] = std::trunc(girl->y - CAMERA_ADJUSTMENT - CAMERA_HALF_VIEW_Y);
 }
 
 void renderCamera()

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct AiAgent;
+
 // The view's top-left corner in world units: whole numbers plus the shake's fraction.
 extern float cameraPosition[2];
 extern float cameraPrePosition[2];                            // the follow point, before look-around and shake
@@ -33,6 +35,12 @@ extern int32_t drawFrameCount; // advances by GLOBAL_SPEED per step; drives the 
 
 // Whether an action of the girl keeps her dash trail (fall, the three punches, the drop attack).
 bool girlActionKeepsTrail(int32_t action);
+
+// The level start's part: no look-around, no shake, no dash trail and no dash time, so nothing of what was
+// played before carries into the level (a replay must begin where its play began).
+void cameraLevelStart();
+// The view with the girl at the middle of the 5120/3 by 2880/3 view, 80 units below its centre line.
+void cameraPlaceAt(const AiAgent* girl);
 
 // One camera step, once per simulation step after the input step and before the agents decide, so it follows
 // the girl's position of the last step.

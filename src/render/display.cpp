@@ -4,13 +4,14 @@
 #include "render/gldevice.h"
 #include "render/posteffects.h"
 #include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/limiter.h"
 #include "shell/log.h"
 
 #include <cstdio>
 
 SDL_Window* window = nullptr;
 SDL_GLContext glContext = nullptr;
-int swapPacesLoop = 0;
 
 const char* GL_VERSION_STRING = "";
 const char* GL_EXTENSION_STRING = "";

@@ -5,8 +5,6 @@
 
 extern SDL_Window* window;
 extern SDL_GLContext glContext;
-// Set when the buffer swap really waits for a 60 Hz display; otherwise the frame limiter paces the loop.
-extern int swapPacesLoop;
 
 // The context's version and extension texts, kept after start-up (the extension list runs to thousands
 // of characters, so it stays the driver's own text).

@@ -5,7 +5,6 @@
 #include "effects/hud.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
-#include "frontend/screens.h"
 #include "render/camera.h"
 #include "render/display.h"
 #include "render/gldevice.h"
@@ -16,7 +15,8 @@
 #include "render/tilemap.h"
 #include "render/worldobjects.h"
 #include "shell/config.h"
-#include "shell/mainloop.h"
+#include "shell/gamestate.h"
+#include "shell/limiter.h"
 #include "shell/replay.h"
 #include "world/agent.h"
 

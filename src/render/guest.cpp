@@ -5,7 +5,7 @@
 #include "render/frames.h"
 #include "render/gldevice.h"
 #include "render/guestsets.h"
-#include "render/renderer.h"
+#include "render/image.h"
 #include "shell/config.h"
 #include "shell/log.h"
 

@@ -3,11 +3,12 @@
 #include "render/parallax.h"
 
 #include "render/gldevice.h"
-#include "render/renderer.h"
+#include "render/image.h"
 #include "shell/config.h"
 #include "shell/filedata.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "tutorial/tutorial.h"
 
 #include <cmath>
 #include <cstdio>
@@ -251,6 +252,12 @@ void drawElement(int e, int camX, int camY)
 }
 
 } // namespace
+
+void parallaxSetHorizon(int32_t x, int32_t y)
+{
+    HorizonPosX = x;
+    HorizonPosY = y;
+}
 
 void parallaxStepScroll(int e)
 {

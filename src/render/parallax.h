@@ -62,6 +62,8 @@ extern int32_t currentNumOfDisplayLists;
 
 extern int32_t HorizonPosX, HorizonPosY; // origin of the layers, from the level's horizon object
 
+// The layers' origin, from the level's horizon object.
+void parallaxSetHorizon(int32_t x, int32_t y);
 // The texture, the rectangles and every set. A file that is missing or breaks its format is a fatal error
 // naming it; elements whose rectangle does not exist are dropped with a log line.
 void initParallax();

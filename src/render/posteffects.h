@@ -12,6 +12,11 @@ extern float EF_overlay_index;      // colour grade: 0 none, up to 2 red, 3 sepi
 // Set once both programs are built and linked; until then every frame takes the plain path.
 extern int32_t glslProgramsLinked;
 
+// The level start's part: the ripple off, at its start size.
+void postEffectsLevelStart();
+// The checkpoint ring parked at the marker's position (x, y).
+void postEffectsRingRest(float x, float y);
+
 void glslInit();
 void glslMakeScreen();
 // Advances the effect clocks by one step (frameCount is drawFrameCount).

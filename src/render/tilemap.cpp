@@ -2,12 +2,13 @@
 #include "render/tilemap.h"
 #include "shell/filedata.h"
 
-#include "frontend/screens.h"
 #include "render/gldevice.h"
 #include "render/guest.h"
-#include "render/renderer.h"
+#include "render/image.h"
 #include "render/tileatlas.h"
 #include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
 #include "tutorial/tutorial.h"
 

@@ -325,10 +325,4 @@ void clearImagesObject()
     memset(deadGirlF, 0, sizeof deadGirlF);
     deadGirlIndex = 0;
     dashIndex = 0;
-    // The trail starts over with its ring. The enemies read the time in a dash and the camera's caps read the
-    // trail's length, so neither may carry over from whatever was played before the level started: a replay
-    // must begin where its play began.
-    dashLength = 0;
-    timeInDash = 0;
-    GIRL_DRAW_DASH = 0;
 }

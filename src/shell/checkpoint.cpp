@@ -2,8 +2,8 @@
 // replay and score files need too, and checkpointFileLoad does nothing; their names are already here.
 #include "shell/checkpoint.h"
 
-#include "shell/config.h"
 #include "shell/filedata.h"
+#include "shell/folders.h"
 
 #include <sys/stat.h>
 
@@ -18,6 +18,8 @@ void initCheckpointFile()
         snprintf(Dir, sizeof Dir, "./savedata/");
     mkdir(Dir, 0777);
 }
+
+void checkpointFileLevelStart() { CHECKPOINT_FROM_FILE = 0; }
 
 void checkpointFileLoad() {}
 void checkForCheckpointFiles() {}

@@ -8,6 +8,8 @@ extern int32_t CHECKPOINT_FILES[24];
 extern int32_t CHECKPOINT_FROM_FILE; // the running level was resumed from its checkpoint file
 
 void initCheckpointFile();
+// A level starts not resumed from its file.
+void checkpointFileLevelStart();
 void checkpointFileLoad();
 // Rebuilds CHECKPOINT_FILES from the files.
 void checkForCheckpointFiles();

@@ -1,11 +1,9 @@
-// The program's folders and "config.txt": one table of keys drives the reader, the default file,
+// The settings and "config.txt": one table of keys drives the reader, the default file,
 // the writer and the debug echo, so the four never drift apart.
 #include "shell/config.h"
 
+#include "shell/folders.h"
 #include "shell/log.h"
-
-#include <SDL2/SDL.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -42,7 +40,6 @@ int32_t JOYSTICK_PAUSE_BUTTON;
 int32_t INPUT_FORCEGLYPHS;
 int32_t INPUT_GLYPHREGION;
 int32_t WAIT_TIME_DELAY;
-int32_t DEBUG_FLAG;
 int32_t FORCE_30FPS;
 int32_t FORCE_SUPERSAMPLE;
 int32_t FMOD_DRIVER_ID;
@@ -50,9 +47,7 @@ int32_t FMOD_DRIVER_ID;
 char LANG_DIR[1024] = "Content/0/";
 int32_t STANDALONE_FLAG = 1;
 int32_t SHOW_FPS;
-const char gameName[] = "Quorvane";
 int32_t inArray[IN_SLOTS];
-char Dir[4096];
 
 namespace {
 
@@ -143,52 +138,7 @@ const ConfigKey configKeys[] = {
     {"FMOD_DRIVER_ID", &FMOD_DRIVER_ID, nullptr, 0, 0, READ_AS_IS, true, SAVE_INT, true},
 };
 
-char baseDir[4096];
-bool baseFirst = true;
-char saveDir[4096];
-bool saveFirst = true;
-char configDir[4096];
-bool configFirst = true;
-
 void setLangDir() { snprintf(LANG_DIR, sizeof LANG_DIR, "Content/%d/", LANGUAGE); }
-
-// Creates the folder and any missing parents.
-void makeFolders(const char* path)
-{
-    char part[4096];
-    size_t n = strlen(path);
-    if (n >= sizeof part)
-        return;
-    for (size_t i = 1; i <= n; i++) {
-        if (path[i] == '/' || path[i] == '\0') {
-            memcpy(part, path, i);
-            part[i] = '\0';
-            mkdir(part, 0777);
-        }
-    }
-}
-
-// The per-user folder: $XDG_DATA_HOME/Quorvane/ (by default $HOME/.local/share/Quorvane/);
-// the working folder when HOME is not set.
-void buildUserDir(char* dest)
-{
-    const char* home = getenv("HOME");
-    if (!home) {
-        snprintf(dest, 4096, "./");
-        return;
-    }
-    const char* xdg = getenv("XDG_DATA_HOME");
-    int n;
-    if (xdg && xdg[0] == '/')
-        n = snprintf(dest, 4096, "%s/%s/", xdg, gameName);
-    else
-        n = snprintf(dest, 4096, "%s/.local/share/%s/", home, gameName);
-    if (n < 0 || n >= 4096) { // a path that does not fit is not cut short
-        snprintf(dest, 4096, "./");
-        return;
-    }
-    makeFolders(dest);
-}
 
 // The NAME value: two hex digits per byte; the characters compare as signed bytes, and pairs
 // decode while both are non-zero, so an odd last digit is dropped.
@@ -442,40 +392,6 @@ bool configPath(char* path) { return snprintf(path, 4096, "%sconfig.txt", config
 
 } // namespace
 
-const char* baseDirectory()
-{
-    if (baseFirst) {
-        char* p = SDL_GetBasePath();
-        snprintf(baseDir, sizeof baseDir, "%s", p ? p : "./");
-        if (p && strlen(p) >= sizeof baseDir)
-            snprintf(baseDir, sizeof baseDir, "./");
-        SDL_free(p);
-        baseFirst = false;
-    }
-    return baseDir;
-}
-
-void getUserSaveDir(char* dest) { buildUserDir(dest); }
-void getUserConfigDir(char* dest) { buildUserDir(dest); }
-
-const char* saveDirectory()
-{
-    if (saveFirst) {
-        getUserSaveDir(saveDir);
-        saveFirst = false;
-    }
-    return saveDir;
-}
-
-const char* configDirectory()
-{
-    if (configFirst) {
-        getUserConfigDir(configDir);
-        configFirst = false;
-    }
-    return configDir;
-}
-
 void initConfig()
 {
     char path[4096];
@@ -515,17 +431,6 @@ void configResetDefaults()
     inArray[2] = inArray[3] = inArray[4] = inArray[9] = -1;
     SHOW_FPS = 0;
     setLangDir();
-}
-
-void folderResetCache() { saveFirst = configFirst = true; }
-
-bool configSetBaseDirectory(const char* path)
-{
-    if (strlen(path) >= sizeof baseDir)
-        return false;
-    snprintf(baseDir, sizeof baseDir, "%s", path);
-    baseFirst = false;
-    return true;
 }
 
 // The settings hold their defaults before the file is read.

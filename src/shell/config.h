@@ -1,4 +1,5 @@
-// The program's folders and the settings file "config.txt". Each setting is a global named like its key.
+// The settings and their file "config.txt". Each setting is a global named like its key; DEBUG_FLAG is
+// declared by the log (shell/log.h), which it switches.
 #pragma once
 #include <cstdint>
 
@@ -29,7 +30,6 @@ extern int32_t JOYSTICK_PAUSE_BUTTON;
 extern int32_t INPUT_FORCEGLYPHS;
 extern int32_t INPUT_GLYPHREGION;
 extern int32_t WAIT_TIME_DELAY; // sixths of a millisecond taken off the frame period
-extern int32_t DEBUG_FLAG;
 extern int32_t FORCE_30FPS;
 extern int32_t FORCE_SUPERSAMPLE;
 extern int32_t FMOD_DRIVER_ID;
@@ -38,7 +38,6 @@ extern int32_t FMOD_DRIVER_ID;
 extern char LANG_DIR[1024];     // "Content/%d/" of LANGUAGE
 extern int32_t STANDALONE_FLAG; // 1: both writers emit the NAME line
 extern int32_t SHOW_FPS;
-extern const char gameName[];
 
 // The binding slots of inArray, each also a key of config.txt; slots 2, 3, 4 and 9 hold no binding (-1).
 enum : int {
@@ -58,20 +57,8 @@ enum : int {
 };
 extern int32_t inArray[IN_SLOTS];
 
-// The save folder for checkpoints, scores, leaderboards and replays: saveDirectory() + "savedata/".
-extern char Dir[4096];
-
-const char* baseDirectory();
-const char* saveDirectory();
-const char* configDirectory();
-void getUserSaveDir(char* dest);   // dest holds 4096 bytes
-void getUserConfigDir(char* dest); // dest holds 4096 bytes
-
 void initConfig();
 void saveConfig();
 
-// Puts every setting back to its built-in default and forgets the cached folders (tests, new HOME).
+// Puts every setting back to its built-in default (tests).
 void configResetDefaults();
-void folderResetCache();
-// Reads the content from another folder (tests); the path ends in '/'. False when it does not fit.
-bool configSetBaseDirectory(const char* path);

@@ -4,7 +4,6 @@
 SDL_GameController* controller = nullptr;
 int32_t controllerInstance = 0;
 int32_t INPUT_TYPE = 0;
-int32_t vib[16];
 int32_t inCurButton[8];
 int32_t inOldButton[8];
 float CalibRange[512];

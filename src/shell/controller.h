@@ -6,7 +6,6 @@
 extern SDL_GameController* controller; // the open pad, or none
 extern int32_t controllerInstance;     // its joystick instance id
 extern int32_t INPUT_TYPE;             // 0 keyboard, 1 controller (the last device connected)
-extern int32_t vib[16];                // rumble requests of this step, by pattern
 extern int32_t inCurButton[8];         // capture buttons held in this step
 extern int32_t inOldButton[8];         // and in the previous step
 extern float CalibRange[512];          // stick radii

@@ -1,7 +1,7 @@
 // Reading and writing whole files and their little-endian numbers.
 #include "shell/filedata.h"
 
-#include "shell/config.h"
+#include "shell/folders.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // on a line every string is "text", and the strings of a block fill its slots in order across its lines.
 #include "shell/ingametext.h"
 
-#include "shell/config.h"
+#include "shell/folders.h"
 #include "shell/log.h"
 
 #include <deque>

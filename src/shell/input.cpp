@@ -1,36 +1,26 @@
 // The input step: drains the events, keeps the keyboard record, merges it with the controller into
-// in_cur, carries out the checkpoint request, records or plays back, and computes the menu edges.
+// in_cur, carries out the checkpoint request, records or plays back, computes the menu edges; and the
+// input dump.
 #include "shell/input.h"
 
-#include "frontend/screens.h"
-#include "render/display.h"
 #include "shell/config.h"
 #include "shell/controller.h"
-#include "shell/level.h"
+#include "shell/filedata.h"
+#include "shell/gamestate.h"
+#include "shell/hooks.h"
+#include "shell/limiter.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "shell/replay.h"
-#include "tutorial/tutorial.h"
-#include "world/snapshot.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-InputState in_data[2];
-InputState* in_old = &in_data[0];
-InputState* in_cur = &in_data[1];
 InputState in_kb_data[2];
 InputState* in_kb_old = &in_kb_data[0];
 InputState* in_kb_cur = &in_kb_data[1];
 
 int32_t leftFlag, rightFlag, upFlag, downFlag;
-
-int32_t menuUp, menuDown, menuLeft, menuRight, menuAccept, menuCancel, menuEscape, menuOther;
-int32_t menuUpOld, menuDownOld, menuLeftOld, menuRightOld;
-int32_t menuAcceptOld, menuCancelOld, menuEscapeOld, menuOtherOld;
-int32_t menuUpTimer, menuDownTimer, menuLeftTimer, menuRightTimer;
-int32_t menuAcceptFlag, menuCancelFlag, menuEscapeFlag, menuOtherFlag, menuLeftFlag, menuRightFlag;
 
 int32_t gameFocused = 1;
 
@@ -170,7 +160,7 @@ void startDebugReplay()
     if (!playbackLoad() || !decodeRecording())
         return;
     GAME_STATE = GAME_STATE_REPLAY;
-    startLevel(RawInputLevel, 1);
+    gameHooks.startLevel(RawInputLevel, 1);
 }
 
 void commonKeyDown(const SDL_KeyboardEvent& key)
@@ -205,7 +195,7 @@ void commonKeyDown(const SDL_KeyboardEvent& key)
     case SDLK_F3:
         if (DEBUG_FLAG) {
             VSYNCH_FLAG = !VSYNCH_FLAG;
-            renderApplySwapInterval();
+            gameHooks.swapIntervalChanged();
         }
         break;
     case SDLK_F4: {
@@ -231,10 +221,10 @@ void commonKeyDown(const SDL_KeyboardEvent& key)
         }
         break;
     case SDLK_F8:
-        if (DEBUG_FLAG && CURRENT_SCREEN == SCREEN_SELECTION && SELECT_INDEX == 0)
+        if (DEBUG_FLAG && gameHooks.debugReplayAllowed())
             debugReplayPending = true;
         break;
-    case SDLK_F10: renderToggleFullScreen(); break;
+    case SDLK_F10: gameHooks.toggleFullScreen(); break;
     default: break;
     }
 }
@@ -367,12 +357,36 @@ void mergeKeyboard(InputState* cur, const InputState* kb)
         cur->lookYf = kb->lookYf;
 }
 
+// ---- the input dump ----
+
+template <size_t N>
+uint8_t* putI32s(uint8_t* p, const int32_t (&values)[N])
+{
+    for (int32_t v : values) {
+        putI32(p, v);
+        p += 4;
+    }
+    return p;
+}
+
+// The 23 fields of a record, each as 32 bits.
+uint8_t* putInputState(uint8_t* p, const InputState& s)
+{
+    static_assert(sizeof s == 23 * 4, "no padding between the fields");
+    uint32_t words[23];
+    memcpy(words, &s, sizeof words);
+    for (uint32_t w : words) {
+        putI32(p, (int32_t)w);
+        p += 4;
+    }
+    return p;
+}
+
 } // namespace
 
 const std::array<int32_t, 256> scanToPos = buildScanToPos();
 
 void (*inputReadController)() = readOpenController;
-int32_t (*inputCheckPoint)() = aiCheckPointFunction;
 
 int32_t inputKeyPos(int32_t key)
 {
@@ -437,7 +451,7 @@ void commonInput(const SDL_Event& e)
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             gameFocused = 1;
-            renderResetViewport();
+            gameHooks.windowFocused();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             gameFocused = 0;
         }
@@ -504,7 +518,7 @@ void menuInputTop()
 
 void menuInputBottom()
 {
-    int32_t restored = inputCheckPoint();
+    int32_t restored = gameHooks.checkPoint();
 
     mergeKeyboard(in_cur, in_kb_cur);
 
@@ -565,4 +579,62 @@ void input()
         debugReplayPending = false;
         startDebugReplay();
     }
+}
+
+void dumpInput()
+{
+    const int32_t menu[35] = {
+        menuUp,
+        menuUpOld,
+        menuUpTimer,
+        menuDown,
+        menuDownOld,
+        menuDownTimer,
+        menuLeft,
+        menuLeftOld,
+        menuLeftFlag,
+        menuLeftTimer,
+        menuRight,
+        menuRightOld,
+        menuRightFlag,
+        menuRightTimer,
+        menuAccept,
+        menuAcceptOld,
+        menuAcceptFlag,
+        menuCancel,
+        menuCancelOld,
+        menuCancelFlag,
+        menuEscape,
+        menuEscapeOld,
+        menuEscapeFlag,
+        0,
+        0,
+        0, // menuToggle, menuToggleOld, menuToggleFlag: no such key in this game
+        menuOther,
+        menuOtherOld,
+        menuOtherFlag,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0, // menuRS, menuRSOld, menuLS, menuLSOld, menuX, menuY
+    };
+    uint8_t buf[636];
+    uint8_t* p = buf;
+    p = putI32s(p, menu);
+    p = putI32s(p, vib);
+    p = putI32s(p, inCurButton);
+    p = putI32s(p, inOldButton);
+    for (const InputState& s : in_data)
+        p = putInputState(p, s);
+    for (const InputState& s : in_kb_data)
+        p = putInputState(p, s);
+    static_assert(sizeof buf == 35 * 4 + 16 * 4 + 8 * 4 + 8 * 4 + 4 * 92, "the dump's layout");
+
+    FILE* f = fopen("inputdump.bin", "wb");
+    if (!f)
+        return; // a diagnostic: a file that cannot be created is skipped
+    fwrite(buf, 1, (size_t)(p - buf), f);
+    fclose(f);
 }

@@ -1,51 +1,21 @@
 // The input step: events, the keyboard record, menu keys and edges, text entry and binding capture,
 // merged with the controller into the per-step input record.
 #pragma once
+#include "shell/inputstate.h"
+
 #include <SDL2/SDL.h>
 
 #include <array>
 #include <cstdint>
 
-// The input of one step. The world reads the integer fields; every float is replaced by its integer
-// at the end of the step, so no analog magnitude reaches the game.
-struct InputState {
-    uint32_t start; // controller START held; ORed into menuEscape (pause)
-    uint32_t back;  // controller BACK held
-    uint32_t guide; // controller GUIDE held
-    int32_t moveX;  // -1 left, 0, +1 right
-    float moveXf;
-    int32_t moveY; // -1 up, 0, +1 down
-    float moveYf;
-    int32_t reservedA[2];
-    int32_t lookX; // camera look -1 left, 0, +1 right
-    float lookXf;
-    int32_t lookY; // camera look -1 up, 0, +1 down
-    float lookYf;
-    int32_t reservedB[8];
-    uint32_t jump;   // jump held
-    uint32_t attack; // attack held
-};
-static_assert(sizeof(InputState) == 92, "23 fields of 32 bits, as the input dump writes them");
-
-// in_cur is this step's merged record (read by the girl, the camera and the gallery), in_old the
-// previous step's. in_kb_cur is the keyboard record, changed only by key events; in_kb_old is a copy
-// of it taken at the start of each step.
-extern InputState in_data[2];
-extern InputState* in_cur;
-extern InputState* in_old;
+// in_kb_cur is the keyboard record, changed only by key events; in_kb_old is a copy of it taken at the
+// start of each step.
 extern InputState in_kb_data[2];
 extern InputState* in_kb_cur;
 extern InputState* in_kb_old;
 
 // Keyboard direction flags of the four move bindings; they persist across steps.
 extern int32_t leftFlag, rightFlag, upFlag, downFlag;
-
-// Menu keys: held in this step, the previous step's value, steps held (auto-repeat) and edges.
-extern int32_t menuUp, menuDown, menuLeft, menuRight, menuAccept, menuCancel, menuEscape, menuOther;
-extern int32_t menuUpOld, menuDownOld, menuLeftOld, menuRightOld;
-extern int32_t menuAcceptOld, menuCancelOld, menuEscapeOld, menuOtherOld;
-extern int32_t menuUpTimer, menuDownTimer, menuLeftTimer, menuRightTimer;
-extern int32_t menuAcceptFlag, menuCancelFlag, menuEscapeFlag, menuOtherFlag, menuLeftFlag, menuRightFlag;
 
 extern int32_t gameFocused; // the window has the input focus
 
@@ -70,10 +40,8 @@ extern const std::array<int32_t, 256> scanToPos;
 // entry is drawn for, so CapsLock or F13 never pass for "9" or "e".
 int32_t inputKeyPos(int32_t key);
 
-// The controller read and the checkpoint request carried out in the step. Tests put scripted
-// sources in their place.
+// The controller read of the step. Tests put a scripted pad in its place.
 extern void (*inputReadController)();
-extern int32_t (*inputCheckPoint)();
 
 void inputInit();
 void inputCleanup();
@@ -85,3 +53,5 @@ void nukeInput();
 void commonInput(const SDL_Event& event);
 void menuInputTop();
 void menuInputBottom();
+// "inputdump.bin" in the working folder: the whole input state, 636 bytes.
+void dumpInput();

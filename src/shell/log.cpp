@@ -1,8 +1,8 @@
 // The error log and the crash trace.
 #include "shell/log.h"
 
-#include "shell/config.h"
-#include "shell/mainloop.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 
 #include <SDL2/SDL.h>
 #include <execinfo.h>
@@ -15,6 +15,7 @@
 
 char crashpath[4096];
 int errorRaised = 0;
+int32_t DEBUG_FLAG;
 
 static const char CRASH_TITLE[] = "Quorvane Crashed!";
 static const char CRASH_TEXT[] = "A fatal error has occurred.\nWe've saved the trace to crash.log in the save folder.";
@@ -114,4 +115,12 @@ void crashInstall()
     sa.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigaction(SIGSEGV, &sa, nullptr);
     sigaction(SIGBUS, &sa, nullptr);
+}
+
+int shellExitStatus() { return errorRaised ? 1 : 0; }
+
+void shellQuitNow()
+{
+    SDL_Quit();
+    exit(shellExitStatus());
 }

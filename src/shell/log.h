@@ -1,11 +1,15 @@
 // The error log ("errorLog.txt") and the crash trace ("crash.log") in the per-user folder.
 #pragma once
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 
 extern char crashpath[4096];
 // Set once error() has recorded a fatal failure: the program then exits with status 1.
 extern int errorRaised;
+// The setting DEBUG_FLAG of config.txt: diagnostics in the log, the settings echo and the debug keys. The log
+// owns it because logmsg reads it; the settings file reads and writes it like every other key.
+extern int32_t DEBUG_FLAG;
 
 // Records a failure the game cannot go on from and ends the main loop after this pass.
 void error(const char* text, const char* detail);
@@ -18,3 +22,8 @@ void dump_crash(FILE* stream);
 void crash_handler(int sig, siginfo_t* info, void* context);
 // Builds crashpath and installs crash_handler for segmentation and bus faults.
 void crashInstall();
+// Ends the program at once from a loading wait after a quit request or a fatal error:
+// SDL is shut down and the exit status tells whether an error was raised.
+[[noreturn]] void shellQuitNow();
+// The process's exit status at the end: 1 once a fatal error was raised, else 0.
+int shellExitStatus();

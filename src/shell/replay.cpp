@@ -1,14 +1,14 @@
 // Replay recording and playback: the byte of each step, the restore mark, the run-length code, the
-// replay file, the input dump, and the step clocks.
+// replay file and the step clocks.
 #include "shell/replay.h"
 
 #include "shell/config.h"
-#include "shell/controller.h"
 #include "shell/filedata.h"
-#include "shell/input.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
+#include "shell/hooks.h"
+#include "shell/inputstate.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
-#include "world/agent.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,34 +28,6 @@ namespace {
 
 int digitOf(int32_t v) { return v < 0 ? 1 : v > 0 ? 2 : 0; }
 int32_t valueOf(int digit) { return digit == 1 ? -1 : digit == 2 ? 1 : 0; }
-
-bool girlDead() { return girlAI && girlAI->health <= 0; }
-
-// The level has not begun while the girl stands in her title pose or appears.
-bool girlCounts() { return !girlAI || (girlAI->action != AN_TITLE_POSE && girlAI->action != AN_APPEAR); }
-
-template <size_t N>
-uint8_t* putI32s(uint8_t* p, const int32_t (&values)[N])
-{
-    for (int32_t v : values) {
-        putI32(p, v);
-        p += 4;
-    }
-    return p;
-}
-
-// The 23 fields of a record, each as 32 bits.
-uint8_t* putInputState(uint8_t* p, const InputState& s)
-{
-    static_assert(sizeof s == 23 * 4, "no padding between the fields");
-    uint32_t words[23];
-    memcpy(words, &s, sizeof words);
-    for (uint32_t w : words) {
-        putI32(p, (int32_t)w);
-        p += 4;
-    }
-    return p;
-}
 
 bool replayPath(char* path, size_t size)
 {
@@ -90,7 +62,7 @@ void replayDecodeFrame(ReplayFrameByte b, InputState* in)
 
 void replayRecordStep(int32_t restored)
 {
-    ReplayFrameByte b = replayEncodeFrame(in_cur, girlDead());
+    ReplayFrameByte b = replayEncodeFrame(in_cur, gameHooks.girlDead());
     if (RawInputIndex == 0)
         RawInputOverflow = 0; // a new recording
     if (RawInput && RawInputIndex >= 0 && RawInputIndex < RAW_INPUT_SIZE) {
@@ -105,10 +77,25 @@ void replayRecordStep(int32_t restored)
     // The world sees exactly what a replay of this byte will give it.
     replayDecodeFrame(b, in_cur);
 
-    if (girlCounts()) {
+    if (gameHooks.levelClockRuns()) {
         CURRENT_FRAME++;
         TOTAL_FRAME++;
     }
+}
+
+void replayLevelStart(int level)
+{
+    CURRENT_FRAME = 0;
+    if (GAME_STATE == GAME_STATE_REPLAY) {
+        RawInputStep = 0;
+        REPLAY_SPEED = 1;
+        return;
+    }
+    // The recording starts again and the previous one is overwritten as the level plays.
+    RawInputLevel = level;
+    RawInputIndex = 0;
+    if (level == 1 && !TUTORIAL_FLAG)
+        TOTAL_FRAME = 0;
 }
 
 void replayPlayStep()
@@ -121,7 +108,7 @@ void replayPlayStep()
     if (RawInput && RawInputStep >= 0 && RawInputStep < RawInputIndex && RawInputStep < RAW_INPUT_SIZE)
         b = RawInput[RawInputStep];
     replayDecodeFrame(b, in);
-    if (girlDead() && b == REPLAY_RESPAWN_MARK) {
+    if (gameHooks.girlDead() && b == REPLAY_RESPAWN_MARK) {
         // The dead girl is told to continue from the checkpoint, as the player did.
         in->moveX = in->moveY = in->lookX = in->lookY = 0;
         in->jump = in->attack = 0;
@@ -134,7 +121,7 @@ void replayPlayStep()
         GAME_STATE = GAME_STATE_MENU;
     RawInputStep++;
     // A replay never moves the run clock.
-    if (!over && girlCounts())
+    if (!over && gameHooks.levelClockRuns())
         CURRENT_FRAME++;
 }
 
@@ -293,62 +280,4 @@ bool playbackLoad()
         RecCompressedInd = -1;
     CURRENT_LEVEL = RawInputLevel;
     return ok;
-}
-
-void dumpInput()
-{
-    const int32_t menu[35] = {
-        menuUp,
-        menuUpOld,
-        menuUpTimer,
-        menuDown,
-        menuDownOld,
-        menuDownTimer,
-        menuLeft,
-        menuLeftOld,
-        menuLeftFlag,
-        menuLeftTimer,
-        menuRight,
-        menuRightOld,
-        menuRightFlag,
-        menuRightTimer,
-        menuAccept,
-        menuAcceptOld,
-        menuAcceptFlag,
-        menuCancel,
-        menuCancelOld,
-        menuCancelFlag,
-        menuEscape,
-        menuEscapeOld,
-        menuEscapeFlag,
-        0,
-        0,
-        0, // menuToggle, menuToggleOld, menuToggleFlag: no such key in this game
-        menuOther,
-        menuOtherOld,
-        menuOtherFlag,
-        0,
-        0,
-        0,
-        0,
-        0,
-        0, // menuRS, menuRSOld, menuLS, menuLSOld, menuX, menuY
-    };
-    uint8_t buf[636];
-    uint8_t* p = buf;
-    p = putI32s(p, menu);
-    p = putI32s(p, vib);
-    p = putI32s(p, inCurButton);
-    p = putI32s(p, inOldButton);
-    for (const InputState& s : in_data)
-        p = putInputState(p, s);
-    for (const InputState& s : in_kb_data)
-        p = putInputState(p, s);
-    static_assert(sizeof buf == 35 * 4 + 16 * 4 + 8 * 4 + 8 * 4 + 4 * 92, "the dump's layout");
-
-    FILE* f = fopen("inputdump.bin", "wb");
-    if (!f)
-        return; // a diagnostic: a file that cannot be created is skipped
-    fwrite(buf, 1, (size_t)(p - buf), f);
-    fclose(f);
 }

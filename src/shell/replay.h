@@ -36,6 +36,11 @@ ReplayFrameByte replayEncodeFrame(const InputState* in, bool girlDead);
 // Sets the six fields the world reads (moveX, moveY, lookX, lookY, jump, attack) from a byte.
 void replayDecodeFrame(ReplayFrameByte b, InputState* in);
 
+// The level start's part: the level clock back to 0; a replay plays again from its first byte at speed 1,
+// otherwise the recording starts over for `level`; story level 1 outside a lesson and a replay also starts the
+// run clock again.
+void replayLevelStart(int level);
+
 // The recording and playback parts of the input step, each with the step counters.
 // restored: the step's checkpoint request restored the world after a death.
 void replayRecordStep(int32_t restored);
@@ -48,8 +53,6 @@ bool decodeRecording();
 void playbackSave();
 // False when the file is missing or refused (logged); then no recording is left to be played.
 bool playbackLoad();
-// "inputdump.bin" in the working folder: the whole input state, 636 bytes.
-void dumpInput();
 
 // A replay file: i32 level, i32 RecCompressedInd, then RecCompressedInd + 1 bytes of pairs. Written
 // whole through a temporary file; false when it cannot be created.

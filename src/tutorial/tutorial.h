@@ -1,9 +1,6 @@
-// The lesson mode: its passes over the agents and its overlay.
+// The lesson mode: its passes over the agents and its overlay. TUTORIAL_FLAG and TUTORIAL_PLAYBACK are the
+// game's mode (shell/gamestate.h).
 #pragma once
-#include <cstdint>
-
-extern int32_t TUTORIAL_FLAG;     // non-zero while a lesson runs
-extern int32_t TUTORIAL_PLAYBACK; // non-zero while a lesson's script drives the girl
 
 void initTutorial();
 void tutAiDetermine();

@@ -150,11 +150,13 @@ enum Corner : int { CORNER_TOP_LEFT = 0, CORNER_TOP_RIGHT = 1, CORNER_BOTTOM_LEF
 
 // One record for every kind. Flags are i32 holding 0 or 1; pointers to other agents are non-owning and point
 // into `ais` (or at checkpointAI). Field order follows the record's documented order; per-kind reuse of fields
-// is described by each kind's module.
+// is described by each kind's module. Every field has its row in the field table (world/state.cpp), which the
+// world hash and the checkpoint payload walk; the build fails while a field lacks its row.
 struct AiAgent {
     int32_t active;
     int32_t id;
     int32_t type;
+    int32_t spare; // unused; it fills what would be padding, so the field table can account for every byte
     AiAgent* impaledOn;
     float x, y;
     float prevX, prevY;

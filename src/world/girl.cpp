@@ -9,10 +9,10 @@
 #include "frontend/screens.h"
 #include "render/frames.h"
 #include "shell/checkpoint.h"
-#include "shell/controller.h"
-#include "shell/input.h"
-#include "shell/level.h"
-#include "shell/mainloop.h"
+#include "shell/gamestate.h"
+#include "shell/inputstate.h"
+#include "shell/random.h"
+#include "shell/stats.h"
 #include "world/attack.h"
 #include "world/girlattack.h"
 #include "world/girllife.h"
@@ -39,6 +39,25 @@ int32_t THERE_IS_A_GUY_IN_THE_AIR = 0;
 int32_t old_goX[4] = {0, 0, 0, 0};
 int32_t old_goX_index = 0;
 int32_t girlOldHealth = 0;
+
+void girlLevelStart()
+{
+    GLOBAL_SPEED_TIMER = 0;
+    GLOBAL_SPEED = 1.0f;
+    // Her step state between steps starts as at the program's start, so a level, and its replay, begins the
+    // same whatever was played before it.
+    GIRL_INVINSIBLE = 0;
+    GIRL_ANIMDONE = 0;
+    GIRL_DRAW_DASH = 0;
+    GIRL_SHOW_CP_BLOCKED = 0;
+    RENDER_CONTINUE_A = 0;
+    HurtPulse = 0;
+    THERE_IS_A_GUY_IN_THE_AIR = 0;
+    for (int32_t& x : old_goX)
+        x = 0;
+    old_goX_index = 0;
+    girlOldHealth = 0;
+}
 
 namespace {
 

@@ -25,5 +25,7 @@ extern int32_t girlOldHealth; // health at the end of the last step's prologue
 // whether the whole step ends in the state.
 enum GirlStateEnd : int { GIRL_FACING_RULE, GIRL_FACING_SKIPPED, GIRL_FACING_FORCED, GIRL_STEP_ENDS };
 
+// The level start's part: normal speed, and the rest of her step state as at the program's start.
+void girlLevelStart();
 void girlDetermine(AiAgent* a);
 void girlExecute(AiAgent* a);

@@ -2,24 +2,21 @@
 #include "world/objects.h"
 #include "shell/filedata.h"
 
-#include "effects/score.h"
 #include "frontend/screens.h"
 #include "render/camera.h"
 #include "render/parallax.h"
 #include "render/posteffects.h"
 #include "render/worldobjects.h"
 #include "shell/checkpoint.h"
-#include "shell/config.h"
-#include "shell/level.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "shell/scores.h"
-#include "tutorial/tutorial.h"
+#include "shell/stats.h"
 #include "world/agent.h"
 #include "world/registry.h"
 #include "world/snapshot.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -334,9 +331,7 @@ static void placeMarkerAtGirl()
     checkpointAI.frame = 0;
     checkpointAI.frameTick = 0;
     checkpointAI.frameTimer = 0.0f;
-    EF_ring_timer = 0.9f;
-    EF_ring_actual_pos[0] = checkpointAI.x;
-    EF_ring_actual_pos[1] = checkpointAI.y;
+    postEffectsRingRest(checkpointAI.x, checkpointAI.y);
 }
 
 static void freeAgents()
@@ -352,8 +347,7 @@ static void freeAgents()
 void reloadObjects(int level)
 {
     // 1. Empty the grid and the kind lists, drop the last level's agents and the object images.
-    memset(cells, 0, sizeof cells);
-    aiTypeClear();
+    registryClear();
     freeAgents();
     clearImagesObject();
 
@@ -380,8 +374,7 @@ void reloadObjects(int level)
         AiAgent* a = &ais[i];
         a->id = i;
         if (o.type == AI_HORIZON) { // only the parallax origin: the slot stays empty and joins no list
-            HorizonPosX = o.x;
-            HorizonPosY = o.y;
+            parallaxSetHorizon(o.x, o.y);
             continue;
         }
         a->type = o.type;
@@ -410,25 +403,13 @@ void reloadObjects(int level)
     dashChecker.action = AN_DROP_ATTACK;
     // 5. The checkpoint marker.
     placeMarkerAtGirl();
-    // 6. The camera: the girl in the middle of a 5120/3 by 2880/3 view, 80 units below its centre line.
-    cameraPrePosition[0] = cameraPosition[0] = std::trunc(girlAI->x - 853.3333f);
-    cameraPrePosition[1] = cameraPosition[1] = std::trunc(girlAI->y - 80.0f - 480.0f);
+    // 6. The camera on the girl.
+    cameraPlaceAt(girlAI);
     // 7. The level's statistics.
-    CURRENT_FRAME_paused = 0;
-    ST_TOTAL_TIME = 0;
-    ST_NUM_DEATHS = 0;
-    ST_NUM_KILLS = 0;
-    ST_MAX_KILLS = 0;
-    ST_NUM_SAVES = 0;
-    ST_NUM_PAGES = 0;
-    ST_MAX_PAGES = 0;
-    ST_MAX_COMBO = 0;
-    ST_UNTOUCHED = 1;
+    levelStatsClear();
     // 8. Both restore points are the world just built.
-    PreBackup_CURRENT_SCORE = CURRENT_SCORE;
-    memcpy(aisPreBackup, ais, sizeof(AiAgent) * static_cast<size_t>(count));
-    Backup_CURRENT_SCORE = PreBackup_CURRENT_SCORE;
-    memcpy(aisBackup, aisPreBackup, sizeof(AiAgent) * static_cast<size_t>(count));
+    aiPreBackup();
+    aiBackup();
 }
 
 void loadObjects(int level)
@@ -439,7 +420,7 @@ void loadObjects(int level)
         return;
     if (!CHECKPOINT_FILES[(EASY_FLAG ? 12 : 0) + CURRENT_LEVEL])
         return;
-    titleScreenPos = 720.0f; // the title card is skipped
+    screensSkipTitleCard();
     checkpointFileLoad();
     aiRestore();
     placeMarkerAtGirl();

@@ -1,4 +1,4 @@
-// The agent registry: the cell grid, the per-kind lists, the per-step passes and small shared math.
+// The agent registry: the cell grid, the per-kind lists and small shared math.
 #pragma once
 #include <cstdint>
 
@@ -19,14 +19,10 @@ AiAgent* cellRemove(AiAgent* a);
 void aiTypeInsert(AiAgent* a);
 AiAgent* aiTypeRemove(AiAgent* a);
 void aiTypeClear();
+// Empties the grid and the kind lists (the agent build starts from this).
+void registryClear();
+// Empties the grid and zeroes AttackNum and AttackHitBy.
 void cellClear();
-
-// Walks the kind list of `type`, calling fn on each agent. The next agent is read after the call, so fn may
-// take its own agent or the one after it out of the lists.
-void aiWalkKind(int type, void (*fn)(AiAgent*));
-
-void aiDetermine();
-void aiExecute();
 
 // A world coordinate truncated toward zero; a value that is not finite or lies far outside the grid becomes
 // WORLD_OUTSIDE, which no cell and no block reaches.

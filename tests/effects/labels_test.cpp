@@ -2,16 +2,14 @@
 // missing file, the grid a level start picks, and the buckets drawn around the camera in either language.
 #include "content/writers.h"
 #include "effects/labels.h"
-#include "frontend/screens.h"
 #include "render/camera.h"
 #include "shell/config.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "support/glrecorder.h"
 #include "support/pictures.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
-#include "tutorial/tutorial.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "render/camera.h"
 #include "render/tilemap.h"
 #include "shell/config.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
 #include "world/agent.h"
 #include "world/girl.h"
@@ -28,16 +29,11 @@ struct CameraFixture : ::testing::Test {
         FULLSCREEN = 0;
         TILEMAP_X = 1000;
         TILEMAP_Y = 1000;
-        GLOBAL_SPEED = 1.0f;
-        GIRL_DRAW_DASH = 0;
+        girlLevelStart();
+        cameraLevelStart();
         cameraPrePosition[0] = cameraPrePosition[1] = 0.0f;
         cameraPosition[0] = cameraPosition[1] = 0.0f;
-        cameraVelocity[0] = cameraVelocity[1] = 0.0f;
-        cameraLookHorDistance = cameraLookVertDistance = 0;
-        camRstXVal = camRstYVal = 0.0f;
-        cameraLookTime = 0;
-        girlAIOldAction = AN_IDLE;
-        dashLength = dashIndex = timeInDash = 0;
+        dashIndex = 0;
         drawFrameCountf = 0.0f;
         drawFrameCount = 0;
     }

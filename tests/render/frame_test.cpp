@@ -2,17 +2,24 @@
 // where her position puts them, and the game's own main loop then runs and jumps her under the keyboard with
 // the camera following.
 #include "rendertest.h"
+#include "support/randcount.h"
 #include "support/testhome.h"
+#include "support/worlddriver.h"
+#include "support/worldstate.h"
 
 #include "frontend/screens.h"
+#include "game/level.h"
+#include "game/mainloop.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/frames.h"
 #include "render/posteffects.h"
 #include "render/renderer.h"
 #include "render/tilemap.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
-#include "shell/level.h"
+#include "shell/limiter.h"
 #include "shell/replay.h"
 #include "tutorial/tutorial.h"
 #include "world/girl.h"
@@ -115,7 +122,7 @@ struct FirstLevelWindow : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(window.opened) << SDL_GetError();
-        ASSERT_TRUE(configSetBaseDirectory(buildDir().c_str()));
+        ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
         ASSERT_TRUE(fileExists(buildDir() + "Content/frameData.bin")) << "the build writes the demo content";
         renderSetFixedState();
         initMap();
@@ -168,6 +175,37 @@ void pushKey(int32_t slot, bool down)
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = inArray[slot];
     SDL_PushEvent(&e);
+}
+
+// Keys held over a play: run right with held, tapped and double jumps, stop, crouch, turn, look around.
+struct KeyHold {
+    int32_t slot;
+    int from, to;
+};
+const KeyHold PLAY_KEYS[] = {
+    {IN_KB_M_RT, 45, 200},  {IN_KB_JUMP, 70, 94},   {IN_KB_JUMP, 120, 124}, {IN_KB_JUMP, 130, 140},
+    {IN_KB_M_DN, 205, 220}, {IN_KB_M_LF, 225, 290}, {IN_KB_C_UP, 295, 330}, {IN_KB_C_RT, 335, 350},
+    {IN_KB_M_RT, 350, 395}, {IN_KB_M_DN, 360, 370}, {IN_KB_JUMP, 375, 390},
+};
+constexpr int PLAY_STEPS = 400;
+
+void pushKeysOfStep(int step)
+{
+    for (const KeyHold& k : PLAY_KEYS) {
+        if (k.from == step)
+            pushKey(k.slot, true);
+        if (k.to == step)
+            pushKey(k.slot, false);
+    }
+}
+
+// The first step at which two runs differ, or -1.
+int firstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        if (a[i] != b[i])
+            return (int)i;
+    return a.size() == b.size() ? -1 : (int)std::min(a.size(), b.size());
 }
 
 } // namespace
@@ -230,4 +268,89 @@ TEST_F(FirstLevelWindow, MainLoopRunsAndJumpsHerUnderTheKeyboardAndTheCameraFoll
     EXPECT_GT(checkGirlPicture(px), 10);
     loopMicros = micros;
     loopSleepUntil = sleep;
+}
+
+// The game's own loop, drawing and swapping every frame, and the tests' headless driver fed the bytes that loop
+// recorded step the one simulation step the same way: the same world at every step.
+TEST_F(FirstLevelWindow, GameLoopAndHeadlessDriverGiveTheSameWorldAtEveryStepOfARecordedPlay)
+{
+    uint64_t (*micros)() = loopMicros;
+    void (*sleep)(uint64_t) = loopSleepUntil;
+    loopMicros = fakeMicros;
+    loopSleepUntil = fakeSleep;
+    auto loop = [&](int steps, WorldState* at, int atStep) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        nukeInput();
+        leftFlag = rightFlag = upFlag = downFlag = 0;
+        startLevel(1, 1);
+        std::vector<uint64_t> hashes;
+        for (int i = 0; i < steps && GAME_STATE == GAME_STATE_PLAY; i++) {
+            pushKeysOfStep(i);
+            gameFocused = 1; // no window manager gives Xvfb's window the focus
+            mainLoopPass();
+            hashes.push_back(worldHash());
+            if (at && i == atStep)
+                *at = captureWorld();
+        }
+        return hashes;
+    };
+    auto drive = [&](const std::vector<uint8_t>& bytes, WorldState* at, int atStep) {
+        startLevel(1, 1);
+        *in_cur = InputState{};
+        return driveWorld(bytes, applyRecordedByte, [&](int i) {
+            if (at && i == atStep)
+                *at = captureWorld();
+        });
+    };
+
+    float startX = girlAI->x;
+    std::vector<uint64_t> looped = loop(PLAY_STEPS, nullptr, -1);
+    ASSERT_EQ((int)looped.size(), PLAY_STEPS) << "the play stays in the level";
+    ASSERT_EQ(RawInputIndex, PLAY_STEPS) << "one recorded byte per step";
+    EXPECT_GT(std::fabs(girlAI->x - startX), 300.0f) << "she went somewhere";
+    const std::vector<uint8_t> bytes(RawInput, RawInput + PLAY_STEPS);
+    std::vector<uint64_t> driven = drive(bytes, nullptr, -1);
+    int d = firstDifference(looped, driven);
+    if (d >= 0) {
+        WorldState live, headless;
+        loop(d + 1, &live, d);
+        drive(bytes, &headless, d);
+        ADD_FAILURE() << "step " << d << ": " << worldDifference(headless, live);
+    }
+    loopMicros = micros;
+    loopSleepUntil = sleep;
+}
+
+// Drawing a frame, in play or under the pause screen, draws no random number and changes nothing of the world.
+TEST_F(FirstLevelWindow, DrawingAFrameDrawsNoRandomNumberAndLeavesTheWorldAsItWas)
+{
+    SHOW_FPS = 1; // the frame-time graph too
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 400; i++) {
+        InputState in = {};
+        in.moveX = i > 40 && i < 260 ? 1 : i >= 300 ? -1 : 0;
+        in.jump = i % 50 < 15 ? 1u : 0u;
+        in.lookY = i >= 350 ? -1 : 0;
+        bytes.push_back(replayEncodeFrame(&in, false));
+    }
+    int frames = 0;
+    driveWorld(bytes, applyRecordedByte, [&](int step) {
+        if (step % 25 != 0)
+            return;
+        WorldState before = captureWorld();
+        uint64_t hash = worldHash();
+        RandCounter counter;
+        CURRENT_SCREEN = step % 50 == 0 ? SCREEN_PAUSE : 0;
+        if (CURRENT_SCREEN == SCREEN_PAUSE)
+            renderScreens();
+        else
+            render();
+        renderSwapBuffers();
+        CURRENT_SCREEN = 0;
+        EXPECT_EQ(counter.draws(), 0u) << "step " << step;
+        EXPECT_EQ(worldHash(), hash) << "step " << step << ": " << worldDifference(captureWorld(), before);
+        frames++;
+    });
+    EXPECT_EQ(frames, 16);
+    SHOW_FPS = 0;
 }

@@ -1,6 +1,8 @@
 // The entry-point table against a fake resolver, and the GL error reporters against a queue of codes.
 #include "render/gldevice.h"
 #include "rendertest.h"
+#include "shell/gamestate.h"
+#include "shell/log.h"
 #include "support/glrecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 // The image loader on small generated files: exact texels, which decoder a name picks, the failures and the
 // square resampling of pictures larger than MAX_TEXTURE_SIZE.
-#include "render/renderer.h"
+#include "render/image.h"
 #include "rendertest.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@ struct LoaderTest : ::testing::Test {
     {
         content = home.folder + "game/";
         makeFolders(content + "Content/");
-        ASSERT_TRUE(configSetBaseDirectory(content.c_str()));
+        ASSERT_TRUE(folderSetBaseDirectory(content.c_str()));
         GLDevice.maxTextureSize = 0; // no driver: the loader's own bound holds
     }
     void TearDown() override { release(); }

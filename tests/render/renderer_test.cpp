@@ -1,7 +1,9 @@
 // The renderer's GL call sequences against the recording device (no window), and the loading pictures'
 // alpha curves.
+#include "render/image.h"
 #include "render/renderer.h"
 #include "rendertest.h"
+#include "shell/log.h"
 #include "support/glrecorder.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,9 @@
 #include "render/display.h"
 #include "render/gldevice.h"
 #include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "support/gldriver.h"
 #include "support/pictures.h"
 

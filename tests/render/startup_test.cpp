@@ -4,6 +4,8 @@
 #include "content/writers.h"
 #include "render/renderer.h"
 #include "rendertest.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ struct StartupTest : ::testing::Test {
     {
         content = home.folder + "game/";
         makeFolders(content + "Content/0/");
-        ASSERT_TRUE(configSetBaseDirectory(content.c_str()));
+        ASSERT_TRUE(folderSetBaseDirectory(content.c_str()));
         home.writeConfig("FULLSCREEN = 0\nVSYNCH_FLAG = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\nDEBUG_FLAG = 1\n");
         const std::string c = content + "Content/";
         ASSERT_TRUE(writePng(c + "0/loading_background.png", 8, 8,

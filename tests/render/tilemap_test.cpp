@@ -5,6 +5,7 @@
 #include "render/renderer.h"
 #include "render/tilemap.h"
 #include "rendertest.h"
+#include "shell/gamestate.h"
 #include "support/glrecorder.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"

@@ -2,6 +2,8 @@
 // and when the buffer swap may pace the loop.
 #include "render/display.h"
 #include "rendertest.h"
+#include "shell/gamestate.h"
+#include "shell/log.h"
 
 #include <gtest/gtest.h>
 

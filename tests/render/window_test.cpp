@@ -1,7 +1,11 @@
 // A real window under Xvfb with Mesa: the context and its table, the fixed GL state read back as pixels,
 // the loading picture's frame, and refitting after a full-screen toggle or a new size.
+#include "render/image.h"
 #include "render/renderer.h"
 #include "rendertest.h"
+#include "shell/gamestate.h"
+#include "shell/limiter.h"
+#include "shell/log.h"
 
 #include <gtest/gtest.h>
 

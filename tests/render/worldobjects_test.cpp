@@ -549,7 +549,10 @@ TEST_F(DrawingFixture, LevelStartEmptiesTheRingsAndStartsTheTrailOver)
     dashLength = 9;
     timeInDash = 40;
     GIRL_DRAW_DASH = 1;
+    // As the level start clears them: the rings, then the camera's and the girl's own parts.
     clearImagesObject();
+    cameraLevelStart();
+    girlLevelStart();
     EXPECT_EQ(deadGirlIndex, 0);
     for (int i = 0; i < DEAD_GIRL_RING; i++) {
         EXPECT_EQ(deadGirlB[i].list, 0u) << i;

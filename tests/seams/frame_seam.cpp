@@ -15,7 +15,8 @@
 #include "render/tilemap.h"
 #include "render/worldobjects.h"
 #include "shell/config.h"
-#include "shell/mainloop.h"
+#include "shell/gamestate.h"
+#include "shell/limiter.h"
 #include "shell/replay.h"
 #include "support/glrecorder.h"
 

@@ -1,7 +1,10 @@
-// The main loop's dispatch per state and its frame limiter, with every pass and the clock replaced
-// by recorders. This program links the loop, the settings and the log alone.
+// The main loop's dispatch per state, its step and its frame limiter, with every pass and the clock replaced
+// by recorders. This program links the loop, its step, the limiter, the settings and the log alone.
+#include "game/mainloop.h"
 #include "shell/config.h"
-#include "shell/mainloop.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
+#include "shell/limiter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +18,7 @@
 #include <vector>
 
 // ---- recorders in place of the passes of the other subsystems ----
-int32_t TUTORIAL_FLAG = 0;
 int32_t CURRENT_FRAME = 0;
-int swapPacesLoop = 0;
 
 static std::vector<std::string> calls;
 static std::function<void(const std::string&)> onCall;

@@ -1,15 +1,22 @@
 // A recorded play replayed through the real main loop, input step and frame limiter, against a small
 // scripted world in place of the other subsystems: the world sees the same input at every step at
 // any replay speed, the limiter paces replays by the steps they run, and the debug replay key starts
-// a replay whose first byte meets the world's first step. This program links the loop, the input
-// step, the replay module, the settings and the log alone.
+// a replay whose first byte meets the world's first step. This program links the loop and its step, the
+// game's connections of the calls up from the ground, the input step, the replay module, the limiter, the
+// settings and the log alone.
+#include "game/hooks.h"
+#include "game/level.h"
+#include "game/mainloop.h"
 #include "shell/config.h"
 #include "shell/controller.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
+#include "shell/limiter.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "shell/replay.h"
 #include "world/agent.h"
+#include "world/passes.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -21,15 +28,10 @@
 #include <vector>
 
 // ---- the other subsystems, as recorders and a scripted world ----
-int32_t TUTORIAL_FLAG = 0;
-int32_t TUTORIAL_PLAYBACK = 0;
-int32_t CURRENT_SCREEN = 0;
 int32_t SELECT_INDEX = 0;
-int swapPacesLoop = 0;
 SDL_GameController* controller = nullptr;
 int32_t controllerInstance = 0;
 int32_t INPUT_TYPE = 0;
-int32_t vib[16];
 int32_t inCurButton[8];
 int32_t inOldButton[8];
 float CalibRange[512];
@@ -188,6 +190,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         configResetDefaults();
+        connectGameHooks();
         inputInit();
         ASSERT_NE(RawInput, nullptr);
         loopMicros = fakeMicros;

@@ -1,8 +1,9 @@
 // The folders and config.txt: the default file, each read rule, the written form and the folder rules.
 #include "shell/checkpoint.h"
 #include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "support/testhome.h"
 
 #include <gtest/gtest.h>

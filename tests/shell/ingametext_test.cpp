@@ -2,9 +2,10 @@
 // the string rules, the errors and what the slots hold after each.
 #include "content/writers.h"
 #include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/ingametext.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "support/testhome.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,11 @@ protected:
         freshHome();
         previousBase = baseDirectory();
         folder = std::string(getenv("HOME")) + "/game/";
-        ASSERT_TRUE(configSetBaseDirectory(folder.c_str()));
+        ASSERT_TRUE(folderSetBaseDirectory(folder.c_str()));
         for (const std::string& d : {folder, folder + "Content/", folder + "Content/Fonts/"})
             mkdir(d.c_str(), 0777);
     }
-    void TearDown() override { configSetBaseDirectory(previousBase.c_str()); }
+    void TearDown() override { folderSetBaseDirectory(previousBase.c_str()); }
     std::string file() const { return folder + "Content/Fonts/InGameText.txt"; }
     static std::string log() { return readFile(userDir() + "errorLog.txt"); }
     void writeTable(const std::vector<std::vector<std::string>>& lines) const
@@ -128,7 +129,7 @@ TEST_F(InGameText, TheDemoTextsReadWhole)
 {
     const char* build = getenv("QUORVANE_BUILD_DIR");
     ASSERT_NE(build, nullptr);
-    ASSERT_TRUE(configSetBaseDirectory((std::string(build) + "/").c_str()));
+    ASSERT_TRUE(folderSetBaseDirectory((std::string(build) + "/").c_str()));
     ASSERT_EQ(initInGameText(2), 0);
     EXPECT_EQ(errorRaised, 0);
     EXPECT_STREQ(bbTitle[0][0][0], "Blood badge 0");

@@ -3,11 +3,13 @@
 // request.
 #pragma once
 #include "frontend/screens.h"
+#include "game/hooks.h"
 #include "shell/config.h"
 #include "shell/controller.h"
+#include "shell/gamestate.h"
+#include "shell/hooks.h"
 #include "shell/input.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "shell/replay.h"
 #include "tutorial/tutorial.h"
 #include "world/agent.h"
@@ -116,7 +118,8 @@ inline void resetInputState()
     fakeRestoreAtStep = -1;
     stepCount = 0;
     inputReadController = fakePadRead;
-    inputCheckPoint = fakeCheckPoint;
+    connectGameHooks(); // the girl's state the recording reads
+    gameHooks.checkPoint = fakeCheckPoint;
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }

@@ -1,6 +1,8 @@
 // The input step with events pushed into SDL's queue: the auto-repeat, the merge of keyboard and
 // pad, text entry, focus loss, key commands, binding capture and the menu edges.
 #include "input_driver.h"
+#include "shell/gamestate.h"
+#include "shell/log.h"
 
 #include <set>
 #include <vector>

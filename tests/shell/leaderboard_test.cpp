@@ -2,10 +2,10 @@
 // file's bytes, replay names that are refused, damaged board files and reading an entry's replay back.
 #include "shell/checkpoint.h"
 #include "shell/config.h"
+#include "shell/folders.h"
 #include "shell/input.h"
 #include "shell/leaderboard.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "shell/replay.h"
 #include "support/testhome.h"
 

@@ -1,7 +1,8 @@
 // The error log's records and the crash trace.
 #include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "support/testhome.h"
 
 #include <fcntl.h>

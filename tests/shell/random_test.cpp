@@ -1,5 +1,6 @@
 // The random table, its rewind at a level start and the draw counter.
-#include "shell/level.h"
+#include "game/level.h"
+#include "shell/random.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/worldfixture.h"

@@ -1,6 +1,9 @@
 // The replay byte, the run-length code, the replay file and its refusals, the input dump, and the
 // recording and playback parts of the input step.
 #include "input_driver.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
+#include "shell/log.h"
 #include "support/testhome.h"
 
 #include <filesystem>

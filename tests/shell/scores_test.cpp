@@ -2,8 +2,9 @@
 // import of the older stats.bin, failed saves and the erase-all-data option.
 #include "shell/checkpoint.h"
 #include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "shell/scores.h"
 #include "support/testhome.h"
 

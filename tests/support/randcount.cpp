@@ -1,7 +1,6 @@
 // Counting the draws from the random table.
 #include "support/randcount.h"
-
-#include "shell/level.h"
+#include "shell/random.h"
 
 RandCounter::RandCounter() : start(INTERNAL_randDraws) {}
 void RandCounter::reset() { start = INTERNAL_randDraws; }

@@ -2,8 +2,9 @@
 #include "support/testhome.h"
 
 #include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 
 #include <sys/stat.h>
 

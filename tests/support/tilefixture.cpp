@@ -4,6 +4,7 @@
 #include "content/writers.h"
 #include "render/tilemap.h"
 #include "shell/config.h"
+#include "shell/folders.h"
 #include "shell/log.h"
 
 #include <cstdlib>
@@ -77,7 +78,7 @@ std::string useHomeAsContent()
     std::string root = getenv("HOME");
     if (root.empty() || root.back() != '/')
         root += "/";
-    configSetBaseDirectory(root.c_str());
+    folderSetBaseDirectory(root.c_str());
     return root;
 }
 

@@ -3,12 +3,9 @@
 
 #include "support/worldstate.h"
 
-#include "effects/hud.h"
-#include "effects/particle.h"
-#include "render/camera.h"
-#include "shell/input.h"
+#include "game/step.h"
+#include "shell/inputstate.h"
 #include "shell/replay.h"
-#include "world/registry.h"
 #include "world/snapshot.h"
 
 void applyRecordedByte(uint8_t byte) { replayDecodeFrame(byte, in_cur); }
@@ -19,11 +16,7 @@ void worldStep(uint8_t byte, InputApplier apply)
     aiCheckPointFunction();
     if (apply)
         apply(byte);
-    renderCamera();
-    aiDetermine();
-    aiExecute();
-    doParticleAi();
-    doHud();
+    simulationStep(false);
 }
 
 std::vector<uint64_t> driveWorld(const std::vector<uint8_t>& bytes, InputApplier apply,

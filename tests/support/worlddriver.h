@@ -10,7 +10,7 @@ using InputApplier = void (*)(uint8_t byte);
 void applyRecordedByte(uint8_t byte);
 
 // One step as the main loop plays it, with the input step replaced: the pending checkpoint request, the byte,
-// then the camera, the decide and act passes, the particles and the HUD logic.
+// then the game's own simulation step.
 void worldStep(uint8_t byte, InputApplier apply);
 
 // Runs one step per byte and returns worldHash() after each; afterStep, when given, sees the step number

@@ -2,6 +2,7 @@
 #include "support/worldfixture.h"
 
 #include "frontend/screens.h"
+#include "shell/gamestate.h"
 #include "tutorial/tutorial.h"
 
 #include <cstdlib>

@@ -1,27 +1,18 @@
-// The simulation state as a flat list of named values, so two runs can be compared step by step and a
-// difference reported by the field it is in. Add every new piece of simulation state to worldstate.cpp.
+// The simulation state as a flat list of named values, read from the game's own description of it
+// (world/state.h), so two runs can be compared step by step and a difference reported by the field it is in.
 #pragma once
+#include "world/state.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum WorldScope : uint8_t {
-    SCOPE_GLOBAL,        // Rindex, slow motion, score state
-    SCOPE_AIS,           // ais[index]
-    SCOPE_AIS_BACKUP,    // aisBackup[index]
-    SCOPE_AIS_PREBACKUP, // aisPreBackup[index]
-    SCOPE_CHECKPOINT,    // checkpointAI
-    SCOPE_DASHCHECKER,   // dashChecker
-    SCOPE_GIB,           // gibs[index]
-    SCOPE_TILE,          // mapGraphical[index]: the stain layer
-};
-
 struct WorldValue {
-    WorldScope scope;
+    const StateEntry* entry; // the global
+    int32_t index;           // its element or record
+    const AgentField* field; // the record's field, or null
     bool isFloat;
-    int32_t index;
-    const char* field; // static text
-    uint32_t bits;     // the value's bits (floats bit for bit; references as the id, -1 none, -2 checkpointAI)
+    uint32_t bits; // the value's bits (floats bit for bit; references as the id, -1 none, -2 checkpointAI)
 };
 
 struct WorldState {
@@ -33,4 +24,5 @@ WorldState captureWorld();
 uint64_t worldHash();
 // "" when equal; otherwise the first value that differs, e.g. "ais[3].x 1604.5, expected 1603".
 std::string worldDifference(const WorldState& got, const WorldState& expected);
+// A value's name and value: "ais[3].x 1604.5", "cameraPosition[1] 212", "mapGraphical[300] (tile 44,2) 201".
 std::string describeValue(const WorldValue& v);

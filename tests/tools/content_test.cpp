@@ -178,6 +178,8 @@ TEST(ContentTree, HoldsEveryFileTheGameReads)
         "Fonts/InGameText.txt",
         "Videos/tr_pageflip.ogv",
         "Videos/tr_pageback.ogv",
+        "Master Bank.bank",
+        "Master Bank.strings.bank",
     };
     for (int n = 1; n <= 8; n++)
         paths.push_back(fmt("Videos/cs_%d.ogv", n));

@@ -1,14 +1,18 @@
 // The determinism harness itself: the headless driver, the world hash and the report of a difference.
+#include "game/level.h"
+#include "render/camera.h"
+#include "render/posteffects.h"
 #include "render/tilemap.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
-#include "shell/level.h"
-#include "shell/mainloop.h"
+#include "shell/random.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/worlddriver.h"
 #include "support/worldfixture.h"
 #include "support/worldstate.h"
 #include "world/gib.h"
+#include "world/girl.h"
 #include "world/registry.h"
 
 #include <gtest/gtest.h>
@@ -117,9 +121,16 @@ TEST(Harness, DifferenceNamesTheFirstChangedValue)
         {"checkpointAI.frame 2, expected 0", [] { checkpointAI.frame = 2; }},
         {"gibs[5].angle 0.25, expected 0", [] { gibs[5].angle = 0.25f; }},
         {"mapGraphical[6] (tile 2,1) 306, expected 6", [] { tiles[6] = 306; }},
+        {"old_goX[2] 1, expected 0", [] { old_goX[2] = 1; }},
+        {"cameraVelocity[1] 3, expected 0", [] { cameraVelocity[1] = 3.0f; }},
+        {"EF_ripple_timer 0.5, expected 1", [] { EF_ripple_timer = 0.5f; }},
+        {"girlAI 2, expected 0", [] { girlAI = &ais[2]; }},
     };
     for (const Case& c : cases) {
         buildFixtureLevel(3, smallLevel());
+        girlLevelStart();
+        cameraLevelStart();
+        postEffectsLevelStart();
         setRandIndex(0);
         for (int i = 0; i < 8; i++)
             tiles[i] = i;

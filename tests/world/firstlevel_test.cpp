@@ -4,14 +4,16 @@
 #include "effects/hud.h"
 #include "effects/particle.h"
 #include "frontend/screens.h"
+#include "game/level.h"
+#include "game/step.h"
 #include "render/camera.h"
 #include "render/frames.h"
 #include "shell/config.h"
 #include "shell/controller.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
-#include "shell/level.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "shell/replay.h"
 #include "support/glrecorder.h"
 #include "support/testhome.h"
@@ -22,6 +24,7 @@
 #include "tutorial/tutorial.h"
 #include "world/girl.h"
 #include "world/objects.h"
+#include "world/passes.h"
 #include "world/registry.h"
 
 #include <SDL2/SDL.h>
@@ -88,7 +91,7 @@ struct FirstLevel : ::testing::Test {
         freshHome();
         loadDemoFrames();
         cellClear();
-        GLOBAL_SPEED = 1.0f;
+        girlLevelStart();
         TUTORIAL_FLAG = 0;
         EASY_FLAG = 0;
         CURRENT_SCREEN = 0;
@@ -179,7 +182,7 @@ struct KeyboardPlay : FirstLevel {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         inputInit();
-        ASSERT_TRUE(configSetBaseDirectory(buildDir().c_str()));
+        ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
         aiInit();
         ASSERT_EQ(errorRaised, 0) << "the demo's object files load";
     }
@@ -202,15 +205,11 @@ struct KeyboardPlay : FirstLevel {
         e.key.keysym.sym = inArray[slot];
         SDL_PushEvent(&e);
     }
-    // One pass of play or replay without the drawing: input, camera, the agents, particles and HUD logic.
+    // One pass of play or replay without the drawing: the input step, then the game's simulation step.
     static void step()
     {
         input();
-        renderCamera();
-        aiDetermine();
-        aiExecute();
-        doParticleAi();
-        doHud();
+        simulationStep(false);
     }
     void startPlay(int32_t state)
     {

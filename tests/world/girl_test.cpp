@@ -7,9 +7,9 @@
 #include "render/frames.h"
 #include "render/tilemap.h"
 #include "shell/controller.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
-#include "shell/level.h"
-#include "shell/mainloop.h"
+#include "shell/stats.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
@@ -55,14 +55,8 @@ struct GirlTest : ::testing::Test {
         clearFrames();
         GAME_STATE = GAME_STATE_PLAY;
         CURRENT_SCREEN = 0;
-        GLOBAL_SPEED = 1.0f;
-        GLOBAL_SPEED_TIMER = 0;
-        GIRL_INVINSIBLE = GIRL_ANIMDONE = 0;
-        THERE_IS_A_GUY_IN_THE_AIR = 0;
-        GIRL_POWER = 0;
-        for (int32_t& v : old_goX)
-            v = 0;
-        old_goX_index = 0;
+        girlLevelStart();
+        scoreLevelStart();
         *in_cur = InputState{};
         menuEscapeFlag = menuAcceptFlag = 0;
         for (int32_t& v : vib)

@@ -41,14 +41,12 @@ struct MotionTest : ::testing::Test {
     void SetUp() override
     {
         freshHome();
-        GLOBAL_SPEED = 1.0f;
-        GIRL_DRAW_DASH = 0;
+        girlLevelStart();
         cellClear();
     }
     void TearDown() override
     {
-        GLOBAL_SPEED = 1.0f;
-        GIRL_DRAW_DASH = 0;
+        girlLevelStart();
         clearFrames();
         cellClear();
         cleanupMap();

@@ -28,7 +28,7 @@ struct PlacementTest : ::testing::Test {
     {
         freshHome();
         cellClear();
-        GLOBAL_SPEED = 1.0f;
+        girlLevelStart();
         for (int32_t type : {AI_BOMBER, AI_STABBY, AI_GIRL}) {
             setFrames(type, AN_IDLE, {bodyFrame(frameBox(0, 15, -31, 0))});
             setFrames(type, FRAME_TALL, {bodyFrame(frameBox(0, 15, -63, 0))});
@@ -42,7 +42,7 @@ struct PlacementTest : ::testing::Test {
     }
     void TearDown() override
     {
-        GLOBAL_SPEED = 1.0f;
+        girlLevelStart();
         clearFrames();
         cellClear();
         cleanupMap();

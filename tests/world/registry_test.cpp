@@ -1,4 +1,5 @@
 // The cell grid, the kind lists and their walk, the neighbour blocks at the grid's border, and the math helpers.
+#include "world/passes.h"
 #include "world/registry.h"
 
 #include <gtest/gtest.h>

@@ -337,6 +337,18 @@ bool writeVideos(Writer& w)
     return true;
 }
 
+// The sound bank with its strings bank: every event the game looks up, with sounds made here.
+bool writeSounds(Writer& w)
+{
+    SoundBankData bank;
+    if (!gameSoundBank(bank)) {
+        w.error = "libvorbis could not encode the sound bank";
+        return false;
+    }
+    return writeSoundBank(w.path("Master Bank.bank").c_str(), w.path("Master Bank.strings.bank").c_str(), bank) ||
+        w.fail("Master Bank.bank");
+}
+
 } // namespace
 
 const std::vector<LevelSource>& demoLevels()
@@ -371,6 +383,7 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
         && writeFonts(w)                        // the TrueType copy, the bitmap font
         && writeTexts(w)                        // InGameText.txt
         && writeMenuPictures(w)                 // atlases and whole pages of both languages
+        && writeSounds(w)                       // the sound bank and its strings bank
         && (!options.videos || writeVideos(w)); // cut-scenes and page turns
     error = w.error;
     return ok;

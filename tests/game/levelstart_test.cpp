@@ -1,14 +1,15 @@
 // The level start: what it resets, what it keeps, and the counts it takes from the agents just built.
 #include "effects/score.h"
 #include "frontend/screens.h"
+#include "game/level.h"
 #include "render/camera.h"
 #include "render/posteffects.h"
 #include "shell/checkpoint.h"
-#include "shell/level.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "shell/replay.h"
 #include "shell/scores.h"
+#include "shell/stats.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
@@ -55,6 +56,19 @@ static void dirtyState()
     EF_ripple_size = 2.0f;
     EF_ripple_timer = 0.5f;
     EF_ripple_actual_pos[0] = EF_ripple_actual_pos[1] = 7.0f;
+    // What the girl's and the camera's steps keep between steps, left by an earlier play.
+    GIRL_INVINSIBLE = 30;
+    GIRL_DRAW_DASH = 1;
+    HurtPulse = 9;
+    for (int32_t& v : old_goX)
+        v = 1;
+    old_goX_index = 2;
+    girlOldHealth = 40;
+    cameraVelocity[0] = 5.0f;
+    cameraVelocity[1] = -3.0f;
+    cameraLookTime = 4;
+    dashLength = 9;
+    timeInDash = 40;
     for (int32_t& f : CHECKPOINT_FILES)
         f = 1; // every level has a checkpoint file, so loadObjects resumes wherever it may
     titleScreenPos = 0.0f;
@@ -116,6 +130,12 @@ TEST(LevelStart, ResetsAndKeepsByCase)
         EXPECT_EQ(EF_ripple_timer, 1.0f);
         EXPECT_EQ(EF_ripple_actual_pos[0], 0.0f);
         EXPECT_EQ(EF_ripple_actual_pos[1], 0.0f);
+        // Nothing of the earlier play carries into the level, so a replay begins where its play began.
+        EXPECT_EQ(GIRL_INVINSIBLE + GIRL_DRAW_DASH + HurtPulse + old_goX_index + girlOldHealth, 0);
+        EXPECT_EQ(old_goX[0] | old_goX[1] | old_goX[2] | old_goX[3], 0);
+        EXPECT_EQ(cameraVelocity[0], 0.0f);
+        EXPECT_EQ(cameraVelocity[1], 0.0f);
+        EXPECT_EQ(cameraLookTime + dashLength + timeInDash, 0);
         if (c.state == GAME_STATE_REPLAY) {
             EXPECT_EQ(RawInputStep, 0);
             EXPECT_EQ(RawInputLevel, 9);

@@ -1,6 +1,8 @@
 // The program's entry: start-up, the main loop, shut-down. It takes no command-line arguments.
-#include "shell/mainloop.h"
-#include "shell/startup.h"
+#include "game/mainloop.h"
+#include "game/startup.h"
+#include "shell/gamestate.h"
+#include "shell/log.h"
 
 #include <SDL2/SDL.h>
 

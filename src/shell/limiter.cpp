@@ -1,27 +1,13 @@
-// The main loop: dispatch on the game state, the extra step of FORCE_30FPS and the frame limiter.
-#include "shell/mainloop.h"
+// The frame limiter: each pass lasts its target, measured in microseconds, with the sixths of a millisecond
+// carried; the ring of pass times; the frame-time dump.
+#include "shell/limiter.h"
 
-#include "audio/sound.h"
-#include "effects/hud.h"
-#include "effects/particle.h"
-#include "frontend/screens.h"
-#include "render/camera.h"
-#include "render/display.h"
-#include "render/frame.h"
 #include "shell/config.h"
-#include "shell/input.h"
 #include "shell/log.h"
-#include "shell/replay.h"
-#include "tutorial/tutorial.h"
-#include "world/registry.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-
-int32_t GAME_STATE = GAME_STATE_MENU;
-int32_t CURRENT_LEVEL = 0;
-int32_t REPLAY_SPEED = 1;
 
 int32_t MS_LIMIT = 27;
 uint32_t oldTime = 0;
@@ -31,6 +17,7 @@ int32_t ms[256];
 uint8_t msIndex = 0;
 int32_t tmpWAIT_DELAY = 0;
 int32_t FRAMES_MS_OVERFLOW = 0;
+int swapPacesLoop = 0;
 
 static uint64_t monotonicMicros()
 {
@@ -54,99 +41,19 @@ uint64_t passEndUs = 0;
 // The end of the last wait, or 0 when the last pass did not wait.
 static uint64_t lastDeadline = 0;
 
-// One simulation step of play or of a lesson, without drawing.
-static void playStep(bool tutorial)
-{
-    input();
-    renderCamera(); // the camera runs before the agents decide, so it follows last step's positions
-    if (tutorial) {
-        tutAiDetermine();
-        tutAiExecute();
-    } else {
-        aiDetermine();
-        aiExecute();
-    }
-    doParticleAi();
-    doHud();
-}
-
-// The extra step of FORCE_30FPS; returns whether it ran a step.
-static bool extraStep()
-{
-    if (GAME_STATE == GAME_STATE_MENU) {
-        input();
-        updateScreens();
-        return true;
-    }
-    if (TUTORIAL_FLAG || GAME_STATE == GAME_STATE_PLAY) {
-        playStep(TUTORIAL_FLAG != 0);
-        sndUpdate();
-        return true;
-    }
-    return false; // a replay runs no extra step
-}
-
-// The main step; returns whether it drew a frame.
-static bool mainStep()
-{
-    if (GAME_STATE == GAME_STATE_MENU) {
-        input();
-        updateScreens();
-        renderScreens();
-        renderSwapBuffers();
-        sndUpdate();
-        return true;
-    }
-    if (TUTORIAL_FLAG) {
-        playStep(true);
-        bool drawn = false;
-        if (TUTORIAL_FLAG) { // a lesson that ended during its step draws nothing
-            render();
-            tutRender();
-            renderSwapBuffers();
-            drawn = true;
-        }
-        sndUpdate();
-        return drawn;
-    }
-    if (GAME_STATE == GAME_STATE_PLAY) {
-        playStep(false);
-        render();
-        renderSwapBuffers();
-        sndUpdate();
-        return true;
-    }
-    if (GAME_STATE == GAME_STATE_REPLAY) {
-        playStep(false);
-        bool drawn = false;
-        if (REPLAY_SPEED > 0 && CURRENT_FRAME % REPLAY_SPEED == 0) {
-            render();
-            renderSwapBuffers();
-            drawn = true;
-        }
-        sndUpdate();
-        return drawn;
-    }
-    return false;
-}
-
-void mainLoopPass()
+void limiterPassStart()
 {
     // A pass that follows a wait begins at that wait's deadline rather than when the sleep
     // returned, so the sleep's own lateness is taken off this pass instead of adding up.
     uint64_t t = loopMicros();
     passStartUs = lastDeadline && t >= lastDeadline && t - lastDeadline < 2000 ? lastDeadline : t;
     oldTime = (uint32_t)(passStartUs / 1000);
-    int steps = 1;
-    if (FORCE_30FPS && extraStep())
-        steps = 2;
-    // The state is read again: the extra step may have changed it.
-    bool replay = GAME_STATE == GAME_STATE_REPLAY && !TUTORIAL_FLAG;
-    bool drawn = mainStep();
+}
+
+void limiterWorkDone()
+{
     passEndUs = loopMicros();
     now = (uint32_t)(passEndUs / 1000);
-    // A replay pass that draws nothing is not paced, so REPLAY_SPEED really speeds playback up.
-    waitlimit(steps, drawn || !replay);
 }
 
 uint64_t waitlimit(int steps, bool drawn)

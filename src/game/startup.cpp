@@ -1,25 +1,25 @@
 // Start-up and shut-down, in the order that matters.
-#include "shell/startup.h"
+#include "game/startup.h"
 
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "frontend/screens.h"
+#include "game/hooks.h"
 #include "render/renderer.h"
 #include "shell/checkpoint.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
 #include "shell/log.h"
-#include "shell/mainloop.h"
 #include "shell/scores.h"
 #include "tutorial/tutorial.h"
 #include "world/objects.h"
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
-
 void init()
 {
     GAME_STATE = GAME_STATE_MENU;
+    connectGameHooks(); // before anything below can press a key or start a level
 
     // Controller mappings from the working folder; a missing file leaves SDL's own mappings.
     SDL_RWops* db = SDL_RWFromFile("gamecontrollerdb.txt", "rb");
@@ -59,12 +59,4 @@ void cleanup()
     aiCleanup();
     screensCleanup();
     tutorialCleanup();
-}
-
-int shellExitStatus() { return errorRaised ? 1 : 0; }
-
-void shellQuitNow()
-{
-    SDL_Quit();
-    exit(shellExitStatus());
 }

@@ -1,0 +1,22 @@
+// The calls that go up from below: the ground and the subsystems call into parts they may not include (the
+// renderer's window, the world, the screens and the program's level start) through these entries. The
+// program's start-up points each at the real function (game/hooks.cpp); until then each does nothing, so the
+// ground runs, and is tested, on its own.
+#pragma once
+#include <cstdint>
+
+struct GameHooks {
+    // The input step.
+    void (*windowFocused)();       // the window got the focus back: refit the viewport
+    void (*swapIntervalChanged)(); // the debug key switched VSYNCH_FLAG
+    void (*toggleFullScreen)();    // F10
+    int32_t (*checkPoint)();       // carries out the pending checkpoint request; 1 after a restore
+    bool (*debugReplayAllowed)();  // the current screen is the one the debug replay key works on
+    // The recording.
+    bool (*girlDead)();       // a dead girl's continue press is what the restore mark records
+    bool (*levelClockRuns)(); // the girl has left her title pose and her appearance: the step clocks run
+    // The level start (game/level.cpp), for the screens, the lessons, the checkpoint request and the debug
+    // replay key, which start levels from below it.
+    void (*startLevel)(int level, int reload);
+};
+extern GameHooks gameHooks;

@@ -1,0 +1,11 @@
+// The per-step passes over the agents: every kind decides, then every kind acts, in the fixed order of kinds.
+#pragma once
+
+#include "world/agent.h"
+
+// Walks the kind list of `type`, calling fn on each agent. The next agent is read after the call, so fn may
+// take its own agent or the one after it out of the lists.
+void aiWalkKind(int type, void (*fn)(AiAgent*));
+
+void aiDetermine();
+void aiExecute();

@@ -1,0 +1,348 @@
+// The simulation's state, described once. A new field of AiAgent gets its row in AGENT_FIELDS at its place in
+// the record; a module's new step state gets its row in that module's list below, and a module with step state
+// of its own gets a list and a line in STATE_MODULES.
+#include "world/state.h"
+
+#include "effects/score.h"
+#include "render/camera.h"
+#include "render/posteffects.h"
+#include "render/tilemap.h"
+#include "shell/random.h"
+#include "world/gib.h"
+#include "world/girl.h"
+#include "world/registry.h"
+#include "world/snapshot.h"
+
+#include <cstddef>
+#include <type_traits>
+
+namespace {
+
+template <class T>
+constexpr AgentField fieldRow(const char* name, size_t offset, FieldKind kind, uint8_t use)
+{
+    constexpr bool isI32 = std::is_same_v<T, int32_t>;
+    bool fits = kind == FIELD_F32 ? std::is_same_v<T, float>
+        : kind == FIELD_AGENT     ? std::is_same_v<T, AiAgent*>
+        : kind == FIELD_LIST      ? std::is_same_v<T, int32_t*>
+        : kind == FIELD_SPARE     ? isI32 && use == 0
+                                  : isI32;
+    if (!fits)
+        throw "the row's kind does not match the field's type"; // stops the build: the table is constant
+    return AgentField{name, static_cast<uint32_t>(offset), static_cast<uint32_t>(sizeof(T)), kind, use};
+}
+
+} // namespace
+
+#define FIELD_ROW(f, kind, use)                                                                                        \
+    fieldRow<std::remove_reference_t<decltype(static_cast<AiAgent*>(nullptr)->f)>>(#f, offsetof(AiAgent, f), kind, use)
+#define I32(f) FIELD_ROW(f, FIELD_I32, FIELD_STEP | FIELD_CHECKPOINT)
+#define F32(f) FIELD_ROW(f, FIELD_F32, FIELD_STEP | FIELD_CHECKPOINT)
+#define BYTE(f) FIELD_ROW(f, FIELD_BYTE, FIELD_STEP | FIELD_CHECKPOINT)
+#define AGENT(f) FIELD_ROW(f, FIELD_AGENT, FIELD_STEP | FIELD_CHECKPOINT)
+// Step state the checkpoint payload leaves out: after a load these keep the values of the level's start.
+#define I32_NOT_STORED(f) FIELD_ROW(f, FIELD_I32, FIELD_STEP)
+#define F32_NOT_STORED(f) FIELD_ROW(f, FIELD_F32, FIELD_STEP)
+#define AGENT_NOT_STORED(f) FIELD_ROW(f, FIELD_AGENT, FIELD_STEP)
+
+constexpr AgentField AGENT_FIELDS[] = {
+    BYTE(active),
+    I32(id),
+    I32(type),
+    FIELD_ROW(spare, FIELD_SPARE, 0),
+    AGENT(impaledOn),
+    F32(x),
+    F32(y),
+    F32_NOT_STORED(prevX),
+    F32_NOT_STORED(prevY),
+    // The list links and the cell are compared: the order of a cell's list is the order of every neighbour
+    // search.
+    AGENT_NOT_STORED(typeNext),
+    AGENT_NOT_STORED(typePrev),
+    AGENT_NOT_STORED(cellNext),
+    AGENT_NOT_STORED(cellPrev),
+    I32_NOT_STORED(cellX),
+    I32_NOT_STORED(cellY),
+    F32(vx),
+    F32(vy),
+    F32_NOT_STORED(prevVx),
+    F32_NOT_STORED(prevVy),
+    F32_NOT_STORED(angle),
+    F32_NOT_STORED(jumpCut),
+    // Built afresh within a step or a drawn frame (the drawing threads its visible list through it), so it says
+    // nothing about the world between steps.
+    FIELD_ROW(scratchNext, FIELD_AGENT, 0),
+    FIELD_ROW(pathX, FIELD_LIST, 0),
+    FIELD_ROW(pathY, FIELD_LIST, 0),
+    AGENT(standingOn), // the checkpoint payload keeps it before pathIndex, though the record has it after pathLen
+    I32(pathIndex),
+    I32_NOT_STORED(pathLen),
+    I32(param),
+    F32(maxSpeed),
+    F32(accel),
+    F32(decel),
+    F32(iceAccel),
+    F32(slideDecel),
+    F32(maxRiseSpeed),
+    F32(knockSpeed),
+    F32(jumpSpeed),
+    F32(maxFallSpeed),
+    F32(riseGravity),
+    F32(damping),
+    I32(hitFrom),
+    I32(kickPush),
+    I32(hitState),
+    I32(dropFrames),
+    I32(stunTimer),
+    I32(hurtTimer),
+    F32(hitX),
+    F32(hitY),
+    F32(hitVx),
+    F32(hitVy),
+    I32(hitCount),
+    I32_NOT_STORED(dashMeter),
+    AGENT_NOT_STORED(touchedSaw),
+    BYTE(inAir),
+    I32(jumpHold),
+    I32(health),
+    I32(inputX),
+    I32(inputY),
+    BYTE(inputAttack),
+    BYTE(inputJump),
+    BYTE(attackQueued),
+    BYTE(jumpStarted),
+    I32(moveX),
+    I32(moveY),
+    I32(attackHeld),
+    I32(jumpFrames),
+    I32(prevMoveX),
+    I32(prevMoveY),
+    I32(prevAttackHeld),
+    I32(prevJumpFrames),
+    I32(aiState),
+    I32(aiCounter),
+    I32(continueRequest),
+    I32(action),
+    I32(facingRight),
+    I32(frame),
+    I32(frameTick),
+    F32(frameTimer),
+    BYTE(lowCeiling),
+    BYTE(touchCeiling),
+    BYTE(inCeiling),
+    BYTE(touchLeft),
+    BYTE(inLeft),
+    BYTE(touchRight),
+    BYTE(inRight),
+    BYTE(onFloor),
+    BYTE(inFloor),
+    BYTE(canWallSlide),
+    BYTE(cornerSolid[0]),
+    BYTE(cornerSolid[1]),
+    BYTE(cornerSolid[2]),
+    BYTE(cornerSolid[3]),
+    BYTE(floorLeft),
+    BYTE(floorRight),
+    BYTE(onIce),
+    BYTE(spikeLeft),
+    BYTE(spikeRight),
+    BYTE(spikeAbove),
+    BYTE(spikeBelow),
+    BYTE(prevCollision[0]),
+    BYTE(prevCollision[1]),
+    BYTE(prevCollision[2]),
+    BYTE(prevCollision[3]),
+    BYTE(prevCollision[4]),
+    BYTE(prevCollision[5]),
+    BYTE(prevCollision[6]),
+    BYTE(prevCollision[7]),
+    BYTE(prevCollision[8]),
+    BYTE(prevCollision[9]),
+    F32_NOT_STORED(spikeVx),
+    F32_NOT_STORED(spikeVy),
+    I32_NOT_STORED(chainCount),
+    I32_NOT_STORED(dropHitCount),
+    I32_NOT_STORED(scorePoints),
+    I32_NOT_STORED(comboCount),
+    F32_NOT_STORED(comboPulse),
+    F32_NOT_STORED(ringBlockTime),
+    I32_NOT_STORED(scoreTimer),
+    I32_NOT_STORED(ringClear),
+    I32_NOT_STORED(juggled),
+    I32_NOT_STORED(inKindList),
+};
+const int32_t AGENT_FIELD_COUNT = static_cast<int32_t>(sizeof AGENT_FIELDS / sizeof AGENT_FIELDS[0]);
+static_assert(agentFieldsCover(AGENT_FIELDS, sizeof AGENT_FIELDS / sizeof AGENT_FIELDS[0], sizeof(AiAgent)),
+              "every field of AiAgent needs its row in AGENT_FIELDS, at its place in the record");
+
+#undef FIELD_ROW
+#undef I32
+#undef F32
+#undef BYTE
+#undef AGENT
+#undef I32_NOT_STORED
+#undef F32_NOT_STORED
+#undef AGENT_NOT_STORED
+
+int32_t agentCheckpointRecordSize()
+{
+    int32_t size = 0;
+    for (const AgentField& f : AGENT_FIELDS)
+        if (f.use & FIELD_CHECKPOINT)
+            size += checkpointFieldSize(f.kind);
+    return size;
+}
+
+int32_t agentRefId(const AiAgent* r)
+{
+    if (!r)
+        return -1;
+    if (r == &checkpointAI)
+        return -2;
+    if (ais && r >= ais && r < ais + objLenCURRENT_LEVEL)
+        return static_cast<int32_t>(r - ais);
+    if (r >= gibs && r < gibs + MAX_GIBS)
+        return -100 - static_cast<int32_t>(r - gibs);
+    return -3;
+}
+
+// ---- each module's step state ----
+
+namespace {
+
+constexpr StateEntry value(const char* name, const int32_t& v) { return {name, STATE_I32, &v, 1, nullptr}; }
+constexpr StateEntry value(const char* name, const float& v) { return {name, STATE_F32, &v, 1, nullptr}; }
+constexpr StateEntry value(const char* name, const uint8_t& v) { return {name, STATE_U8, &v, 1, nullptr}; }
+// Only a pointer global itself: an array of records must not decay into a pointer to a temporary.
+template <class T, std::enable_if_t<std::is_same_v<T, AiAgent*>, int> = 0>
+constexpr StateEntry value(const char* name, const T& v)
+{
+    return {name, STATE_AGENT, &v, 1, nullptr};
+}
+constexpr StateEntry value(const char* name, const AiAgent& v) { return {name, STATE_RECORDS, &v, 1, nullptr}; }
+template <size_t N>
+constexpr StateEntry value(const char* name, const int32_t (&v)[N])
+{
+    return {name, STATE_I32, v, static_cast<int32_t>(N), nullptr};
+}
+template <size_t N>
+constexpr StateEntry value(const char* name, const float (&v)[N])
+{
+    return {name, STATE_F32, v, static_cast<int32_t>(N), nullptr};
+}
+template <size_t N>
+constexpr StateEntry value(const char* name, AiAgent* const (&v)[N])
+{
+    return {name, STATE_AGENT, v, static_cast<int32_t>(N), nullptr};
+}
+template <size_t N>
+constexpr StateEntry value(const char* name, const AiAgent (&v)[N])
+{
+    return {name, STATE_RECORDS, v, static_cast<int32_t>(N), nullptr};
+}
+// The global named as written.
+#define STATE(v) value(#v, v)
+
+// One of the level's arrays of objLenCURRENT_LEVEL records.
+template <AiAgent* const* records>
+const void* levelRecords(int32_t* n)
+{
+    *n = objLenCURRENT_LEVEL;
+    return *records;
+}
+
+const StateEntry RANDOM[] = {STATE(Rindex)};
+
+const StateEntry SLOW_MOTION[] = {STATE(GLOBAL_SPEED), STATE(GLOBAL_SPEED_TIMER), STATE(GLOBAL_ACCEL)};
+
+// What the girl's step keeps between steps outside her record.
+const StateEntry GIRL[] = {
+    STATE(GIRL_DRAW_DASH),       STATE(GIRL_INVINSIBLE), STATE(GIRL_ANIMDONE),
+    STATE(GIRL_SHOW_CP_BLOCKED), STATE(HurtPulse),       STATE(THERE_IS_A_GUY_IN_THE_AIR),
+    STATE(girlOldHealth),        STATE(old_goX_index),   STATE(old_goX),
+};
+
+// The camera step's simulation fields: the enemies read timeInDash, the power motes home in on the view.
+const StateEntry CAMERA[] = {
+    STATE(timeInDash),
+    STATE(dashLength),
+    STATE(dashIndex),
+    STATE(cameraPosition),
+    STATE(cameraPrePosition),
+    STATE(cameraVelocity),
+    STATE(cameraLookHorDistance),
+    STATE(cameraLookVertDistance),
+    STATE(camRstXVal),
+    STATE(camRstYVal),
+    STATE(cameraLookTime),
+    STATE(girlAIOldAction),
+};
+
+// The screen-effect clocks and positions the world reads: the stretch rides the ripple, the checkpoint commit
+// moves the marker to the ring.
+const StateEntry SCREEN_EFFECTS[] = {
+    STATE(EF_ripple_timer), STATE(EF_ripple_size),     STATE(EF_ripple_actual_pos),
+    STATE(EF_ring_timer),   STATE(EF_ring_actual_pos),
+};
+
+const StateEntry SCORE[] = {STATE(CURRENT_SCORE), STATE(GIRL_POWER)};
+
+const StateEntry SNAPSHOTS[] = {STATE(PreBackup_CURRENT_SCORE), STATE(Backup_CURRENT_SCORE)};
+
+// The kind lists' heads: their order is the order every kind's agents act in.
+const StateEntry REGISTRY[] = {
+    STATE(aiTypeHead),
+    {"AttackNum", STATE_I32, nullptr, 0,
+     [](int32_t* n) -> const void* {
+         *n = objLenCURRENT_LEVEL;
+         return AttackNum;
+     }},
+};
+
+const StateEntry AGENTS[] = {
+    STATE(objLenCURRENT_LEVEL),
+    STATE(girlAI),
+    {"ais", STATE_RECORDS, nullptr, 0, levelRecords<&ais>},
+    {"aisBackup", STATE_RECORDS, nullptr, 0, levelRecords<&aisBackup>},
+    {"aisPreBackup", STATE_RECORDS, nullptr, 0, levelRecords<&aisPreBackup>},
+    STATE(checkpointAI),
+    STATE(dashChecker),
+};
+
+const StateEntry GIBS[] = {STATE(gibs)};
+
+// The tile picture layer, which blood stains raise.
+const StateEntry STAINS[] = {
+    {"mapGraphical", STATE_I32, nullptr, 0,
+     [](int32_t* n) -> const void* {
+         *n = mapGraphical && TILEMAP_X > 0 && TILEMAP_Y > 0 ? TILEMAP_X * TILEMAP_Y : 0;
+         return mapGraphical;
+     }},
+};
+
+#undef STATE
+
+template <size_t N>
+constexpr StateModule module(const char* name, const StateEntry (&entries)[N])
+{
+    return {name, entries, static_cast<int32_t>(N)};
+}
+
+} // namespace
+
+// Later issues add theirs here: the particle pools, the score pop-ups and power motes, the EF_ clocks the world
+// comes to read, and the lesson's state.
+const StateModule STATE_MODULES[] = {
+    module("random", RANDOM),
+    module("slow motion", SLOW_MOTION),
+    module("girl", GIRL),
+    module("camera", CAMERA),
+    module("screen effects", SCREEN_EFFECTS),
+    module("score", SCORE),
+    module("snapshots", SNAPSHOTS),
+    module("registry", REGISTRY),
+    module("agents", AGENTS),
+    module("gibs", GIBS),
+    module("stains", STAINS),
+};
+const int32_t STATE_MODULE_COUNT = static_cast<int32_t>(sizeof STATE_MODULES / sizeof STATE_MODULES[0]);
