@@ -3,8 +3,6 @@
 #include "support/allocationcount.h"
 #include "support/soundfixture.h"
 
-#include "audio/srinternal.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -372,38 +370,6 @@ bool pullUntil(Pred pred, std::vector<float>* all = nullptr)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
-}
-
-// Every stream being filled holds at least this many decoded frames, or has reached its end (waiting at most
-// a few seconds, so a stream thread that never fills fails the test instead of hanging it).
-void waitForStreamsAhead(uint64_t frames)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
-        bool ahead = true;
-        {
-            std::lock_guard<std::mutex> lock(srRt.streamMutex);
-            for (const SrStream& s : srRt.streams)
-                if (s.used && s.produce && !s.eof.load() && s.writePos.load() - s.readPos.load() < frames)
-                    ahead = false;
-        }
-        if (ahead || std::chrono::steady_clock::now() > deadline)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-// Pulls block by block, each only once the stream thread is a block ahead, so a slow machine or a
-// sanitizer build plays the same mix (frames not decoded yet would play as silence).
-std::vector<float> pacedPull(unsigned frames)
-{
-    std::vector<float> all;
-    for (unsigned done = 0; done < frames; done += 1024) {
-        waitForStreamsAhead(1024);
-        std::vector<float> b = capturePull(std::min(1024u, frames - done));
-        all.insert(all.end(), b.begin(), b.end());
-    }
-    return all;
 }
 
 bool hasSound(const std::vector<float>& b)

@@ -1,11 +1,16 @@
 // Sound test fixtures.
 #include "support/soundfixture.h"
 
+#include "audio/srinternal.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -152,4 +157,34 @@ const SoundBankData& cachedGameBank()
     static bool made = gameSoundBank(bank);
     EXPECT_TRUE(made);
     return bank;
+}
+
+// Every stream being filled holds at least this many decoded frames, or has reached its end (waiting at most
+// a few seconds, so a stream thread that never fills fails the test instead of hanging it).
+static void waitForStreamsAhead(uint64_t frames)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        bool ahead = true;
+        {
+            std::lock_guard<std::mutex> lock(srRt.streamMutex);
+            for (const SrStream& s : srRt.streams)
+                if (s.used && s.produce && !s.eof.load() && s.writePos.load() - s.readPos.load() < frames)
+                    ahead = false;
+        }
+        if (ahead || std::chrono::steady_clock::now() > deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::vector<float> pacedPull(unsigned frames)
+{
+    std::vector<float> all;
+    for (unsigned done = 0; done < frames; done += 1024) {
+        waitForStreamsAhead(1024);
+        std::vector<float> b = capturePull(std::min(1024u, frames - done));
+        all.insert(all.end(), b.begin(), b.end());
+    }
+    return all;
 }

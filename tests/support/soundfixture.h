@@ -12,6 +12,9 @@
 extern const SrOutputDesc captureOutput;
 // Interleaved stereo frames of the mix.
 std::vector<float> capturePull(unsigned frames);
+// Pulls block by block, each only once every stream being filled is a block ahead (or at its end), so a
+// slow machine or a sanitizer build hears the same mix as a fast one.
+std::vector<float> pacedPull(unsigned frames);
 // The same into the caller's buffer of 2 x frames floats.
 void captureMix(float* out, unsigned frames);
 
