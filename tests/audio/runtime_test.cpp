@@ -372,19 +372,6 @@ bool pullUntil(Pred pred, std::vector<float>* all = nullptr)
     return false;
 }
 
-// Pulls at about seven times real time, block by block, so the stream thread keeps ahead even in the
-// sanitizer builds (frames it has not decoded yet would play as silence).
-std::vector<float> pacedPull(unsigned frames)
-{
-    std::vector<float> all;
-    for (unsigned done = 0; done < frames; done += 1024) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        std::vector<float> b = capturePull(std::min(1024u, frames - done));
-        all.insert(all.end(), b.begin(), b.end());
-    }
-    return all;
-}
-
 bool hasSound(const std::vector<float>& b)
 {
     for (float v : b)
@@ -472,6 +459,9 @@ TEST_F(Runtime, StreamedClipLoopsAndRestartsFromItsStart)
         EXPECT_NEAR(toneLevel(later, 2, 0, 500, RATE, 12000 * k, 12000 * k + 9600), 0.5, 0.03) << "quarter " << k;
     ASSERT_EQ(srInstanceStart(i), SR_OK);
     ASSERT_TRUE(pullUntil(hasSound));
+    // The restart empties the ring: let the stream thread fill it ahead before pulling faster than real time
+    // (a loaded machine under ThreadSanitizer decodes slower than the test pulls).
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_NEAR(toneLevel(pacedPull(9600), 2, 0, 500, RATE, 0, 9600), 0.5, 0.03);
     ASSERT_EQ(srInstanceStop(i, SR_STOP_FADE), SR_OK);
     capturePull(9600 + 1024);
