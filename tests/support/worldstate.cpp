@@ -74,3 +74,11 @@ std::string worldDifference(const WorldState& got, const WorldState& expected)
             std::to_string(expected.values.size());
     return "";
 }
+
+std::string firstHashDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        if (a[i] != b[i])
+            return "step " + std::to_string(i);
+    return a.size() == b.size() ? "" : "lengths differ";
+}

@@ -43,14 +43,6 @@ std::vector<uint8_t> someBytes(int n, int salt)
     return b;
 }
 
-std::string firstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
-{
-    for (size_t i = 0; i < a.size() && i < b.size(); i++)
-        if (a[i] != b[i])
-            return "step " + std::to_string(i);
-    return a.size() == b.size() ? "" : "lengths differ";
-}
-
 } // namespace
 
 TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep)
@@ -75,14 +67,14 @@ TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep)
             ADD_FAILURE() << "step " << s << ": " << d;
         }
     });
-    EXPECT_EQ(firstDifference(a, b), "");
+    EXPECT_EQ(firstHashDifference(a, b), "");
 
     // Other input gives another world, and the report names the field.
     startLevel(3, 1);
     std::vector<uint8_t> other = bytes;
     other[10] = static_cast<uint8_t>(other[10] + 1);
     std::vector<uint64_t> c = driveWorld(other, moveGirl);
-    EXPECT_EQ(firstDifference(a, c), "step 10");
+    EXPECT_EQ(firstHashDifference(a, c), "step 10");
     std::string d = worldDifference(captureWorld(), first.back());
     EXPECT_EQ(d.rfind("ais[0].x ", 0), 0u) << d;
 }

@@ -7,7 +7,6 @@
 #include "game/level.h"
 #include "game/step.h"
 #include "render/camera.h"
-#include "render/frames.h"
 #include "shell/config.h"
 #include "shell/controller.h"
 #include "shell/folders.h"
@@ -15,7 +14,6 @@
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/replay.h"
-#include "support/glrecorder.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
 #include "support/worlddriver.h"
@@ -37,27 +35,6 @@
 #include <vector>
 
 namespace {
-
-std::string buildDir()
-{
-    const char* b = getenv("QUORVANE_BUILD_DIR");
-    return b ? std::string(b) + "/" : std::string("./");
-}
-
-// The demo's frame table, compiled once through the recording GLDevice (no window is needed).
-void loadDemoFrames()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    glRecorderInstall();
-    std::string path = buildDir() + "Content/frameData.bin";
-    ASSERT_TRUE(fileExists(path)) << "the build writes the demo content beside the game";
-    ASSERT_TRUE(frameTableLoad(path.c_str()));
-    glTrace.clear();
-    glTrace.shrink_to_fit();
-    loaded = true;
-}
 
 // The first step at which two runs differ, or -1.
 int firstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
@@ -86,17 +63,7 @@ std::vector<InputState> scriptedInput(int n)
 }
 
 struct FirstLevel : ::testing::Test {
-    void SetUp() override
-    {
-        freshHome();
-        loadDemoFrames();
-        cellClear();
-        girlLevelStart();
-        TUTORIAL_FLAG = 0;
-        EASY_FLAG = 0;
-        CURRENT_SCREEN = 0;
-        *in_cur = InputState{};
-    }
+    void SetUp() override { resetForDemoPlay(); }
     void TearDown() override
     {
         cellClear();
