@@ -1,4 +1,5 @@
-// Sound. Until the sound issue lands these entry points do nothing.
+// Sound. Until the sound issue lands these entry points do nothing; sndStartSound only shows its request to
+// the hook.
 #include "audio/sound.h"
 
 int32_t playSound[SOUND_IDS];
@@ -6,5 +7,12 @@ int32_t playSound[SOUND_IDS];
 void sndInit() {}
 void sndUpdate() {}
 void sndCleanup() {}
-int sndStartSound(int id, AiAgent*) { return id; }
+void (*sndStartSoundHook)(int, AiAgent*) = nullptr;
+
+int sndStartSound(int id, AiAgent* source)
+{
+    if (sndStartSoundHook)
+        sndStartSoundHook(id, source);
+    return id;
+}
 void loadMusic(int) {}
