@@ -123,7 +123,8 @@ void collide(ParticleBit* b, int32_t slot, const Blood& k, int32_t nx, int32_t n
 {
     const float vx = b->vx, vy = b->vy;
     const float length = std::sqrt(vx * vx + vy * vy);
-    const float dx = vx / length, dy = vy / length;
+    // A velocity too small to square has no direction: the march then stands still.
+    const float dx = length > 0.0f ? vx / length : 0.0f, dy = length > 0.0f ? vy / length : 0.0f;
     float px = b->x, py = b->y;
     int32_t cq = nx >> TILE_SHIFT, rq = ny >> TILE_SHIFT;
     // The blocking tile lies about |v| ahead; float error may carry the march past it, so the march stops after
@@ -468,25 +469,23 @@ void emitRun(const ParticleEmitter& e, const EmitterMember& m, Motion motion, in
 {
     const Blood& k = m.girl ? GIRL_BLOOD : ENEMY_BLOOD;
     for (int32_t i = 0; i < count; i++) {
-        ParticleBit* slot = bitSlotOverwriteOrAdvance(pool);
-        if (!slot)
+        ParticleBit* b = bitSlotOverwriteOrAdvance(pool);
+        if (!b)
             continue;
-        ParticleBit b{};
         if (!m.motionFirst)
-            lifeAndSize(&b);
-        motion(e, n, i, &b);
+            lifeAndSize(b);
+        motion(e, n, i, b);
         if (m.motionFirst)
-            lifeAndSize(&b);
+            lifeAndSize(b);
         if (e.speedless) {
-            b.x = b.y = DIES_AT;
-            b.vx = b.vy = 0.0f;
+            b->x = b->y = DIES_AT;
+            b->vx = b->vy = 0.0f;
         }
-        b.column = 0;
-        b.bitType = k.flyType;
-        b.callback = k.fly;
-        b.row = k.row + (i % 3 == 1 ? 1 : 0);
-        b.otherPool = 1 - pool;
-        *slot = b;
+        b->column = 0;
+        b->bitType = k.flyType;
+        b->callback = k.fly;
+        b->row = k.row + (i % 3 == 1 ? 1 : 0);
+        b->otherPool = 1 - pool;
     }
 }
 

@@ -44,35 +44,7 @@ Record* ringFreeSlot(Record (&pool)[N], int32_t* index)
     return nullptr;
 }
 
-// Hands out the slot at the ring index and moves the index on.
-ParticleBit* takeSlot(int32_t pool, int32_t* slot)
-{
-    int32_t* index = bitPoolIndex(pool);
-    int32_t i = *index;
-    *index = (i + 1) & (BIT_POOL - 1);
-    if (slot)
-        *slot = i;
-    return &bitPool(pool)[i];
-}
-
-// Flips EMIT and tells what it was.
-int32_t flipEmit()
-{
-    int32_t was = EMIT;
-    EMIT = 1 - was;
-    return was;
-}
-
-void advance(int32_t pool)
-{
-    int32_t* index = bitPoolIndex(pool);
-    *index = (*index + 1) & (BIT_POOL - 1);
-}
-
 } // namespace
-
-ParticleBit* bitPool(int32_t pool) { return pool == 0 ? bit1 : bit2; }
-int32_t* bitPoolIndex(int32_t pool) { return pool == 0 ? &indexBit1 : &indexBit2; }
 
 int32_t takeBitPool()
 {
@@ -93,27 +65,6 @@ void particlePoolsClear()
 
 ParticleEmitter* emitterFreeSlot() { return ringFreeSlot(emitter, &indexEmitter); }
 ParticleEffect* effectFreeSlot() { return ringFreeSlot(effect, &indexEffect); }
-
-ParticleBit* bitSlotBlind(int32_t pool, int32_t* slot) { return takeSlot(pool, slot); }
-
-ParticleBit* bitSlotDrop(int32_t pool, int32_t* slot)
-{
-    if (bitPool(pool)[*bitPoolIndex(pool)].life != 0) {
-        if (flipEmit() == 1)
-            advance(pool);
-        return nullptr;
-    }
-    return takeSlot(pool, slot);
-}
-
-ParticleBit* bitSlotOverwriteOrAdvance(int32_t pool, int32_t* slot)
-{
-    if (bitPool(pool)[*bitPoolIndex(pool)].life != 0 && flipEmit() == 1) {
-        advance(pool);
-        return nullptr;
-    }
-    return takeSlot(pool, slot);
-}
 
 // ---- the sprite effects ----
 

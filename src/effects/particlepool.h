@@ -121,8 +121,8 @@ extern int32_t skip;          // the spark thinning counter, 0..5
 extern int32_t oldMultiBurst; // the variant of the last multiplier burst
 
 // A bit pool and its ring index, by number (0 bit1, 1 bit2).
-ParticleBit* bitPool(int32_t pool);
-int32_t* bitPoolIndex(int32_t pool);
+inline ParticleBit* bitPool(int32_t pool) { return pool == 0 ? bit1 : bit2; }
+inline int32_t* bitPoolIndex(int32_t pool) { return pool == 0 ? &indexBit1 : &indexBit2; }
 // Reads bitSwitch and flips it: the pool this spawn or emitter step writes into.
 int32_t takeBitPool();
 
@@ -135,14 +135,50 @@ ParticleEmitter* emitterFreeSlot();
 ParticleEffect* effectFreeSlot();
 
 // The three rules for the slot at a bit pool's ring index. Each returns the record to write (the caller fills
-// it in whole), or null when no bit is made; after a record is handed out the ring index has moved on.
+// it in whole), or null when no bit is made; after a record is handed out the ring index has moved on. Inline:
+// the emitters take thousands of slots in a busy step.
+namespace particleslot {
+// Hands out the slot at the ring index and moves the index on.
+inline ParticleBit* take(int32_t pool, int32_t* slot)
+{
+    int32_t* index = bitPoolIndex(pool);
+    const int32_t i = *index;
+    *index = (i + 1) & (BIT_POOL - 1);
+    if (slot)
+        *slot = i;
+    return &bitPool(pool)[i];
+}
+// A busy slot flips EMIT; true when it was 1, and the index then moves on without a bit.
+inline bool busyAndPassed(int32_t pool)
+{
+    int32_t* index = bitPoolIndex(pool);
+    if (bitPool(pool)[*index].life == 0)
+        return false;
+    const int32_t was = EMIT;
+    EMIT = 1 - was;
+    if (was == 1)
+        *index = (*index + 1) & (BIT_POOL - 1);
+    return was == 1;
+}
+} // namespace particleslot
+
 // Blind: the slot whether it is free or not.
-ParticleBit* bitSlotBlind(int32_t pool, int32_t* slot = nullptr);
+inline ParticleBit* bitSlotBlind(int32_t pool, int32_t* slot = nullptr) { return particleslot::take(pool, slot); }
 // Drop: a busy slot makes no bit; EMIT flips, and when it was 1 the index moves on.
-ParticleBit* bitSlotDrop(int32_t pool, int32_t* slot = nullptr);
+inline ParticleBit* bitSlotDrop(int32_t pool, int32_t* slot = nullptr)
+{
+    if (bitPool(pool)[*bitPoolIndex(pool)].life != 0) {
+        particleslot::busyAndPassed(pool);
+        return nullptr;
+    }
+    return particleslot::take(pool, slot);
+}
 // Overwrite-or-advance: at a busy slot EMIT flips; when it was 1 no bit is made and the index moves on, when
 // it was 0 the live bit is written over.
-ParticleBit* bitSlotOverwriteOrAdvance(int32_t pool, int32_t* slot = nullptr);
+inline ParticleBit* bitSlotOverwriteOrAdvance(int32_t pool, int32_t* slot = nullptr)
+{
+    return particleslot::busyAndPassed(pool) ? nullptr : particleslot::take(pool, slot);
+}
 
 // The effect routines; each counts its life down and sets the frame it shows.
 void fnEFFECT_JUMPUPDUST(ParticleEffect* e);
