@@ -23,6 +23,21 @@ namespace {
 
 constexpr int TILE_STEP = 24; // screen units per tile (8 texels x ZOOM)
 constexpr size_t PATH_CAPACITY = 4096;
+constexpr int32_t VIEW_W = 1280, VIEW_H = 720;          // the virtual screen the passes cover
+constexpr int32_t OUTLINE_QUAD = 30, PICTURE_QUAD = 24; // screen units of an outline's and a picture's quad
+// The most cells whose quads reach into the view, across times down.
+constexpr int32_t MAX_PASS_QUADS =
+    ((VIEW_W - 1 + OUTLINE_QUAD) / TILE_STEP + 1) * ((VIEW_H - 1 + OUTLINE_QUAD) / TILE_STEP + 1);
+
+// The texture window of one atlas cell's quad.
+struct CellCoords {
+    float u0, v0, u1, v1;
+};
+CellCoords tileImageCoords[TILE_PICTURES];
+CellCoords tileOutlineCoords[TILE_PICTURES];
+// The batched pass's quads, four corners of two floats each, refilled by every pass.
+float quadVertices[MAX_PASS_QUADS * 8];
+float quadTexCoords[MAX_PASS_QUADS * 8];
 
 // The spike direction of every clean spike picture 101..156; the stained copies 201..256, 301..356 and
 // 401..456 repeat it.
@@ -80,20 +95,25 @@ void releaseAtlas()
 }
 
 // One textured quad from (0, 0) to (size, size), corners top-left, top-right, bottom-right, bottom-left.
-void compileCell(unsigned int list, float size, float u0, float v0, float u1, float v1)
+void compileCell(unsigned int list, float size, const CellCoords& t)
 {
     GLDevice.glNewList(list, GL_COMPILE);
     GLDevice.glBegin(GL_QUADS);
-    GLDevice.glTexCoord2f(u0, v0);
+    GLDevice.glTexCoord2f(t.u0, t.v0);
     GLDevice.glVertex2f(0.0f, 0.0f);
-    GLDevice.glTexCoord2f(u1, v0);
+    GLDevice.glTexCoord2f(t.u1, t.v0);
     GLDevice.glVertex2f(size, 0.0f);
-    GLDevice.glTexCoord2f(u1, v1);
+    GLDevice.glTexCoord2f(t.u1, t.v1);
     GLDevice.glVertex2f(size, size);
-    GLDevice.glTexCoord2f(u0, v1);
+    GLDevice.glTexCoord2f(t.u0, t.v1);
     GLDevice.glVertex2f(0.0f, size);
     GLDevice.glEnd();
     GLDevice.glEndList();
+}
+
+CellCoords cellCoords(AtlasRect r, float w, float h)
+{
+    return {(float)r.x / w, (float)r.y / h, (float)(r.x + r.w) / w, (float)(r.y + r.h) / h};
 }
 
 // Reads one layer's runs from data[*at..] into cells; returns the position the runs reached. A run is cut at
@@ -129,32 +149,96 @@ bool firstCell(float cam, int32_t* cell)
     return true;
 }
 
-// Calls the list of every picture of rows r0..r0 + rows - 1 and columns c0..c0 + 53 that lies on the map,
-// the cell (c0, r0) at screen (x0, y0); each row is placed by its own matrix push and pop.
-void drawCells(unsigned int firstList, int32_t c0, int32_t r0, int32_t x0, int32_t y0, int rows, bool bottomFirst)
+int32_t floorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The cells first + k whose quad of `quad` units, the k-th placed at origin + 24 k, reaches into the view's
+// 0..extent - 1, clipped to the map's cells 0..cells - 1. A fixed count of cells from the camera's tile leaves
+// the view's last units bare when the first cell starts more than the spare part of a cell off the view.
+bool visibleSpan(int32_t first, int32_t origin, int32_t quad, int32_t extent, int32_t cells, int32_t* lo, int32_t* hi)
 {
-    if (!mapGraphical)
-        return;
-    int32_t cFirst = c0 > 0 ? c0 : 0;
-    int32_t cLast = c0 + MAP_VIEW_COLUMNS - 1 < TILEMAP_X - 1 ? c0 + MAP_VIEW_COLUMNS - 1 : TILEMAP_X - 1;
-    int32_t rFirst = r0 > 0 ? r0 : 0;
-    int32_t rLast = r0 + rows - 1 < TILEMAP_Y - 1 ? r0 + rows - 1 : TILEMAP_Y - 1;
-    if (cFirst > cLast || rFirst > rLast)
-        return;
+    int32_t a = first + floorDiv(-quad - origin, TILE_STEP) + 1;
+    int32_t b = first + floorDiv(extent - 1 - origin, TILE_STEP);
+    *lo = a > 0 ? a : 0;
+    *hi = b < cells - 1 ? b : cells - 1;
+    return *lo <= *hi;
+}
+
+// One pass over the cells that show: the pass's first cell (c0, r0) has its quad's corner at screen (x0, y0).
+struct CellPass {
+    unsigned int firstList;
+    const CellCoords* coords; // the texture window of each picture, the one its display list holds
+    int32_t quad;             // the quad's size in screen units
+    int32_t c0, r0, x0, y0;
+    bool bottomFirst; // the outlines: a row covers the row below it
+};
+
+// The visible pictures in the pass's order as one array of quads: each row's cells left to right, the rows top
+// or bottom first, so later quads cover earlier ones as the display lists' calls do.
+int32_t fillQuads(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast)
+{
+    int32_t quads = 0;
+    float q = (float)p.quad;
     for (int32_t i = 0; i <= rLast - rFirst; i++) {
-        int32_t r = bottomFirst ? rLast - i : rFirst + i;
+        int32_t r = p.bottomFirst ? rLast - i : rFirst + i;
+        const int32_t* row = mapGraphical + cellIndex(0, r);
+        float y = (float)(p.y0 + TILE_STEP * (r - p.r0));
+        for (int32_t c = cFirst; c <= cLast; c++) {
+            int32_t v = row[c];
+            if (v < 1 || v > TILE_PICTURES)
+                continue;
+            const CellCoords& t = p.coords[v - 1];
+            float x = (float)(p.x0 + TILE_STEP * (c - p.c0));
+            const float corners[8] = {x, y, x + q, y, x + q, y + q, x, y + q};
+            const float window[8] = {t.u0, t.v0, t.u1, t.v0, t.u1, t.v1, t.u0, t.v1};
+            memcpy(&quadVertices[(size_t)quads * 8], corners, sizeof corners);
+            memcpy(&quadTexCoords[(size_t)quads * 8], window, sizeof window);
+            quads++;
+        }
+    }
+    return quads;
+}
+
+// Calls the list of every picture of the visible cells, each row placed by its own matrix push and pop.
+void callLists(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast)
+{
+    for (int32_t i = 0; i <= rLast - rFirst; i++) {
+        int32_t r = p.bottomFirst ? rLast - i : rFirst + i;
         GLDevice.glPushMatrix();
-        GLDevice.glTranslatef((float)(x0 + TILE_STEP * (cFirst - c0)), (float)(y0 + TILE_STEP * (r - r0)), 0.0f);
+        GLDevice.glTranslatef((float)(p.x0 + TILE_STEP * (cFirst - p.c0)), (float)(p.y0 + TILE_STEP * (r - p.r0)),
+                              0.0f);
         const int32_t* row = mapGraphical + cellIndex(0, r);
         for (int32_t c = cFirst; c <= cLast; c++) {
             int32_t v = row[c];
             // Pictures outside 1..500 (only a faulty stain could make one) have no list.
             if (v >= 1 && v <= TILE_PICTURES)
-                GLDevice.glCallList(firstList + (unsigned int)(v - 1));
+                GLDevice.glCallList(p.firstList + (unsigned int)(v - 1));
             GLDevice.glTranslatef((float)TILE_STEP, 0.0f, 0.0f);
         }
         GLDevice.glPopMatrix();
     }
+}
+
+void drawCells(const CellPass& p)
+{
+    int32_t cFirst, cLast, rFirst, rLast;
+    if (!mapGraphical || !visibleSpan(p.c0, p.x0, p.quad, VIEW_W, TILEMAP_X, &cFirst, &cLast) ||
+        !visibleSpan(p.r0, p.y0, p.quad, VIEW_H, TILEMAP_Y, &rFirst, &rLast))
+        return;
+    if (TILE_PASS_LISTS || !GLDevice.hasVertexArrays) {
+        callLists(p, cFirst, cLast, rFirst, rLast);
+        return;
+    }
+    // One draw for the whole pass: a draw per cell costs more than its pixels on a software renderer.
+    int32_t quads = fillQuads(p, cFirst, cLast, rFirst, rLast);
+    if (quads == 0)
+        return;
+    GLDevice.glEnableClientState(GL_VERTEX_ARRAY);
+    GLDevice.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    GLDevice.glVertexPointer(2, GL_FLOAT, 0, quadVertices);
+    GLDevice.glTexCoordPointer(2, GL_FLOAT, 0, quadTexCoords);
+    GLDevice.glDrawArrays(GL_QUADS, 0, quads * 4);
+    GLDevice.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    GLDevice.glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 } // namespace
@@ -172,6 +256,7 @@ uint8_t* mapOutline = nullptr;
 int32_t mapOutlineWidth = 0, mapOutlineHeight = 0;
 unsigned int mapOutlineGL = 0;
 unsigned int tileImageDL = 0, tileOutlineDL = 0;
+int32_t TILE_PASS_LISTS = 0;
 
 int32_t mapTileKind(int32_t column, int32_t row)
 {
@@ -231,11 +316,10 @@ uint32_t initMap()
     float w = (float)mapOutlineWidth, h = (float)mapOutlineHeight;
     static_assert(TILESET_CELLS == TILE_PICTURES, "one atlas cell per picture");
     for (int c = 0; c < TILE_PICTURES; c++) {
-        AtlasRect o = tileOutlineRect(c), t = tilePictureRect(c);
-        compileCell(tileOutlineDL + (unsigned int)c, 30.0f, (float)o.x / w, (float)o.y / h, (float)(o.x + o.w) / w,
-                    (float)(o.y + o.h) / h);
-        compileCell(tileImageDL + (unsigned int)c, 24.0f, (float)t.x / w, (float)t.y / h, (float)(t.x + t.w) / w,
-                    (float)(t.y + t.h) / h);
+        tileOutlineCoords[c] = cellCoords(tileOutlineRect(c), w, h);
+        tileImageCoords[c] = cellCoords(tilePictureRect(c), w, h);
+        compileCell(tileOutlineDL + (unsigned int)c, (float)OUTLINE_QUAD, tileOutlineCoords[c]);
+        compileCell(tileImageDL + (unsigned int)c, (float)PICTURE_QUAD, tileImageCoords[c]);
     }
     return 0;
 }
@@ -322,7 +406,7 @@ void renderTileMap(float camX, float camY)
         return;
     int32_t x0 = (int32_t)(((float)(TILE_SIZE * c0) - camX) * 0.75f);
     int32_t y0 = (int32_t)(((float)(TILE_SIZE * r0) - camY) * 0.75f) - 1;
-    drawCells(tileImageDL, c0, r0, x0, y0, MAP_VIEW_ROWS, false);
+    drawCells({tileImageDL, tileImageCoords, PICTURE_QUAD, c0, r0, x0, y0, false});
 }
 
 void renderOutlineMap(float camX, float camY)
@@ -336,7 +420,7 @@ void renderOutlineMap(float camX, float camY)
     // it, so the rows are drawn bottom first.
     int32_t x0 = (int32_t)(((float)(TILE_SIZE * c0) - camX - 4.0f) * 0.75f);
     int32_t y0 = (int32_t)(((float)(TILE_SIZE * r0) - camY - 4.0f) * 0.75f) - 1;
-    drawCells(tileOutlineDL, c0, r0, x0, y0, MAP_VIEW_ROWS + 1, true);
+    drawCells({tileOutlineDL, tileOutlineCoords, OUTLINE_QUAD, c0, r0, x0, y0, true});
 }
 
 void cleanupMap()
