@@ -119,6 +119,23 @@ void setViewport(int32_t x, int32_t y, int32_t w, int32_t h)
     vpH = h;
 }
 
+// The window at SCREEN_X x SCREEN_Y with FULLSCREEN's flags, and its context; null, or the failure's text
+// with nothing left open.
+const char* openWindowAndContext()
+{
+    window = SDL_CreateWindow(gameName, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_X,
+                              SCREEN_Y, (Uint32)FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window)
+        return "Unable to set SCREEN_X x SCREEN_Y window:";
+    glContext = SDL_GL_CreateContext(window);
+    if (!glContext) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return "Unable to create GL context:";
+    }
+    return nullptr;
+}
+
 const char* glText(GLenum which)
 {
     const char* s = reinterpret_cast<const char*>(GLDevice.glGetString(which));
@@ -218,15 +235,20 @@ bool renderOpenWindow()
     queryModeLists();
     renderCheckScreenSize();
 
-    window = SDL_CreateWindow(gameName, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_X,
-                              SCREEN_Y, (Uint32)FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (!window) {
-        error("Unable to set SCREEN_X x SCREEN_Y window:", SDL_GetError());
-        return false;
+    const char* failed = openWindowAndContext();
+    if (failed && !(SCREEN_X == 1280 && SCREEN_Y == 720 && FULLSCREEN == 0)) {
+        // A size no window can have would fail every start until config.txt is edited by hand.
+        char detail[512];
+        snprintf(detail, sizeof detail, "%d x %d%s: %s", SCREEN_X, SCREEN_Y, FULLSCREEN ? ", full screen" : "",
+                 SDL_GetError());
+        lognote("Unable to open the window as configured, so it opens in a window of 1280 x 720:", detail);
+        SCREEN_X = 1280;
+        SCREEN_Y = 720;
+        FULLSCREEN = 0;
+        failed = openWindowAndContext();
     }
-    glContext = SDL_GL_CreateContext(window);
-    if (!glContext) {
-        error("Unable to create GL context:", SDL_GetError());
+    if (failed) {
+        error(failed, SDL_GetError());
         return false;
     }
     if (FULLSCREEN)

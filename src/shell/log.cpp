@@ -50,6 +50,12 @@ void error(const char* text, const char* detail)
     GAME_STATE = GAME_STATE_QUIT;
 }
 
+void lognote(const char* text, const char* detail)
+{
+    appendRecord(text, detail);
+    fprintf(stderr, "%s %s\n", text, detail);
+}
+
 void logmsg(const char* text, const char* detail)
 {
     if (DEBUG_FLAG)
