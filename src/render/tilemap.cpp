@@ -351,6 +351,7 @@ void loadMapFile(int level, const char* path)
     std::vector<uint8_t> data;
     if (!readWholeFile(path, data)) {
         error("Could not open file", path);
+        noteContentMissing();
         return;
     }
     if (data.size() < 8) {
@@ -395,6 +396,23 @@ void loadMapFile(int level, const char* path)
         snprintf(text, sizeof text, "Graphic ERROR lv:%d pos:%lld x:%d y%d", level, (long long)p, w, h);
         mapFileError(path, text);
     }
+
+    // Nothing follows the graphical layer, and a collision kind is one of the five: such a file is no map of
+    // this game, and none of it is used.
+    if (at < data.size()) {
+        snprintf(text, sizeof text, "%zu bytes follow the graphical layer", data.size() - at);
+        mapFileError(path, text);
+        releaseLayers();
+        return;
+    }
+    for (int64_t i = 0; i < count; i++)
+        if (mapLogical[i] > TILE_INVISIBLE) {
+            snprintf(text, sizeof text, "logical tile kind %d at tile %lld,%lld, expected 0 to 4", mapLogical[i],
+                     (long long)(i % w), (long long)(i / w));
+            mapFileError(path, text);
+            releaseLayers();
+            return;
+        }
 }
 
 void renderTileMap(float camX, float camY)

@@ -56,6 +56,17 @@ void lognote(const char* text, const char* detail)
     fprintf(stderr, "%s %s\n", text, detail);
 }
 
+void noteContentMissing()
+{
+    static bool noted = false;
+    if (noted)
+        return;
+    noted = true;
+    lognote("A file of the game's content is missing or unreadable:",
+            "the content builder quorvane-content, beside the game, writes the demo content again "
+            "(bash tools/play.sh builds it and runs it)");
+}
+
 void logmsg(const char* text, const char* detail)
 {
     if (DEBUG_FLAG)

@@ -16,6 +16,8 @@ void error(const char* text, const char* detail);
 // Records what the game did in place of something it could not use as given (a setting, a file), whatever
 // DEBUG_FLAG holds, and writes it to standard error too; the game goes on.
 void lognote(const char* text, const char* detail);
+// Says once per run how the content is written again; called where a content file cannot be opened.
+void noteContentMissing();
 // Records a diagnostic, only when DEBUG_FLAG is set.
 void logmsg(const char* text, const char* detail);
 // errorLog.txt opened for appending, or null when it cannot be opened; the caller closes it.

@@ -163,6 +163,7 @@ bool objectFileLoad(ObjectFamily family, int index, const char* path)
     std::vector<uint8_t> data;
     if (!readWholeFile(path, data)) {
         error("Could not open file", path);
+        noteContentMissing();
         return false;
     }
     bool pageParamIsAction = family == OBJECTS_NORMAL && (index == 13 || index == 15);

@@ -129,6 +129,12 @@ TEST_F(TileMapTest, MapFilesGoodAndBad)
         {"height 0", MapBytes().i32(60).i32(0).bytes, 0, 0, {"map size 60 x 0"}},
         {"too many tiles", MapBytes().i32(100000).i32(200).run(1, 0).bytes, 0, 0, {"map size 100000 x 200"}},
         {"huge both ways", MapBytes().i32(0x40000000).i32(0x40000000).bytes, 0, 0, {"map size 1073741824"}},
+        {"bytes after the map", good.bytes + "\x01\x02\x03", 0, 0, {"3 bytes follow the graphical layer"}},
+        {"kind 5",
+         MapBytes().i32(2).i32(2).run(3, TILE_INVISIBLE).run(1, 5).run(4, 1).bytes,
+         0,
+         0,
+         {"logical tile kind 5 at tile 1,1, expected 0 to 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
