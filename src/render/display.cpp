@@ -354,6 +354,11 @@ int32_t determineSupersample()
 
 void renderSwapBuffers()
 {
-    if (window)
-        SDL_GL_SwapWindow(window);
+    if (!window)
+        return;
+    SDL_GL_SwapWindow(window);
+    // The swap returns once the frame is drawn, so no driver queues frames without bound: Mesa drawing off-screen
+    // on its own threads queued two gigabytes in twenty seconds, then stalled for a minute.
+    if (glContext && GLDevice.hasBasicGL)
+        GLDevice.glFinish();
 }

@@ -19,7 +19,7 @@ const GLEntryPoint glEntryPoints[GL_ENTRY_POINT_COUNT] = {QUORVANE_GL_ENTRY_POIN
 // The slots are filled by index, so they must lie side by side in table order.
 static_assert(offsetof(GLDeviceTable, glGetTexParameteriv) ==
                   offsetof(GLDeviceTable, glActiveTexture) + (GL_ENTRY_POINT_COUNT - 1) * sizeof(void*),
-              "the 73 entry points follow each other in GLDevice");
+              "the 74 entry points follow each other in GLDevice");
 static_assert(sizeof(void (*)()) == sizeof(void*), "entry points are stored as plain addresses");
 
 void** glEntrySlot(int index)

@@ -27,6 +27,11 @@ void dump_crash(FILE* stream);
 void crash_handler(int sig, siginfo_t* info, void* context);
 // Builds crashpath and installs crash_handler for segmentation and bus faults.
 void crashInstall();
+// Lets the crash handler show its message box through this program (the running executable), started afresh.
+void crashUseBoxProgram();
+// Whether the program was started by the crash handler to show the box; then crashBoxMain is all it does.
+bool crashBoxAsked(int argc, char** argv);
+int crashBoxMain(char** argv);
 // Ends the program at once from a loading wait after a quit request or a fatal error:
 // SDL is shut down and the exit status tells whether an error was raised.
 [[noreturn]] void shellQuitNow();

@@ -94,7 +94,7 @@ TEST(GLDevice, TableOrderAndGroups)
         }
         EXPECT_EQ(glEntryPoints[i].offset, glEntryPoints[0].offset + i * sizeof(void*)) << "slot " << i;
     }
-    EXPECT_EQ(counts[GL_GROUP_B], 37);
+    EXPECT_EQ(counts[GL_GROUP_B], 38);
     EXPECT_EQ(counts[GL_GROUP_V], 6);
     EXPECT_EQ(counts[GL_GROUP_F], 9);
     EXPECT_EQ(counts[GL_GROUP_S], 21);

@@ -158,8 +158,10 @@ TEST_F(LoaderTest, FailuresAreReportedAndClearTheOutputs)
         std::string log = home.log();
         EXPECT_EQ(log.substr(0, c.line.size()), c.line) << c.name;
         // The first missing file also says how the content is written again (once a run).
-        if (c.code == 78)
-            EXPECT_NE(log.find("quorvane-content, beside the game, writes the demo content"), std::string::npos) << log;
+        if (c.code == 78) {
+            EXPECT_NE(log.find("quorvane-content, beside the game, writes the demo content"), std::string::npos)
+                << log;
+        }
     }
 
     // A path that does not fit is a failure, never a shorter path that might name another file.
