@@ -117,6 +117,10 @@ void cameraLevelStart()
     // The enemies read the time in a dash and the follow caps the trail's length.
     dashLength = 0;
     timeInDash = 0;
+    dashIndex = 0;
+    // The effect clocks run from it, so a replay's effects run as its recording's did.
+    drawFrameCountf = 0.0f;
+    drawFrameCount = 0;
 }
 
 void cameraPlaceAt(const AiAgent* girl)

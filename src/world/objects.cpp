@@ -324,6 +324,7 @@ static void kindSetUp(AiAgent* a, const LevelObject& o)
 // The marker stands 80 units above the girl, and the ring effect rests on it.
 static void placeMarkerAtGirl()
 {
+    checkpointAI = AiAgent{}; // nothing of the last level's marker stays
     checkpointAI.health = 100;
     checkpointAI.x = girlAI->x;
     checkpointAI.y = girlAI->y - 80.0f;
