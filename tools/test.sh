@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (normal, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds. GL tests need a display:
-# without one the tests run under a virtual X server.
+# without one the tests run under a virtual X server. Whatever the build folders hold (the play
+# command builds only the game), the tests and the benchmarks are turned on, and a run in which
+# no test ran fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit 1; }
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=OFF -DQUORVANE_TESTS=ON \
+  -DQUORVANE_BENCH=ON > /dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF > /dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON \
+  -DQUORVANE_BENCH=OFF > /dev/null
 cmake --build build-sanitize -j "$jobs"
 
 run() {
@@ -23,7 +27,7 @@ run() {
 
 status=0
 echo "== tests, sanitizer build"
-run ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300 || status=1
+run ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1
 echo "== tests, normal build"
-run ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 || status=1
+run ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1
 exit $status
