@@ -35,6 +35,10 @@ pid_t startGame(const char* videoDriver, const std::string& stderrPath = "")
         } else if (videoDriver) {
             setenv("SDL_VIDEODRIVER", videoDriver, 1);
         }
+        if (videoDriver && strcmp(videoDriver, "offscreen") == 0) {
+            unsetenv("DISPLAY");
+            unsetenv("LP_NUM_THREADS"); // Mesa draws on its own threads, as it does for a player
+        }
         if (!stderrPath.empty()) {
             int fd = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             dup2(fd, STDERR_FILENO);
@@ -307,4 +311,34 @@ TEST(Program, ACrashWhileDrawingLeavesTheTraceAndEndsTheProcess)
     }
     EXPECT_TRUE(boxShown) << "no message box appeared";
     XCloseDisplay(d);
+}
+
+// Resident memory of a process in kB, from /proc.
+long residentKb(pid_t pid)
+{
+    std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
+    size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
+}
+
+TEST(Program, DrawingOffScreenTheGameStaysSmallAndEndsOnSigterm)
+{
+    // Asked for by name, the off-screen driver runs the game with no display. Mesa drew there on its own threads
+    // with nothing waiting for the frames: 2 GB within 10 s, and SIGTERM then hung in SDL_Quit.
+    freshHome();
+    // The limiter's smallest target, 27 ms less 48, does not wait: the main loop draws as fast as it can.
+    system(("mkdir -p '" + userDir() + "'").c_str());
+    writeFile(userDir() + "config.txt", "WAIT_TIME_DELAY = 288\nVSYNCH_FLAG = 0\n");
+    pid_t pid = startGame("offscreen");
+    GameGuard guard{pid};
+    std::this_thread::sleep_for(std::chrono::seconds(8)); // the loading pictures and two seconds of play
+    ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0)
+        << "the game ended by itself: " << readFile(userDir() + "errorLog.txt");
+    long kb = residentKb(pid);
+    EXPECT_GT(kb, 0);
+    EXPECT_LT(kb, 800 * 1024) << "resident memory after 8 s";
+    kill(pid, SIGTERM);
+    int signal = 0;
+    EXPECT_EQ(waitExit(pid, 10, false, &signal), 0) << "signal " << signal;
+    guard.pid = 0;
 }

@@ -98,9 +98,9 @@ TEST(GLDevice, TableOrderAndGroups)
     EXPECT_EQ(counts[GL_GROUP_V], 6);
     EXPECT_EQ(counts[GL_GROUP_F], 9);
     EXPECT_EQ(counts[GL_GROUP_S], 21);
-    EXPECT_EQ(slotIndex("glGetString"), 44);
-    EXPECT_EQ(slotIndex("glViewport"), 71);
-    EXPECT_EQ(slotIndex("glGetTexParameteriv"), 72);
+    EXPECT_EQ(slotIndex("glGetString"), 45);
+    EXPECT_EQ(slotIndex("glViewport"), 72);
+    EXPECT_EQ(slotIndex("glGetTexParameteriv"), 73);
 }
 
 TEST(GLDevice, CapabilityFlagsNeedTheNamesAndTheFeature)
