@@ -16,6 +16,8 @@
 #include "world/agent.h"
 #include "world/objects.h"
 
+#include "buildfolder.h"
+
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -34,18 +36,6 @@ uint32_t leapingTicks()
     return t += 10000;
 }
 
-// The build folder, where the demo content lies: the parent of this program's folder.
-std::string buildFolder()
-{
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return "./";
-    std::string p(self, (size_t)n);
-    p = p.substr(0, p.rfind('/')); // build/bench
-    return p.substr(0, p.rfind('/') + 1);
-}
-
 // The game's renderer and world up to the first story level, in a window of 1280 x 720 without vertical sync.
 bool startFirstLevel()
 {
@@ -61,7 +51,7 @@ bool startFirstLevel()
         return false;
     fputs("FULLSCREEN = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\nVSYNCH_FLAG = 0\n", f);
     fclose(f);
-    if (!folderSetBaseDirectory(buildFolder().c_str()))
+    if (!folderSetBaseDirectory(benchBuildFolder().c_str()))
         return false;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;

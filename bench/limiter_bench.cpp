@@ -10,6 +10,8 @@
 #include "shell/log.h"
 #include "world/objects.h"
 
+#include "buildfolder.h"
+
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -32,24 +34,12 @@ static uint64_t microsWithWork()
     return realMicros();
 }
 
-// The build folder, where the demo content lies: the parent of this program's folder.
-static std::string buildFolder()
-{
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return "./";
-    std::string p(self, (size_t)n);
-    p = p.substr(0, p.rfind('/')); // build/bench
-    return p.substr(0, p.rfind('/') + 1);
-}
-
 static void BM_LimiterPace(benchmark::State& state)
 {
     static bool started = false;
     if (!started) {
         char home[] = "/tmp/quorvane-limiter-bench-XXXXXX";
-        if (!mkdtemp(home) || !folderSetBaseDirectory(buildFolder().c_str())) {
+        if (!mkdtemp(home) || !folderSetBaseDirectory(benchBuildFolder().c_str())) {
             state.SkipWithError("no folders");
             return;
         }

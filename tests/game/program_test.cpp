@@ -91,32 +91,71 @@ long windowPid(Display* d, Window w)
     return pid;
 }
 
-// The game's window: titled "Quorvane" and owned by the game's process (other tests open windows
-// of the same title at the same time).
-Window findWindow(Display* d, Window w, pid_t owner)
+// A window's title: _NET_WM_NAME, which SDL's message box sets, else WM_NAME.
+std::string windowName(Display* d, Window w)
 {
-    char* name = nullptr;
-    if (XFetchName(d, w, &name) && name) {
-        bool match = strcmp(name, "Quorvane") == 0 && windowPid(d, w) == owner;
-        XFree(name);
-        if (match)
-            return w;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 256, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success &&
+        data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
     }
+    char* plain = nullptr;
+    if (name.empty() && XFetchName(d, w, &plain) && plain) {
+        name = plain;
+        XFree(plain);
+    }
+    return name;
+}
+
+// The first window under w, w included, that the test accepts; 0 for none.
+template <class Accept>
+Window findWindowWhere(Display* d, Window w, const Accept& accept)
+{
+    if (accept(w))
+        return w;
     Window root, parent, *children = nullptr;
     unsigned int n = 0;
     Window found = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &n)) {
         for (unsigned int i = 0; i < n && !found; i++)
-            found = findWindow(d, children[i], owner);
+            found = findWindowWhere(d, children[i], accept);
         if (children)
             XFree(children);
     }
     return found;
 }
 
+// The game's window: titled "Quorvane" and owned by the game's process (other tests open windows
+// of the same title at the same time).
+Window findWindow(Display* d, Window w, pid_t owner)
+{
+    return findWindowWhere(d, w, [&](Window v) { return windowName(d, v) == "Quorvane" && windowPid(d, v) == owner; });
+}
+
+// Whether any window is titled so (the crash handler's message box has no owner the test knows).
+bool windowTitled(Display* d, Window w, const char* title)
+{
+    return findWindowWhere(d, w, [&](Window v) { return windowName(d, v) == title; }) != 0;
+}
+
 // Windows come and go while the test walks them (other tests open their own): an error about a window
 // that has just gone is no failure of this test.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The test's own connection to the display, deaf to errors about windows that have gone.
+Display* openDisplay()
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (d)
+        XSetErrorHandler(ignoreXError);
+    return d;
+}
 
 // Ends the game and its process group however the test leaves, so no stray game or message box outlives it.
 struct GameGuard {
@@ -141,45 +180,6 @@ Window waitForWindow(Display* d, pid_t pid)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return w;
-}
-
-// A window's title: _NET_WM_NAME, which SDL's message box sets, else WM_NAME.
-std::string windowName(Display* d, Window w)
-{
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 256, False,
-                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success &&
-        data) {
-        name.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    char* plain = nullptr;
-    if (name.empty() && XFetchName(d, w, &plain) && plain) {
-        name = plain;
-        XFree(plain);
-    }
-    return name;
-}
-
-// Whether any window is titled so (the crash handler's message box has no owner the test knows).
-bool windowTitled(Display* d, Window w, const char* title)
-{
-    if (windowName(d, w) == title)
-        return true;
-    Window root, parent, *children = nullptr;
-    unsigned int n = 0;
-    bool found = false;
-    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; i++)
-            found = windowTitled(d, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
 }
 
 // Asks the window to close, as a window manager's close button does.
@@ -209,9 +209,8 @@ TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
         << "no demo content beside the game";
     pid_t pid = startGame(nullptr);
     GameGuard guard{pid};
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = openDisplay();
     ASSERT_NE(d, nullptr);
-    XSetErrorHandler(ignoreXError);
     Window w = waitForWindow(d, pid);
     ASSERT_NE(w, 0u) << "the game opened no window";
     // Repeat the request until the game has pumped its events and gone; on a loaded machine (the
@@ -258,9 +257,8 @@ TEST(Program, SigtermEndsTheGameLikeAWindowClose)
     for (int afterMs : {500, 6000}) {
         pid_t pid = startGame(nullptr);
         GameGuard guard{pid};
-        Display* d = XOpenDisplay(nullptr);
+        Display* d = openDisplay();
         ASSERT_NE(d, nullptr);
-        XSetErrorHandler(ignoreXError);
         Window w = waitForWindow(d, pid);
         XCloseDisplay(d);
         ASSERT_NE(w, 0u) << "the game opened no window";
@@ -278,9 +276,8 @@ TEST(Program, ACrashWhileDrawingLeavesTheTraceAndEndsTheProcess)
         GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
     std::string err = freshHome() + "/stderr.txt";
     const std::string text = "A fatal error has occurred.\nWe've saved the trace to crash.log in the save folder.";
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = openDisplay();
     ASSERT_NE(d, nullptr);
-    XSetErrorHandler(ignoreXError);
     bool boxShown = false;
     // Repeated, the signal lands at different points of a frame, most of which are spent in X11 calls.
     for (int round = 0; round < 3; round++) {
