@@ -35,6 +35,8 @@ struct CellCoords {
 };
 CellCoords tileImageCoords[TILE_PICTURES];
 CellCoords tileOutlineCoords[TILE_PICTURES];
+// Whether each tile picture covers its whole cell (every texel opaque).
+bool tilePictureOpaque[TILE_PICTURES];
 // The batched pass's quads, four corners of two floats each, refilled by every pass.
 float quadVertices[MAX_PASS_QUADS * 8];
 float quadTexCoords[MAX_PASS_QUADS * 8];
@@ -88,6 +90,7 @@ void releaseAtlas()
     if (mapOutlineGL)
         GLDevice.glDeleteTextures(1, &mapOutlineGL);
     tileOutlineDL = tileImageDL = mapImageGL = mapOutlineGL = 0;
+    mapSetTileOpacity(nullptr, 0, 0);
     free(mapImage);
     free(mapOutline);
     mapImage = mapOutline = nullptr;
@@ -172,8 +175,25 @@ struct CellPass {
     bool bottomFirst; // the outlines: a row covers the row below it
 };
 
+// Whether the tile pass, which draws after the outlines, covers the cell's outline whole: the outline reaches
+// 3 units beyond its tile, so the tile and its eight neighbours must all be opaque pictures. Nothing drawn
+// between the two passes can show there either.
+bool outlineHidden(int32_t c, int32_t r)
+{
+    if (c < 1 || r < 1 || c >= TILEMAP_X - 1 || r >= TILEMAP_Y - 1)
+        return false;
+    for (int32_t y = r - 1; y <= r + 1; y++)
+        for (int32_t x = c - 1; x <= c + 1; x++) {
+            int32_t v = mapGraphical[cellIndex(x, y)];
+            if (v < 1 || v > TILE_PICTURES || !tilePictureOpaque[v - 1])
+                return false;
+        }
+    return true;
+}
+
 // The visible pictures in the pass's order as one array of quads: each row's cells left to right, the rows top
-// or bottom first, so later quads cover earlier ones as the display lists' calls do.
+// or bottom first, so later quads cover earlier ones as the display lists' calls do. Outlines that the tile
+// pass covers whole are left out: on a software renderer they were a third of the frame's pixels.
 int32_t fillQuads(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast)
 {
     int32_t quads = 0;
@@ -184,7 +204,7 @@ int32_t fillQuads(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFir
         float y = (float)(p.y0 + TILE_STEP * (r - p.r0));
         for (int32_t c = cFirst; c <= cLast; c++) {
             int32_t v = row[c];
-            if (v < 1 || v > TILE_PICTURES)
+            if (v < 1 || v > TILE_PICTURES || (p.bottomFirst && outlineHidden(c, r)))
                 continue;
             const CellCoords& t = p.coords[v - 1];
             float x = (float)(p.x0 + TILE_STEP * (c - p.c0));
@@ -278,6 +298,20 @@ int32_t tileSpikeType(int32_t picture)
     return picture >= 0 && picture <= TILE_PICTURES ? TILE_SP_TYPE[(size_t)picture] : TILE_SP_NONE;
 }
 
+void mapSetTileOpacity(const uint8_t* texels, int32_t w, int32_t h)
+{
+    for (int c = 0; c < TILE_PICTURES; c++) {
+        AtlasRect r = tilePictureRect(c);
+        // A texture shrunk from a larger picture no longer holds the rectangles where they were: nothing is
+        // known to be opaque.
+        bool opaque = texels && w == mapImageWidth && h == mapImageHeight && r.x + r.w <= w && r.y + r.h <= h;
+        for (int y = r.y; opaque && y < r.y + r.h; y++)
+            for (int x = r.x; opaque && x < r.x + r.w; x++)
+                opaque = texels[((size_t)y * (size_t)w + (size_t)x) * 4 + 3] == 255;
+        tilePictureOpaque[c] = opaque;
+    }
+}
+
 unsigned int renderMakeAtlasTexture(const uint8_t* texels, int32_t w, int32_t h)
 {
     unsigned int texture = 0;
@@ -302,6 +336,7 @@ uint32_t initMap()
     if (code)
         return code;
     mapImageGL = renderMakeAtlasTexture(mapImage, tw, th);
+    mapSetTileOpacity(mapImage, tw, th);
     // 2. The outlines.
     code = renderLoadImage(&mapOutline, &mapOutlineWidth, &mapOutlineHeight, "",
                            "Content/LevelSpecific/tileset-outline0.png", &tw, &th);

@@ -404,8 +404,9 @@ TEST_F(TileMapTest, PassesDrawTheViewClippedToTheMap)
 
 namespace {
 
-// A tileset whose every cell has its own opaque pattern, and outlines half transparent, so a quad drawn in the
-// wrong place, with the wrong texels or in the wrong order changes pixels.
+// A tileset whose every cell has its own pattern, opaque but for every seventh, and outlines half transparent, so
+// a quad drawn in the wrong place, with the wrong texels or in the wrong order, or an outline left out that a
+// picture does not cover whole, changes pixels.
 void writePatternAtlas(const std::string& folder)
 {
     std::vector<uint8_t> image(220 * 275 * 4), outline(220 * 275 * 4);
@@ -417,7 +418,7 @@ void writePatternAtlas(const std::string& folder)
             p[0] = (uint8_t)(cell * 37 + x * 11);
             p[1] = (uint8_t)(cell * 91 + y * 23);
             p[2] = (uint8_t)(cell * 13 + x * y);
-            p[3] = 255;
+            p[3] = cell % 7 == 3 ? (uint8_t)(64 + x % 11 * 16) : 255; // some pictures let the outlines show
             o[0] = (uint8_t)(cell * 53 + y * 7);
             o[1] = (uint8_t)(x * 29);
             o[2] = (uint8_t)(cell * 5 + x + y);
