@@ -159,8 +159,7 @@ TEST_F(LoaderTest, FailuresAreReportedAndClearTheOutputs)
         EXPECT_EQ(log.substr(0, c.line.size()), c.line) << c.name;
         // The first missing file also says how the content is written again (once a run).
         if (c.code == 78) {
-            EXPECT_NE(log.find("quorvane-content, beside the game, writes the demo content"), std::string::npos)
-                << log;
+            EXPECT_NE(log.find("quorvane-content, beside the game, writes the demo content"), std::string::npos) << log;
         }
     }
 
