@@ -9,3 +9,4 @@ void gibClear()
         g = AiAgent{};
 }
 void gibExecute() {}
+void addStretchGib(AiAgent*, float, float) {}

@@ -170,3 +170,59 @@ struct VideoSpec {
 
 // Ogg Theora 4:2:0, colour space unspecified; the beginning-of-stream pages come first, each on its own page.
 bool writeVideoFile(const char* path, const VideoSpec& spec);
+
+// ---- sound banks (Master Bank.bank, Master Bank.strings.bank) ----
+
+struct BankClip {
+    uint8_t encoding = 0; // 0 Ogg Vorbis, 1 PCM s16le
+    bool streamed = false;
+    uint32_t rate = 48000;
+    uint16_t channels = 1;
+    std::vector<uint8_t> bytes;
+};
+struct BankParam {
+    std::string name;
+    float min = 0, max = 1, def = 0;
+};
+struct BankLayer {
+    int clip = 0;
+    bool loop = false;
+    float gain = 1, pitch = 1;
+};
+struct BankCurve {
+    int param = 0;
+    int layer = -1;              // -1: every layer
+    std::string target = "gain"; // gain, pitch or pan
+    std::vector<std::pair<float, float>> points;
+};
+struct BankEvent {
+    std::string path;
+    int bus = 0;
+    int fadeoutMs = 0;
+    std::vector<BankParam> params;
+    std::vector<BankLayer> layers;
+    std::vector<BankCurve> curves;
+};
+struct BankBus {
+    std::string path;
+    float volume = 1;
+};
+struct SoundBankData {
+    std::vector<BankBus> buses;
+    std::vector<BankClip> clips;
+    std::vector<BankEvent> events;
+};
+
+// The bank: "SRBANK01", u32 manifest length, the manifest (bus, event, param, layer and curve statements),
+// u32 clip count, per clip u8 encoding, u8 streamed, u32 rate, u16 channels, u32 length, bytes. The strings
+// bank: "SRSTRS01", u32 count, per path u8 kind (0 bus, 1 event), u16 length, the path, u32 object number.
+// Writes exactly what it is given (tests build faulty banks with it); an empty strings path writes no strings bank.
+bool writeSoundBank(const char* masterPath, const char* stringsPath, const SoundBankData& bank);
+// The master bank's bytes alone.
+std::vector<uint8_t> soundBankBytes(const SoundBankData& bank);
+// Ogg Vorbis through libvorbisenc; samples interleaved in [-1, 1], quality -0.1 .. 1.
+bool encodeVorbis(const std::vector<float>& samples, int channels, int rate, float quality, std::vector<uint8_t>& out);
+// A raw clip of samples in [-1, 1] (rounded to 16 bits).
+BankClip pcm16Clip(const std::vector<float>& samples, int channels, int rate);
+// The game's whole bank: every bus and event the sound module looks up, each event with a sound of its own.
+bool gameSoundBank(SoundBankData& bank);
