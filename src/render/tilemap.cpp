@@ -339,7 +339,9 @@ uint32_t initMap()
     if (code)
         return code;
     mapImageGL = renderMakeAtlasTexture(mapImage, tw, th);
-    guestKeepTexture(GUEST_MAP_IMAGE, mapImageGL, mapImage, tw, th); // the bonus levels put it back from these
+    // The bonus levels put it back from these, and tell of every picture they put in, whose opaque tiles the
+    // outline pass then counts on.
+    guestKeepTexture(GUEST_MAP_IMAGE, mapImageGL, mapImage, tw, th, mapSetTileOpacity);
     mapSetTileOpacity(mapImage, tw, th);
     // 2. The outlines.
     code = renderLoadImage(&mapOutline, &mapOutlineWidth, &mapOutlineHeight, "",

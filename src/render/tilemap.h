@@ -81,8 +81,8 @@ void renderOutlineMap(float camX, float camY);
 void cleanupMap();
 
 // Notes which tile pictures of the texels now in mapImageGL are opaque, so the batched outline pass can leave
-// out the outlines the tile pass covers. initMap calls it; whoever puts other tile pictures into the texture
-// (the bonus levels' sets) calls it with those texels.
+// out the outlines the tile pass covers. initMap calls it, and the bonus levels' sets with every picture they
+// put into the texture; texels of another size than the atlas's make no tile opaque.
 void mapSetTileOpacity(const uint8_t* texels, int32_t w, int32_t h);
 // An RGBA8 texture for an atlas: unpack alignment 1, clamped on both axes, nearest filtering.
 unsigned int renderMakeAtlasTexture(const uint8_t* texels, int32_t w, int32_t h);

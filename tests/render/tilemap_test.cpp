@@ -2,6 +2,7 @@
 // atlas lists, the two passes and their clip at the map's edges, and the tiles' pixels in a real window.
 #include "content/writers.h"
 #include "frontend/screens.h"
+#include "render/guest.h"
 #include "render/renderer.h"
 #include "render/tilemap.h"
 #include "rendertest.h"
@@ -485,6 +486,31 @@ TEST_F(TileMapTest, BatchedPassesGiveTheListsPixelsAndCoverTheView)
     }
     TILE_PASS_LISTS = 0;
     cleanupMap(); // while the context lasts
+}
+
+TEST_F(TileMapTest, TheOutlinePassFollowsTheTilesPutIntoTheTexture)
+{
+    makeFolders(home.folder + "Content/LevelSpecific/");
+    std::vector<uint8_t> opaque = solidPicture(220, 275, 9, 9, 9, 255), clear = solidPicture(220, 275, 9, 9, 9, 100);
+    ASSERT_TRUE(writePng(home.folder + "Content/LevelSpecific/tileset-image0.png", 220, 275, opaque));
+    ASSERT_TRUE(writePng(home.folder + "Content/LevelSpecific/tileset-outline0.png", 220, 275, opaque));
+    ASSERT_TRUE(writePng(home.folder + "Content/LevelSpecific/see-through.png", 220, 275, clear));
+    glRecorderInstall();
+    ASSERT_EQ(initMap(), 0u);
+    // 10 x 10 opaque tiles: only the 36 outlines of the border cells show past the tiles.
+    ASSERT_TRUE(loadTileArt(std::vector<std::string>(10, std::string(10, '#'))));
+    auto outlineQuads = [] {
+        glTrace.clear();
+        renderOutlineMap(0, 0);
+        for (const std::string& call : glTrace)
+            if (call.rfind("glDrawArrays(", 0) == 0)
+                return std::stoi(call.substr(call.rfind(',') + 1)) / 4;
+        return 0;
+    };
+    EXPECT_EQ(outlineQuads(), 36);
+    // A bonus level's tiles that let the outlines show: every outline is drawn again.
+    guestSetImage(mapImageGL, "", "Content/LevelSpecific/see-through.png");
+    EXPECT_EQ(outlineQuads(), 100);
 }
 
 TEST_F(TileMapTest, TilesLandOnTheirPixelsInAWindow)
