@@ -1,6 +1,6 @@
 // A level frame at 1280 x 720 on the first demo level, the girl running right with the camera following: the
 // frame (every layer, the swap and the wait until it is drawn) must stay below 8 ms on Mesa's software
-// renderer. Needs a display (xvfb-run -a -s "-screen 0 1280x720x24" build/bench/frame_bench).
+// renderer, with the full parallax layers and with their simple set. Needs a display (xvfb-run -a -s "-screen 0 1280x720x24" build/bench/frame_bench).
 #include "game/level.h"
 #include "game/step.h"
 #include "render/camera.h"
@@ -71,12 +71,16 @@ bool startFirstLevel()
 
 } // namespace
 
+// The argument is PARALLAX_FLAG: 1 the full parallax layers (the default setting), 0 their simple set.
 static void BM_LevelFrame(benchmark::State& state)
 {
-    if (!startFirstLevel()) {
+    static bool started = startFirstLevel();
+    if (!started) {
         state.SkipWithError("no display, or the demo content is missing (build it first)");
         return;
     }
+    PARALLAX_FLAG = (int32_t)state.range(0);
+    startLevel(1, 1);
     double total = 0.0, worst = 0.0;
     int frames = 0;
     for (auto _ : state) {
@@ -99,4 +103,4 @@ static void BM_LevelFrame(benchmark::State& state)
     state.counters["worst_frame_ms"] = worst;
     state.counters["camera_x"] = cameraPosition[0];
 }
-BENCHMARK(BM_LevelFrame)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(0)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);
