@@ -3,5 +3,6 @@
 
 void doHud() {}
 void initHud() {}
+void cleanupHUD() {}
 void renderHud(int, int) {}
 void BBAdd(int) {}

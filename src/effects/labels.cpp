@@ -2,5 +2,6 @@
 #include "effects/labels.h"
 
 void initLabels() {}
+void cleanupLabels() {}
 void loadLabels(int) {}
 void renderLabels(int, int) {}

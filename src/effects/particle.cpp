@@ -3,6 +3,7 @@
 
 void doParticleAi() {}
 void initParticle() {}
+void cleanupParticle() {}
 void clearParticle() {}
 void addParticle(int, AiAgent*, float, float, float, float) {}
 void renderParticle(int, int) {}

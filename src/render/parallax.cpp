@@ -10,5 +10,6 @@ void parallaxSetHorizon(int32_t x, int32_t y)
 }
 
 void initParallax() {}
+void cleanupParallax() {}
 void loadParallax(int) {}
 void renderParallax(int, int) {}
