@@ -116,6 +116,10 @@ void fboCleanup()
 
 void fboBind(int32_t target)
 {
+    if (!GLDevice.hasFramebuffers) {
+        fboBound = TARGET_WINDOW; // a context without framebuffer objects draws into the window only
+        return;
+    }
     unsigned int name = targetName(target);
     if (target != TARGET_WINDOW && !name)
         target = TARGET_WINDOW; // nothing was built: drawing goes to the window

@@ -210,6 +210,16 @@ TEST(RenderTargets, StatusNamesAndAFatalStatusLetsTheBuildGoOn)
     EXPECT_EQ(std::count(glTrace.begin(), glTrace.end(), "glDeleteFramebuffers(1,ptr)"), 2);
     EXPECT_EQ(std::count(glTrace.begin(), glTrace.end(), "glDeleteTextures(1,ptr)"), 2);
     GAME_STATE = GAME_STATE_MENU;
+
+    // A context without framebuffer objects builds nothing, and a capture goes to the window.
+    GLDevice.hasFramebuffers = 0;
+    glTrace.clear();
+    fboInit();
+    fboBindTMP2();
+    EXPECT_TRUE(glTrace.empty()) << glTrace.front();
+    EXPECT_EQ(fboBound, TARGET_WINDOW);
+    EXPECT_FALSE(glslShaderPathReady());
+    GLDevice.hasFramebuffers = 1;
 }
 
 TEST(RenderTargets, ExtensionSupportIsThePrefixOfAWord)
