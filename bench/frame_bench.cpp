@@ -101,6 +101,7 @@ void drawFrames(benchmark::State& state, int32_t shaderFlag)
         glFinishNow();
     }
     state.counters["supersample"] = determineSupersample();
+    state.counters["effects"] = glslActiveEffects(); // 4: the parked checkpoint ring alone
 }
 
 } // namespace
