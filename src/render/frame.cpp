@@ -245,8 +245,8 @@ void render()
         EF_scaleX = EF_scaleY = 1.0f;
         GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     }
-    // 3. The clocks only drawing reads advance once per drawn frame; those the world reads advance in the camera
-    // step, once per simulation step.
+    // 3. The clocks only drawing reads advance once per drawn frame; those the world reads advance once per
+    // simulation step, after the camera's.
     glslShaderCalc(&HurtPulse, drawFrameCount);
 
     // 4. The layers, back to front; tile pictures lie over the objects, outlines behind them.
@@ -281,7 +281,7 @@ void render()
         renderSceneQuad();
     }
 
-    // 8-9. The HUD after the post effects, straight into the window.
+    // 8-9. The HUD after the post effects, straight into the caller's target.
     renderHud(csx, csy);
     if (SHOW_FPS)
         showFPS();
