@@ -149,9 +149,13 @@ inline constexpr const char* soundIdNames[SFX_EVENTS] = {
 // 1 = play this one-shot sound in the current step.
 extern int32_t playSound[SOUND_IDS];
 
+// What loadMusic plays: -3 to 16. MUSIC_KEEP is only a value the screens keep for "the music goes on".
+enum MusicId : int32_t { MUSIC_KEEP = -5, MUSIC_STOP = -3, MSC_CREDITS = -2, MSC_LEVELEND = -1 };
+
 constexpr int MUSIC_LEVELS = 17; // "event:/LEVEL MUSIC/LEVEL_00" to "_16"
 constexpr int SIGIL_INSTANCES = 16;
 constexpr int LOOP_INSTANCES = 3; // each of the saw, idle-ghost and chasing-ghost loops
+constexpr int SFX_RING = 256;     // one-shot instances alive at once
 
 // The runtime's objects, null until sndInit has made them.
 extern SrSystem fmSystem;
@@ -175,6 +179,38 @@ extern SrParam ghostIdleX[LOOP_INSTANCES], ghostIdleY[LOOP_INSTANCES];
 extern SrParam ghostChaseX[LOOP_INSTANCES], ghostChaseY[LOOP_INSTANCES];
 extern SrEventDesc sfxEventDesc[SFX_EVENTS]; // entry 3 stays empty
 
+// A sound's requester as it stood when it asked: a copy, so a level start that frees the agents leaves
+// nothing behind that points into them.
+struct SndRequester {
+    int32_t present; // 0: nobody asked
+    int32_t girl;    // the girl asked: the sound plays centred on her
+    float x, y;
+};
+
+// Requests of this step: the requester nearest to the girl per one-shot id, and the three nearest of each loop,
+// nearest first, with their squared distances to the girl.
+extern SndRequester sfxAi[SFX_EVENTS];
+extern float sfxDist[SFX_EVENTS];
+extern SndRequester sawPosAi[LOOP_INSTANCES], ghostIdlePosAi[LOOP_INSTANCES], ghostChasePosAi[LOOP_INSTANCES];
+extern float sawDist[LOOP_INSTANCES], ghostIdleDist[LOOP_INSTANCES], ghostChaseDist[LOOP_INSTANCES];
+
+// The per-step update's own state.
+extern SrInstance sfxInst[SFX_RING];
+extern int32_t sfxIndex;            // the ring slot the next one-shot takes
+extern int32_t sigilIndex;          // the sigil instance the next tick uses
+extern int32_t oldSND_SLIDE_action; // the girl's action last applied to the wall-slide loop
+extern float currentDamage;         // where the music's "Damage" is heading (1.0 at start)
+extern float oldcurrentDamage;      // the value last sent (1.0 at start)
+// A factor on the music bus, lowered by the heart of the last level; the menus put it back to 1.0.
+extern float SND_HEART_MUSIC_VOL;
+// 1: the next update applies the bus volumes (the options screen and the heart set it).
+extern int32_t SND_FORCE_VOLUME_CHANGE;
+
+// Music: two slots used in turn, so the old track fades while the new one plays.
+extern SrInstance musicInstance[2];
+extern int32_t musicIndex; // the slot of the current track
+extern SrParam Damage;     // "Damage" of the current track when it is level music, else none
+
 // A user stream: float samples a fill function makes on demand, played on the runtime's core outside the buses.
 struct SndStream {
     SrSound sound;
@@ -185,15 +221,36 @@ struct SndStream {
 
 // Brings the sound runtime up once at start-up: output, banks, buses, every event, the looped instances.
 void sndInit();
+// Once per simulation step and per menu pass: turns this step's requests into runtime calls.
 void sndUpdate();
-// Releases the runtime, when one was made.
+// Releases the runtime, when one was made, and forgets every handle.
 void sndCleanup();
-// Requests the one-shot sound `id` for this step on behalf of source; returns id.
+// Requests the one-shot sound `id` for this step on behalf of source (null: unpositioned); returns id.
 int sndStartSound(int id, AiAgent* source);
-// Fades the current music out and starts music `id` (-1 the level-end music, 0 the front end's).
+// Sees every sndStartSound call before it is served (the tests record the world's requests through it); null in
+// the game.
+extern void (*sndStartSoundHook)(int id, AiAgent* source);
+// Offers a moving saw to the saw loops.
+void sndDoSaw(AiAgent* saw);
+// Offers a ghost to the idle or the chasing ghost loops by its action; returns its squared distance to the girl.
+float sndDoGhost(AiAgent* ghost);
+// The level start's part: the agents are replaced, so this step's requesters are forgotten.
+void sndLevelStart();
+// Fades the current music out and starts music `id` (a MusicId, or 0 to 16: the front end's, a level's).
 void loadMusic(int id);
 
+// A user stream of `channels` interleaved floats at `rate`, `lengthBytes` long; never null. Without a runtime,
+// or when the runtime refuses it, the stream stays silent and no call reaches the runtime.
 SndStream* sndCreateStream(int channels, int rate, unsigned lengthBytes, void (*fill)(float* destination, int count));
 void sndStreamPlay(SndStream* stream);
 void sndStreamVolume(SndStream* stream, float volume);
+// Ends the stream's playing and frees it; no fill call runs once this returns, so the caller must not hold a
+// lock its fill function takes.
 void sndDestroyStream(SndStream* stream);
+// The stream's read callback, on the runtime's stream thread: the fill function for bytes / 4 floats.
+int StreamCallback(SrSound sound, void* data, unsigned bytes);
+// The stream cannot seek: a seek leaves it where it was.
+int SetPosCallback(SrSound sound, unsigned position);
+
+// Tests: the output sndInit selects instead of the SDL plug-in (null: the SDL plug-in).
+extern const SrOutputDesc* sndTestOutput;

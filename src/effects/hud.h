@@ -8,3 +8,5 @@ void cleanupHUD();
 void renderHud(int camX, int camY);
 // Awards blood badge id and queues it for the HUD corner.
 void BBAdd(int id);
+// Sees every BBAdd call before it is served (the tests record the world's requests through it); null in the game.
+extern void (*BBAddHook)(int id);

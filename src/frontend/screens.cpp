@@ -1,9 +1,10 @@
 // The menu screens. Until the front end lands, the menu only stands in for it so the demo can be played:
-// it goes straight into the first story level, and the pause screen shows the frozen level and resumes
-// play on accept or escape. initScreens only reads the in-game text tables; the other entry points do
-// nothing until then.
+// it starts the first story level's music and goes straight into that level, and the pause screen shows the
+// frozen level and resumes play on accept or escape with the accept sound. initScreens only reads the in-game
+// text tables; the other entry points do nothing until then.
 #include "frontend/screens.h"
 
+#include "audio/sound.h"
 #include "render/frame.h"
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
@@ -21,14 +22,17 @@ void screenSetFlagsPreSelection() {}
 void updateScreens()
 {
     if (CURRENT_SCREEN == SCREEN_PAUSE) {
-        if (menuAcceptFlag || menuEscapeFlag)
+        if (menuAcceptFlag || menuEscapeFlag) {
+            playSound[SND_MENU_SELECTED] = 1;
             GAME_STATE = GAME_STATE_OLD;
+        }
         return;
     }
     EASY_FLAG = 0;
     TUTORIAL_FLAG = 0;
     CURRENT_LEVEL = 1;
     titleScreenPos = 720.0f; // no title card to slide away
+    loadMusic(CURRENT_LEVEL);
     gameHooks.startLevel(1, 0);
     if (GAME_STATE != GAME_STATE_QUIT)
         GAME_STATE = GAME_STATE_PLAY;

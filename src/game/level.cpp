@@ -1,6 +1,7 @@
 // The level start: each module puts its own state back to the start of a level, in this order.
 #include "game/level.h"
 
+#include "audio/sound.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "effects/score.h"
@@ -67,7 +68,9 @@ void startLevel(int level, int reload)
     loadParallax(level);
     loadLabels(level);
     loadMap(level);
-    // 7. The agents; without reload a story level may resume from its checkpoint file.
+    // 7. The agents; without reload a story level may resume from its checkpoint file. The agents asking for
+    // sounds in this step are about to go, so sound forgets them first.
+    sndLevelStart();
     if (reload)
         reloadObjects(level);
     else

@@ -3,7 +3,6 @@
 #include "shell/filedata.h"
 
 #include "render/gldevice.h"
-#include "render/guest.h"
 #include "render/image.h"
 #include "render/tilemap.h"
 #include "shell/config.h"
@@ -327,8 +326,7 @@ void initObjects()
 void cleanupObjects()
 {
     releaseAtlas();
-    guestSetFrames(0); // the live tables hold the loaded arrays again
-    freeTables();
+    freeTables(); // a bonus set's rows point into the loaded arrays: the live tables are emptied with them
 }
 
 int32_t frameCount(int32_t type, int32_t action)

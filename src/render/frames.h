@@ -57,7 +57,9 @@ void initObjects();
 // Reads a frame table file into the tables (replacing them) and compiles its lists, without the atlas;
 // false after a fatal error naming the file (the slots read before it stay loaded).
 bool frameTableLoad(const char* path);
-// Deletes the atlas and every frame's lists and arrays, after putting the normal sprite set back.
+// Deletes the atlas and every frame's lists and arrays, and empties the live tables with them. A clean-up
+// that runs while a bonus set is in force puts the normal set back first (guestSetFrames(0)), which knows the
+// swapped textures and colours; the sprite table sits below it and does not call it.
 void cleanupObjects();
 
 // Checked lookups for every reader: null (or 0, no list) for a type, action, facing or frame the table does

@@ -1,7 +1,257 @@
-// Parallax layers. Until their issue these entry points do nothing.
+// Parallax layers behind the tile map: the rectangle and element files, the per-level lists, the clocks and
+// the tiled drawing.
 #include "render/parallax.h"
 
+#include "render/gldevice.h"
+#include "render/image.h"
+#include "shell/config.h"
+#include "shell/filedata.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
+#include "shell/log.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+int32_t numParallaxLayers = 0;
+ParallaxRect* parallaxRects = nullptr;
+ParallaxSet plxDATA[PARALLAX_LEVELS];
+ParallaxSet plxSimpleDATA[PARALLAX_LEVELS];
+const ParallaxSet* plxCurrent = nullptr;
+int32_t plxSIZE = 0;
+
+float plx_ThX[PARALLAX_MAX_ELEMENTS], plx_ThY[PARALLAX_MAX_ELEMENTS];
+float plx_ScrollX[PARALLAX_MAX_ELEMENTS], plx_ScrollY[PARALLAX_MAX_ELEMENTS];
+int32_t plx_AlphaDCount[PARALLAX_MAX_ELEMENTS];
+
+unsigned int parallaxTextureGL = 0;
+unsigned int parDisplayIndex = 0;
+int32_t currentNumOfDisplayLists = 0;
+
 int32_t HorizonPosX = 0, HorizonPosY = 0;
+
+namespace {
+
+constexpr size_t PATH_CAPACITY = 4096;
+constexpr float ZOOM = 3.0f;
+constexpr float TWO_PI = 6.2831855f;
+constexpr float SCREEN_W = 1280.0f, SCREEN_H = 720.0f;
+
+void badFile(const char* path, const char* reason)
+{
+    std::string detail = std::string(path) + ": " + reason;
+    error("Bad parallax file", detail.c_str());
+}
+
+bool contentPath(char* path, const char* name)
+{
+    int n = snprintf(path, PATH_CAPACITY, "%sContent/Parallax/%s", baseDirectory(), name);
+    return n >= 0 && (size_t)n < PATH_CAPACITY;
+}
+
+float readF32(const uint8_t* p)
+{
+    int32_t bits = readI32(p);
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+float repeatSize(int32_t size, float screen) { return size < 1 ? screen : (float)size; }
+
+// Brings v into (-span, 0]. fmod is exact, so this matches adding or subtracting span one step at a time,
+// and stays bounded for any value a file can hold.
+float wrapNonPositive(float v, float span)
+{
+    if (!std::isfinite(v))
+        return 0.0f;
+    v = std::fmod(v, span);
+    if (v > 0.0f)
+        v -= span;
+    return v;
+}
+
+// One frame of one axis: the sway phase and offset, or the drift, wrapped into the repeat size.
+void stepAxis(float scroll, float rate, float span, bool cosine, float* phase, float* offset)
+{
+    if (scroll == 0.0f)
+        return;
+    if (rate != 0.0f) {
+        float p = rate + *phase;
+        p -= std::floor(p); // into [0, 1), as one subtraction or addition of 1 does for rates below 1
+        *phase = p;
+        *offset = (cosine ? std::cos(p * TWO_PI) : std::sin(p * TWO_PI)) * scroll * 0.75f;
+    } else {
+        *offset += scroll * 0.75f;
+    }
+    *offset = wrapNonPositive(*offset, span);
+}
+
+// The same axis k frames on from zero, at once; for pre-runs too long to step through.
+void jumpAxis(float scroll, float rate, float span, bool cosine, int32_t k, float* phase, float* offset)
+{
+    if (scroll == 0.0f)
+        return;
+    if (rate != 0.0f) {
+        double p = (double)k * (double)rate;
+        *phase = (float)(p - std::floor(p));
+        float wave = cosine ? std::cos(*phase * TWO_PI) : std::sin(*phase * TWO_PI);
+        *offset = wrapNonPositive(wave * scroll * 0.75f, span);
+    } else {
+        *offset = wrapNonPositive((float)std::fmod((double)k * (double)scroll * 0.75, (double)span), span);
+    }
+}
+
+int64_t pulseCycle(const ParallaxElement& el)
+{
+    return (int64_t)el.alphaDRise + el.alphaDMax + el.alphaDFall + el.alphaDMin;
+}
+
+// Runs element e's clocks alphaOffset frames ahead, so that elements start at different phases.
+void preRun(int e)
+{
+    const ParallaxElement& el = plxCurrent->elements[e];
+    int32_t k = el.alphaOffset;
+    if (k <= 0)
+        return;
+    if (k <= PARALLAX_PRERUN_STEPS) {
+        for (int32_t i = 0; i < k; i++) {
+            parallaxStepScroll(e);
+            parallaxStepOpacity(e);
+        }
+        return;
+    }
+    jumpAxis(el.scrollX, el.tx, repeatSize(el.scrW, SCREEN_W), false, k, &plx_ThX[e], &plx_ScrollX[e]);
+    jumpAxis(el.scrollY, el.ty, repeatSize(el.scrH, SCREEN_H), true, k, &plx_ThY[e], &plx_ScrollY[e]);
+    if (parallaxPulses(el))
+        plx_AlphaDCount[e] = (int32_t)(k % pulseCycle(el));
+}
+
+// One textured quad of the rectangle, 3 screen units per texel.
+void compileElementList(unsigned int list, const ParallaxRect& r)
+{
+    GLDevice.glNewList(list, GL_COMPILE);
+    GLDevice.glBegin(GL_QUADS);
+    GLDevice.glTexCoord2f(r.recX1f, r.recY1f);
+    GLDevice.glVertex2f(0.0f, 0.0f);
+    GLDevice.glTexCoord2f(r.recX2f, r.recY1f);
+    GLDevice.glVertex2f(r.recW3, 0.0f);
+    GLDevice.glTexCoord2f(r.recX2f, r.recY2f);
+    GLDevice.glVertex2f(r.recW3, r.recH3);
+    GLDevice.glTexCoord2f(r.recX1f, r.recY2f);
+    GLDevice.glVertex2f(0.0f, r.recH3);
+    GLDevice.glEnd();
+    GLDevice.glEndList();
+}
+
+void deleteLists()
+{
+    if (currentNumOfDisplayLists > 0)
+        GLDevice.glDeleteLists(parDisplayIndex, currentNumOfDisplayLists);
+    parDisplayIndex = 0;
+    currentNumOfDisplayLists = 0;
+    plxSIZE = 0;
+    plxCurrent = nullptr;
+}
+
+// Draws one element's list at a position, within the element's budget of copies.
+struct CopyDrawer {
+    unsigned int list;
+    int drawn = 0;
+    void at(double x, double y)
+    {
+        if (drawn >= PARALLAX_MAX_COPIES)
+            return;
+        drawn++;
+        GLDevice.glPushMatrix();
+        GLDevice.glTranslatef((float)x, (float)y, 0.0f);
+        GLDevice.glCallList(list);
+        GLDevice.glPopMatrix();
+    }
+};
+
+// The first copy of a run that steps by -span from `start`, moved back under `limit`: what stepping by span
+// while it is still at or over the limit gives, at once (exact for the whole and half units of real data).
+double firstUnder(double start, double span, double limit)
+{
+    if (start < limit)
+        return start;
+    return limit + std::fmod(start - limit, span) - span;
+}
+
+// The first copy of a run that steps by +span from `start`, moved over -span: what stepping by span while it
+// is still at or under -span gives, at once.
+double firstOver(double start, double span)
+{
+    if (start > -span)
+        return start;
+    return -std::fmod(-span - start, span);
+}
+
+// The upward and downward copies at x.
+void drawColumn(CopyDrawer& d, const ParallaxElement& el, double x, double oy)
+{
+    double h = repeatSize(el.scrH, SCREEN_H);
+    if (el.tileUp)
+        for (double y = firstUnder(oy - h, h, SCREEN_H); y > -h && d.drawn < PARALLAX_MAX_COPIES; y -= h)
+            d.at(x, y);
+    if (el.tileDown)
+        for (double y = firstOver(oy + h, h); y < SCREEN_H && d.drawn < PARALLAX_MAX_COPIES; y += h)
+            d.at(x, y);
+}
+
+void drawElement(int e, int camX, int camY)
+{
+    const ParallaxElement& el = plxCurrent->elements[e];
+    const ParallaxRect& r = parallaxRects[el.index];
+    parallaxStepScroll(e);
+
+    float top = el.alphaMax;
+    bool additive = top < 0.0f;
+    if (additive)
+        top = -top;
+    GLDevice.glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    float opacity = 1.0f; // without a pulse fully opaque, whatever alphaMax holds
+    if (parallaxPulses(el)) {
+        opacity = parallaxOpacity(el, plx_AlphaDCount[e], top);
+        parallaxStepOpacity(e);
+    }
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, opacity);
+
+    // The camera and horizon differences in 64 bits: both come from files.
+    float ox = (float)el.x + ((float)r.offsetX + (float)((int64_t)HorizonPosX - camX) * 0.75f * el.dx) + plx_ScrollX[e];
+    float oy = (float)el.y + ((float)r.offsetY + (float)((int64_t)HorizonPosY - 480 - camY) * 0.75f * el.dy) + 360.0f +
+        plx_ScrollY[e];
+    if (!std::isfinite(ox) || !std::isfinite(oy))
+        return;
+    double x0 = std::trunc((double)ox), y0 = std::trunc((double)oy);
+
+    CopyDrawer d{parDisplayIndex + (unsigned int)e};
+    d.at(x0, y0);
+    if (el.tileLeft) {
+        double w = repeatSize(el.scrW, SCREEN_W);
+        for (double x = firstUnder(x0 - w, w, SCREEN_W); x > -w && d.drawn < PARALLAX_MAX_COPIES; x -= w) {
+            d.at(x, y0);
+            drawColumn(d, el, x, y0);
+        }
+    }
+    if (el.tileRight) {
+        // Copies to the right overlap by half a unit, so no seam opens between them.
+        float wf = (float)el.scrW - 0.5f;
+        double w = wf < 1.0f ? SCREEN_W : wf;
+        for (double x = firstOver(x0 + w, w); x < SCREEN_W && d.drawn < PARALLAX_MAX_COPIES; x += w) {
+            d.at(x, y0);
+            drawColumn(d, el, x, y0);
+        }
+    }
+    drawColumn(d, el, x0, y0);
+}
+
+} // namespace
 
 void parallaxSetHorizon(int32_t x, int32_t y)
 {
@@ -9,7 +259,242 @@ void parallaxSetHorizon(int32_t x, int32_t y)
     HorizonPosY = y;
 }
 
-void initParallax() {}
-void cleanupParallax() {}
-void loadParallax(int) {}
-void renderParallax(int, int) {}
+void parallaxStepScroll(int e)
+{
+    const ParallaxElement& el = plxCurrent->elements[e];
+    stepAxis(el.scrollX, el.tx, repeatSize(el.scrW, SCREEN_W), false, &plx_ThX[e], &plx_ScrollX[e]);
+    stepAxis(el.scrollY, el.ty, repeatSize(el.scrH, SCREEN_H), true, &plx_ThY[e], &plx_ScrollY[e]);
+}
+
+void parallaxStepOpacity(int e)
+{
+    const ParallaxElement& el = plxCurrent->elements[e];
+    if (parallaxPulses(el))
+        plx_AlphaDCount[e] = (int32_t)(((int64_t)plx_AlphaDCount[e] + 1) % pulseCycle(el));
+}
+
+bool parallaxPulses(const ParallaxElement& el)
+{
+    // A cycle of no length has nothing to wrap in: such an element does not pulse.
+    return el.alphaMin < 1.0f && pulseCycle(el) > 0;
+}
+
+float parallaxOpacity(const ParallaxElement& el, int32_t c, float top)
+{
+    // In float: the rise and fall are fractions of their durations. The differences in 64 bits, as the
+    // durations come from a file.
+    if (c < el.alphaDRise)
+        return el.alphaMin + (top - el.alphaMin) * (float)c / (float)el.alphaDRise;
+    if ((int64_t)c - el.alphaDRise < el.alphaDMax)
+        return top;
+    int64_t f = (int64_t)c - el.alphaDRise - el.alphaDMax;
+    if (f < el.alphaDFall)
+        return top + (el.alphaMin - top) * (float)f / (float)el.alphaDFall;
+    return el.alphaMin;
+}
+
+bool parallaxReadRects(const char* path)
+{
+    free(parallaxRects);
+    parallaxRects = nullptr;
+    numParallaxLayers = 0;
+    std::vector<uint8_t> data;
+    if (!readWholeFile(path, data)) {
+        error("Could not open file 'Content/Parallax/ParallaxData.bin'", "");
+        return false;
+    }
+    char reason[160];
+    int32_t n = data.size() >= 4 ? readI32(data.data()) : -1;
+    if (n < 0 || (uint64_t)data.size() != 4 + (uint64_t)PARALLAX_RECT_BYTES * (uint64_t)n) {
+        snprintf(reason, sizeof reason, "%zu bytes do not hold the %d rectangles the file counts", data.size(), n);
+        badFile(path, reason);
+        return false;
+    }
+    ParallaxRect* rects = static_cast<ParallaxRect*>(calloc(n > 0 ? (size_t)n : 1, sizeof(ParallaxRect)));
+    if (!rects) {
+        badFile(path, "out of memory for the rectangles");
+        return false;
+    }
+    // Six arrays of n, one per field.
+    const uint8_t* p = data.data() + 4;
+    for (int32_t ParallaxRect::*f : {&ParallaxRect::offsetX, &ParallaxRect::offsetY, &ParallaxRect::recX,
+                                     &ParallaxRect::recY, &ParallaxRect::recW, &ParallaxRect::recH})
+        for (int32_t i = 0; i < n; i++, p += 4)
+            rects[i].*f = readI32(p);
+    for (int32_t i = 0; i < n; i++) {
+        rects[i].recW3 = std::trunc((float)rects[i].recW * ZOOM);
+        rects[i].recH3 = std::trunc((float)rects[i].recH * ZOOM);
+    }
+    parallaxRects = rects;
+    numParallaxLayers = n;
+    return true;
+}
+
+bool parallaxReadSet(const char* path, ParallaxSet* set)
+{
+    set->count = 0;
+    std::vector<uint8_t> data;
+    if (!readWholeFile(path, data)) {
+        error("Could not open file: ", path);
+        return false;
+    }
+    char reason[160];
+    int32_t n = data.size() >= 4 ? readI32(data.data()) : -1;
+    // The count sizes the clocks: at most 128, and the file holds exactly that many.
+    if (n < 0 || n > PARALLAX_MAX_ELEMENTS) {
+        snprintf(reason, sizeof reason, "%d elements, expected 0..%d", n, PARALLAX_MAX_ELEMENTS);
+        badFile(path, reason);
+        return false;
+    }
+    if ((uint64_t)data.size() != 4 + (uint64_t)PARALLAX_ELEMENT_BYTES * (uint64_t)n) {
+        snprintf(reason, sizeof reason, "%zu bytes, expected %d for %d elements", data.size(),
+                 4 + PARALLAX_ELEMENT_BYTES * n, n);
+        badFile(path, reason);
+        return false;
+    }
+    using E = ParallaxElement;
+    static ParallaxElement read[PARALLAX_MAX_ELEMENTS];
+    const uint8_t* p = data.data() + 4;
+    // One array per field, in the order of the file.
+    for (int32_t E::*f : {&E::index, &E::x, &E::y, &E::scrW, &E::scrH})
+        for (int32_t i = 0; i < n; i++, p += 4)
+            read[i].*f = readI32(p);
+    for (float E::*f : {&E::dx, &E::dy, &E::tx, &E::ty})
+        for (int32_t i = 0; i < n; i++, p += 4)
+            read[i].*f = readF32(p);
+    for (uint8_t E::*f : {&E::tileUp, &E::tileDown, &E::tileLeft, &E::tileRight})
+        for (int32_t i = 0; i < n; i++, p += 1)
+            read[i].*f = *p;
+    for (float E::*f : {&E::scrollX, &E::scrollY})
+        for (int32_t i = 0; i < n; i++, p += 4)
+            read[i].*f = readF32(p);
+    for (int32_t i = 0; i < n; i++, p += 4)
+        read[i].alphaOffset = readI32(p);
+    for (float E::*f : {&E::alphaMin, &E::alphaMax})
+        for (int32_t i = 0; i < n; i++, p += 4)
+            read[i].*f = readF32(p);
+    for (int32_t E::*f : {&E::alphaDRise, &E::alphaDMax, &E::alphaDFall, &E::alphaDMin})
+        for (int32_t i = 0; i < n; i++, p += 4)
+            read[i].*f = readI32(p);
+    // An element indexes the rectangles when it is drawn: one without its rectangle is dropped.
+    for (int32_t i = 0; i < n; i++) {
+        if (read[i].index < 0 || read[i].index >= numParallaxLayers) {
+            snprintf(reason, sizeof reason, "%s: element %d uses rectangle %d of %d; skipped", path, i, read[i].index,
+                     numParallaxLayers);
+            logmsg("Parallax:", reason);
+            continue;
+        }
+        set->elements[set->count++] = read[i];
+    }
+    return true;
+}
+
+void initParallax()
+{
+    cleanupParallax();
+    // 1. The one texture every level's picture is uploaded into.
+    GLDevice.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLDevice.glGenTextures(1, &parallaxTextureGL);
+    // 2. The rectangles, before the sets that index them.
+    char path[PATH_CAPACITY];
+    if (contentPath(path, "ParallaxData.bin"))
+        parallaxReadRects(path);
+    else
+        error("Could not open file 'Content/Parallax/ParallaxData.bin'", "");
+    // 3. The full sets 0..16 and the simple sets 1..16.
+    auto readSet = [&](const char* pattern, int d, ParallaxSet* set) {
+        char name[64];
+        snprintf(name, sizeof name, pattern, d);
+        if (contentPath(path, name))
+            parallaxReadSet(path, set);
+        else
+            error("Could not open file: ", name);
+    };
+    for (int d = 0; d < PARALLAX_LEVELS; d++) {
+        readSet("parallaxData%d.bin", d, &plxDATA[d]);
+        if (d > 0)
+            readSet("parallaxSimpleData%d.bin", d, &plxSimpleDATA[d]);
+    }
+}
+
+void loadParallax(int level)
+{
+    // Without the start-up's texture there is nothing to draw into (a world run without the renderer).
+    if (!parallaxTextureGL)
+        return;
+    // 1. The tutorial always shows the full set of level 0.
+    int l = TUTORIAL_FLAG ? 0 : level;
+    if (l < 0 || l >= PARALLAX_LEVELS) {
+        char detail[32];
+        snprintf(detail, sizeof detail, "%d", l);
+        logmsg("Parallax: no set for level", detail);
+        return;
+    }
+    bool full = PARALLAX_FLAG || l == 0;
+    // 2. The picture; on failure (reported by the loader) the last level's lists and clocks stay.
+    char name[96];
+    snprintf(name, sizeof name,
+             full ? "Content/Parallax/parallaxLevel_%d.png" : "Content/Parallax/parallaxSimpleLevel_%d.png", l);
+    uint8_t* texels;
+    int32_t w, h, tw, th;
+    if (renderLoadImage(&texels, &w, &h, "", name, &tw, &th))
+        return;
+    // 3. Repeated both ways, nearest texels.
+    GLDevice.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    free(texels);
+    // 4. The set and one list per element.
+    deleteLists();
+    const ParallaxSet* set = full ? &plxDATA[l] : &plxSimpleDATA[l];
+    if (set->count > 0) {
+        parDisplayIndex = GLDevice.glGenLists(set->count);
+        if (!parDisplayIndex)
+            return;
+        currentNumOfDisplayLists = set->count;
+    }
+    plxCurrent = set;
+    plxSIZE = set->count;
+    // 5. Texture coordinates by the picture's own size (a shrunk texture keeps them right), the list, and
+    // the clocks from their phase.
+    for (int e = 0; e < plxSIZE; e++) {
+        plx_ThX[e] = plx_ThY[e] = plx_ScrollX[e] = plx_ScrollY[e] = 0.0f;
+        plx_AlphaDCount[e] = 0;
+        ParallaxRect& r = parallaxRects[set->elements[e].index];
+        r.recX1f = (float)r.recX / (float)w;
+        r.recY1f = (float)r.recY / (float)h;
+        r.recX2f = (float)(r.recX + r.recW) / (float)w;
+        r.recY2f = (float)(r.recY + r.recH) / (float)h;
+        compileElementList(parDisplayIndex + (unsigned int)e, r);
+        preRun(e);
+    }
+}
+
+void renderParallax(int camX, int camY)
+{
+    if (!plxCurrent || plxSIZE <= 0)
+        return;
+    GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
+    GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (int e = 0; e < plxSIZE; e++)
+        drawElement(e, camX, camY);
+    GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void cleanupParallax()
+{
+    deleteLists();
+    if (parallaxTextureGL)
+        GLDevice.glDeleteTextures(1, &parallaxTextureGL);
+    parallaxTextureGL = 0;
+    free(parallaxRects);
+    parallaxRects = nullptr;
+    numParallaxLayers = 0;
+    for (int d = 0; d < PARALLAX_LEVELS; d++)
+        plxDATA[d].count = plxSimpleDATA[d].count = 0;
+}

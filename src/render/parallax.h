@@ -1,13 +1,86 @@
-// Parallax layers behind the tile map.
+// Parallax layers behind the tile map: per-level elements cut from the level's parallax picture, shifted
+// against the camera by their depth, drifting or swaying, pulsing or glowing, and repeated to fill the screen.
 #pragma once
 #include <cstdint>
+
+constexpr int PARALLAX_LEVELS = 17;        // full sets 0..16 (0 the tutorial); simple sets 1..16
+constexpr int PARALLAX_MAX_ELEMENTS = 128; // the clocks hold this many elements
+constexpr int PARALLAX_RECT_BYTES = 24;    // per rectangle in "ParallaxData.bin"
+constexpr int PARALLAX_ELEMENT_BYTES = 76; // per element in an element file
+constexpr int PARALLAX_MAX_COPIES = 4096;  // the most copies one element draws in a frame
+// Pre-runs of a level start longer than this are computed at once instead of step by step.
+constexpr int PARALLAX_PRERUN_STEPS = 4096;
+
+// One rectangle of the level's picture and where it sits: offsets in screen units, the rectangle in texels,
+// its drawn size (3 x, truncated) and its texture coordinates in the current picture.
+struct ParallaxRect {
+    int32_t offsetX, offsetY;
+    int32_t recX, recY, recW, recH;
+    float recW3, recH3;
+    float recX1f, recY1f, recX2f, recY2f;
+};
+
+// One element of a set, the fields of the element file. Screen units; a repeat size below 1 is the screen's.
+struct ParallaxElement {
+    int32_t index; // rectangle
+    int32_t x, y;
+    int32_t scrW, scrH; // repeat size
+    float dx, dy;       // depth: 0 fixed on screen, 1 moves with the world
+    float tx, ty;       // sway rate in cycles per frame; 0 steady drift
+    uint8_t tileUp, tileDown, tileLeft, tileRight;
+    float scrollX, scrollY; // drift per frame, or sway amplitude
+    int32_t alphaOffset;    // frames the clocks run ahead at level start
+    float alphaMin;         // 1.0 or more: no pulse
+    float alphaMax;         // below 0: drawn additively at -alphaMax
+    int32_t alphaDRise, alphaDMax, alphaDFall, alphaDMin;
+};
+
+struct ParallaxSet {
+    int32_t count;
+    ParallaxElement elements[PARALLAX_MAX_ELEMENTS];
+};
+
+// The rectangles shared by every level, read at start-up.
+extern int32_t numParallaxLayers;
+extern ParallaxRect* parallaxRects;
+// Every level's full and simple set, read at start-up (an unreadable file leaves its set empty).
+extern ParallaxSet plxDATA[PARALLAX_LEVELS];
+extern ParallaxSet plxSimpleDATA[PARALLAX_LEVELS];
+// The current level's set and its element count.
+extern const ParallaxSet* plxCurrent;
+extern int32_t plxSIZE;
+
+// Per-element clocks: sway phase 0..1, scroll offset in (-repeat, 0], place in the opacity cycle.
+extern float plx_ThX[PARALLAX_MAX_ELEMENTS], plx_ThY[PARALLAX_MAX_ELEMENTS];
+extern float plx_ScrollX[PARALLAX_MAX_ELEMENTS], plx_ScrollY[PARALLAX_MAX_ELEMENTS];
+extern int32_t plx_AlphaDCount[PARALLAX_MAX_ELEMENTS];
+
+// The level's picture and one display list per element of the current set.
+extern unsigned int parallaxTextureGL;
+extern unsigned int parDisplayIndex;
+extern int32_t currentNumOfDisplayLists;
 
 extern int32_t HorizonPosX, HorizonPosY; // origin of the layers, from the level's horizon object
 
 // The layers' origin, from the level's horizon object.
 void parallaxSetHorizon(int32_t x, int32_t y);
+// The texture, the rectangles and every set. A file that is missing or breaks its format is a fatal error
+// naming it; elements whose rectangle does not exist are dropped with a log line.
 void initParallax();
-void cleanupParallax();
+// The level's picture, lists and clocks; also called when the parallax setting changes in the pause menu.
 void loadParallax(int level);
-// Draws every layer; camX, camY is the camera's top-left corner in whole world units.
+// Advances every element's clocks and draws it; camX, camY is the camera's top-left corner in whole world units.
 void renderParallax(int camX, int camY);
+void cleanupParallax();
+
+// Reads one file into the rectangles or a set; false after a fatal error naming it.
+bool parallaxReadRects(const char* path);
+bool parallaxReadSet(const char* path, ParallaxSet* set);
+
+// One frame of element e's clocks of the current set: the scroll offsets, then the opacity cycle.
+void parallaxStepScroll(int e);
+void parallaxStepOpacity(int e);
+// Whether an element pulses: alphaMin below 1 and a cycle of positive length.
+bool parallaxPulses(const ParallaxElement& el);
+// The opacity at place c of the cycle, from alphaMin up to top and back.
+float parallaxOpacity(const ParallaxElement& el, int32_t c, float top);

@@ -3,6 +3,7 @@
 #include "shell/filedata.h"
 
 #include "render/gldevice.h"
+#include "render/guest.h"
 #include "render/image.h"
 #include "render/tileatlas.h"
 #include "shell/config.h"
@@ -73,6 +74,8 @@ void releaseAtlas()
     if (mapOutlineGL)
         GLDevice.glDeleteTextures(1, &mapOutlineGL);
     tileOutlineDL = tileImageDL = mapImageGL = mapOutlineGL = 0;
+    guestKeepTexture(GUEST_MAP_IMAGE, 0, nullptr, 0, 0);
+    guestKeepTexture(GUEST_MAP_OUTLINE, 0, nullptr, 0, 0);
     free(mapImage);
     free(mapOutline);
     mapImage = mapOutline = nullptr;
@@ -217,12 +220,14 @@ uint32_t initMap()
     if (code)
         return code;
     mapImageGL = renderMakeAtlasTexture(mapImage, tw, th);
+    guestKeepTexture(GUEST_MAP_IMAGE, mapImageGL, mapImage, tw, th); // the bonus levels put it back from these
     // 2. The outlines.
     code = renderLoadImage(&mapOutline, &mapOutlineWidth, &mapOutlineHeight, "",
                            "Content/LevelSpecific/tileset-outline0.png", &tw, &th);
     if (code)
         return code;
     mapOutlineGL = renderMakeAtlasTexture(mapOutline, tw, th);
+    guestKeepTexture(GUEST_MAP_OUTLINE, mapOutlineGL, mapOutline, tw, th);
     // 3. Both blocks of lists, outlines first.
     tileOutlineDL = GLDevice.glGenLists(TILE_PICTURES);
     tileImageDL = GLDevice.glGenLists(TILE_PICTURES);

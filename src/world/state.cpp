@@ -292,7 +292,8 @@ const StateEntry SCORE[] = {STATE(CURRENT_SCORE), STATE(GIRL_POWER)};
 
 const StateEntry SNAPSHOTS[] = {STATE(PreBackup_CURRENT_SCORE), STATE(Backup_CURRENT_SCORE)};
 
-// The kind lists' heads: their order is the order every kind's agents act in.
+// The kind lists' heads: their order is the order every kind's agents act in. The swing serials and the marks of
+// whom each swing has struck.
 const StateEntry REGISTRY[] = {
     STATE(aiTypeHead),
     {"AttackNum", STATE_I32, nullptr, 0,
@@ -300,6 +301,13 @@ const StateEntry REGISTRY[] = {
          *n = objLenCURRENT_LEVEL;
          return AttackNum;
      }},
+    // Only the rows and columns of the level's agents: no id reaches past them.
+    {"AttackHitBy", STATE_I32, nullptr, 0,
+     [](int32_t* n) -> const void* {
+         *n = objLenCURRENT_LEVEL;
+         return &AttackHitBy[0][0];
+     },
+     MAX_AGENTS},
 };
 
 const StateEntry AGENTS[] = {

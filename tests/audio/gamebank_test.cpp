@@ -99,21 +99,12 @@ TEST_F(GameBank, LevelMusicCrossfadesIntoItsHurtLayer)
 {
     SrInstance i = instance("event:/LEVEL MUSIC/LEVEL_03");
     ASSERT_EQ(srInstanceStart(i), SR_OK);
-    auto paced = [](unsigned frames) {
-        std::vector<float> all;
-        for (unsigned done = 0; done < frames; done += 1024) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            std::vector<float> b = capturePull(1024);
-            all.insert(all.end(), b.begin(), b.end());
-        }
-        return all;
-    };
     for (int k = 0; k < 400 && rmsOf(capturePull(1024), 0, 0, 1024) == 0; k++)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     // The calm phrase and the hurt one are heard apart: the hurt layer plays a semitone lower.
-    std::vector<float> calm = paced(48000);
+    std::vector<float> calm = pacedPull(48000);
     set(i, "Damage", 1);
-    std::vector<float> hurt = paced(48000);
+    std::vector<float> hurt = pacedPull(48000);
     EXPECT_GT(rmsOf(calm, 0, 0, 48000), 0.02);
     EXPECT_GT(rmsOf(hurt, 0, 24000, 48000), 0.02);
     double same = 0, aa = 0, bb = 0;

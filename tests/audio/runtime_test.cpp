@@ -372,19 +372,6 @@ bool pullUntil(Pred pred, std::vector<float>* all = nullptr)
     return false;
 }
 
-// Pulls at about seven times real time, block by block, so the stream thread keeps ahead even in the
-// sanitizer builds (frames it has not decoded yet would play as silence).
-std::vector<float> pacedPull(unsigned frames)
-{
-    std::vector<float> all;
-    for (unsigned done = 0; done < frames; done += 1024) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        std::vector<float> b = capturePull(std::min(1024u, frames - done));
-        all.insert(all.end(), b.begin(), b.end());
-    }
-    return all;
-}
-
 bool hasSound(const std::vector<float>& b)
 {
     for (float v : b)

@@ -37,15 +37,6 @@ const std::string& gameContent()
     return dir;
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);)
-        out.push_back(l);
-    return out;
-}
-
 // SDL's audio wholly down, so the next start-up initialises it on the driver of its environment.
 void quitAudio()
 {
@@ -105,7 +96,7 @@ TEST_F(SoundStartup, CallsTheRuntimeInItsOrderAndStartsTheLoops)
     SND_MUSIC_VOL = 0.5f;
     srTestTraceBegin();
     std::string out = start(gameContent());
-    std::vector<std::string> trace = lines(srTestTraceTake());
+    std::vector<std::string> trace = splitLines(srTestTraceTake());
     EXPECT_EQ(errorLog(), "");
     EXPECT_EQ(GAME_STATE, GAME_STATE_MENU);
     ASSERT_GT(trace.size(), 20u);
@@ -300,7 +291,7 @@ TEST_F(SoundStartup, EveryFailingCallEndsStartUpWithItsLine)
         srTestFail(r.call, r.nth);
         srTestTraceBegin();
         start(gameContent());
-        std::vector<std::string> trace = lines(srTestTraceTake());
+        std::vector<std::string> trace = splitLines(srTestTraceTake());
         EXPECT_EQ(errorLog(), r.line + "\n");
         EXPECT_EQ(GAME_STATE, GAME_STATE_QUIT) << r.line;
         // Nothing more is asked of the runtime after the failed call.

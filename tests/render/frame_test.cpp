@@ -205,6 +205,10 @@ TEST_F(FirstLevelWindow, MainLoopRunsAndJumpsHerUnderTheKeyboardAndTheCameraFoll
     loopMicros = fakeMicros;
     loopSleepUntil = fakeSleep;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // The run is about the loop, the camera and her picture: the level's stretches are taken out, so that no
+    // body stops her and no blow tints her.
+    for (AiAgent* e = aiTypeHead[AI_STRETCH]; e;)
+        e = aiTypeRemove(e);
     float startX = girlAI->x, startY = girlAI->y, startCamera = cameraPosition[0];
     auto passes = [&](int n) {
         for (int i = 0; i < n && GAME_STATE == GAME_STATE_PLAY; i++) {

@@ -64,6 +64,18 @@ struct StartupTest : ::testing::Test {
         ASSERT_TRUE(writePng(c + "LevelSpecific/tileset-outline0.png", 220, 275, solidPicture(220, 275, 0, 0, 0, 0)));
         ASSERT_TRUE(writePng(c + "frames.png", 8, 8, solidPicture(8, 8, 0, 0, 0, 0)));
         ASSERT_TRUE(writeFrameTableFile((c + "frameData.bin").c_str(), FrameTableData()));
+        // The parallax rectangles and sets, and the label atlas and files, all empty.
+        makeFolders(c + "Parallax/");
+        makeFolders(c + "Labels/");
+        ASSERT_TRUE(writeParallaxRectFile((c + "Parallax/ParallaxData.bin").c_str(), {}));
+        for (int d = 0; d <= 16; d++)
+            for (const char* set : {"parallaxData", "parallaxSimpleData"})
+                ASSERT_TRUE(writeParallaxElementFile((c + "Parallax/" + set + std::to_string(d) + ".bin").c_str(), {}));
+        ASSERT_TRUE(writePng(c + "labels.png", 490, 270, solidPicture(490, 270, 0, 0, 0, 0)));
+        for (int n = 0; n <= 16; n++)
+            for (const char* family : {"", "easy", "tut"})
+                ASSERT_TRUE(
+                    writeLabelFile((c + "Labels/" + family + "labelData" + std::to_string(n) + ".bin").c_str(), {}));
         paperTextureGL = paperTextureDL = spFlameGL = spRingGL = 0;
         forgetGlObjects();
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {

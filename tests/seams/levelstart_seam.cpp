@@ -1,5 +1,6 @@
 // The level start's order of calls: every module's own level start replaced by a recorder. This program links
 // the level start and the game's mode alone.
+#include "audio/sound.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "effects/score.h"
@@ -54,6 +55,7 @@ void gibClear() { record("gibClear"); }
 void loadParallax(int level) { record(withLevel("loadParallax", level)); }
 void loadLabels(int level) { record(withLevel("loadLabels", level)); }
 void loadMap(int level) { record(withLevel("loadMap", level)); }
+void sndLevelStart() { record("sndLevelStart"); }
 static void buildAgents()
 {
     for (AiAgent*& head : aiTypeHead)
@@ -115,6 +117,7 @@ std::vector<std::string> order(int level, const std::string& build, int sprites,
             withLevel("loadParallax", level),
             withLevel("loadLabels", level),
             withLevel("loadMap", level),
+            "sndLevelStart",
             build,
             withLevel("guestSetFrames", sprites),
             "girlLevelStart",

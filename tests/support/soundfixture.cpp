@@ -1,11 +1,21 @@
 // Sound test fixtures.
 #include "support/soundfixture.h"
 
+#include "audio/sound.h"
+#include "audio/srinternal.h"
+#include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/log.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -60,6 +70,45 @@ std::vector<float> capturePull(unsigned frames)
 {
     std::vector<float> out(size_t(frames) * 2, 0.0f);
     captureMix(out.data(), frames);
+    return out;
+}
+
+// Every stream being filled holds at least this many decoded frames, or has reached its end (waiting at most
+// a few seconds, so a stream thread that never fills fails the test instead of hanging it).
+static void waitForStreamsAhead(uint64_t frames)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        bool ahead = true;
+        {
+            std::lock_guard<std::mutex> lock(srRt.streamMutex);
+            for (const SrStream& s : srRt.streams)
+                if (s.used && s.produce && !s.eof.load() && s.writePos.load() - s.readPos.load() < frames)
+                    ahead = false;
+        }
+        if (ahead || std::chrono::steady_clock::now() > deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::vector<float> pacedPull(unsigned frames)
+{
+    std::vector<float> all;
+    for (unsigned done = 0; done < frames; done += 1024) {
+        waitForStreamsAhead(1024);
+        std::vector<float> b = capturePull(std::min(1024u, frames - done));
+        all.insert(all.end(), b.begin(), b.end());
+    }
+    return all;
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
     return out;
 }
 
@@ -152,4 +201,125 @@ const SoundBankData& cachedGameBank()
     static bool made = gameSoundBank(bank);
     EXPECT_TRUE(made);
     return bank;
+}
+
+double oneShotTone(int id) { return 60.0 * (8 + id); }
+
+double musicTone(int id, bool hurt)
+{
+    if (id == MSC_LEVELEND)
+        return 60.0 * 130;
+    if (id == MSC_CREDITS)
+        return 60.0 * 131;
+    return 60.0 * ((hurt ? 110 : 90) + id);
+}
+
+namespace {
+
+// The flag-only sounds of the menus, the HUD and the effects carry no position.
+bool unpositionedId(int id) { return id == 23 || id == 24 || (id >= 37 && id <= 44); }
+
+void positionedEvent(BankEvent& e)
+{
+    e.params = {{"PosX", -2, 2, 0}, {"PosY", -2, 2, 0}};
+    e.curves = {{0, -1, "pan", {{-1, -1}, {1, 1}}},
+                {0, -1, "gain", {{-2, 0}, {-1.5f, 1}, {1.5f, 1}, {2, 0}}},
+                {1, -1, "gain", {{-2, 0}, {-1.5f, 1}, {1.5f, 1}, {2, 0}}}};
+}
+
+} // namespace
+
+SoundBankData toneBank(const ToneBankOptions& options)
+{
+    SoundBankData bank;
+    bank.buses = {{"bus:/SFX", 1.0f}, {"bus:/Music", MUSIC_BUS_VOLUME}};
+    auto clip = [&](double f, float level, int steps) {
+        bank.clips.push_back(pcm16Clip(sine(float(f), level, int(STEP_FRAMES) * steps), 1, 48000));
+        return int(bank.clips.size()) - 1;
+    };
+    auto event = [&](const std::string& path, int bus, std::vector<BankLayer> layers) {
+        BankEvent e;
+        e.path = path;
+        e.bus = bus;
+        e.layers = std::move(layers);
+        bank.events.push_back(e);
+        return &bank.events.back();
+    };
+    for (int track = 0; track < MUSIC_LEVELS + 2; track++) {
+        int id = track < MUSIC_LEVELS ? track : track == MUSIC_LEVELS ? MSC_LEVELEND : MSC_CREDITS;
+        char path[64];
+        if (id >= 0)
+            std::snprintf(path, sizeof path, "event:/LEVEL MUSIC/LEVEL_%02d", id);
+        else
+            std::snprintf(path, sizeof path, "event:/NON LEVEL MUSIC/%s",
+                          id == MSC_LEVELEND ? "MSC_LEVELEND" : "MSC_CREDITS");
+        BankEvent* e = event(path, 1, {{clip(musicTone(id), MUSIC_LEVEL, 6), options.loopingMusic, 1, 1}});
+        e->fadeoutMs = options.musicFadeMs;
+        if (id >= 0) {
+            e->layers.push_back({clip(musicTone(id, true), MUSIC_LEVEL, 6), options.loopingMusic, 1, 1});
+            e->params = {{"Damage", 0, 1, 0}};
+            e->curves = {{0, 0, "gain", {{0, 1}, {1, 0}}}, {0, 1, "gain", {{0, 0}, {1, 1}}}};
+        }
+    }
+    event("event:/SFX - AUTO/SND_AUTO_WALLSLIDE", 0, {{clip(SLIDE_TONE, LOOP_LEVEL, 1), true, 1, 1}})->params = {
+        {"Pitch", 0, 1, 0}};
+    event("event:/SFX - AUTO/SND_AUTO_SIGIL_METER_UP", 0, {{clip(SIGIL_TONE, LOOP_LEVEL, 1), false, 1, 1}})->params = {
+        {"Pitch", 0, 1, 0}};
+    positionedEvent(*event("event:/SFX - AUTO/SND_AUTO_SAW_MOVING", 0, {{clip(SAW_TONE, LOOP_LEVEL, 1), true, 1, 1}}));
+    positionedEvent(
+        *event("event:/SFX - AUTO/SND_AUTO_GHOST_IDLE", 0, {{clip(GHOST_IDLE_TONE, LOOP_LEVEL, 1), true, 1, 1}}));
+    positionedEvent(
+        *event("event:/SFX - AUTO/SND_AUTO_GHOST_CHASE", 0, {{clip(GHOST_CHASE_TONE, LOOP_LEVEL, 1), true, 1, 1}}));
+    for (int id = 0; id < SFX_EVENTS; id++) {
+        if (!soundIdNames[id])
+            continue;
+        BankEvent* e = event(std::string("event:/SFX/") + soundIdNames[id], 0,
+                             {{clip(oneShotTone(id), ONE_SHOT_LEVEL, 1), false, 1, 1}});
+        if (!unpositionedId(id))
+            positionedEvent(*e);
+    }
+    return bank;
+}
+
+bool startSoundModule(const SoundBankData& bank)
+{
+    std::string dir = freshDir("sound-content");
+    std::string content = dir + "Content";
+    if (!makeDirectories(content) ||
+        !writeSoundBank((content + "/Master Bank.bank").c_str(), (content + "/Master Bank.strings.bank").c_str(),
+                        bank)) {
+        ADD_FAILURE() << "cannot write the bank in " << dir;
+        return false;
+    }
+    if (!folderSetBaseDirectory(dir.c_str())) {
+        ADD_FAILURE() << "cannot use " << dir << " as the content folder";
+        return false;
+    }
+    SOUND_FLAG = 1;
+    sndTestOutput = &captureOutput;
+    int before = errorRaised;
+    errorRaised = 0;
+    testing::internal::CaptureStdout(); // the driver lines
+    sndInit();
+    testing::internal::GetCapturedStdout();
+    bool ok = errorRaised == 0 && fmSystem.id != 0;
+    errorRaised |= before;
+    if (!ok)
+        ADD_FAILURE() << "the sound module did not start on the capture output";
+    return ok;
+}
+
+void stopSoundModule()
+{
+    sndCleanup();
+    sndTestOutput = nullptr;
+    srTestReset();
+}
+
+double toneInStep(const std::vector<float>& stereo, int channel, double f, int step)
+{
+    size_t from = size_t(step) * STEP_FRAMES, to = from + STEP_FRAMES;
+    if (to * 2 > stereo.size())
+        return 0;
+    return toneLevel(stereo, 2, channel, f, 48000, from, to);
 }

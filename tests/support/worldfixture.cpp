@@ -2,8 +2,16 @@
 #include "support/worldfixture.h"
 
 #include "frontend/screens.h"
+#include "render/frames.h"
 #include "shell/gamestate.h"
+#include "shell/inputstate.h"
+#include "support/glrecorder.h"
+#include "support/testhome.h"
 #include "tutorial/tutorial.h"
+#include "world/girl.h"
+#include "world/registry.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -44,4 +52,36 @@ ObjectRecord objectAt(int type, int x, int y, int param, int flip, std::vector<i
     r.listB = std::move(listB);
     r.param = param;
     return r;
+}
+
+std::string buildDir()
+{
+    const char* b = getenv("QUORVANE_BUILD_DIR");
+    return b ? std::string(b) + "/" : std::string("./");
+}
+
+void loadDemoFrames()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    glRecorderInstall();
+    std::string path = buildDir() + "Content/frameData.bin";
+    ASSERT_TRUE(fileExists(path)) << "the build writes the demo content beside the game";
+    ASSERT_TRUE(frameTableLoad(path.c_str()));
+    glTrace.clear();
+    glTrace.shrink_to_fit();
+    loaded = true;
+}
+
+void resetForDemoPlay()
+{
+    freshHome();
+    loadDemoFrames();
+    cellClear();
+    girlLevelStart();
+    TUTORIAL_FLAG = 0;
+    EASY_FLAG = 0;
+    CURRENT_SCREEN = 0;
+    *in_cur = InputState{};
 }

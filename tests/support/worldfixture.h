@@ -15,3 +15,11 @@ bool loadObjectFixture(ObjectFamily family, int level, const std::vector<ObjectR
 bool buildFixtureLevel(int level, const std::vector<ObjectRecord>& records);
 ObjectRecord objectAt(int type, int x, int y, int param = 0, int flip = 0, std::vector<int32_t> listA = {},
                       std::vector<int32_t> listB = {});
+
+// The build folder, where the build writes the demo content beside the game, ending in '/'.
+std::string buildDir();
+// The demo's frame table, compiled once per test program through the recording GLDevice (no window is needed).
+void loadDemoFrames();
+// Ready for a demo level: a fresh home, the demo's frame table, an empty grid and the girl's step state, in
+// standard play outside a lesson with no input held.
+void resetForDemoPlay();

@@ -26,7 +26,10 @@ std::string valueText(const WorldValue& v)
 std::string nameOf(const WorldValue& v)
 {
     std::string name = v.entry->name;
-    if (stateEntryIndexed(*v.entry))
+    if (v.entry->stride)
+        name +=
+            "[" + std::to_string(v.index / v.entry->stride) + "][" + std::to_string(v.index % v.entry->stride) + "]";
+    else if (stateEntryIndexed(*v.entry))
         name += "[" + std::to_string(v.index) + "]";
     if (v.field)
         name += std::string(".") + v.field->name;
@@ -73,4 +76,12 @@ std::string worldDifference(const WorldState& got, const WorldState& expected)
         return "the worlds hold " + std::to_string(got.values.size()) + " values, expected " +
             std::to_string(expected.values.size());
     return "";
+}
+
+std::string firstHashDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        if (a[i] != b[i])
+            return "step " + std::to_string(i);
+    return a.size() == b.size() ? "" : "lengths differ";
 }

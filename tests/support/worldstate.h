@@ -26,3 +26,6 @@ uint64_t worldHash();
 std::string worldDifference(const WorldState& got, const WorldState& expected);
 // A value's name and value: "ais[3].x 1604.5", "cameraPosition[1] 212", "mapGraphical[300] (tile 44,2) 201".
 std::string describeValue(const WorldValue& v);
+// "" when two runs' hashes agree at every step; otherwise "step 412", the first step where they differ, or
+// "lengths differ".
+std::string firstHashDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b);

@@ -2,6 +2,7 @@
 // sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
 #include "content/tree.h"
 #include "content/writers.h"
+#include "render/guestsets.h"
 #include "support/filebytes.h"
 
 #include <SDL.h>
@@ -504,6 +505,37 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
         for (int a = 0; a < 73; a++)
             for (const Frame& fr : frames(t, a))
                 EXPECT_TRUE(unsigned(fr.ax + fr.w) <= aw && unsigned(fr.ay + fr.h) <= ah) << "guest type " << t;
+
+    // Every guest type plays as the kind it dresses (bonus gameplay reads its boxes and timing) and looks
+    // other than it, so a screenshot shows the bonus set.
+    auto texelsDiffer = [&](const Frame& a, const Frame& b) {
+        int differing = 0;
+        for (int y = 0; y < a.h; y++)
+            for (int x = 0; x < a.w; x++)
+                differing += memcmp(&atlas[((size_t)(a.ay + y) * aw + a.ax + x) * 4],
+                                    &atlas[((size_t)(b.ay + y) * aw + b.ax + x) * 4], 4) != 0;
+        return differing * 2 > a.w * a.h;
+    };
+    int guests = 0;
+    for (const GuestSet& set : GUEST_SETS)
+        for (int i = 0; i < set.count; i++, guests++) {
+            int g = set.pairs[i].guest, k = set.pairs[i].live;
+            for (int a = 0; a < 73; a++) {
+                std::string at =
+                    "guest " + std::to_string(g) + " of kind " + std::to_string(k) + " action " + std::to_string(a);
+                ASSERT_EQ(frames(g, a).size(), frames(k, a).size()) << at;
+                for (size_t f = 0; f < frames(g, a).size(); f++) {
+                    const Frame &gf = frames(g, a)[f], &kf = frames(k, a)[f];
+                    EXPECT_EQ(memcmp(gf.box, kf.box, sizeof gf.box), 0) << at << " frame " << f << ": boxes";
+                    EXPECT_TRUE(gf.duration == kf.duration && gf.ox == kf.ox && gf.oy == kf.oy && gf.w == kf.w &&
+                                gf.h == kf.h)
+                        << at << " frame " << f;
+                    EXPECT_TRUE(gf.ax != kf.ax || gf.ay != kf.ay) << at << ": its own picture";
+                    EXPECT_TRUE(texelsDiffer(gf, kf)) << at << ": drawn like the kind";
+                }
+            }
+        }
+    EXPECT_EQ(guests, 55) << "types 27..81";
 
     // Frame counts the world code reads by number.
     struct Minimum {

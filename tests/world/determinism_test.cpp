@@ -43,14 +43,6 @@ std::vector<uint8_t> someBytes(int n, int salt)
     return b;
 }
 
-std::string firstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
-{
-    for (size_t i = 0; i < a.size() && i < b.size(); i++)
-        if (a[i] != b[i])
-            return "step " + std::to_string(i);
-    return a.size() == b.size() ? "" : "lengths differ";
-}
-
 } // namespace
 
 TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep)
@@ -75,14 +67,14 @@ TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep)
             ADD_FAILURE() << "step " << s << ": " << d;
         }
     });
-    EXPECT_EQ(firstDifference(a, b), "");
+    EXPECT_EQ(firstHashDifference(a, b), "");
 
     // Other input gives another world, and the report names the field.
     startLevel(3, 1);
     std::vector<uint8_t> other = bytes;
     other[10] = static_cast<uint8_t>(other[10] + 1);
     std::vector<uint64_t> c = driveWorld(other, moveGirl);
-    EXPECT_EQ(firstDifference(a, c), "step 10");
+    EXPECT_EQ(firstHashDifference(a, c), "step 10");
     std::string d = worldDifference(captureWorld(), first.back());
     EXPECT_EQ(d.rfind("ais[0].x ", 0), 0u) << d;
 }
@@ -125,6 +117,8 @@ TEST(Harness, DifferenceNamesTheFirstChangedValue)
         {"cameraVelocity[1] 3, expected 0", [] { cameraVelocity[1] = 3.0f; }},
         {"EF_ripple_timer 0.5, expected 1", [] { EF_ripple_timer = 0.5f; }},
         {"girlAI 2, expected 0", [] { girlAI = &ais[2]; }},
+        {"AttackNum[3] 2, expected 0", [] { AttackNum[3] = 2; }},
+        {"AttackHitBy[2][4] 1, expected 0", [] { AttackHitBy[2][4] = 1; }},
     };
     for (const Case& c : cases) {
         buildFixtureLevel(3, smallLevel());
@@ -141,6 +135,13 @@ TEST(Harness, DifferenceNamesTheFirstChangedValue)
         EXPECT_NE(worldHash(), hash) << c.expected;
         EXPECT_EQ(worldDifference(captureWorld(), before), c.expected);
     }
+    // The swing marks are compared for the level's agents only: no id reaches past them.
+    buildFixtureLevel(3, smallLevel());
+    uint64_t hash = worldHash();
+    AttackHitBy[2][objLenCURRENT_LEVEL] = 9;
+    AttackHitBy[objLenCURRENT_LEVEL][0] = 9;
+    EXPECT_EQ(worldHash(), hash);
+    AttackHitBy[2][objLenCURRENT_LEVEL] = AttackHitBy[objLenCURRENT_LEVEL][0] = 0;
     gibs[5] = AiAgent{};
     mapGraphical = nullptr;
     TILEMAP_X = TILEMAP_Y = 0;

@@ -267,8 +267,8 @@ Picture labelAtlasPicture()
 
 Picture parallaxPicture(int level, bool simple)
 {
-    // The rectangles of ParallaxData.bin: the sky, two strips of hills and a cloud.
-    Picture p = makePicture(428, 440, COLOUR_CLEAR);
+    // The rectangles of ParallaxData.bin: the sky, two strips of hills, clouds and the sun's glow.
+    Picture p = makePicture(428, 480, COLOUR_CLEAR);
     uint32_t sky = distinctColour(level * 3 + (simple ? 1 : 0), 0.25f, 0.95f);
     for (int y = 0; y < 240; y++) // a vertical gradient reads better than a flat colour
         fillRect(p, 0, y, 427, 1, withAlpha(sky, uint8_t(255 - y / 4)));
@@ -282,6 +282,11 @@ Picture parallaxPicture(int level, bool simple)
     }
     for (int i = 0; i < 6; i++)
         fillRect(p, 10 + i * 20, 410 + (i % 2) * 4, 30, 16, withAlpha(COLOUR_WHITE, 200));
+    for (int y = 0; y < 40; y++) // drawn additively: the glow fades out to nothing
+        for (int x = 0; x < 40; x++) {
+            float v = std::clamp(1.0f - std::hypot(x - 19.5f, y - 19.5f) / 20.0f, 0.0f, 1.0f);
+            putTexel(p, x, 440 + y, withAlpha(0xffe8a0ffu, uint8_t(255 * v * v)));
+        }
     return p;
 }
 

@@ -4,6 +4,7 @@
 #include "content/sprites.h"
 
 #include "content/draw.h"
+#include "render/guestsets.h"
 #include "world/agent.h"
 
 #include <algorithm>
@@ -287,19 +288,56 @@ ActionPlan spriteActionPlan(int type, int action)
     return DEFAULT_PLANS[action];
 }
 
+namespace {
+
+// What a frame type draws: the kinds themselves in the normal set, then each bonus level's guest types, which
+// dress a kind and so play exactly as it does.
+struct TypeSource {
+    int kind; // -1: no kind
+    int set;  // 0, or the bonus level
+};
+
+TypeSource typeSource(int type)
+{
+    if (type < AI_TYPE_COUNT)
+        return {type, 0};
+    for (int level = GUEST_FIRST_LEVEL; level <= GUEST_LAST_LEVEL; level++) {
+        const GuestSet& s = guestSet(level);
+        for (int i = 0; i < s.count; i++)
+            if (s.pairs[i].guest == type)
+                return {s.pairs[i].live, level};
+    }
+    return {-1, 0};
+}
+
+// A guest's picture: the kind's body in its bonus level's own palette, crossed by stripes and framed, so a
+// screenshot tells a bonus set from the normal one at a glance.
+void markGuest(Picture& atlas, int x, int y, int w, int h, int set)
+{
+    uint32_t frame = distinctColour(set * 5 + 3, 0.9f, 1.0f);
+    for (int row = 1; row < h - 1; row += 3)
+        fillRect(atlas, x + 1, y + row, w - 2, 1, withAlpha(COLOUR_WHITE, 200));
+    strokeRect(atlas, x, y, w, h, frame);
+}
+
+} // namespace
+
 FrameTableData buildSpriteFrames(Picture& atlas)
 {
     FrameTableData table;
 
-    // One picture per kind and action (its frames share it), laid out in rows of cells 1 texel apart.
+    // One picture per type and action (its frames share it), laid out in rows of cells 1 texel apart.
     constexpr int ATLAS_W = 1024;
     struct Cell {
         int x, y;
     };
-    static Cell cells[AI_TYPE_COUNT][AN_ACTION_MAX];
+    static Cell cells[CONTENT_FRAME_TYPES][AN_ACTION_MAX];
     int x = 1, y = 1, rowH = 0;
-    for (int t = 0; t < AI_TYPE_COUNT; t++) {
-        const KindShape& k = KIND_SHAPES[t];
+    for (int t = 0; t < CONTENT_FRAME_TYPES; t++) {
+        TypeSource src = typeSource(t);
+        if (src.kind < 0)
+            continue;
+        const KindShape& k = KIND_SHAPES[src.kind];
         for (int a = 0; a < AN_ACTION_MAX; a++) {
             if (x + k.picW + 1 > ATLAS_W) {
                 x = 1;
@@ -310,26 +348,30 @@ FrameTableData buildSpriteFrames(Picture& atlas)
             x += k.picW + 1;
             rowH = std::max(rowH, int(k.picH));
         }
-        // Each kind starts a new row so the atlas reads kind by kind.
+        // Each type starts a new row so the atlas reads type by type.
         x = 1;
         y += rowH + 1;
         rowH = 0;
     }
     atlas = makePicture(ATLAS_W, y, COLOUR_CLEAR);
 
-    for (int t = 0; t < AI_TYPE_COUNT; t++) {
-        const KindShape& k = KIND_SHAPES[t];
-        uint32_t colour = distinctColour(t);
+    for (int t = 0; t < CONTENT_FRAME_TYPES; t++) {
+        TypeSource src = typeSource(t);
+        if (src.kind < 0)
+            continue;
+        const int kind = src.kind;
+        const KindShape& k = KIND_SHAPES[kind];
+        uint32_t colour = src.set ? distinctColour(kind + 11 * src.set, 0.95f, 0.55f) : distinctColour(kind);
         for (int a = 0; a < AN_ACTION_MAX; a++) {
-            ActionPlan plan = spriteActionPlan(t, a);
+            ActionPlan plan = spriteActionPlan(kind, a);
             int top = plan.low ? k.lowY0 : k.y0;
             FrameBoxData body = mirroredBox(k.x0, k.x1, top, k.y1);
             // The guard area and hit centre is the body; a platform's surface is its top edge.
-            FrameBoxData hurt = t == AI_PLATFORM ? mirroredBox(k.x0, k.x1, -4, 0) : body;
+            FrameBoxData hurt = kind == AI_PLATFORM ? mirroredBox(k.x0, k.x1, -4, 0) : body;
             const StrikeBox& s = STRIKE_BOXES[plan.strike];
 
             Cell c = cells[t][a];
-            // The picture: the body region filled in the kind's colour (what a shatter turns into blood),
+            // The picture: the body region filled in the type's colour (what a shatter turns into blood),
             // outlined, with the action number on top; a striking action gets a pale edge on its front.
             // World units to picture texels, facing left: texel i covers x + 4 (offX + i) onwards.
             auto texel = [](int units, int offset, int bias) { return floorDiv(units - 4 * offset - bias, 4); };
@@ -341,6 +383,8 @@ FrameTableData buildSpriteFrames(Picture& atlas)
             by1 = std::clamp(by1, by0, k.picH - 1);
             fillRect(atlas, c.x + bx0, c.y + by0, bx1 - bx0 + 1, by1 - by0 + 1, colour);
             strokeRect(atlas, c.x, c.y, k.picW, k.picH, withAlpha(COLOUR_BLACK, 160));
+            if (src.set)
+                markGuest(atlas, c.x, c.y, k.picW, k.picH, src.set);
             if (plan.strike != NO_STRIKE)
                 fillRect(atlas, c.x, c.y + by0, 1, by1 - by0 + 1, COLOUR_WHITE);
             if (k.picW >= numberWidth(a, 1) + 2 && k.picH >= DIGIT_HEIGHT + 2)
@@ -353,7 +397,7 @@ FrameTableData buildSpriteFrames(Picture& atlas)
                 e.body = body;
                 e.hurt = hurt;
                 if (plan.strike != NO_STRIKE && f >= plan.strikeFrom && f <= plan.strikeTo)
-                    e.attack = t == AI_VBLADEDOOR || t == AI_HLBLADEDOOR || t == AI_HRBLADEDOOR
+                    e.attack = kind == AI_VBLADEDOOR || kind == AI_HLBLADEDOOR || kind == AI_HRBLADEDOOR
                         ? mirroredBox(k.x0 + 2, k.x1 - 2, k.y1 - 24, k.y1)
                         : mirroredBox(s.x0, s.x1, s.y0, s.y1);
                 e.atlasX = c.x;

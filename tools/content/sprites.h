@@ -16,5 +16,6 @@ struct ActionPlan {
 
 ActionPlan spriteActionPlan(int type, int action);
 
-// Fills the frame table of the 27 agent kinds (the bonus-level types stay empty) and draws frames.png.
+// Fills the frame table of the 27 agent kinds and of the bonus levels' guest types (each plays as the kind it
+// dresses, drawn in its level's palette with stripes and a frame) and draws frames.png.
 FrameTableData buildSpriteFrames(Picture& atlas);

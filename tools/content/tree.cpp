@@ -135,7 +135,8 @@ bool writeSprites(Writer& w)
         (writeFrameTableFile(w.path("frameData.bin").c_str(), table) || w.fail("frameData.bin"));
 }
 
-// The shared rectangles and, per level, the full and simple element sets with their pictures.
+// The shared rectangles and, per level, the full and simple element sets with their pictures. The full set
+// shows every kind of element: fixed, deep and drifting, pulsing, additive and swaying ones, tiled sideways.
 bool writeParallax(Writer& w)
 {
     std::vector<ParallaxRectRecord> rects = {
@@ -143,24 +144,33 @@ bool writeParallax(Writer& w)
         {0, 0, 0, 240, 427, 80}, // far hills
         {0, 0, 0, 320, 427, 80}, // near hills
         {0, 0, 0, 400, 427, 40}, // clouds
+        {0, 0, 0, 440, 40, 40},  // the sun's glow
     };
     if (!writeParallaxRectFile(w.path("Parallax/ParallaxData.bin").c_str(), rects))
         return w.fail("Parallax/ParallaxData.bin");
 
     ParallaxElementRecord sky;
     sky.y = -360; // fixed on screen, covering it
+    ParallaxElementRecord sun;
+    sun.index = 4, sun.x = 980, sun.y = -320, sun.dx = 0.02f, sun.dy = 0.02f;
+    sun.alphaMin = 0.5f, sun.alphaMax = -0.9f, sun.alphaDRise = 120, sun.alphaDMax = 60, sun.alphaDFall = 120,
+    sun.alphaDMin = 60, sun.alphaOffset = 45; // additive, pulsing slowly
     ParallaxElementRecord far;
-    far.index = 1, far.y = -40, far.dx = 0.15f, far.dy = 0.1f, far.tileLeft = far.tileRight = 1;
+    far.index = 1, far.y = -100, far.dx = 0.15f, far.dy = 0.1f, far.tileLeft = far.tileRight = 1;
     ParallaxElementRecord clouds;
     clouds.index = 3, clouds.y = -330, clouds.scrollX = 0.3f, clouds.tileLeft = clouds.tileRight = 1;
     clouds.alphaMin = 0.6f, clouds.alphaDRise = 60, clouds.alphaDMax = 30, clouds.alphaDFall = 60,
     clouds.alphaDMin = 30;
+    ParallaxElementRecord mist; // sways to and fro; tiled, so its wrap never shows
+    mist.index = 3, mist.y = -200, mist.dy = 0.05f, mist.tx = 0.003f, mist.scrollX = 60.0f;
+    mist.tileLeft = mist.tileRight = 1, mist.alphaMin = 0.1f, mist.alphaMax = -0.4f, mist.alphaDRise = 90;
+    mist.alphaDMax = 30, mist.alphaDFall = 90, mist.alphaDMin = 30;
     ParallaxElementRecord near;
-    near.index = 2, near.y = 100, near.dx = 0.35f, near.dy = 0.25f, near.tileLeft = near.tileRight = 1;
+    near.index = 2, near.y = -20, near.dx = 0.35f, near.dy = 0.25f, near.tileLeft = near.tileRight = 1;
 
     for (int level = 0; level <= STORY_LEVELS; level++) {
         if (!writeParallaxElementFile(w.path(numbered("Parallax/parallaxData%d.bin", level)).c_str(),
-                                      {sky, far, clouds, near}))
+                                      {sky, sun, far, clouds, mist, near}))
             return w.fail(numbered("Parallax/parallaxData%d.bin", level));
         if (!w.png(numbered("Parallax/parallaxLevel_%d.png", level), parallaxPicture(level, false)))
             return false;
