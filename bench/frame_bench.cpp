@@ -1,106 +1,114 @@
-// A level frame at 1280 x 720 on the first demo level, the girl running right with the camera following: the
-// frame (every layer, the swap and the wait until it is drawn) must stay below 8 ms on Mesa's software
-// renderer, with the full parallax layers and with their simple set. Needs a display (xvfb-run -a -s "-screen 0 1280x720x24" build/bench/frame_bench).
+// One drawn frame of the demo's first level in a 1280 x 720 window, on the plain path and through each post-effect
+// program at supersample 1, the swap and the driver's finish included. Needs a display: under Xvfb with Mesa's
+// software renderer each must stay below 8 ms.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/frame_bench
 #include "game/level.h"
-#include "game/step.h"
-#include "render/camera.h"
 #include "render/display.h"
 #include "render/frame.h"
+#include "render/frames.h"
+#include "render/gldevice.h"
+#include "render/posteffects.h"
 #include "render/renderer.h"
+#include "render/rendertarget.h"
 #include "render/tilemap.h"
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
 #include "shell/input.h"
-#include "shell/inputstate.h"
 #include "world/agent.h"
 #include "world/objects.h"
-
-#include "buildfolder.h"
+#include "world/registry.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-// The loading waits end at their first frame.
-uint32_t leapingTicks()
-{
-    static uint32_t t = 0;
-    return t += 10000;
-}
+using Finish = void(APIENTRY*)();
+Finish glFinishNow = nullptr;
+bool ready = false;
+std::string failure;
 
-// The game's renderer and world up to the first story level, in a window of 1280 x 720 without vertical sync.
-bool startFirstLevel()
+// The game's own start-up of the window and of the modules a level frame draws, then story level 1.
+bool openLevel()
 {
-    char home[] = "/tmp/quorvane-frame-bench-XXXXXX";
-    if (!mkdtemp(home))
+    char home[] = "/tmp/quorvane-bench-frame-XXXXXX";
+    if (!mkdtemp(home)) {
+        failure = "no temporary folder";
         return false;
+    }
     setenv("HOME", home, 1);
     setenv("XDG_DATA_HOME", home, 1);
-    folderResetCache();
-    std::string config = std::string(saveDirectory()) + "config.txt";
-    FILE* f = fopen(config.c_str(), "w");
-    if (!f)
+    configResetDefaults();
+    FULLSCREEN = 0;
+    VSYNCH_FLAG = 0;
+    SCREEN_X = 1280;
+    SCREEN_Y = 720;
+    FIT_TO_SCREEN = 0;
+    FORCE_SUPERSAMPLE = 0;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !renderOpenWindow()) {
+        failure = std::string("no window: ") + SDL_GetError();
         return false;
-    fputs("FULLSCREEN = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\nVSYNCH_FLAG = 0\n", f);
-    fclose(f);
-    if (!folderSetBaseDirectory(benchBuildFolder().c_str()))
+    }
+    const char* build = getenv("QUORVANE_BUILD_DIR");
+    std::string content = build ? std::string(build) + "/" : std::string(SDL_GetBasePath()) + "../";
+    if (!folderSetBaseDirectory(content.c_str())) {
+        failure = "no content folder at " + content;
         return false;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return false;
-    inputInit();
-    uint32_t (*ticks)() = renderTicks;
-    renderTicks = leapingTicks;
-    renderInit();
-    renderTicks = ticks;
-    if (GAME_STATE == GAME_STATE_QUIT)
-        return false;
+    }
+    renderSetFixedState();
+    glslInit();
+    fboInit();
+    initMap();
+    initObjects();
     aiInit();
+    inputInit();
+    glslMakeScreen();
+    if (GAME_STATE == GAME_STATE_QUIT || !glslProgramLinked[0] || !glslProgramLinked[1]) {
+        failure = "the start-up failed; is the demo content built at " + content + "?";
+        return false;
+    }
     GAME_STATE = GAME_STATE_PLAY;
     CURRENT_LEVEL = 1;
+    cellClear();
     startLevel(1, 1);
-    return GAME_STATE == GAME_STATE_PLAY && girlAI && window;
+    glFinishNow = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    return girlAI != nullptr && glFinishNow != nullptr;
+}
+
+void drawFrames(benchmark::State& state, int32_t shaderFlag)
+{
+    if (!ready && failure.empty())
+        ready = openLevel();
+    if (!ready) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    SHADER_FLAG = shaderFlag;
+    if (renderTakesShaderPath() != (shaderFlag != 0)) {
+        state.SkipWithError("the frame did not take the path asked for");
+        return;
+    }
+    render(); // the first frame of a path may rebuild its targets
+    renderSwapBuffers();
+    for (auto _ : state) {
+        render();
+        renderSwapBuffers();
+        glFinishNow();
+    }
+    state.counters["supersample"] = determineSupersample();
+    state.counters["effects"] = glslActiveEffects(); // 4: the parked checkpoint ring alone
 }
 
 } // namespace
 
-// The argument is PARALLAX_FLAG: 1 the full parallax layers (the default setting), 0 their simple set.
-static void BM_LevelFrame(benchmark::State& state)
-{
-    static bool started = startFirstLevel();
-    if (!started) {
-        state.SkipWithError("no display, or the demo content is missing (build it first)");
-        return;
-    }
-    PARALLAX_FLAG = (int32_t)state.range(0);
-    startLevel(1, 1);
-    double total = 0.0, worst = 0.0;
-    int frames = 0;
-    for (auto _ : state) {
-        // One step of play, running right and jumping now and then; untimed.
-        in_cur->moveX = 1;
-        in_cur->jump = frames % 90 < 20 ? 1u : 0u;
-        simulationStep(false);
-        if (GAME_STATE != GAME_STATE_PLAY)
-            startLevel(1, 1);
-        auto start = std::chrono::steady_clock::now();
-        render();
-        renderSwapBuffers();
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        worst = ms > worst ? ms : worst;
-        frames++;
-    }
-    state.counters["mean_frame_ms"] = total / frames;
-    state.counters["worst_frame_ms"] = worst;
-    state.counters["camera_x"] = cameraPosition[0];
-}
-BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(0)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);
+static void BM_FramePlainPath(benchmark::State& state) { drawFrames(state, 0); }
+static void BM_FrameProgram1(benchmark::State& state) { drawFrames(state, 1); }
+static void BM_FrameProgram2(benchmark::State& state) { drawFrames(state, 2); }
+BENCHMARK(BM_FramePlainPath)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameProgram1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameProgram2)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -4,6 +4,7 @@
 
 void doParticleAi() {}
 void initParticle() {}
+void cleanupParticle() {}
 void clearParticle() {}
 void (*addParticleHook)(int, AiAgent*, float, float, float, float) = nullptr;
 

@@ -37,6 +37,7 @@ enum ParticleType : int {
 
 void doParticleAi();
 void initParticle();
+void cleanupParticle();
 void clearParticle();
 // Spawns particles of `type` at (x, y) with velocity (vx, vy), following agent where the type does (may be null).
 void addParticle(int type, AiAgent* agent, float x, float y, float vx, float vy);
