@@ -108,6 +108,23 @@ void centreWindow()
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
 }
 
+// The window at SCREEN_X x SCREEN_Y with FULLSCREEN's flags, and its context; null, or the failure's text
+// with nothing left open.
+const char* openWindowAndContext()
+{
+    window = SDL_CreateWindow(gameName, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_X,
+                              SCREEN_Y, (Uint32)FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window)
+        return "Unable to set SCREEN_X x SCREEN_Y window:";
+    glContext = SDL_GL_CreateContext(window);
+    if (!glContext) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return "Unable to create GL context:";
+    }
+    return nullptr;
+}
+
 const char* glText(GLenum which)
 {
     const char* s = reinterpret_cast<const char*>(GLDevice.glGetString(which));
@@ -207,15 +224,20 @@ bool renderOpenWindow()
     queryModeLists();
     renderCheckScreenSize();
 
-    window = SDL_CreateWindow(gameName, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_X,
-                              SCREEN_Y, (Uint32)FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (!window) {
-        error("Unable to set SCREEN_X x SCREEN_Y window:", SDL_GetError());
-        return false;
+    const char* failed = openWindowAndContext();
+    if (failed && !(SCREEN_X == 1280 && SCREEN_Y == 720 && FULLSCREEN == 0)) {
+        // A size no window can have would fail every start until config.txt is edited by hand.
+        char detail[512];
+        snprintf(detail, sizeof detail, "%d x %d%s: %s", SCREEN_X, SCREEN_Y, FULLSCREEN ? ", full screen" : "",
+                 SDL_GetError());
+        lognote("Unable to open the window as configured, so it opens in a window of 1280 x 720:", detail);
+        SCREEN_X = 1280;
+        SCREEN_Y = 720;
+        FULLSCREEN = 0;
+        failed = openWindowAndContext();
     }
-    glContext = SDL_GL_CreateContext(window);
-    if (!glContext) {
-        error("Unable to create GL context:", SDL_GetError());
+    if (failed) {
+        error(failed, SDL_GetError());
         return false;
     }
     if (FULLSCREEN)
@@ -341,6 +363,11 @@ void renderApplySwapInterval()
 
 void renderSwapBuffers()
 {
-    if (window)
-        SDL_GL_SwapWindow(window);
+    if (!window)
+        return;
+    SDL_GL_SwapWindow(window);
+    // The swap returns once the frame is drawn, so no driver queues frames without bound: Mesa drawing off-screen
+    // on its own threads queued two gigabytes in twenty seconds, then stalled for a minute.
+    if (glContext && GLDevice.hasBasicGL)
+        GLDevice.glFinish();
 }

@@ -40,6 +40,7 @@
     X(V, void, glEnableClientState, (GLenum array))                                                                    \
     X(B, void, glEnd, (void))                                                                                          \
     X(B, void, glEndList, (void))                                                                                      \
+    X(B, void, glFinish, (void))                                                                                       \
     X(F, void, glFramebufferRenderbuffer,                                                                              \
       (GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer))                              \
     X(F, void, glFramebufferTexture2D,                                                                                 \
@@ -113,7 +114,7 @@ struct GLEntryPoint {
     GLGroup group;
     size_t offset;
 };
-constexpr int GL_ENTRY_POINT_COUNT = 74;
+constexpr int GL_ENTRY_POINT_COUNT = 75;
 extern const GLEntryPoint glEntryPoints[GL_ENTRY_POINT_COUNT];
 
 // The slot of an entry point, by its table index.

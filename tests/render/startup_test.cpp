@@ -240,8 +240,8 @@ TEST_F(StartupTest, AFailedSharedImageStopsTheStartUp)
     } cases[] = {
         {"0/loading_background.png",
          "Unable to IMG_Load(Content/loading_background.png): 78: failed to open file for reading\n", &paperTextureGL},
-        {"paper-texture.jpg",
-         "Unable to IMG_Load(Content/paper-texture.jpg): 1000: the file cannot be read or decoded\n", &spFlameGL},
+        {"paper-texture.jpg", "Unable to IMG_Load(Content/paper-texture.jpg): 1004: the file cannot be opened\n",
+         &spFlameGL},
         {"sp_flame.png", "Unable to IMG_Load(Content/sp_flame.png): 78: failed to open file for reading\n", &spRingGL},
         {"sp_checkpointring.png",
          "Unable to IMG_Load(Content/sp_checkpointring.png): 78: failed to open file for reading\n", nullptr},

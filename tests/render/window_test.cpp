@@ -80,6 +80,23 @@ TEST_F(WindowTest, OpensWithAContextAndItsTable)
     EXPECT_EQ(GAME_STATE, GAME_STATE_MENU);
 }
 
+TEST_F(WindowTest, ASizeNoWindowCanHaveFallsBackTo1280By720)
+{
+    TestWindow window(100000, 720);
+    ASSERT_TRUE(window.opened) << home.log();
+    EXPECT_EQ(SCREEN_X, 1280);
+    EXPECT_EQ(SCREEN_Y, 720);
+    EXPECT_EQ(errorRaised, 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(::window, &w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    EXPECT_NE(home.log().find("Unable to open the window as configured, so it opens in a window of 1280 x 720: "
+                              "100000 x 720: "),
+              std::string::npos)
+        << home.log();
+}
+
 TEST_F(WindowTest, FixedStateReadsBackAsPixels)
 {
     TestWindow w;
