@@ -1,9 +1,16 @@
-// One decide and one act pass over a full level: 2048 agents of mixed kinds spread over the map. The pair must
-// stay far below a millisecond.
+// One decide and one act pass over a full level: 2048 agents of mixed kinds spread over the map; and one world
+// step of a fight: 200 stretches around the girl on a floor, with the demo's frame table. Both must stay below a
+// millisecond.
+#include "content/sprites.h"
 #include "frontend/screens.h"
+#include "game/step.h"
+#include "render/frames.h"
+#include "render/tilemap.h"
 #include "shell/gamestate.h"
+#include "shell/inputstate.h"
 #include "tutorial/tutorial.h"
 #include "world/agent.h"
+#include "world/girl.h"
 #include "world/objects.h"
 #include "world/passes.h"
 #include "world/registry.h"
@@ -29,27 +36,29 @@ constexpr int MIX[] = {AI_STRETCH,     AI_SPIKEBLOB,   AI_BOMBER,  AI_STABBY,  A
                        AI_PLATFORM,    AI_PAGE,        AI_BBUBBLE, AI_DOOR,    AI_FSWITCH, AI_WSWITCH,  AI_VBLADEDOOR,
                        AI_HLBLADEDOOR, AI_HRBLADEDOOR, AI_TIMER,   AI_TRIGGER, AI_SPEAR,   AI_LEVELEND, AI_SPLITTER};
 
-bool buildFullLevel()
+struct Placed {
+    int type;
+    int32_t x, y, param;
+};
+
+// Writes the objects as level 1's set and builds its agents.
+bool buildLevel(const std::vector<Placed>& objects)
 {
     std::vector<uint8_t> file;
-    putI32(file, MAX_AGENTS);
-    uint32_t seed = 12345;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
-    for (int i = 0; i < MAX_AGENTS; i++) {
-        int type = i == 0 ? AI_GIRL : MIX[i % (sizeof MIX / sizeof MIX[0])];
-        int n = type == AI_SAW || type == AI_PLATFORM || type == AI_TIMER ? 2 : 0;
-        int32_t x = 64 + static_cast<int32_t>(next() % 12000);
-        int32_t y = 64 + static_cast<int32_t>(next() % 6000);
-        putI32(file, type);
+    putI32(file, static_cast<int32_t>(objects.size()));
+    for (size_t i = 0; i < objects.size(); i++) {
+        const Placed& o = objects[i];
+        int n = o.type == AI_SAW || o.type == AI_PLATFORM || o.type == AI_TIMER ? 2 : 0;
+        putI32(file, o.type);
         putI32(file, static_cast<int32_t>(i & 1));
-        putI32(file, x);
-        putI32(file, y);
+        putI32(file, o.x);
+        putI32(file, o.y);
         putI32(file, n);
         for (int k = 0; k < n; k++)
-            putI32(file, type == AI_TIMER ? 1 + (i + k) % (MAX_AGENTS - 1) : x + 200 * k);
+            putI32(file, o.type == AI_TIMER ? 1 + static_cast<int32_t>(i + k) % (MAX_AGENTS - 1) : o.x + 200 * k);
         for (int k = 0; k < n; k++)
-            putI32(file, y);
-        putI32(file, type == AI_TIMER ? 60 : 100);
+            putI32(file, o.y);
+        putI32(file, o.param);
     }
     char dir[] = "/tmp/quorvane-bench-XXXXXX";
     if (!mkdtemp(dir))
@@ -68,7 +77,81 @@ bool buildFullLevel()
     TUTORIAL_FLAG = 0;
     EASY_FLAG = 0;
     reloadObjects(1);
-    return objLenCURRENT_LEVEL == MAX_AGENTS && girlAI != nullptr;
+    return objLenCURRENT_LEVEL == static_cast<int32_t>(objects.size()) && girlAI != nullptr;
+}
+
+bool buildFullLevel()
+{
+    std::vector<Placed> objects;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    for (int i = 0; i < MAX_AGENTS; i++) {
+        int type = i == 0 ? AI_GIRL : MIX[i % (sizeof MIX / sizeof MIX[0])];
+        int32_t x = 64 + static_cast<int32_t>(next() % 12000);
+        int32_t y = 64 + static_cast<int32_t>(next() % 6000);
+        objects.push_back({type, x, y, type == AI_TIMER ? 60 : 100});
+    }
+    return buildLevel(objects);
+}
+
+// The demo's frame table, held here: the fight needs its bodies, strikes and reach boxes.
+void useDemoFrames()
+{
+    static std::vector<std::vector<FrameRecord>> held;
+    if (!held.empty())
+        return;
+    Picture atlas;
+    FrameTableData table = buildSpriteFrames(atlas);
+    held.resize(static_cast<size_t>(AI_TYPE_COUNT) * AN_ACTION_MAX);
+    auto box = [](const FrameBoxData& b) {
+        return FrameBox{b.present, b.leftX0, b.leftX1, b.rightX0, b.rightX1, b.y0, b.y1};
+    };
+    for (int t = 0; t < AI_TYPE_COUNT; t++)
+        for (int a = 0; a < AN_ACTION_MAX; a++) {
+            std::vector<FrameRecord>& v = held[static_cast<size_t>(t) * AN_ACTION_MAX + a];
+            for (const FrameEntry& e : table.at(t, a))
+                v.push_back(FrameRecord{box(e.body), box(e.attack), box(e.hurt), e.duration, e.offsetX, e.offsetY,
+                                        e.atlasX, e.atlasY, e.width, e.height});
+            frames[t][a] = v.empty() ? nullptr : v.data();
+            framesLen[t][a] = static_cast<int32_t>(v.size());
+        }
+}
+
+// An arena 200 tiles wide: rock around it, its floor the top of row 30.
+constexpr int ARENA_W = 200, ARENA_H = 40, ARENA_FLOOR = 30;
+
+void useArena()
+{
+    static std::vector<int32_t> logical, graphical;
+    logical.assign(static_cast<size_t>(ARENA_W) * ARENA_H, TILE_NONE);
+    graphical.assign(logical.size(), 0);
+    for (int r = 0; r < ARENA_H; r++)
+        for (int c = 0; c < ARENA_W; c++)
+            if (r == 0 || r >= ARENA_FLOOR || c == 0 || c == ARENA_W - 1)
+                logical[static_cast<size_t>(r) * ARENA_W + c] = TILE_SOLID;
+    TILEMAP_X = ARENA_W;
+    TILEMAP_Y = ARENA_H;
+    mapLogical = logical.data();
+    mapGraphical = graphical.data();
+}
+
+// The girl in the middle of the arena and 200 stretches standing on both sides of her, from 30 to `spread`
+// units away.
+bool buildFight(int32_t spread)
+{
+    useDemoFrames();
+    useArena();
+    const int32_t feet = ARENA_FLOOR * 32 - 1, middle = ARENA_W * 16;
+    std::vector<Placed> objects = {{AI_GIRL, middle, feet, 0}};
+    for (int i = 0; i < 200; i++) {
+        int32_t side = i % 2 ? 1 : -1;
+        objects.push_back({AI_STRETCH, middle + side * (30 + (i / 2) * (spread - 30) / 100), feet, 0});
+    }
+    if (!buildLevel(objects))
+        return false;
+    GAME_STATE = GAME_STATE_PLAY;
+    girlAI->action = AN_IDLE;
+    return true;
 }
 
 } // namespace
@@ -87,3 +170,35 @@ static void BM_WorldPasses(benchmark::State& state)
     state.counters["agents"] = objLenCURRENT_LEVEL;
 }
 BENCHMARK(BM_WorldPasses)->Unit(benchmark::kMicrosecond);
+
+// One world step of the fight: the camera, every agent's decision and act, particles and HUD. She punches every
+// other step, turns every two seconds and never dies; the level is built again every 600 steps, so that it stays
+// a fight of 200. The crowd stands within striking range of her (150 units), or within 640 units, where most of
+// it presses in on her from farther off.
+static void BM_FightStep(benchmark::State& state)
+{
+    const int32_t spread = static_cast<int32_t>(state.range(0));
+    if (!buildFight(spread)) {
+        state.SkipWithError("the arena could not be built");
+        return;
+    }
+    int64_t steps = 0;
+    for (auto _ : state) {
+        if (++steps % 600 == 0) {
+            state.PauseTiming();
+            buildFight(spread);
+            state.ResumeTiming();
+        }
+        in_cur->attack = steps % 2 ? 1u : 0u;
+        in_cur->moveX = steps % 240 < 120 ? 1 : -1;
+        girlAI->health = 100;
+        simulationStep(false);
+        benchmark::ClobberMemory();
+    }
+    // Only the nearest on each side has a clear line to strike along; the others press on her, guard or recover.
+    int32_t standing = 0;
+    for (const AiAgent* s = aiTypeHead[AI_STRETCH]; s; s = s->typeNext)
+        standing += s->health > 0;
+    state.counters["stretches standing"] = standing;
+}
+BENCHMARK(BM_FightStep)->Arg(150)->Arg(640)->Unit(benchmark::kMicrosecond);

@@ -565,8 +565,12 @@ void sndCleanup()
     forgetRequesters();
 }
 
+void (*sndStartSoundHook)(int, AiAgent*) = nullptr;
+
 int sndStartSound(int id, AiAgent* source)
 {
+    if (sndStartSoundHook)
+        sndStartSoundHook(id, source);
     if (!SOUND_FLAG)
         return id;
     // Ids index the flags (71) and the requesters (0 to 65); anything else asks for nothing.

@@ -227,6 +227,9 @@ void sndUpdate();
 void sndCleanup();
 // Requests the one-shot sound `id` for this step on behalf of source (null: unpositioned); returns id.
 int sndStartSound(int id, AiAgent* source);
+// Sees every sndStartSound call before it is served (the tests record the world's requests through it); null in
+// the game.
+extern void (*sndStartSoundHook)(int id, AiAgent* source);
 // Offers a moving saw to the saw loops.
 void sndDoSaw(AiAgent* saw);
 // Offers a ghost to the idle or the chasing ghost loops by its action; returns its squared distance to the girl.

@@ -1,4 +1,4 @@
-// Scores and the power meter. Until its issue ScoreClear does nothing.
+// Scores and the power meter. Until its issue ScoreClear and ScoreAdd do nothing but show the call to the hook.
 #include "effects/score.h"
 
 int32_t CURRENT_SCORE = 0;
@@ -11,3 +11,11 @@ void scoreLevelStart()
 }
 
 void ScoreClear() {}
+
+void (*ScoreAddHook)(AiAgent*, int, int, int, int) = nullptr;
+
+void ScoreAdd(AiAgent* a, int delayed, int envKill, int spawnPower, int burst)
+{
+    if (ScoreAddHook)
+        ScoreAddHook(a, delayed, envKill, spawnPower, burst);
+}

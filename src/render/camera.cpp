@@ -2,7 +2,6 @@
 // dash-trail, dash-time and frame-count clocks. All arithmetic is single precision, truncating toward zero.
 #include "render/camera.h"
 
-#include "render/posteffects.h"
 #include "render/tilemap.h"
 #include "shell/inputstate.h"
 #include "world/agent.h"
@@ -185,8 +184,4 @@ void renderCamera()
     // 13. The frame count runs slower in slow motion.
     drawFrameCountf += GLOBAL_SPEED;
     drawFrameCount = static_cast<int32_t>(drawFrameCountf);
-
-    // The effect clocks advance here, once per simulation step rather than per drawn frame: the stretch reads
-    // the ripple, so a replay at any speed, in 30-fps mode or across a pause must see the same clocks.
-    glslShaderCalc(&HurtPulse, drawFrameCount);
 }

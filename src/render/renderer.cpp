@@ -171,6 +171,28 @@ void renderInit()
     GLDevice.glDeleteTextures(1, &loadingGL);
 }
 
+void renderCleanup()
+{
+    if (!GLDevice.hasBasicGL)
+        return;
+    if (paperTextureDL)
+        GLDevice.glDeleteLists(paperTextureDL, 1);
+    for (unsigned int* t : {&paperTextureGL, &spFlameGL, &spRingGL})
+        if (*t)
+            GLDevice.glDeleteTextures(1, t);
+    paperTextureDL = paperTextureGL = spFlameGL = spRingGL = 0;
+    // The render targets exist whatever SHADER_FLAG says (the capture target serves the plain path too).
+    glslCleanup();
+    fboCleanup();
+    cleanupParticle();
+    cleanupHUD();
+    cleanupParallax();
+    cleanupMap();
+    cleanupObjects();
+    cleanupLabels();
+    cleanupText();
+}
+
 void renderFadeBegin(unsigned int* texture)
 {
     *texture = 0;

@@ -5,3 +5,4 @@ AiAgent gibs[MAX_GIBS] = {};
 
 void gibClear() {}
 void gibExecute() {}
+void addStretchGib(AiAgent*, float, float) {}

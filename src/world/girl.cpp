@@ -21,6 +21,7 @@
 #include "world/placement.h"
 #include "world/registry.h"
 #include "world/tilecollide.h"
+#include "world/walkmove.h"
 
 #include <cmath>
 
@@ -69,8 +70,6 @@ constexpr int32_t POWER_CAP = 2880;
 constexpr int32_t RUMBLE_LANDING = 1;
 constexpr int32_t RUMBLE_WALL_CLING = 4;
 constexpr int32_t RUMBLE_WALL_SLIDE = 5;
-// More sub-steps than any move of the game needs; a velocity that is not finite cannot make more.
-constexpr int32_t MAX_SUB_STEPS = 1024;
 
 float sq(float v) { return v * v; }
 
@@ -78,8 +77,11 @@ float sq(float v) { return v * v; }
 
 void groundTail(AiAgent* a)
 {
-    aiSimpleAttackCheckGirl(a);
-    aiNoFloorFall(a);
+    // An attack begun off the floor (she ran off a ledge this step) stands: the fall would overwrite it.
+    if (aiSimpleAttackCheckGirl(a) && !a->onFloor)
+        a->inAir = 1;
+    else
+        aiNoFloorFall(a);
     aiFloorJump(a);
 }
 
@@ -110,12 +112,6 @@ void runOrTail(AiAgent* a, Vec2f* vel, bool needsNoDown)
         groundTail(a);
 }
 
-void dryStop(const AiAgent* a, Vec2f* vel)
-{
-    if (!a->onIce)
-        vel->x = 0.0f;
-}
-
 void airBrake(const AiAgent* a, Vec2f* vel)
 {
     if (vel->x > HARD_SPEED_CAP)
@@ -128,13 +124,6 @@ void airBrake(const AiAgent* a, Vec2f* vel)
         vel->x += a->iceAccel;
 }
 
-void fallGravity(const AiAgent* a, Vec2f* vel)
-{
-    vel->y += vel->y < 0.0f ? a->riseGravity : FALL_GRAVITY;
-    if (vel->y > a->maxFallSpeed)
-        vel->y = a->maxFallSpeed;
-}
-
 // Brakes toward 0 by decel on the side she faces: facing left a leftward speed rises to 0, facing right a
 // rightward one falls to 0; a speed against her facing stops at once.
 void brakeByFacing(const AiAgent* a, Vec2f* vel)
@@ -143,15 +132,6 @@ void brakeByFacing(const AiAgent* a, Vec2f* vel)
         vel->x = std::fmax(vel->x - a->decel, 0.0f);
     else
         vel->x = std::fmin(vel->x + a->decel, 0.0f);
-}
-
-float towardZero(float v, float by)
-{
-    if (v > 0.0f)
-        return std::fmax(v - by, 0.0f);
-    if (v < 0.0f)
-        return std::fmin(v + by, 0.0f);
-    return 0.0f;
 }
 
 // ---- the movement states ----
@@ -213,9 +193,12 @@ void stateJump(AiAgent* a, Vec2f* vel)
         aiJump(a, vel);
 }
 
-// The jump goes over its top when the button is let go or the rise has slowed below 1 unit a step.
-void apexTests(AiAgent* a, const Vec2f* vel)
+// The jump goes over its top when the button is let go or the rise has slowed below 1 unit a step; an air
+// attack begun in the same step stands.
+void apexTests(AiAgent* a, const Vec2f* vel, bool attackStarted)
 {
+    if (attackStarted)
+        return;
     if (a->inputJump == 0)
         aiSetAnAction(a, AN_JUMP_APEX);
     if (vel->y > -1.0f)
@@ -228,9 +211,9 @@ void stateJumpRise(AiAgent* a, Vec2f* vel)
     aiJump(a, vel);
     aiAirSteer(a, vel);
     airBrake(a, vel);
-    aiSimpleAttackCheckGirl(a);
+    bool attackStarted = aiSimpleAttackCheckGirl(a);
     aiDoubleJump(a);
-    apexTests(a, vel);
+    apexTests(a, vel, attackStarted);
     aiWallslideCheck(a);
 }
 
@@ -239,9 +222,9 @@ void stateJumpLoop(AiAgent* a, Vec2f* vel)
     aiAnimateLoop(a);
     aiJump(a, vel);
     aiAirSteer(a, vel);
-    aiSimpleAttackCheckGirl(a);
+    bool attackStarted = aiSimpleAttackCheckGirl(a);
     aiDoubleJump(a);
-    apexTests(a, vel);
+    apexTests(a, vel, attackStarted);
     aiLand(a, vel);
     aiWallslideCheck(a);
 }
@@ -262,7 +245,7 @@ void stateFall(AiAgent* a, Vec2f* vel)
     aiAnimateLoop(a);
     aiCheckForSpearHit(a);
     if (!a->onFloor)
-        fallGravity(a, vel);
+        girlFallGravity(a, vel, true);
     aiAirSteer(a, vel);
     aiDoubleJump(a);
     aiSimpleAttackCheckGirl(a);
@@ -317,7 +300,7 @@ void stateIceSkid(AiAgent* a, Vec2f* vel)
 void stateLookUp(AiAgent* a, Vec2f* vel)
 {
     aiAnimateLoop(a);
-    dryStop(a, vel);
+    girlDryStop(a, vel);
     if (a->moveY == 0)
         aiSetAnAction(a, AN_IDLE);
     moveCheck(a, vel);
@@ -362,7 +345,7 @@ void stateSlide(AiAgent* a, Vec2f* vel)
     if (a->aiCounter > 0)
         a->aiCounter--;
     if (!a->lowCeiling && a->aiCounter == 0) {
-        dryStop(a, vel);
+        girlDryStop(a, vel);
         aiSetAnAction(a, AN_SLIDE_END);
     } else if (!a->lowCeiling) {
         if (!a->onIce) {
@@ -460,7 +443,7 @@ void stateWallCling(AiAgent* a, Vec2f* vel)
         vel->y -= a->jumpSpeed / static_cast<float>(a->jumpFrames);
         a->jumpFrames++;
     } else {
-        fallGravity(a, vel);
+        girlFallGravity(a, vel, true);
         vel->y *= 0.5f; // clinging slows the slide
     }
     wallJumpOrPush(a, vel);
@@ -479,7 +462,7 @@ void stateWallSlide(AiAgent* a, Vec2f* vel)
 {
     a->jumpHold = 0;
     aiAnimateLoop(a);
-    fallGravity(a, vel);
+    girlFallGravity(a, vel, true);
     wallJumpOrPush(a, vel);
     if (a->moveY >= 0)
         a->action = AN_WALL_CLING;
@@ -576,19 +559,19 @@ GirlStateEnd actionStep(AiAgent* a, Vec2f* pos, Vec2f* vel)
     case AN_CROUCH: stateCrouch(a, vel); break;
     case AN_STAND_UP:
         aiAnimateTo(a, AN_IDLE);
-        dryStop(a, vel);
+        girlDryStop(a, vel);
         runOrTail(a, vel, true);
         break;
     case AN_SLIDE_START: stateSlideStart(a, vel); break;
     case AN_SLIDE: stateSlide(a, vel); break;
     case AN_SLIDE_END:
         aiAnimateTo(a, AN_CROUCH);
-        dryStop(a, vel);
+        girlDryStop(a, vel);
         runOrTail(a, vel, true);
         break;
     case AN_PUNCH_RECOVER_1:
         aiAnimateTo(a, AN_IDLE);
-        dryStop(a, vel);
+        girlDryStop(a, vel);
         if (a->moveX == 0) {
             airBrake(a, vel);
             groundTail(a);
@@ -599,13 +582,13 @@ GirlStateEnd actionStep(AiAgent* a, Vec2f* pos, Vec2f* vel)
     case AN_PUNCH_RECOVER_2:
     case AN_PUNCH_RECOVER_3:
         aiAnimateTo(a, AN_IDLE);
-        dryStop(a, vel);
+        girlDryStop(a, vel);
         runOrTail(a, vel, false);
         break;
     case AN_LOW_RECOVER_1:
     case AN_LOW_RECOVER_2:
         aiAnimateTo(a, AN_CROUCH);
-        dryStop(a, vel);
+        girlDryStop(a, vel);
         runOrTail(a, vel, false);
         break;
     case AN_WALL_GRAB: stateWallGrab(a, vel); break;
@@ -677,36 +660,31 @@ void facingRule(AiAgent* a, Vec2f* pos, GirlStateEnd end)
     }
 }
 
-// The neighbours her move meets, from the 3 x 3 cells around her position; kinds above 21 take no part.
-struct Neighbours {
-    AiAgent* targets = nullptr; // what she strikes or runs into
-    AiAgent* pickups = nullptr;
-    AiAgent* solids = nullptr; // doors, and blade doors while she lives
-};
-
+// The neighbours her move meets, from the 3 x 3 cells around her position; kinds above 21 take no part. Her
+// targets are what she strikes or runs into; the solids are doors, and blade doors while she lives.
 bool aliveOrDyingUpTo(const AiAgent* v, int32_t frame)
 {
     return v->health > 0 || (v->action == AN_DIE && v->frame <= frame);
 }
 
-AiAgent** listFor(const AiAgent* g, const AiAgent* v, Neighbours& n)
+AiAgent** listFor(const AiAgent* g, const AiAgent* v, MoveLists& n)
 {
     bool sliding = g->action == AN_SLIDE_START || g->action == AN_SLIDE;
     switch (v->type) {
     case AI_GIRL:
     case AI_SPIKEBLOB:
     case AI_SQUIDY:
-    case AI_GHOST: return aliveOrDyingUpTo(v, 5) ? &n.targets : nullptr;
-    case AI_STRETCH: return aliveOrDyingUpTo(v, 3) && !sliding ? &n.targets : nullptr;
+    case AI_GHOST: return aliveOrDyingUpTo(v, 5) ? &n.bodies : nullptr;
+    case AI_STRETCH: return aliveOrDyingUpTo(v, 3) && !sliding ? &n.bodies : nullptr;
     case AI_KIND3:
     case AI_FSWITCH:
     case AI_WSWITCH:
     case AI_BOMBER:
-    case AI_STABBY: return v->health > 0 && !sliding ? &n.targets : nullptr;
-    case AI_LEVELEND: return v->action == 3 ? &n.targets : &n.pickups; // action 3: the heart
+    case AI_STABBY: return v->health > 0 && !sliding ? &n.bodies : nullptr;
+    case AI_LEVELEND: return v->action == 3 ? &n.bodies : &n.objects; // action 3: the heart
     case AI_PAGE:
     case AI_CHECKPOINT:
-    case AI_BBUBBLE: return &n.pickups;
+    case AI_BBUBBLE: return &n.objects;
     case AI_DOOR: return &n.solids;
     case AI_VBLADEDOOR:
     case AI_HLBLADEDOOR:
@@ -715,9 +693,9 @@ AiAgent** listFor(const AiAgent* g, const AiAgent* v, Neighbours& n)
     }
 }
 
-Neighbours gatherNeighbours(const AiAgent* g, Vec2f pos)
+MoveLists gatherNeighbours(const AiAgent* g, Vec2f pos)
 {
-    Neighbours n;
+    MoveLists n;
     CellBlock b = cellBlock3x3(pos.x, pos.y);
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
@@ -731,70 +709,18 @@ Neighbours gatherNeighbours(const AiAgent* g, Vec2f pos)
     return n;
 }
 
-// Phase 12 from the neighbour lists on: the move in whole-unit sub-steps, each tested against the tiles and
-// the solids, then the final test that undoes the whole step when she ended inside something. Returns false
-// when a drop attack ended on a spear during the move: the step ends there, and she is filed again by her
-// next step.
-bool subSteppedMove(AiAgent* a, Vec2f pos, Vec2f vel)
+// In a drop attack every sub-step tests her targets and the spears; a drop that ends on a spear ends the step
+// there, and she is filed again by her next step.
+bool dropSubStep(AiAgent* a, const MoveLists& n)
 {
-    cellRemove(a);
-    Neighbours n = gatherNeighbours(a, pos);
-    a->vx = vel.x;
-    a->vy = vel.y;
-    float s = std::sqrt(vel.x * vel.x + vel.y * vel.y);
-    if (s > 0.0f) {
-        int32_t steps = s < static_cast<float>(MAX_SUB_STEPS) ? static_cast<int32_t>(s + 1.0f) : MAX_SUB_STEPS;
-        pos = {a->x, a->y};
-        Vec2f step = {vel.x / static_cast<float>(steps), vel.y / static_cast<float>(steps)};
-        for (int32_t i = 0; i < steps; i++) {
-            pos.x += step.x;
-            pos.y += step.y;
-            aiCheckForAgentCollisionWithTiles(a, n.solids, pos);
-            if ((a->inLeft != 0) != (a->inRight != 0))
-                break; // into a wall: this sub-step is not taken
-            if ((a->inCeiling != 0) != (a->inFloor != 0)) {
-                if ((a->inCeiling && a->vy < 0.0f) || (a->inFloor && a->vy > 0.0f))
-                    a->vy = 0.0f;
-                break;
-            }
-            if (aiCheckForHitOrObjectCollision(a, n.pickups, n.targets) == 1) {
-                pos.x -= step.x;
-                step.x = 0.0f;
-                if (a->onIce)
-                    a->vx = -0.75f * vel.x;
-            }
-            a->x = pos.x;
-            a->y = pos.y;
-            if (a->vy > 0.0f && a->onFloor) {
-                a->vy = 0.0f;
-                break;
-            }
-            if (a->action == AN_DROP_ATTACK) {
-                girlCheckForDropHitAILst(a, n.targets);
-                aiCheckForSpearHit(a);
-                if (a->action != AN_DROP_ATTACK)
-                    return false;
-            }
-        }
-    }
-    // Standing still runs no sub-step, but a placement that left her inside a wall is still undone.
-    a->inLeft = a->inRight = a->inCeiling = a->inFloor = 0;
-    aiCheckForAgentCollisionWithTiles(a, n.solids, {a->x, a->y});
-    if (a->inLeft || a->inRight || a->inCeiling || a->inFloor) {
-        a->action = old.action;
-        a->facingRight = old.facingRight;
-        a->frame = old.frame;
-        a->frameTick = old.frameTick;
-        a->frameTimer = old.frameTimer;
-        a->x = a->prevX;
-        a->y = a->prevY;
-        a->vx = a->prevVx;
-        a->vy = a->prevVy;
-        restoreCollisionFlags(a); // lowCeiling .. canWallSlide, onFloor and inFloor among them
-    }
-    cellInsert(a);
-    return true;
+    if (a->action != AN_DROP_ATTACK)
+        return false;
+    girlCheckForDropHitAILst(a, n.bodies);
+    aiCheckForSpearHit(a);
+    return a->action != AN_DROP_ATTACK;
 }
+
+constexpr MoveRules GIRL_MOVE = {false, true, dropSubStep};
 
 // Phase 13.
 void closingBookkeeping(AiAgent* a)
@@ -815,6 +741,19 @@ void closingBookkeeping(AiAgent* a)
 }
 
 } // namespace
+
+void girlDryStop(const AiAgent* a, Vec2f* vel)
+{
+    if (!a->onIce)
+        vel->x = 0.0f;
+}
+
+void girlFallGravity(const AiAgent* a, Vec2f* vel, bool capped)
+{
+    vel->y += vel->y < 0.0f ? a->riseGravity : FALL_GRAVITY;
+    if (capped && vel->y > a->maxFallSpeed)
+        vel->y = a->maxFallSpeed;
+}
 
 void girlDetermine(AiAgent* a)
 {
@@ -936,7 +875,8 @@ void girlExecute(AiAgent* a)
     aiAnimateAndPlace(a, &vel, old.action, old.frame, old.facingRight, old.frameTick, pos, old.frameTimer, {a->x, a->y},
                       {a->vx, a->vy});
     girlRestCheck(a);
-    if (!subSteppedMove(a, pos, vel))
+    cellRemove(a);
+    if (!aiSubSteppedMove(a, gatherNeighbours(a, pos), vel, GIRL_MOVE))
         return;
     // 13.
     closingBookkeeping(a);

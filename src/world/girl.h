@@ -25,6 +25,12 @@ extern int32_t girlOldHealth; // health at the end of the last step's prologue
 // whether the whole step ends in the state.
 enum GirlStateEnd : int { GIRL_FACING_RULE, GIRL_FACING_SKIPPED, GIRL_FACING_FORCED, GIRL_STEP_ENDS };
 
+struct Vec2f;
+// Shared endings of her states: the dry stop (no sideways speed off ice) and the fall gravity, capped at her
+// fall speed when `capped`.
+void girlDryStop(const AiAgent* a, Vec2f* vel);
+void girlFallGravity(const AiAgent* a, Vec2f* vel, bool capped);
+
 // The level start's part: normal speed, and the rest of her step state as at the program's start.
 void girlLevelStart();
 void girlDetermine(AiAgent* a);

@@ -1,5 +1,5 @@
 // The girl's death and continue, checkpoint ritual, bullet time, pickups and level end. Until their issue these
-// entry points do nothing.
+// entry points do nothing, except the opening of the death gate.
 #include "world/girllife.h"
 
 bool girlContinueRequests(AiAgent*) { return false; }
@@ -10,3 +10,10 @@ void girlCheckpointStart(AiAgent*) {}
 void girlPickups(AiAgent*, Vec2f, Vec2f) {}
 void girlBulletTime(AiAgent*, Vec2f) {}
 void girlRestCheck(AiAgent*) {}
+
+void girlDeathGateOpens(AiAgent* a)
+{
+    if (GIRL_ANIMDONE == 0)
+        a->continueRequest = 0;
+    GIRL_ANIMDONE = 1;
+}

@@ -22,3 +22,5 @@ void girlPickups(AiAgent* a, Vec2f pos, Vec2f vel);
 void girlBulletTime(AiAgent* a, Vec2f pos);
 // A dying girl whose animation stood still this step comes to rest.
 void girlRestCheck(AiAgent* a);
+// The death gate opens: the continue presses count from now on.
+void girlDeathGateOpens(AiAgent* a);

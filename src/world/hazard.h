@@ -5,7 +5,11 @@
 #include "world/agent.h"
 #include "world/tilecollide.h"
 
+// Spike contact from the agent's last collision test: the hurt, the bounce and the knock, on its step velocity.
+void aiTouchedSpikes(AiAgent* a, Vec2f* vel);
 // Saw contact at the agent's working position, with its step velocity.
 void aiTouchedSaw(AiAgent* a, Vec2f* pos, Vec2f* vel);
 // Impaling on a spear the agent comes down on.
 void aiCheckForSpearHit(AiAgent* a);
+// Wakes an enemy the girl comes near; 1 when it runs this step (awake, or near enough to keep moving).
+int32_t aiCheckIfOtherACTIVE(AiAgent* e);

@@ -1,6 +1,7 @@
 // The agent registry: intrusive cell and kind lists, the block searches and shared math.
 #include "world/registry.h"
 
+#include <cmath>
 #include <cstring>
 
 AiAgent* cells[CELL_COUNT][CELL_COUNT];
@@ -88,7 +89,9 @@ void aiTypeClear()
 
 void registryClear()
 {
-    memset(cells, 0, sizeof cells);
+    // The swing marks go with the agents they name: a rebuilt level starts with none, so its play, and a replay
+    // of it, does not depend on what was played before.
+    cellClear();
     aiTypeClear();
 }
 
@@ -137,6 +140,15 @@ float Maxf(float a, float b) { return a > b ? a : b; }
 float Minf(float a, float b) { return a < b ? a : b; }
 int32_t Maxi(int32_t a, int32_t b) { return a > b ? a : b; }
 int32_t Mini(int32_t a, int32_t b) { return a < b ? a : b; }
+
+float towardZero(float v, float by)
+{
+    if (v > 0.0f)
+        return std::fmax(v - by, 0.0f);
+    if (v < 0.0f)
+        return std::fmin(v + by, 0.0f);
+    return 0.0f;
+}
 
 float EaseOut(float t, float k) { return t / ((1.0f - t) * (1.0f / k - 2.0f) + 1.0f); }
 

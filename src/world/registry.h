@@ -19,7 +19,7 @@ AiAgent* cellRemove(AiAgent* a);
 void aiTypeInsert(AiAgent* a);
 AiAgent* aiTypeRemove(AiAgent* a);
 void aiTypeClear();
-// Empties the grid and the kind lists (the agent build starts from this).
+// Empties the grid and the kind lists and zeroes AttackNum and AttackHitBy (the agent build starts from this).
 void registryClear();
 // Empties the grid and zeroes AttackNum and AttackHitBy.
 void cellClear();
@@ -63,5 +63,7 @@ float Maxf(float a, float b);
 float Minf(float a, float b);
 int32_t Maxi(int32_t a, int32_t b);
 int32_t Mini(int32_t a, int32_t b);
+// v brought toward 0 by `by`, never past it.
+float towardZero(float v, float by);
 float EaseOut(float t, float k);
 float EaseInOut(float t, float k);

@@ -86,13 +86,15 @@ enum StateKind : uint8_t {
 };
 
 // One global of a module's step state: a value, a fixed array, or a list held through a pointer whose length
-// is known only while the level runs.
+// is known only while the level runs. A list with a row stride is a square table: its first `length` rows of
+// `length` elements each, rows `stride` elements apart.
 struct StateEntry {
     const char* name;
     StateKind kind;
     const void* address;                  // the global, or its first element
     int32_t count;                        // elements of a fixed array, 1 for a single value
     const void* (*list)(int32_t* length); // a list through a pointer: its elements and length now
+    int32_t stride = 0;                   // elements from one row of a square table to the next, 0 for a list
 };
 
 // The step state of one module, named for the report.
@@ -142,7 +144,9 @@ void stateWalk(Visit&& visit)
             const void* base = entry.list ? entry.list(&n) : entry.address;
             if (!base)
                 continue;
-            for (int32_t i = 0; i < n; i++) {
+            const int32_t total = entry.stride ? n * n : n;
+            for (int32_t k = 0; k < total; k++) {
+                const int32_t i = entry.stride ? k / n * entry.stride + k % n : k; // the element's own index
                 if (entry.kind != STATE_RECORDS) {
                     visit(StateValue{&module, &entry, i, nullptr, entry.kind == STATE_F32,
                                      stateElementBits(entry.kind, base, i)});

@@ -87,6 +87,10 @@ struct SoundPlay : ::testing::Test {
         CURRENT_LEVEL = 1;
         loadMusic(CURRENT_LEVEL);
         startLevel(1, 1);
+        // The level's stretches are taken out: a blow would bring the music's hurt layer in, and the run checks
+        // the calm music throughout.
+        for (AiAgent* e = aiTypeHead[AI_STRETCH]; e;)
+            e = aiTypeRemove(e);
         for (int i = 0; i < STEPS; i++) {
             if (state == GAME_STATE_PLAY) {
                 *in_cur = input[(size_t)i];

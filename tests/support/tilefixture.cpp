@@ -109,10 +109,19 @@ FrameBox mirroredBox(int32_t x0, int32_t x1, int32_t y0, int32_t y1)
     return b;
 }
 
+FrameBox absentBox()
+{
+    FrameBox b = {};
+    b.leftX1 = b.rightX1 = b.y1 = -1; // the left edge right of the right edge, as the file writes an absent box
+    return b;
+}
+
 FrameRecord bodyFrame(const FrameBox& body, int32_t duration)
 {
     FrameRecord r = {};
     r.body = body;
+    r.attack = absentBox();
+    r.hurt = absentBox();
     r.duration = duration;
     return r;
 }

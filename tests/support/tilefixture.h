@@ -35,6 +35,9 @@ FrameBox frameBox(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
 // A box whose facing-right extent is the mirror of the facing-left one about x + 0.5 (left pair x0..x1, right
 // pair -x1..-x0).
 FrameBox mirroredBox(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
+// A box the frame does not have.
+FrameBox absentBox();
+// A frame with a body box only (no attack or hurt box).
 FrameRecord bodyFrame(const FrameBox& body, int32_t duration = 4);
 // Gives type/action these frames for the rest of the test (no display lists); clearFrames forgets them all.
 void setFrames(int32_t type, int32_t action, const std::vector<FrameRecord>& records);

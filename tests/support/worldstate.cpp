@@ -26,7 +26,10 @@ std::string valueText(const WorldValue& v)
 std::string nameOf(const WorldValue& v)
 {
     std::string name = v.entry->name;
-    if (stateEntryIndexed(*v.entry))
+    if (v.entry->stride)
+        name +=
+            "[" + std::to_string(v.index / v.entry->stride) + "][" + std::to_string(v.index % v.entry->stride) + "]";
+    else if (stateEntryIndexed(*v.entry))
         name += "[" + std::to_string(v.index) + "]";
     if (v.field)
         name += std::string(".") + v.field->name;

@@ -117,6 +117,8 @@ TEST(Harness, DifferenceNamesTheFirstChangedValue)
         {"cameraVelocity[1] 3, expected 0", [] { cameraVelocity[1] = 3.0f; }},
         {"EF_ripple_timer 0.5, expected 1", [] { EF_ripple_timer = 0.5f; }},
         {"girlAI 2, expected 0", [] { girlAI = &ais[2]; }},
+        {"AttackNum[3] 2, expected 0", [] { AttackNum[3] = 2; }},
+        {"AttackHitBy[2][4] 1, expected 0", [] { AttackHitBy[2][4] = 1; }},
     };
     for (const Case& c : cases) {
         buildFixtureLevel(3, smallLevel());
@@ -133,6 +135,13 @@ TEST(Harness, DifferenceNamesTheFirstChangedValue)
         EXPECT_NE(worldHash(), hash) << c.expected;
         EXPECT_EQ(worldDifference(captureWorld(), before), c.expected);
     }
+    // The swing marks are compared for the level's agents only: no id reaches past them.
+    buildFixtureLevel(3, smallLevel());
+    uint64_t hash = worldHash();
+    AttackHitBy[2][objLenCURRENT_LEVEL] = 9;
+    AttackHitBy[objLenCURRENT_LEVEL][0] = 9;
+    EXPECT_EQ(worldHash(), hash);
+    AttackHitBy[2][objLenCURRENT_LEVEL] = AttackHitBy[objLenCURRENT_LEVEL][0] = 0;
     gibs[5] = AiAgent{};
     mapGraphical = nullptr;
     TILEMAP_X = TILEMAP_Y = 0;

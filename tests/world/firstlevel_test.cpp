@@ -1,6 +1,8 @@
 // A level played from its start: a scripted play on a fixture level repeats exactly and replays exactly from
-// the bytes that record it, and thirty seconds of keyboard play on the first demo level, recorded by the input
-// step, replay headless to the same world at every step.
+// the bytes that record it, a scripted fight on the first demo level replays to its world at every step, and
+// thirty seconds of keyboard play on that level, recorded by the input step, replay headless to the same world
+// at every step.
+#include "audio/sound.h"
 #include "effects/hud.h"
 #include "effects/particle.h"
 #include "frontend/screens.h"
@@ -14,6 +16,8 @@
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/replay.h"
+#include "support/glrecorder.h"
+#include "support/requests.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
 #include "support/worlddriver.h"
@@ -28,6 +32,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -133,6 +138,79 @@ TEST_F(FirstLevel, ScriptedPlayRepeatsAndReplaysFromItsBytes)
 
 namespace {
 
+// Recorded bytes as runs: (byte, steps).
+std::vector<uint8_t> runs(const std::vector<std::pair<uint8_t, int>>& script)
+{
+    std::vector<uint8_t> bytes;
+    for (const auto& [byte, n] : script)
+        bytes.insert(bytes.end(), static_cast<size_t>(n), byte);
+    return bytes;
+}
+
+struct DemoFight : FirstLevel {
+    void SetUp() override
+    {
+        FirstLevel::SetUp();
+        ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
+        aiInit();
+        ASSERT_EQ(errorRaised, 0) << "the demo's object files load";
+        GAME_STATE = GAME_STATE_PLAY;
+        CURRENT_LEVEL = 1;
+    }
+};
+
+} // namespace
+
+TEST_F(DemoFight, ScriptedFightReplaysToItsWorldAtEveryStep)
+{
+    // Input bytes: move digit + 3 x vertical digit + 9 attack + 18 jump.
+    constexpr uint8_t NONE = 0, RIGHT = 2, DOWN = 6, ATTACK = 9, JUMP = 18;
+    // Run at the training dummy, punch it, kick it away, jump onto the ledge, crouch and punch there, then dash
+    // off the ledge past the stretch that stands below it, which strikes her.
+    const std::vector<uint8_t> bytes =
+        runs({{NONE, 45}, {RIGHT, 30},         {RIGHT + ATTACK, 1}, {RIGHT, 1},  {RIGHT + ATTACK, 1},
+              {RIGHT, 1}, {RIGHT + ATTACK, 1}, {RIGHT, 1},          {NONE, 12},  {ATTACK, 1},
+              {NONE, 25}, {RIGHT + JUMP, 14},  {NONE, 25},          {RIGHT, 8},  {DOWN + ATTACK, 3},
+              {DOWN, 20}, {NONE, 30},          {RIGHT + ATTACK, 1}, {NONE, 1},   {RIGHT + ATTACK, 1},
+              {NONE, 1},  {RIGHT + ATTACK, 1}, {NONE, 1},           {ATTACK, 1}, {NONE, 60}});
+    startLevel(1, 1);
+    AiAgent* dummy = nullptr;
+    for (AiAgent* s = aiTypeHead[AI_STRETCH]; s; s = s->typeNext)
+        if (s->param == 100)
+            dummy = s;
+    ASSERT_NE(dummy, nullptr) << "the meadow's training dummy";
+    std::vector<WorldState> played;
+    std::vector<uint64_t> hashes;
+    int32_t lowestHealth = 100;
+    {
+        RequestRecorder requests;
+        hashes = driveWorld(bytes, applyRecordedByte, [&](int) {
+            played.push_back(captureWorld());
+            lowestHealth = std::min(lowestHealth, girlAI->health);
+        });
+        EXPECT_LT(dummy->health, 100) << "her punches struck the dummy";
+        EXPECT_GE(requests.count(REQUEST_SOUND, SND_HIT_IMPACT), 1u);
+        EXPECT_GE(requests.count(REQUEST_SOUND, SND_KICKHIT), 1u) << "and a kick";
+        EXPECT_GE(requests.count(REQUEST_SOUND, SND_STRETCHATTACK), 1u) << "a stretch struck back";
+        EXPECT_LT(lowestHealth, 100) << "and hurt her";
+    }
+
+    startLevel(1, 1);
+    bool reported = false;
+    std::vector<uint64_t> replayed = driveWorld(bytes, applyRecordedByte, [&](int step) {
+        if (reported)
+            return;
+        std::string diff = worldDifference(captureWorld(), played[(size_t)step]);
+        if (!diff.empty()) {
+            reported = true;
+            ADD_FAILURE() << "step " << step << ": " << diff;
+        }
+    });
+    EXPECT_EQ(firstDifference(hashes, replayed), -1);
+}
+
+namespace {
+
 // Keyboard play on the first demo level through the real input step, with SDL's queue under the dummy video
 // driver.
 struct KeyboardPlay : FirstLevel {
@@ -223,8 +301,8 @@ struct KeyboardPlay : FirstLevel {
 TEST_F(KeyboardPlay, ThirtySecondsOfPlayReplayToTheSameWorldAtEveryStep)
 {
     constexpr int STEPS = 30 * 60;
-    // Run right over the meadow with held and tapped jumps and double jumps, stop, crouch, turn back, look
-    // around, slide.
+    // Run right over the meadow, into its stretches, with held and tapped jumps and double jumps, stop, crouch,
+    // turn back, look around, slide.
     hold(IN_KB_M_RT, 40, 700);
     for (int t = 70; t < 700; t += 55) {
         hold(IN_KB_JUMP, t, t + (t % 2 ? 25 : 4));
@@ -241,16 +319,20 @@ TEST_F(KeyboardPlay, ThirtySecondsOfPlayReplayToTheSameWorldAtEveryStep)
         hold(IN_KB_JUMP, t, t + 18);
     hold(IN_KB_ATTACK, 1300, 1310);
 
-    float startX = 0.0f, minY = 1e9f, startY = 0.0f;
+    float startX = 0.0f, minY = 1e9f, startY = 0.0f, furthest = 0.0f;
+    int32_t lowestHealth = 100;
     std::vector<uint64_t> played = play(STEPS, [&](int i) {
         if (i == 0) {
             startX = girlAI->x;
             startY = girlAI->y;
         }
         minY = std::fmin(minY, girlAI->y);
+        furthest = std::fmax(furthest, girlAI->x - startX);
+        lowestHealth = std::min(lowestHealth, girlAI->health);
     });
     ASSERT_EQ(RawInputIndex, STEPS) << "one recorded byte per step";
-    EXPECT_GT(girlAI->x - startX, 1500.0f) << "she ran across the level";
+    EXPECT_GT(furthest, 1000.0f) << "she ran into the level";
+    EXPECT_LT(lowestHealth, 100) << "and met its stretches, or its spikes";
     EXPECT_LT(minY, startY - 100.0f) << "and jumped";
     EXPECT_GT(cameraPosition[0], 1000.0f) << "the camera followed her";
 
@@ -277,10 +359,10 @@ TEST_F(KeyboardPlay, ThirtySecondsOfPlayReplayToTheSameWorldAtEveryStep)
         FAIL() << "step " << d << ": " << worldDifference(back, live);
     }
 
-    // The comparison sees a single changed byte: left instead of right at step 1200.
+    // The comparison sees a single changed byte: left instead of right at step 100, in her first run.
     encodeRecording();
     decodeRecording();
-    ASSERT_EQ(RawInput[1200] % 3, 2) << "right is held at step 1200";
-    RawInput[1200] = (uint8_t)(RawInput[1200] - 1);
-    EXPECT_EQ(firstDifference(played, replay(STEPS)), 1200);
+    ASSERT_EQ(RawInput[100] % 3, 2) << "right is held at step 100";
+    RawInput[100] = (uint8_t)(RawInput[100] - 1);
+    EXPECT_EQ(firstDifference(played, replay(STEPS)), 100);
 }

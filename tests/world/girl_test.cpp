@@ -10,6 +10,7 @@
 #include "shell/gamestate.h"
 #include "shell/input.h"
 #include "shell/stats.h"
+#include "support/fightfixture.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
@@ -45,34 +46,10 @@ std::vector<std::string> room(const std::vector<std::string>& inner = {})
 const FrameBox STAND = mirroredBox(-12, 11, -95, 0);
 const FrameBox LOW = mirroredBox(-12, 11, -55, 0);
 
-struct GirlTest : ::testing::Test {
+// Every kind's every action has one frame of one step (each animation ends after a step), standing.
+struct GirlTest : FightFixture {
     float x0 = 0.0f, y0 = 0.0f;
 
-    void SetUp() override
-    {
-        freshHome();
-        cellClear();
-        clearFrames();
-        GAME_STATE = GAME_STATE_PLAY;
-        CURRENT_SCREEN = 0;
-        girlLevelStart();
-        scoreLevelStart();
-        *in_cur = InputState{};
-        menuEscapeFlag = menuAcceptFlag = 0;
-        for (int32_t& v : vib)
-            v = 0;
-        // One frame of one step for every action: each animation ends after a step.
-        for (int32_t a = 0; a < AN_ACTION_MAX; a++)
-            setFrames(AI_GIRL, a, {bodyFrame(STAND, 1)});
-    }
-    void TearDown() override
-    {
-        clearFrames();
-        cellClear();
-        cleanupMap();
-        GAME_STATE = GAME_STATE_MENU;
-        girlAI = nullptr;
-    }
     // The map, and the girl standing in tile (column, row) on the tile below it, past her title pose.
     void level(const std::vector<std::string>& rows, int column, int row, int facing = 1,
                std::vector<ObjectRecord> others = {})
@@ -87,11 +64,6 @@ struct GirlTest : ::testing::Test {
         ASSERT_EQ(girlAI->action, girlAI->onIce ? AN_ICE_SKID : AN_IDLE);
         x0 = girlAI->x;
         y0 = girlAI->y;
-    }
-    void step(uint8_t byte, int n = 1)
-    {
-        for (int i = 0; i < n; i++)
-            worldStep(byte, applyRecordedByte);
     }
 };
 

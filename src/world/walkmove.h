@@ -1,0 +1,33 @@
+// The sub-stepped move that ends the step of every walking agent: travel along the step's velocity in whole-unit
+// sub-steps, each tested against the tiles, the door-like agents and the bodies around, then the final test that
+// undoes the whole step when the agent ended inside something, then the filing in the grid.
+#pragma once
+#include <cstdint>
+
+#include "world/agent.h"
+#include "world/tilecollide.h"
+
+// The neighbour lists of a move, linked through scratchNext.
+struct MoveLists {
+    AiAgent* solids = nullptr;  // what the tile test treats as walls
+    AiAgent* objects = nullptr; // pickups and the like, handed to the collision test
+    AiAgent* bodies = nullptr;  // what the mover runs into or is struck by
+};
+
+// Where a kind's move differs from the walking enemies'.
+struct MoveRules {
+    bool bodiesOnFloorOnly; // the enemies meet bodies only while on the floor; the girl in the air too
+    bool bounceFromStep;    // on ice the girl bounces back at 0.75 of the step's vx, the enemies at 0.75 of their own
+    // Runs after each sub-step that was taken and did not end on the floor; true ends the move at once, without the
+    // final test and the filing (the girl's drop attack when it ends on a spear). May be null.
+    bool (*afterSubStep)(AiAgent* a, const MoveLists& lists);
+};
+
+// The walking enemies' neighbours in the 3 x 3 cells around pos: the door kinds as solids, pickups as objects,
+// living enemy bodies and the living girl (unless the mover flies launched) as bodies.
+MoveLists aiWalkerNeighbours(const AiAgent* a, Vec2f pos);
+// The travel along vel from the agent's placed position, the final test and the filing; the agent must be out
+// of its cell. False when afterSubStep ended the move.
+bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveRules& rules);
+// A walking enemy's whole move after its placement at pos: neighbours, travel, final test, filing.
+void aiWalkingMove(AiAgent* a, Vec2f pos, Vec2f vel);
