@@ -1,15 +1,25 @@
 // The frame limiter's pacing with vertical sync off: over 10 seconds of menu passes with a few
-// milliseconds of work each, the mean pass must stay within 0.5% of 16.67 ms.
+// milliseconds of work each, the mean pass must stay within 0.5% of 16.67 ms. The menu reads the demo
+// content beside the game (the build writes it).
+#include "game/hooks.h"
 #include "game/mainloop.h"
 #include "shell/config.h"
+#include "shell/folders.h"
 #include "shell/gamestate.h"
 #include "shell/limiter.h"
+#include "shell/log.h"
+#include "world/objects.h"
+
+#include "buildfolder.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 static uint64_t (*realMicros)() = nullptr;
 static std::chrono::milliseconds work(0);
@@ -26,10 +36,25 @@ static uint64_t microsWithWork()
 
 static void BM_LimiterPace(benchmark::State& state)
 {
-    SDL_Init(SDL_INIT_TIMER);
+    static bool started = false;
+    if (!started) {
+        char home[] = "/tmp/quorvane-limiter-bench-XXXXXX";
+        if (!mkdtemp(home) || !folderSetBaseDirectory(benchBuildFolder().c_str())) {
+            state.SkipWithError("no folders");
+            return;
+        }
+        setenv("HOME", home, 1);
+        setenv("XDG_DATA_HOME", home, 1);
+        folderResetCache();
+        SDL_Init(SDL_INIT_TIMER);
+        connectGameHooks();
+        aiInit();
+        started = true;
+    }
     configResetDefaults();
     VSYNCH_FLAG = 0;
     GAME_STATE = GAME_STATE_MENU;
+    CURRENT_SCREEN = 0;
     if (!realMicros)
         realMicros = loopMicros;
     loopMicros = microsWithWork;
@@ -39,6 +64,9 @@ static void BM_LimiterPace(benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         auto end = start + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
+            // Until the front end lands the menu starts the first level and hands over to play; every pass is
+            // to be a menu pass, so the bench keeps the menu.
+            GAME_STATE = GAME_STATE_MENU;
             mainLoopPass();
             passes++;
         }
@@ -48,6 +76,7 @@ static void BM_LimiterPace(benchmark::State& state)
         state.counters["error_percent"] = (mean - 1000.0 / 60.0) / (1000.0 / 60.0) * 100.0;
     }
     loopMicros = realMicros;
-    SDL_Quit();
+    if (errorRaised)
+        state.SkipWithError("the menu failed: is the demo content beside the game? (see the error log)");
 }
 BENCHMARK(BM_LimiterPace)->Arg(0)->Arg(5)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The particles with every pool full: one step of every emitter, effect and bit (below 0.3 ms), and one
 // particle pass drawn in a 1280 x 720 window and finished by the GL driver (below 3 ms under Mesa's software
 // renderer; run it under xvfb-run when there is no display).
+#include "buildfolder.h"
 #include "effects/blood.h"
 #include "effects/particle.h"
 #include "effects/particlepool.h"
@@ -233,16 +234,7 @@ bool openWindowWithSheets()
     if (!renderOpenWindow())
         return false;
     renderSetFixedState();
-    const char* build = getenv("QUORVANE_BUILD_DIR");
-    std::string base;
-    if (build) {
-        base = std::string(build) + "/";
-    } else {
-        char* exe = SDL_GetBasePath(); // build/bench/
-        base = std::string(exe ? exe : "./") + "../";
-        SDL_free(exe);
-    }
-    if (!folderSetBaseDirectory(base.c_str()))
+    if (!folderSetBaseDirectory(benchBuildFolder().c_str()))
         return false;
     initParticle();
     opened = particleGL != 0 && effectsGL != 0;

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev
   libogg-dev libvorbis-dev libtheora-dev
-  libstb-dev liblodepng-dev zlib1g-dev
+  libstb-dev liblodepng-dev libjpeg-dev zlib1g-dev
   libgl-dev libgl1-mesa-dri
   fonts-dejavu-core
   libgtest-dev libbenchmark-dev

@@ -2,18 +2,23 @@
 # Installs what is missing, builds the game twice (normal, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds, then builds the sound tests with
 # ThreadSanitizer and runs them there (the sound runtime's mixer, stream and output threads). GL tests need
-# a display: without one the tests run under a virtual X server.
+# a display: without one the tests run under a virtual X server. Whatever the build folders hold (the play
+# command builds only the game), the tests and the benchmarks are turned on, and a run in which no test ran
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit 1; }
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=OFF -DQUORVANE_TESTS=ON \
+  -DQUORVANE_BENCH=ON > /dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF > /dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON \
+  -DQUORVANE_BENCH=OFF > /dev/null
 cmake --build build-sanitize -j "$jobs"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_TSAN=ON -DQUORVANE_BENCH=OFF > /dev/null
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF \
+  > /dev/null
 cmake --build build-tsan -j "$jobs" --target test_audio
 
 run() {
@@ -26,7 +31,7 @@ run() {
 
 status=0
 echo "== tests, sanitizer build"
-run ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300 || status=1
+run ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1
 echo "== sound tests, ThreadSanitizer build"
 mkdir -p build-tsan/test-home
 env HOME="$PWD/build-tsan/test-home" XDG_DATA_HOME="$PWD/build-tsan/test-home/.local/share" \
@@ -34,5 +39,5 @@ env HOME="$PWD/build-tsan/test-home" XDG_DATA_HOME="$PWD/build-tsan/test-home/.l
   timeout 600 build-tsan/tests/test_audio --gtest_brief=1 || status=1
 # CTest's summary of the normal build comes last.
 echo "== tests, normal build"
-run ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 || status=1
+run ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1
 exit $status

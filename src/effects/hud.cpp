@@ -3,6 +3,7 @@
 
 void doHud() {}
 void initHud() {}
+void cleanupHUD() {}
 void renderHud(int, int) {}
 void (*BBAddHook)(int) = nullptr;
 

@@ -3,6 +3,7 @@
 
 void doHud();
 void initHud();
+void cleanupHUD();
 // Draws the whole HUD; camX, camY in whole screen units.
 void renderHud(int camX, int camY);
 // Awards blood badge id and queues it for the HUD corner.

@@ -1,4 +1,5 @@
-// The program's entry: start-up, the main loop, shut-down. It takes no command-line arguments.
+// The program's entry: start-up, the main loop, shut-down. It takes no command-line arguments, but for the one its
+// own crash handler gives it to show the message box.
 #include "game/mainloop.h"
 #include "game/startup.h"
 #include "shell/gamestate.h"
@@ -6,8 +7,11 @@
 
 #include <SDL2/SDL.h>
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    if (crashBoxAsked(argc, argv))
+        return crashBoxMain(argv);
+    crashUseBoxProgram();
     init();
     while (GAME_STATE != GAME_STATE_QUIT)
         mainLoopPass();

@@ -16,6 +16,28 @@
 
 #include <SDL2/SDL.h>
 
+// Whether SDL's video driver shows a window. With no display SDL falls back to a driver that draws nowhere, at
+// full speed and without a word, unless SDL_VIDEODRIVER asked for it by name.
+static bool videoDriverShows()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0))
+        return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked)
+        return false;
+    // The variable may list several drivers, separated by commas.
+    size_t n = SDL_strlen(driver);
+    for (const char* p = asked; *p;) {
+        const char* end = SDL_strchr(p, ',');
+        size_t len = end ? (size_t)(end - p) : SDL_strlen(p);
+        if (len == n && SDL_strncasecmp(p, driver, n) == 0)
+            return true;
+        p += len + (end ? 1 : 0);
+    }
+    return false;
+}
+
 void init()
 {
     GAME_STATE = GAME_STATE_MENU;
@@ -30,6 +52,13 @@ void init()
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0) {
         error("Unable to init SDL:", SDL_GetError());
+        GAME_STATE = GAME_STATE_QUIT;
+        return;
+    }
+    if (!videoDriverShows()) {
+        error("No display:",
+              "there is no display to open the game's window on (is DISPLAY or WAYLAND_DISPLAY "
+              "set?); SDL_VIDEODRIVER=offscreen runs it without one");
         GAME_STATE = GAME_STATE_QUIT;
         return;
     }

@@ -2,7 +2,6 @@
 // dash-trail, dash-time and frame-count clocks. All arithmetic is single precision, truncating toward zero.
 #include "render/camera.h"
 
-#include "render/posteffects.h"
 #include "render/tilemap.h"
 #include "shell/inputstate.h"
 #include "world/agent.h"
@@ -27,8 +26,6 @@ int32_t drawFrameCount = 0;
 namespace {
 
 constexpr float RAMP_STEP = 0.1f;
-// Sums of 0.1 are inexact in single precision: a ramp this close to 0 is 0.
-constexpr float RAMP_ZERO = 0.1f + 1e-5f;
 constexpr float LOOK_SIDE = 600.0f;
 constexpr float LOOK_UP_DOWN = -320.0f; // the y ramp is positive up, the offset negative up
 constexpr float LOOK_EASE = 0.07f;
@@ -53,7 +50,9 @@ float rampStep(float ramp, int32_t direction)
         return std::fmin(ramp + RAMP_STEP, 1.0f);
     if (direction < 0)
         return std::fmax(ramp - RAMP_STEP, -1.0f);
-    if (std::fabs(ramp) <= RAMP_ZERO)
+    // Within 0.1 of 0 the ramp is 0. Sums of 0.1 are inexact in single precision: released after three to nine
+    // steps, the ramp passes 0.100000016 and then 1.5e-8, a step that still aims the view at its full distance.
+    if (std::fabs(ramp) <= RAMP_STEP)
         return 0.0f;
     return ramp > 0.0f ? ramp - RAMP_STEP : ramp + RAMP_STEP;
 }
@@ -117,6 +116,10 @@ void cameraLevelStart()
     // The enemies read the time in a dash and the follow caps the trail's length.
     dashLength = 0;
     timeInDash = 0;
+    dashIndex = 0;
+    // The effect clocks run from it, so a replay's effects run as its recording's did.
+    drawFrameCountf = 0.0f;
+    drawFrameCount = 0;
 }
 
 void cameraPlaceAt(const AiAgent* girl)
@@ -185,8 +188,4 @@ void renderCamera()
     // 13. The frame count runs slower in slow motion.
     drawFrameCountf += GLOBAL_SPEED;
     drawFrameCount = static_cast<int32_t>(drawFrameCountf);
-
-    // The effect clocks advance here, once per simulation step rather than per drawn frame: the stretch reads
-    // the ripple, so a replay at any speed, in 30-fps mode or across a pause must see the same clocks.
-    glslShaderCalc(&HurtPulse, drawFrameCount);
 }

@@ -20,9 +20,7 @@ int32_t modeX[MODE_LISTS][MODE_CAPACITY];
 int32_t modeY[MODE_LISTS][MODE_CAPACITY];
 int32_t modeK[MODE_LISTS];
 
-int32_t vpX, vpY, vpW, vpH;
-float OverlayOffset1x, OverlayOffset1y, OverlayOffset2x, OverlayOffset2y;
-float EF_scaleX = 1.0f, EF_scaleY = 1.0f;
+int32_t opResIndex, opOldResIndex, RES_OLD_X, RES_OLD_Y, RES_TIMER;
 
 namespace {
 
@@ -110,13 +108,21 @@ void centreWindow()
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
 }
 
-void setViewport(int32_t x, int32_t y, int32_t w, int32_t h)
+// The window at SCREEN_X x SCREEN_Y with FULLSCREEN's flags, and its context; null, or the failure's text
+// with nothing left open.
+const char* openWindowAndContext()
 {
-    GLDevice.glViewport(x, y, w, h);
-    vpX = x;
-    vpY = y;
-    vpW = w;
-    vpH = h;
+    window = SDL_CreateWindow(gameName, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_X,
+                              SCREEN_Y, (Uint32)FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window)
+        return "Unable to set SCREEN_X x SCREEN_Y window:";
+    glContext = SDL_GL_CreateContext(window);
+    if (!glContext) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return "Unable to create GL context:";
+    }
+    return nullptr;
 }
 
 const char* glText(GLenum which)
@@ -218,15 +224,20 @@ bool renderOpenWindow()
     queryModeLists();
     renderCheckScreenSize();
 
-    window = SDL_CreateWindow(gameName, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_X,
-                              SCREEN_Y, (Uint32)FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (!window) {
-        error("Unable to set SCREEN_X x SCREEN_Y window:", SDL_GetError());
-        return false;
+    const char* failed = openWindowAndContext();
+    if (failed && !(SCREEN_X == 1280 && SCREEN_Y == 720 && FULLSCREEN == 0)) {
+        // A size no window can have would fail every start until config.txt is edited by hand.
+        char detail[512];
+        snprintf(detail, sizeof detail, "%d x %d%s: %s", SCREEN_X, SCREEN_Y, FULLSCREEN ? ", full screen" : "",
+                 SDL_GetError());
+        lognote("Unable to open the window as configured, so it opens in a window of 1280 x 720:", detail);
+        SCREEN_X = 1280;
+        SCREEN_Y = 720;
+        FULLSCREEN = 0;
+        failed = openWindowAndContext();
     }
-    glContext = SDL_GL_CreateContext(window);
-    if (!glContext) {
-        error("Unable to create GL context:", SDL_GetError());
+    if (failed) {
+        error(failed, SDL_GetError());
         return false;
     }
     if (FULLSCREEN)
@@ -255,12 +266,12 @@ void renderResetViewport()
         return;
     renderCheckScreenSize();
     int32_t W = SCREEN_X, H = SCREEN_Y;
-    setViewport(0, 0, W, H);
+    applyViewport(0, 0, W, H);
     GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     renderSwapBuffers();
 
     ViewportFit f = fitViewport(W, H, FIT_TO_SCREEN);
-    setViewport(f.x, f.y, f.w, f.h);
+    applyViewport(f.x, f.y, f.w, f.h);
     OverlayOffset1x = f.offset1x;
     OverlayOffset1y = f.offset1y;
     OverlayOffset2x = f.offset2x;
@@ -303,6 +314,35 @@ void renderMakeNewRes()
     glslMakeScreen();
 }
 
+int optionsModeList()
+{
+    if (FULLSCREEN || FIT_TO_SCREEN < 0 || FIT_TO_SCREEN > 2)
+        return 0;
+    return FIT_TO_SCREEN + 1;
+}
+
+void findGoodRes()
+{
+    int list = optionsModeList();
+    int32_t i = FULLSCREEN ? 0 : 2;
+    for (int32_t k = 0; k < modeK[list]; k++)
+        if (modeX[list][k] == SCREEN_X && modeY[list][k] == SCREEN_Y) {
+            i = k;
+            break;
+        }
+    opOldResIndex = opResIndex;
+    opResIndex = i;
+    RES_OLD_X = SCREEN_X;
+    RES_OLD_Y = SCREEN_Y;
+    // A list too short for the fallback entry (a display that reported no modes) keeps the size in force.
+    if (i < modeK[list]) {
+        SCREEN_X = modeX[list][i];
+        SCREEN_Y = modeY[list][i];
+    }
+    renderMakeNewRes();
+    RES_TIMER = 600;
+}
+
 int swapPacesFor(int setIntervalResult, int32_t vsync, int refreshRate)
 {
     // SDL reports a 59.94 Hz display as 59 or 60.
@@ -321,17 +361,13 @@ void renderApplySwapInterval()
     swapPacesLoop = swapPacesFor(result, VSYNCH_FLAG, refreshRate);
 }
 
-int32_t determineSupersample()
-{
-    if (FORCE_SUPERSAMPLE > 0)
-        return FORCE_SUPERSAMPLE;
-    if (vpW >= 1281)
-        return vpW / 1280;
-    return 1;
-}
-
 void renderSwapBuffers()
 {
-    if (window)
-        SDL_GL_SwapWindow(window);
+    if (!window)
+        return;
+    SDL_GL_SwapWindow(window);
+    // The swap returns once the frame is drawn, so no driver queues frames without bound: Mesa drawing off-screen
+    // on its own threads queued two gigabytes in twenty seconds, then stalled for a minute.
+    if (glContext && GLDevice.hasBasicGL)
+        GLDevice.glFinish();
 }

@@ -1,5 +1,7 @@
 // The window and GL context, display modes and viewport fitting.
 #pragma once
+#include "render/viewport.h"
+
 #include <SDL2/SDL.h>
 #include <cstdint>
 
@@ -20,13 +22,6 @@ extern int32_t modeX[MODE_LISTS][MODE_CAPACITY];
 extern int32_t modeY[MODE_LISTS][MODE_CAPACITY];
 extern int32_t modeK[MODE_LISTS];
 
-// The viewport in window texels, GL convention (origin at the lower left).
-extern int32_t vpX, vpY, vpW, vpH;
-// The viewport's left, lower, right and upper edges as fractions of the window.
-extern float OverlayOffset1x, OverlayOffset1y, OverlayOffset2x, OverlayOffset2y;
-// The viewport's width and height as fractions of the window's.
-extern float EF_scaleX, EF_scaleY;
-
 // The virtual screen fitted into a W x H window by a FIT_TO_SCREEN value.
 struct ViewportFit {
     int32_t x, y, w, h;
@@ -43,11 +38,20 @@ bool renderOpenWindow();
 // A window size below 320 x 180 cannot show the game: such a SCREEN_X x SCREEN_Y becomes 1280 x 720.
 void renderCheckScreenSize();
 
+// The video options screen's pending size change: the list cursor and the entry in force before the change, the
+// size before it, and the updates left to confirm it (0: nothing pending). findGoodRes writes them; the screen
+// reads them and undoes the change when it is not confirmed.
+extern int32_t opResIndex, opOldResIndex, RES_OLD_X, RES_OLD_Y, RES_TIMER;
+// The mode list the video options offer now: list 0 in full screen, else FIT_TO_SCREEN + 1 (list 0 again above 2).
+int optionsModeList();
+
 void renderResetViewport();
 void renderToggleFullScreen();
 void renderMakeNewRes();
+// After a change of fitting or full screen: the size in force when the new list holds it, else its entry 2 in a
+// window or 0 in full screen, applied with renderMakeNewRes and waiting 600 updates for confirmation.
+void findGoodRes();
 void renderApplySwapInterval();
-int32_t determineSupersample();
 // Whether the swap paces the loop: the interval was really set to 1 and the display runs at 60 Hz.
 int swapPacesFor(int setIntervalResult, int32_t vsync, int refreshRate);
 

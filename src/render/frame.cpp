@@ -19,6 +19,7 @@
 #include "shell/limiter.h"
 #include "shell/replay.h"
 #include "world/agent.h"
+#include "world/girl.h"
 
 #include <cmath>
 
@@ -108,25 +109,25 @@ void drawTint()
     GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-// The scene texture onto the window through the post-effect program; the viewport fractions pick the part of
-// the scene that the window shows.
-void drawSceneQuad()
+} // namespace
+
+void renderSceneQuad()
 {
+    // The scene target holds the virtual screen and nothing else, so the whole of it fills the viewport, as the
+    // plain path draws it; the programs' scales are reckoned for this window.
     glslUseProgram(1);
     GLDevice.glBegin(GL_POLYGON);
-    GLDevice.glTexCoord2f(OverlayOffset1x, OverlayOffset2y);
+    GLDevice.glTexCoord2f(0.0f, 1.0f);
     GLDevice.glVertex2f(0.0f, 0.0f);
-    GLDevice.glTexCoord2f(OverlayOffset2x, OverlayOffset2y);
+    GLDevice.glTexCoord2f(1.0f, 1.0f);
     GLDevice.glVertex2f(SCREEN_W, 0.0f);
-    GLDevice.glTexCoord2f(OverlayOffset2x, OverlayOffset1y);
+    GLDevice.glTexCoord2f(1.0f, 0.0f);
     GLDevice.glVertex2f(SCREEN_W, SCREEN_H);
-    GLDevice.glTexCoord2f(OverlayOffset1x, OverlayOffset1y);
+    GLDevice.glTexCoord2f(0.0f, 0.0f);
     GLDevice.glVertex2f(0.0f, SCREEN_H);
     GLDevice.glEnd();
     glslUseProgram(0);
 }
-
-} // namespace
 
 float paperOffset(float camera, float span)
 {
@@ -167,7 +168,7 @@ bool renderTakesShaderPath()
 {
     // The title card and the results page always take the plain path; without linked programs so does every
     // frame.
-    if (SHADER_FLAG == 0 || !glslProgramsLinked)
+    if (SHADER_FLAG == 0 || !glslShaderPathReady())
         return false;
     return !(GAME_STATE == GAME_STATE_MENU &&
              (CURRENT_SCREEN == SCREEN_START_TITLE || CURRENT_SCREEN == SCREEN_END_TITLE));
@@ -226,12 +227,16 @@ void render()
     int csy = static_cast<int>(std::trunc(cameraPosition[1] * ZOOM * 0.25f));
     float sx = static_cast<float>(csx), sy = static_cast<float>(csy);
     bool shader = renderTakesShaderPath();
+    // The frame ends in the target its caller bound: the window, or the capture target of a caller that keeps
+    // the frame as a picture.
+    int32_t target = fboBound;
 
-    // 1-2. Every frame starts from a cleared window, bars included, and a cleared scene target, so no earlier
+    // 1-2. Every frame starts from a cleared target, bars included, and a cleared scene target, so no earlier
     // frame or stale target shows where the parallax leaves gaps.
     GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     // The shader path draws into the scene target, the effect positions computed for the whole of it.
     if (shader) {
+        glslKeepScreen();
         fboBindTMP1();
         int32_t s = determineSupersample();
         GLDevice.glViewport(0, 0, 1280 * s, 720 * s);
@@ -240,7 +245,9 @@ void render()
         EF_scaleX = EF_scaleY = 1.0f;
         GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     }
-    // 3. The effect clocks advance in the camera step, once per simulation step.
+    // 3. The clocks only drawing reads advance once per drawn frame; those the world reads advance once per
+    // simulation step, after the camera's.
+    glslShaderCalc(&HurtPulse, drawFrameCount);
 
     // 4. The layers, back to front; tile pictures lie over the objects, outlines behind them.
     renderParallax(cwx, cwy);
@@ -266,15 +273,15 @@ void render()
         if (EF_overlay_index != 0.0f && DRAW_PAPER_TEXTURE)
             drawTint();
     } else {
-        // 7. The scene through the post effects onto the window.
-        fboUnbind();
+        // 7. The scene through the post effects onto the caller's target.
+        fboBind(target);
         GLDevice.glViewport(vpX, vpY, vpW, vpH);
         EF_scaleX = efsX;
         EF_scaleY = efsY;
-        drawSceneQuad();
+        renderSceneQuad();
     }
 
-    // 8-9. The HUD after the post effects, straight into the window.
+    // 8-9. The HUD after the post effects, straight into the caller's target.
     renderHud(csx, csy);
     if (SHOW_FPS)
         showFPS();

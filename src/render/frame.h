@@ -7,9 +7,12 @@ extern float paperTextureOffset1x, paperTextureOffset1y;
 // EF_scaleX and EF_scaleY, kept aside while the scene is drawn into the scene target.
 extern float efsX, efsY;
 
-// Draws one frame of the level; the caller swaps. The shader path is taken when SHADER_FLAG is set, the programs
-// are linked and the game is not on the title card or the results page.
+// Draws one frame of the level into the target the caller bound; the caller swaps. The shader path is taken
+// when SHADER_FLAG names a linked program, the scene target is complete and the game is not on the title card or
+// the results page.
 void render();
+// The scene target through the selected post-effect program over the viewport of the bound target.
+void renderSceneQuad();
 bool renderTakesShaderPath();
 // The paper multiplied over the scene, drifting at a tenth of the camera's speed.
 void renderPaperTexture();

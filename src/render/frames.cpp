@@ -258,6 +258,7 @@ bool frameTableLoad(const char* path)
     FILE* file = fopen(path, "rb");
     if (!file) {
         error("Could not open file", path);
+        noteContentMissing();
         return false;
     }
     int64_t fileSize = -1;

@@ -19,7 +19,7 @@ const GLEntryPoint glEntryPoints[GL_ENTRY_POINT_COUNT] = {QUORVANE_GL_ENTRY_POIN
 // The slots are filled by index, so they must lie side by side in table order.
 static_assert(offsetof(GLDeviceTable, glGetTexParameteriv) ==
                   offsetof(GLDeviceTable, glActiveTexture) + (GL_ENTRY_POINT_COUNT - 1) * sizeof(void*),
-              "the 73 entry points follow each other in GLDevice");
+              "the entry points follow each other in GLDevice");
 static_assert(sizeof(void (*)()) == sizeof(void*), "entry points are stored as plain addresses");
 
 void** glEntrySlot(int index)
@@ -99,7 +99,7 @@ void render_gldevice_init_with(void* (*lookup)(const char* name))
         GLDevice.hasGLSL = 0;
     bool coreFramebuffers = version >= 30 || hasExtension(extensions, "GL_ARB_framebuffer_object");
     if (!GLDevice.hasFramebuffers || !coreFramebuffers) {
-        // The nine slots then hold the EXT entry points, all of them, found or not.
+        // The framebuffer slots then hold the EXT entry points, all of them, found or not.
         GLDevice.hasFramebuffers = hasExtension(extensions, "GL_EXT_framebuffer_object") ? 1 : 0;
         for (int i = 0; i < GL_ENTRY_POINT_COUNT; i++) {
             if (glEntryPoints[i].group != GL_GROUP_F)

@@ -28,6 +28,7 @@
     X(F, void, glDeleteFramebuffers, (GLsizei n, const GLuint* framebuffers))                                          \
     X(B, void, glDeleteLists, (GLuint list, GLsizei range))                                                            \
     X(S, void, glDeleteProgram, (GLuint program))                                                                      \
+    X(F, void, glDeleteRenderbuffers, (GLsizei n, const GLuint* renderbuffers))                                        \
     X(S, void, glDeleteShader, (GLuint shader))                                                                        \
     X(B, void, glDeleteTextures, (GLsizei n, const GLuint* textures))                                                  \
     X(S, void, glDetachShader, (GLuint program, GLuint shader))                                                        \
@@ -39,6 +40,7 @@
     X(V, void, glEnableClientState, (GLenum array))                                                                    \
     X(B, void, glEnd, (void))                                                                                          \
     X(B, void, glEndList, (void))                                                                                      \
+    X(B, void, glFinish, (void))                                                                                       \
     X(F, void, glFramebufferRenderbuffer,                                                                              \
       (GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer))                              \
     X(F, void, glFramebufferTexture2D,                                                                                 \
@@ -92,7 +94,7 @@
 struct GLDeviceTable {
     int32_t hasBasicGL;      // every basic entry point was found
     int32_t hasVertexArrays; // the client-array entry points were found
-    int32_t hasFramebuffers; // the nine framebuffer entry points (core or EXT) were found and the context has them
+    int32_t hasFramebuffers; // the ten framebuffer entry points (core or EXT) were found and the context has them
     int32_t hasGLSL;         // the shader entry points were found and the context is GL 2.0 or later
     // The driver's largest texture edge (0 when it could not be asked); read once at start-up and used
     // only to bound MAX_TEXTURE_SIZE, so it is no entry point of the table.
@@ -112,7 +114,7 @@ struct GLEntryPoint {
     GLGroup group;
     size_t offset;
 };
-constexpr int GL_ENTRY_POINT_COUNT = 73;
+constexpr int GL_ENTRY_POINT_COUNT = 75;
 extern const GLEntryPoint glEntryPoints[GL_ENTRY_POINT_COUNT];
 
 // The slot of an entry point, by its table index.

@@ -72,6 +72,7 @@ struct KeptTexture {
     unsigned int texture;
     const uint8_t* texels;
     int32_t width, height;
+    void (*changed)(const uint8_t* texels, int32_t width, int32_t height);
 };
 KeptTexture kept[GUEST_TEXTURE_COUNT];
 
@@ -95,6 +96,8 @@ void putBackNormal(const KeptTexture& k)
         return;
     GLDevice.glBindTexture(GL_TEXTURE_2D, k.texture);
     GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, k.width, k.height, GL_RGBA, GL_UNSIGNED_BYTE, k.texels);
+    if (k.changed)
+        k.changed(k.texels, k.width, k.height);
 }
 
 const KeptTexture* keptFor(unsigned int texture)
@@ -107,12 +110,13 @@ const KeptTexture* keptFor(unsigned int texture)
 
 } // namespace
 
-void guestKeepTexture(int which, unsigned int texture, const uint8_t* texels, int32_t width, int32_t height)
+void guestKeepTexture(int which, unsigned int texture, const uint8_t* texels, int32_t width, int32_t height,
+                      void (*changed)(const uint8_t* texels, int32_t width, int32_t height))
 {
     if (which < 0 || which >= GUEST_TEXTURE_COUNT)
         return;
-    kept[which] = texture && texels && width > 0 && height > 0 ? KeptTexture{texture, texels, width, height}
-                                                               : KeptTexture{0, nullptr, 0, 0};
+    kept[which] = texture && texels && width > 0 && height > 0 ? KeptTexture{texture, texels, width, height, changed}
+                                                               : KeptTexture{0, nullptr, 0, 0, nullptr};
 }
 
 void guestSetFramesHelper(int guestType, int liveType)
@@ -161,6 +165,8 @@ void guestSetImage(unsigned int texture, const char* folder, const char* name)
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, uw, uh, GL_RGBA, GL_UNSIGNED_BYTE, upload);
+    if (const KeptTexture* k = keptFor(texture); k && k->changed)
+        k->changed(upload, uw, uh);
     free(texels);
 }
 

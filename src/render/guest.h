@@ -29,7 +29,10 @@ enum GuestTexture : int {
 // The owner of one of those textures tells which texture it is and keeps its normal texels, at the texture's
 // own size, for as long as it says; the normal picture is put back from them. A texture nobody has named
 // (texture 0) is left alone. Its owner names it again with 0 when it deletes the texture or the texels.
-void guestKeepTexture(int which, unsigned int texture, const uint8_t* texels, int32_t width, int32_t height);
+// changed, when given, is told the texels of every picture put into the texture afterwards (the normal ones
+// again included).
+void guestKeepTexture(int which, unsigned int texture, const uint8_t* texels, int32_t width, int32_t height,
+                      void (*changed)(const uint8_t* texels, int32_t width, int32_t height) = nullptr);
 
 // Applies the set of a level: 0 the normal set, 12..16 a bonus level's; the same level again does nothing.
 void guestSetFrames(int level);

@@ -8,11 +8,13 @@
 
 #include <SDL2/SDL.h>
 #include <lodepng.h>
-#include <stb_image.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -20,6 +22,7 @@ constexpr int MIN_TEXTURE_EDGE = 64;
 // The loader's bound when the driver gave none; also the most it ever allocates (16384² texels, 1 GiB).
 constexpr int MAX_TEXTURE_EDGE = 16384;
 constexpr size_t PATH_CAPACITY = 4096;
+constexpr uint32_t LODEPNG_CANNOT_OPEN = 78;
 
 // The largest edge the loader lets through: MAX_TEXTURE_SIZE as read, bounded by what can be uploaded.
 int textureEdgeLimit()
@@ -34,7 +37,116 @@ int textureEdgeLimit()
 bool endsWithPng(const char* name)
 {
     size_t n = strlen(name);
-    return n >= 4 && strcmp(name + n - 4, ".png") == 0; // case-sensitive: ".PNG" goes to stb_image
+    return n >= 4 && strcmp(name + n - 4, ".png") == 0; // case-sensitive: ".PNG" goes to the JPEG decoder
+}
+
+bool withinLimit(uint32_t w, uint32_t h) { return w >= 1 && h >= 1 && w <= MAX_TEXTURE_EDGE && h <= MAX_TEXTURE_EDGE; }
+
+// A PNG through LodePNG, its size read from the header before anything is decoded. Returns LodePNG's code or
+// IMAGE_ERROR_TOO_LARGE; *why is the reason's text.
+uint32_t decodePng(const char* path, uint8_t** out, int32_t* w, int32_t* h, const char** why)
+{
+    unsigned char* file = nullptr;
+    size_t size = 0;
+    unsigned code = lodepng_load_file(&file, &size, path);
+    unsigned pw = 0, ph = 0;
+    if (!code) {
+        LodePNGState state;
+        lodepng_state_init(&state);
+        code = lodepng_inspect(&pw, &ph, &state, file, size);
+        lodepng_state_cleanup(&state);
+    }
+    if (!code && !withinLimit(pw, ph)) {
+        free(file);
+        *why = renderImageErrorText(IMAGE_ERROR_TOO_LARGE);
+        return IMAGE_ERROR_TOO_LARGE;
+    }
+    if (!code)
+        code = lodepng_decode32(out, &pw, &ph, file, size);
+    free(file);
+    if (code) {
+        free(*out);
+        *out = nullptr;
+        *why = lodepng_error_text(code);
+        return code;
+    }
+    *w = (int32_t)pw;
+    *h = (int32_t)ph;
+    return 0;
+}
+
+// libjpeg reports a failure by calling error_exit, which must not return: it jumps back into decodeJpeg.
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    jmp_buf back;
+    bool tooLarge;
+    char text[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info)
+{
+    JpegFailure* f = reinterpret_cast<JpegFailure*>(info->err);
+    (*info->err->format_message)(info, f->text);
+    longjmp(f->back, 1);
+}
+
+// Corrupt data is a warning to libjpeg, which then decodes on, filling in what is missing (a 760-byte file that
+// claims 16384 x 16384 texels would cost seconds and a gigabyte); here it refuses the file.
+void jpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0)
+        jpegFailed(info);
+}
+
+// A JPEG through libjpeg into RGBA8, its size read from the header before anything is decoded. No object with
+// a destructor lives in this function, so the jump back from a failure skips nothing.
+uint32_t decodeJpeg(const char* path, uint8_t** out, int32_t* w, int32_t* h, const char** why)
+{
+    static JpegFailure failure;
+    static jpeg_decompress_struct info;
+    FILE* volatile file = fopen(path, "rb");
+    if (!file) {
+        *why = "the file cannot be opened";
+        return IMAGE_ERROR_MISSING;
+    }
+    uint8_t* volatile texels = nullptr;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = jpegFailed;
+    failure.manager.emit_message = jpegMessage;
+    failure.tooLarge = false;
+    if (setjmp(failure.back)) {
+        jpeg_destroy_decompress(&info);
+        fclose(file);
+        free(texels);
+        *why = failure.tooLarge ? renderImageErrorText(IMAGE_ERROR_TOO_LARGE) : failure.text;
+        return failure.tooLarge ? IMAGE_ERROR_TOO_LARGE : IMAGE_ERROR_UNREADABLE;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    if (!withinLimit(info.image_width, info.image_height)) {
+        failure.tooLarge = true;
+        longjmp(failure.back, 1);
+    }
+    info.out_color_space = JCS_EXT_RGBA; // alpha 255
+    jpeg_start_decompress(&info);
+    size_t pitch = (size_t)info.output_width * 4;
+    texels = static_cast<uint8_t*>(malloc(pitch * info.output_height));
+    if (!texels) {
+        snprintf(failure.text, sizeof failure.text, "%s", renderImageErrorText(IMAGE_ERROR_MEMORY));
+        longjmp(failure.back, 1);
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = texels + pitch * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    *w = (int32_t)info.output_width;
+    *h = (int32_t)info.output_height;
+    jpeg_destroy_decompress(&info);
+    fclose(file);
+    *out = texels;
+    return 0;
 }
 
 void loaderFailed(const char* decoder, const char* path, uint32_t code, const char* why)
@@ -89,23 +201,13 @@ uint32_t renderLoadImage(uint8_t** texels, int32_t* imageW, int32_t* imageH, con
 
     uint8_t* decoded = nullptr;
     int32_t w = 0, h = 0;
-    if (png) {
-        unsigned pw = 0, ph = 0;
-        unsigned code = lodepng_decode32_file(&decoded, &pw, &ph, path);
-        if (code) {
-            free(decoded);
-            loaderFailed(decoder, path, code, lodepng_error_text(code));
-            return code;
-        }
-        w = (int32_t)pw;
-        h = (int32_t)ph;
-    } else {
-        int channels;
-        decoded = stbi_load(path, &w, &h, &channels, 4);
-        if (!decoded) {
-            loaderFailed(decoder, path, IMAGE_ERROR_UNREADABLE, stbi_failure_reason());
-            return IMAGE_ERROR_UNREADABLE;
-        }
+    const char* why = "";
+    uint32_t code = png ? decodePng(path, &decoded, &w, &h, &why) : decodeJpeg(path, &decoded, &w, &h, &why);
+    if (code) {
+        loaderFailed(decoder, path, code, why);
+        if (code == LODEPNG_CANNOT_OPEN || code == IMAGE_ERROR_MISSING)
+            noteContentMissing();
+        return code;
     }
 
     int m = textureEdgeLimit();
@@ -136,6 +238,8 @@ const char* renderImageErrorText(uint32_t code)
     case IMAGE_ERROR_UNREADABLE: return "the file cannot be read or decoded";
     case IMAGE_ERROR_PATH: return "the path is too long";
     case IMAGE_ERROR_MEMORY: return "out of memory";
+    case IMAGE_ERROR_TOO_LARGE: return "the picture is larger than 16384 texels on a side";
+    case IMAGE_ERROR_MISSING: return "the file cannot be opened";
     default: return lodepng_error_text(code);
     }
 }

@@ -4,9 +4,11 @@
 
 // renderLoadImage's own failure codes; any smaller non-zero code is the PNG decoder's.
 enum : uint32_t {
-    IMAGE_ERROR_UNREADABLE = 1000, // the JPEG decoder could not open or decode the file
+    IMAGE_ERROR_UNREADABLE = 1000, // the JPEG decoder could not decode the file
     IMAGE_ERROR_PATH = 1001,       // the path does not fit its buffer
-    IMAGE_ERROR_MEMORY = 1002,     // the resampled picture could not be allocated
+    IMAGE_ERROR_MEMORY = 1002,     // the picture could not be allocated
+    IMAGE_ERROR_TOO_LARGE = 1003,  // the file's header claims more than 16384 texels on a side
+    IMAGE_ERROR_MISSING = 1004,    // the JPEG file cannot be opened
 };
 
 // Loads baseDirectory() + folder + name as RGBA8 texels, rows from the top, into memory the caller frees;

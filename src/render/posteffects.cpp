@@ -1,31 +1,956 @@
-// Post effects and screen-effect clocks. Until their issue only the effect state other modules read exists and
-// these entry points do nothing.
+// Post effects: two GLSL programs that bend and tint the scene target onto the window, and the screen-effect
+// clocks that drive them.
 #include "render/posteffects.h"
 
-float EF_ripple_size = 0.36666667f;
+#include "audio/sound.h"
+#include "effects/score.h"
+#include "render/camera.h"
+#include "render/gldevice.h"
+#include "render/image.h"
+#include "render/rendertarget.h"
+#include "render/viewport.h"
+#include "shell/config.h"
+#include "shell/gamestate.h"
+#include "shell/log.h"
+#include "shell/replay.h"
+#include "world/agent.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 float EF_ripple_timer = 1.0f;
+float EF_ripple_size = 0.36666667f;
 float EF_ripple_actual_pos[2] = {0.0f, 0.0f};
+float EF_swirl_timer = 1.0f, EF_swirl_actual_pos[2] = {0.0f, 0.0f};
 float EF_ring_timer = 0.9f;
 float EF_ring_actual_pos[2] = {0.0f, 0.0f};
+float EF_explosion_timer = 1.0f, EF_explosion_actual_pos[2] = {0.0f, 0.0f};
+float EF_teleport_timer = 0.0f, EF_teleport_actual_pos[2] = {0.0f, 0.0f};
 float EF_flame_timer = 0.0f;
+float EF_flame_timer_accl = 0.0f;
+float EF_flame_intensity = 0.0f;
 float EF_overlay_index = 0.0f;
-int32_t glslProgramsLinked = 0;
+float EF_indexTimer = 0.0f;
+float EF_INTERNAL_timer_rate = 0.0f;
+float EF_ripple_x = 0.0f, EF_ripple_y = 0.0f, EF_swirl_x = 1.0f, EF_swirl_y = 1.0f, EF_ring_x = 0.0f, EF_ring_y = 0.0f;
+float EF_explosion_x = 0.0f, EF_explosion_y = 0.0f, EF_teleport_x = 0.0f, EF_teleport_y = 0.0f;
+float EF_flame_x = 0.5f, EF_flame_y = 0.5f;
+
+unsigned int program1, vertexShaderid1, fragmentShaderid1;
+unsigned int program2, vertexShaderid2, fragmentShaderid2;
+unsigned int OverlayGL, flameGL;
+float tmpscaleX = 1.0f, tmpscaleY = 0.5625f;
+GlslVariant glslVariants[2][GLSL_EFFECT_SETS];
+int32_t glslProgramLinked[2] = {0, 0};
+
+// ---- the shader sources ----
+
+namespace {
+
+// Two texts joined at compile time into one zero-terminated text.
+template <size_t A, size_t B>
+constexpr std::array<char, A + B - 1> joinTexts(const char (&a)[A], const char (&b)[B])
+{
+    std::array<char, A + B - 1> out{};
+    size_t k = 0;
+    for (size_t i = 0; i + 1 < A; i++)
+        out[k++] = a[i];
+    for (size_t i = 0; i < B; i++)
+        out[k++] = b[i];
+    return out;
+}
+
+constexpr char VERTEX_1[] = R"(#version 110
+void main()
+{
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+    gl_Position = ftransform();
+}
+)";
+
+// The film turns through its four mirrorings over one cycle of index, each fading into the next.
+constexpr char VERTEX_2[] = R"(#version 110
+uniform float index;
+varying vec2 filmFirst;
+varying vec2 filmSecond;
+varying float filmWeight;
+void main()
+{
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+    gl_Position = ftransform();
+    vec2 p = (gl_Position.xy + 1.0) * 0.5;
+    vec2 flipV = vec2(p.x, 1.0 - p.y);
+    vec2 flipBoth = vec2(1.0 - p.x, 1.0 - p.y);
+    vec2 flipU = vec2(1.0 - p.x, p.y);
+    if (index < 0.25) {
+        filmWeight = 4.0 * index;
+        filmFirst = p;
+        filmSecond = flipV;
+    } else if (index < 0.5) {
+        filmWeight = 4.0 * (index - 0.25);
+        filmFirst = flipV;
+        filmSecond = flipBoth;
+    } else if (index < 0.75) {
+        filmWeight = 4.0 * (index - 0.5);
+        filmFirst = flipBoth;
+        filmSecond = flipU;
+    } else {
+        filmWeight = 4.0 * (index - 0.75);
+        filmFirst = flipU;
+        filmSecond = p;
+    }
+}
+)";
+
+// The effects both programs share: each moves the scene coordinate before the next, and adds to the two
+// accumulators of reddening and brightening. Each is compiled in only under its switch: a software renderer
+// runs every branch of a fragment program, taken or not, so a program is built for each set of running effects.
+
+constexpr char EFFECTS[] = R"(uniform sampler2D RenderTexture;
+uniform sampler2D FlameTexture;
+uniform float scaleX;
+uniform float scaleY;
+uniform float ripple_timer;
+uniform float ripple_size;
+uniform float ripple_x;
+uniform float ripple_y;
+uniform float swirl_timer;
+uniform float swirl_x;
+uniform float swirl_y;
+uniform float ring_timer;
+uniform float ring_x;
+uniform float ring_y;
+uniform float explosion_timer;
+uniform float explosion_x;
+uniform float explosion_y;
+uniform float teleport_timer;
+uniform float teleport_x;
+uniform float teleport_y;
+uniform float flame_timer;
+uniform float flame_intensity;
+uniform float flame_x;
+uniform float flame_y;
+uniform float flame_frame_x;
+uniform float flame_frame_y;
+uniform float OverlayTimer;
+
+vec2 toEffect(vec2 uv, float ex, float ey)
+{
+    return vec2((uv.x - ex) * scaleX, (uv.y - ey) * scaleY);
+}
+
+vec2 bend(vec2 uv, inout float redden, inout float brighten)
+{
+#ifdef RIPPLE
+    if (ripple_timer < 1.0) {
+        float ax = abs(uv.x - ripple_x);
+        float ay = abs(uv.y - ripple_y);
+        float d = (ax - ripple_timer * ripple_size) * 10.0;
+        if (ax < ripple_size && ay < 0.06 && d >= 0.0 && d <= 1.0) {
+            float w = ripple_size - ax;
+            uv.y += d * d * (d - 1.0) * (d - 1.0) * w * w * (0.06 - ay) * 100.0 * ripple_size;
+        }
+    }
+#endif
+#ifdef SWIRL
+    if (swirl_timer < 1.0) {
+        vec2 t = toEffect(uv, swirl_x, swirl_y);
+        float d2 = dot(t, t);
+        if (d2 < 0.01) {
+            float l = max(sqrt(d2), 0.000001);
+            float d = 1.0 - 100.0 * d2;
+            if (d > swirl_timer - 0.1 && d < swirl_timer + 0.1) {
+                d = (d - (swirl_timer - 0.1)) * 5.0;
+                brighten += d;
+                d = 0.1 / l * d * 0.1;
+                uv -= t * d;
+            }
+        }
+    }
+#endif
+#ifdef RING
+    if (ring_timer < 1.0) {
+        vec2 t = toEffect(uv, ring_x, ring_y);
+        float d2 = dot(t, t);
+        if (d2 < 0.09) {
+            float s = ring_timer > 0.5 ? 1.0 - ring_timer : ring_timer;
+            float d = 25.0 * d2;
+            if (d > 0.8 * s && d < 1.2 * s) {
+                d = (d - 0.8 * s) * 2.5;
+                redden += d;
+                d = d * s;
+                uv -= t * d;
+            }
+        }
+    }
+#endif
+#ifdef EXPLOSION
+    if (explosion_timer < 1.0) {
+        vec2 t = toEffect(uv, explosion_x, explosion_y);
+        float d2 = dot(t, t);
+        float e = explosion_timer;
+        if (d2 < 0.09 && d2 > 0.8 * e && d2 < 1.2 * e) {
+            float d = (d2 - 0.8 * e) * 5.0;
+            brighten += d;
+            d = d * (1.0 - e);
+            uv += t * d;
+        }
+    }
+#endif
+#ifdef TELEPORT
+    if (teleport_timer > 0.0) {
+        vec2 t = toEffect(uv, teleport_x, teleport_y);
+        float r = 30.0 * sqrt(dot(t, t));
+        float d = r * r;
+        if (d > 0.0) {
+            t /= d;
+            if (d <= 1.0)
+                uv += t * ((1.0 - d) * teleport_timer);
+        }
+    }
+#endif
+#ifdef FLAME
+    if (flame_timer > 0.0) {
+        vec2 t = toEffect(uv, flame_x, flame_y);
+        float r = sqrt(dot(t, t));
+        float top = 0.087 * flame_timer;
+        float bottom = 0.026 * flame_timer;
+        if (r > bottom && r < top) {
+            float a = (atan(t.y, t.x) + 3.14159265) * 0.125 / 6.28318531;
+            float h = (r - bottom) / (top - bottom) * 0.125;
+            vec4 f = 0.1 * texture2D(FlameTexture, vec2(flame_frame_x + a, flame_frame_y - h));
+            uv += t * (f.r * flame_timer);
+            redden += f.r * flame_intensity;
+        }
+    }
+#endif
+    return uv;
+}
+
+vec3 redder(vec3 c, float redden)
+{
+    redden -= 1.0;
+    return c + redden * vec3(0.43137254901960784, 0.32549019607843137, 1.0);
+}
+)";
+
+constexpr char COLOUR_1[] = R"(
+void main()
+{
+    float redden = 1.0;
+    float brighten = 1.0;
+    vec2 uv = bend(gl_TexCoord[0].st, redden, brighten);
+    vec3 c = texture2D(RenderTexture, uv).rgb;
+    float o = OverlayTimer;
+    if (o > 0.0) {
+        if (o <= 2.0)
+            c.r += 0.2;
+        else
+            c *= vec3(1.133333, 1.072549, 0.794117);
+    }
+    if (o <= 2.0) {
+        float k = o <= 1.0 ? (0.3 + 0.35 * o) + (0.7 - 0.35 * o) * brighten
+                           : (0.65 + 0.1 * o) + (0.35 - 0.1 * o) * brighten;
+        c *= k;
+    } else {
+        c *= brighten;
+    }
+    gl_FragColor = vec4(redder(c, redden), 1.0);
+}
+)";
+
+constexpr char COLOUR_2[] = R"(
+uniform sampler2D OverlayTexture;
+varying vec2 filmFirst;
+varying vec2 filmSecond;
+varying float filmWeight;
+void main()
+{
+    float redden = 1.0;
+    float brighten = 1.0;
+    vec2 uv = bend(gl_TexCoord[0].st, redden, brighten);
+    vec3 base = texture2D(RenderTexture, uv).rgb;
+    vec3 g = texture2D(OverlayTexture, filmFirst).rgb * (1.0 - filmWeight) +
+        texture2D(OverlayTexture, filmSecond).rgb * filmWeight;
+    float o = OverlayTimer;
+    if (o <= 1.0) {
+        g.r += o * (1.0 - g.r);
+    } else if (o <= 2.0) {
+        float e = 2.0 - o;
+        g.r += e * (1.0 - g.r);
+        g.g = g.g * e;
+        g.b = g.g;
+    } else {
+        g.r = 1.0;
+        g.g += (1.0 - g.g) * 0.662745;
+        g.b += (1.0 - g.b) * 0.239215;
+    }
+    vec3 screen = 1.0 - (1.0 - 2.0 * (base - 0.5)) * (1.0 - g);
+    vec3 multiply = 2.0 * base * g;
+    vec3 blend = vec3(base.r > 0.5 ? screen.r : multiply.r, base.g > 0.5 ? screen.g : multiply.g,
+                      base.b > 0.5 ? screen.b : multiply.b);
+    base *= brighten;
+    vec3 c;
+    if (o <= 2.0) {
+        vec2 w = o <= 1.0 ? vec2(0.3 + 0.35 * o, 0.7 - 0.35 * o) : vec2(0.65 + 0.1 * o, 0.35 - 0.1 * o);
+        c = blend * w.x + base * w.y;
+    } else {
+        c = blend * brighten;
+    }
+    gl_FragColor = vec4(redder(c, redden), 1.0);
+}
+)";
+
+constexpr auto FRAGMENT_1 = joinTexts(EFFECTS, COLOUR_1);
+constexpr auto FRAGMENT_2 = joinTexts(EFFECTS, COLOUR_2);
+
+} // namespace
+
+const char* const vertexShaderPrg1 = VERTEX_1;
+const char* const vertexShaderPrg2 = VERTEX_2;
+const char* const fragmentShaderPrg1 = FRAGMENT_1.data();
+const char* const fragmentShaderPrg2 = FRAGMENT_2.data();
+
+const char* const GLSL_UNIFORM_NAMES[GLSL_UNIFORM_COUNT] = {
+    "RenderTexture", "OverlayTexture", "FlameTexture",  "scaleX",        "scaleY",          "index",
+    "ripple_timer",  "ripple_size",    "ripple_x",      "ripple_y",      "swirl_timer",     "swirl_x",
+    "swirl_y",       "ring_timer",     "ring_x",        "ring_y",        "explosion_timer", "explosion_x",
+    "explosion_y",   "teleport_timer", "teleport_x",    "teleport_y",    "flame_timer",     "flame_intensity",
+    "flame_x",       "flame_y",        "flame_frame_x", "flame_frame_y", "OverlayTimer",
+};
+
+namespace {
+
+constexpr float ZOOM = 3.0f;
+constexpr int32_t GLSL_LOG_CHARS = 1024;
+constexpr int32_t PROGRAM_LOG_CHARS = 16384;
+
+// The effect uniforms uploaded every frame, with the EF_ value each takes.
+struct FrameUniform {
+    GlslUniform uniform;
+    const float* value;
+};
+const FrameUniform FRAME_UNIFORMS[] = {
+    {U_RIPPLE_TIMER, &EF_ripple_timer},
+    {U_RIPPLE_SIZE, &EF_ripple_size},
+    {U_RIPPLE_X, &EF_ripple_x},
+    {U_RIPPLE_Y, &EF_ripple_y},
+    {U_SWIRL_TIMER, &EF_swirl_timer},
+    {U_SWIRL_X, &EF_swirl_x},
+    {U_SWIRL_Y, &EF_swirl_y},
+    {U_RING_TIMER, &EF_ring_timer},
+    {U_RING_X, &EF_ring_x},
+    {U_RING_Y, &EF_ring_y},
+    {U_EXPLOSION_TIMER, &EF_explosion_timer},
+    {U_EXPLOSION_X, &EF_explosion_x},
+    {U_EXPLOSION_Y, &EF_explosion_y},
+    {U_TELEPORT_TIMER, &EF_teleport_timer},
+    {U_TELEPORT_X, &EF_teleport_x},
+    {U_TELEPORT_Y, &EF_teleport_y},
+    {U_FLAME_TIMER, &EF_flame_timer},
+    {U_FLAME_INTENSITY, &EF_flame_intensity},
+    {U_FLAME_X, &EF_flame_x},
+    {U_FLAME_Y, &EF_flame_y},
+};
+
+// The drawn frame count at the last frame: the flame flares when it passes a value of 127 mod 128.
+int64_t flameLastCount = 0;
+// SHADER_FLAG at the last build of the render targets.
+int32_t screenBuiltFlag = -1;
+
+void reportGlError() { ShowGlError((int32_t)GLDevice.glGetError()); }
+
+void logNumber(const char* format, int value)
+{
+    char text[128];
+    snprintf(text, sizeof text, format, value);
+    logmsg("GLSL", text);
+}
+
+// The source split into statement pieces: a piece runs to the next ';', '{' or '}', and the blanks and tabs
+// between pieces are dropped.
+std::vector<std::string> splitShaderSource(const char* source)
+{
+    std::vector<std::string> pieces;
+    const char* p = source;
+    while (*p) {
+        while (*p == ' ' || *p == '\t')
+            p++;
+        if (!*p)
+            break;
+        const char* start = p;
+        while (*p && *p != ';' && *p != '{' && *p != '}')
+            p++;
+        if (*p)
+            p++;
+        pieces.emplace_back(start, p);
+    }
+    return pieces;
+}
+
+// Loads one picture of the post effects into a texture with clamped edges; false after a failure, which the
+// loader has reported.
+bool loadEffectPicture(const char* name, unsigned int* texture, GLint filter)
+{
+    uint8_t* texels;
+    int32_t w, h, tw, th;
+    if (renderLoadImage(&texels, &w, &h, "", name, &tw, &th) != 0)
+        return false;
+    *texture = renderMakeTexture(texels, tw, th, nullptr);
+    free(texels);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    return true;
+}
+
+bool usesUniform(int program, int32_t u)
+{
+    if (u == U_OVERLAY_TEXTURE || u == U_INDEX)
+        return program == 1;
+    return true;
+}
+
+// Looks every uniform of one build up and gives it its first value, each followed by the error report.
+void initUniforms(int program, GlslVariant& v)
+{
+    logmsg("GLSL", program == 0 ? "\nINIT TEXTURE VARIABLES FOR program1" : "\nINIT TEXTURE VARIABLES FOR program2");
+    for (int32_t& at : v.location)
+        at = -1;
+    if (v.built != 1)
+        return; // never selected
+    GLDevice.glUseProgram(v.program);
+    reportGlError();
+    for (int32_t u = 0; u < GLSL_UNIFORM_COUNT; u++) {
+        if (!usesUniform(program, u))
+            continue;
+        GLint at = GLDevice.glGetUniformLocation(v.program, GLSL_UNIFORM_NAMES[u]);
+        v.location[u] = at;
+        switch (u) {
+        case U_RENDER_TEXTURE: GLDevice.glUniform1i(at, 1); break;
+        case U_OVERLAY_TEXTURE: GLDevice.glUniform1i(at, 2); break;
+        case U_FLAME_TEXTURE: GLDevice.glUniform1i(at, 3); break;
+        case U_SCALE_X: GLDevice.glUniform1f(at, tmpscaleX); break;
+        case U_SCALE_Y: GLDevice.glUniform1f(at, tmpscaleY); break;
+        case U_INDEX:
+        case U_OVERLAY_TIMER: GLDevice.glUniform1f(at, 0.0f); break;
+        default: GLDevice.glUniform1f(at, 1.0f); break; // every effect off
+        }
+        reportGlError();
+    }
+}
+
+// The switches of the effects compiled into a build, in the fragment program's own order.
+constexpr const char* EFFECT_SWITCHES[] = {"RIPPLE", "SWIRL", "RING", "EXPLOSION", "TELEPORT", "FLAME"};
+
+// Builds one program with the effects of a set compiled in; whether it linked.
+bool buildVariant(int program, int32_t effects)
+{
+    GlslVariant& v = glslVariants[program][effects];
+    std::string fragment = "#version 110\n";
+    for (int k = 0; k < 6; k++)
+        if (effects & (1 << k))
+            fragment += std::string("#define ") + EFFECT_SWITCHES[k] + "\n";
+    fragment += program == 0 ? FRAGMENT_1.data() : FRAGMENT_2.data();
+    char name[64];
+    if (effects == GLSL_ALL_EFFECTS)
+        snprintf(name, sizeof name, "PROGRAM%d", program + 1);
+    else
+        snprintf(name, sizeof name, "PROGRAM%d, effects %d", program + 1, (int)effects);
+    bool linked = LoadShader(name, &v.program, &v.vertexShader, &v.fragmentShader,
+                             program == 0 ? vertexShaderPrg1 : vertexShaderPrg2, fragment.c_str());
+    v.built = linked ? 1 : -1;
+    initUniforms(program, v);
+    return linked;
+}
+
+// The build for the running effects, made the first time they run together; the build of every effect when
+// that one cannot be made.
+const GlslVariant& variantFor(int program, int32_t effects)
+{
+    if (glslVariants[program][effects].built == 0)
+        buildVariant(program, effects);
+    if (glslVariants[program][effects].built == 1)
+        return glslVariants[program][effects];
+    return glslVariants[program][GLSL_ALL_EFFECTS];
+}
+
+// The program SHADER_FLAG selects, 0 or 1, or -1 for none.
+int selectedProgram()
+{
+    if (SHADER_FLAG == 1)
+        return 0;
+    if (SHADER_FLAG == 2)
+        return 1;
+    return -1;
+}
+
+// A world point as a scene-texture coordinate: x across, y up from the bottom.
+float sceneU(float wx) { return (wx - cameraPosition[0]) * (EF_scaleX / (5120.0f / ZOOM)) + (1.0f - EF_scaleX) * 0.5f; }
+float sceneV(float wy)
+{
+    return 1.0f - ((wy - cameraPosition[1]) * (EF_scaleY / (2880.0f / ZOOM)) + (1.0f - EF_scaleY) * 0.5f);
+}
+
+// A clock of the swirl or the explosion: at least 0.05 once started, then by the common rate up to 1.
+void advanceClock(float* timer)
+{
+    if (*timer >= 1.0f)
+        return;
+    if (*timer < 0.05f) {
+        *timer = 0.05f;
+        return;
+    }
+    *timer += EF_INTERNAL_timer_rate;
+    if (EF_INTERNAL_timer_rate < 0.01f)
+        EF_INTERNAL_timer_rate = 0.01f;
+    if (*timer > 1.0f)
+        *timer = 1.0f;
+}
+
+// The power flame: it builds up, burns down to 1.0, and flares back to 1.4 every 128 counts.
+void flameFrame(const AiAgent* girl, bool flare)
+{
+    bool burning = girl && GIRL_POWER >= 2400 && girl->action != AN_SAVE_START && girl->action != AN_SAVE_RING;
+    if (!burning) {
+        EF_flame_timer -= 0.05f;
+        if (EF_flame_timer < 0.0f)
+            EF_flame_timer = 0.0f;
+        EF_flame_timer_accl = 0.0f;
+        return;
+    }
+    if (EF_flame_timer_accl == 0.0f) {
+        EF_flame_intensity = 32.0f;
+        EF_flame_timer_accl = 0.02f;
+        EF_flame_timer = 0.01f;
+        EF_flame_timer += EF_flame_timer_accl;
+    } else if (EF_flame_timer_accl > 0.0f) {
+        EF_flame_timer_accl *= 2.0f;
+        EF_flame_timer += EF_flame_timer_accl;
+        if (EF_flame_timer > 1.75f) {
+            EF_flame_timer = 1.75f;
+            EF_flame_timer_accl = -0.05f;
+            EF_flame_intensity = 1.75f * 4.0f;
+        }
+    } else {
+        EF_flame_timer += EF_flame_timer_accl;
+        EF_flame_intensity = EF_flame_timer * 4.0f;
+        if (EF_flame_timer < 1.0f)
+            EF_flame_timer = 1.0f;
+        if (flare) {
+            playSound[SND_BURNING] = 1;
+            EF_flame_timer_accl = -0.05f;
+            EF_flame_timer = 1.4f;
+        }
+    }
+}
+
+} // namespace
+
+// ---- building and deleting the programs ----
+
+bool ReadShader(unsigned int* shader, unsigned int type, const char* source)
+{
+    std::vector<std::string> pieces = splitShaderSource(source);
+    std::vector<const GLchar*> texts;
+    for (const std::string& s : pieces)
+        texts.push_back(s.c_str());
+    *shader = GLDevice.glCreateShader(type);
+    GLDevice.glShaderSource(*shader, (GLsizei)texts.size(), texts.data(), nullptr);
+    GLDevice.glCompileShader(*shader);
+
+    static char log[GLSL_LOG_CHARS + 1];
+    GLsizei length = 0;
+    log[0] = '\0';
+    GLDevice.glGetShaderInfoLog(*shader, GLSL_LOG_CHARS, &length, log);
+    log[length > 0 && length <= GLSL_LOG_CHARS ? length : 0] = '\0';
+    if (log[0])
+        logmsg("GLSL", log);
+    GLint compiled = 0;
+    GLDevice.glGetShaderiv(*shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled)
+        logmsg("GLSL", "ERROR: gl_init gl_Init - compiling Shader");
+    return compiled != 0;
+}
+
+bool LoadShader(const char* name, unsigned int* program, unsigned int* vertexShader, unsigned int* fragmentShader,
+                const char* vertexSource, const char* fragmentSource)
+{
+    char text[128];
+    snprintf(text, sizeof text, "\n\n%s", name);
+    logmsg("GLSL", text);
+    bool compiled = ReadShader(vertexShader, GL_VERTEX_SHADER, vertexSource);
+    reportGlError();
+    compiled = ReadShader(fragmentShader, GL_FRAGMENT_SHADER, fragmentSource) && compiled;
+    reportGlError();
+    *program = GLDevice.glCreateProgram();
+    reportGlError();
+    GLDevice.glAttachShader(*program, *vertexShader);
+    reportGlError();
+    GLDevice.glAttachShader(*program, *fragmentShader);
+    reportGlError();
+    GLDevice.glLinkProgram(*program);
+    reportGlError();
+
+    GLint v = 0;
+    GLDevice.glGetProgramiv(*program, GL_DELETE_STATUS, &v);
+    logmsg("GLSL", v == 0 ? "NOTE: shader program NOT DELETED" : "ERROR: shader program DELETED");
+    GLint linked = 0;
+    GLDevice.glGetProgramiv(*program, GL_LINK_STATUS, &linked);
+    logmsg("GLSL", linked == 0 ? "ERROR: shader program NOT LINKED" : "NOTE: shader program LINKED");
+    GLDevice.glGetProgramiv(*program, GL_INFO_LOG_LENGTH, &v);
+    logNumber("PROGRAM LOG LENGTH: %d", v);
+    GLDevice.glGetProgramiv(*program, GL_ATTACHED_SHADERS, &v);
+    logNumber("NUM ATTACHED SHADERS: %d", v);
+    GLDevice.glGetProgramiv(*program, GL_ACTIVE_ATTRIBUTES, &v);
+    logNumber("NUM ACTIVE ATTRIBUTES: %d", v);
+    GLint uniforms = 0;
+    GLDevice.glGetProgramiv(*program, GL_ACTIVE_UNIFORMS, &uniforms);
+    logNumber("NUM ACTIVE UNIFORM VARIABLES: %d", uniforms);
+    for (GLint i = 0; i < uniforms; i++) {
+        char uniform[256] = "";
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        GLDevice.glGetActiveUniform(*program, (GLuint)i, sizeof uniform, &length, &size, &type, uniform);
+        uniform[length > 0 && length < (GLsizei)sizeof uniform ? length : 0] = '\0';
+        char line[320];
+        snprintf(line, sizeof line, "ACTIVE UNIFORM VAR %2d: Type %d, '%s'", (int)i, (int)type, uniform);
+        logmsg("GLSL", line);
+    }
+
+    static char log[PROGRAM_LOG_CHARS + 1];
+    GLsizei length = 0;
+    log[0] = '\0';
+    GLDevice.glGetProgramInfoLog(*program, PROGRAM_LOG_CHARS, &length, log);
+    log[length > 0 && length <= PROGRAM_LOG_CHARS ? length : 0] = '\0';
+    if (log[0])
+        logmsg("GLSL", log);
+    GLDevice.glValidateProgram(*program);
+    reportGlError();
+    const struct {
+        unsigned int shader;
+        const char* label;
+    } sources[] = {{*vertexShader, "GLSL Vert Source\n"}, {*fragmentShader, "GLSL Frag Source\n"}};
+    for (const auto& s : sources) {
+        length = 0;
+        log[0] = '\0';
+        GLDevice.glGetShaderSource(s.shader, PROGRAM_LOG_CHARS, &length, log);
+        log[length > 0 && length <= PROGRAM_LOG_CHARS ? length : 0] = '\0';
+        if (log[0])
+            logmsg(s.label, log);
+    }
+    return compiled && linked != 0;
+}
+
+void DeleteShader(unsigned int program, unsigned int vertexShader, unsigned int fragmentShader)
+{
+    GLDevice.glDetachShader(program, vertexShader);
+    reportGlError();
+    GLDevice.glDetachShader(program, fragmentShader);
+    reportGlError();
+    GLint v = 0;
+    GLDevice.glGetProgramiv(program, GL_ATTACHED_SHADERS, &v);
+    logNumber("NUM ATTACHED SHADERS: %d", v);
+    GLDevice.glDeleteShader(vertexShader);
+    reportGlError();
+    GLDevice.glDeleteShader(fragmentShader);
+    reportGlError();
+    v = 0;
+    GLDevice.glGetProgramiv(program, GL_INFO_LOG_LENGTH, &v);
+    logNumber("PROGRAM LOG LENGTH: %d", v);
+    static char log[GLSL_LOG_CHARS + 1];
+    GLsizei length = 0;
+    log[0] = '\0';
+    GLDevice.glGetProgramInfoLog(program, GLSL_LOG_CHARS, &length, log);
+    log[length > 0 && length <= GLSL_LOG_CHARS ? length : 0] = '\0';
+    if (log[0])
+        logmsg("GLSL", log);
+    GLDevice.glDeleteProgram(program);
+    reportGlError();
+}
+
+void glslShaderInit()
+{
+    glslProgramLinked[0] = glslProgramLinked[1] = 0;
+    glslScaleRatioXY();
+    // Without either picture no program is built; the loader has reported the failure.
+    if (!loadEffectPicture("Content/fx_filter.jpg", &OverlayGL, GL_NEAREST))
+        return;
+    if (!loadEffectPicture("Content/tm_flame.png", &flameGL, GL_LINEAR))
+        return;
+    // Each program with every effect, then with the parked checkpoint ring alone, which is what most frames
+    // show. A program that fails to compile or link is reported and never used: the frame takes the plain path.
+    for (int p = 0; p < 2; p++) {
+        glslProgramLinked[p] = buildVariant(p, GLSL_ALL_EFFECTS);
+        if (glslProgramLinked[p])
+            buildVariant(p, FX_RING);
+    }
+    const GlslVariant& full1 = glslVariants[0][GLSL_ALL_EFFECTS];
+    const GlslVariant& full2 = glslVariants[1][GLSL_ALL_EFFECTS];
+    program1 = full1.program;
+    vertexShaderid1 = full1.vertexShader;
+    fragmentShaderid1 = full1.fragmentShader;
+    program2 = full2.program;
+    vertexShaderid2 = full2.vertexShader;
+    fragmentShaderid2 = full2.fragmentShader;
+}
+
+void glslInit()
+{
+    if (!GLDevice.hasGLSL) {
+        SHADER_FLAG = 0;
+        return;
+    }
+    glslShaderInit();
+    GLDevice.glUseProgram(0);
+    reportGlError();
+}
+
+void glslShaderDelete()
+{
+    reportGlError();
+    for (auto& builds : glslVariants)
+        for (GlslVariant& v : builds) {
+            if (v.program)
+                DeleteShader(v.program, v.vertexShader, v.fragmentShader);
+            v = GlslVariant{};
+        }
+    program1 = vertexShaderid1 = fragmentShaderid1 = 0;
+    program2 = vertexShaderid2 = fragmentShaderid2 = 0;
+    glslProgramLinked[0] = glslProgramLinked[1] = 0;
+}
+
+void glslCleanup()
+{
+    if (OverlayGL)
+        GLDevice.glDeleteTextures(1, &OverlayGL);
+    if (flameGL)
+        GLDevice.glDeleteTextures(1, &flameGL);
+    OverlayGL = flameGL = 0;
+    if (GLDevice.hasGLSL)
+        glslShaderDelete();
+}
+
+// ---- sizes and drawing ----
+
+void glslScaleRatioXY()
+{
+    // The scene quad shows the whole scene target over the viewport, so a distance across is measured in
+    // widths of the scene and one up is scaled by the viewport's height over its width: effects stay round on
+    // the screen.
+    tmpscaleX = 1.0f;
+    tmpscaleY = vpW > 0 && vpH > 0 ? (float)vpH / (float)vpW : 0.5625f;
+}
+
+void glslMakeScreen()
+{
+    glslScaleRatioXY();
+    // Both programs take the new scales, so switching programs later needs no resize.
+    for (auto& builds : glslVariants)
+        for (const GlslVariant& v : builds) {
+            if (v.built != 1)
+                continue;
+            GLDevice.glUseProgram(v.program);
+            GLDevice.glUniform1f(v.location[U_SCALE_X], tmpscaleX);
+            reportGlError();
+            GLDevice.glUniform1f(v.location[U_SCALE_Y], tmpscaleY);
+            reportGlError();
+        }
+    if (GLDevice.hasGLSL)
+        GLDevice.glUseProgram(0);
+    // Both targets follow every change, whichever program is selected: the capture target is used by the
+    // results page with post effects off too. The build deletes the old ones first.
+    fboInit();
+    screenBuiltFlag = SHADER_FLAG;
+}
+
+void glslKeepScreen()
+{
+    if (SHADER_FLAG != screenBuiltFlag || determineSupersample() != fboBuilt.supersample)
+        glslMakeScreen();
+}
+
+int32_t glslActiveEffects()
+{
+    int32_t set = 0;
+    set |= EF_ripple_timer < 1.0f ? FX_RIPPLE : 0;
+    set |= EF_swirl_timer < 1.0f ? FX_SWIRL : 0;
+    set |= EF_ring_timer < 1.0f ? FX_RING : 0;
+    set |= EF_explosion_timer < 1.0f ? FX_EXPLOSION : 0;
+    set |= EF_teleport_timer > 0.0f ? FX_TELEPORT : 0;
+    set |= EF_flame_timer > 0.0f ? FX_FLAME : 0;
+    return set;
+}
+
+bool glslShaderPathReady()
+{
+    int p = selectedProgram();
+    return p >= 0 && glslProgramLinked[p] && tmpFBO1 && fboBuilt.sceneComplete;
+}
+
+void glslUseProgram(int32_t on)
+{
+    int p = selectedProgram();
+    if (on != 1 || p < 0 || !glslProgramLinked[p]) {
+        if (GLDevice.hasGLSL)
+            GLDevice.glUseProgram(0);
+        return;
+    }
+    const GlslVariant& v = variantFor(p, glslActiveEffects());
+    const int32_t* at = v.location;
+    GLDevice.glUseProgram(v.program);
+    GLDevice.glActiveTexture(GL_TEXTURE1);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, tmpTexture1);
+    GLDevice.glActiveTexture(GL_TEXTURE2);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, OverlayGL);
+    GLDevice.glActiveTexture(GL_TEXTURE3);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, flameGL);
+    if (p == 1)
+        GLDevice.glUniform1f(at[U_INDEX], EF_indexTimer);
+    for (const FrameUniform& f : FRAME_UNIFORMS)
+        GLDevice.glUniform1f(at[f.uniform], *f.value);
+    int32_t cell = CURRENT_FRAME % 60;
+    if (cell < 0)
+        cell += 60;
+    GLDevice.glUniform1f(at[U_FLAME_FRAME_X], (float)(cell % 8) * 0.125f);
+    GLDevice.glUniform1f(at[U_FLAME_FRAME_Y], (float)(cell / 8 + 1) * 0.125f);
+    GLDevice.glUniform1f(at[U_OVERLAY_TIMER], EF_overlay_index);
+    GLDevice.glActiveTexture(GL_TEXTURE0);
+}
+
+// ---- the clocks ----
+
+void glslShaderStep(int32_t* hurtPulse)
+{
+    // The hurt pulse counts steps down while she is above 50 health; at 50 or less the grade shows her state
+    // instead.
+    const AiAgent* girl = girlAI;
+    if (hurtPulse) {
+        if (girl && girl->health < 51)
+            *hurtPulse = 0;
+        else if (*hurtPulse > 0)
+            (*hurtPulse)--;
+    }
+    // The running effects slow down with age; a new ripple, swirl or ring starts the rate again.
+    if (EF_ripple_timer < 0.05f || EF_swirl_timer < 0.05f || EF_ring_timer < 0.05f)
+        EF_INTERNAL_timer_rate = 0.04f;
+    else
+        EF_INTERNAL_timer_rate *= 0.97f;
+    if (EF_ripple_timer < 1.0f) {
+        if (EF_ripple_timer < 0.05f)
+            EF_ripple_timer = 0.05f;
+        else
+            EF_ripple_timer += EF_INTERNAL_timer_rate;
+        if (EF_ripple_timer > 1.0f)
+            EF_ripple_timer = 1.0f;
+    }
+    advanceClock(&EF_swirl_timer);
+    advanceClock(&EF_explosion_timer);
+}
+
+void glslShaderCalc(const int32_t* hurtPulse, int32_t n)
+{
+    EF_indexTimer = (float)(((n % 240) + 240) % 240) / 240.0f;
+
+    // The grade: red climbing while her health is low, or the fading flash of a hit.
+    const AiAgent* girl = girlAI;
+    if (girl) {
+        if (girl->health < 51) {
+            if (girl->health < 2) {
+                EF_overlay_index += 0.025f;
+                if (EF_overlay_index >= 2.0f)
+                    EF_overlay_index = 2.0f;
+            } else {
+                EF_overlay_index += 0.05f;
+                if (EF_overlay_index >= 1.0f)
+                    EF_overlay_index = 1.0f;
+            }
+        } else {
+            int32_t pulse = hurtPulse ? *hurtPulse : 0;
+            EF_overlay_index = pulse <= 0 ? 0.0f : pulse >= 16 ? 1.0f : (float)pulse / 15.0f;
+        }
+    }
+    if (TUTORIAL_PLAYBACK)
+        EF_overlay_index = 3.0f;
+
+    // The count stands still under the pause and moves by less than one a frame in slow motion, and more than
+    // one in a fast replay: the flame flares once each time it passes a value of 127 mod 128.
+    int64_t count = n;
+    bool flare = count != flameLastCount && (count + 1) / 128 != (flameLastCount + 1) / 128;
+    flameLastCount = count;
+    flameFrame(girl, flare);
+
+    if (girl) {
+        EF_ripple_x = sceneU(girl->x);
+        EF_ripple_y = sceneV(girl->y);
+        EF_flame_x = sceneU(girl->x);
+        EF_flame_y = sceneV(girl->y - 40.0f);
+    }
+    EF_swirl_x = sceneU(EF_swirl_actual_pos[0]);
+    EF_swirl_y = sceneV(EF_swirl_actual_pos[1]);
+    EF_ring_x = sceneU(EF_ring_actual_pos[0]);
+    EF_ring_y = sceneV(EF_ring_actual_pos[1]);
+    EF_explosion_x = sceneU(EF_explosion_actual_pos[0]);
+    EF_explosion_y = sceneV(EF_explosion_actual_pos[1]);
+    EF_teleport_x = sceneU(EF_teleport_actual_pos[0]);
+    EF_teleport_y = sceneV(EF_teleport_actual_pos[1]);
+}
+
+// ---- what the world calls ----
 
 void postEffectsLevelStart()
 {
     EF_ripple_size = 0.36666667f; // the single-precision value nearest 11/30
     EF_ripple_timer = 1.0f;
     EF_ripple_actual_pos[0] = EF_ripple_actual_pos[1] = 0.0f;
+    // The other step clocks and the points the world gives them start at rest too, so a replay begins where
+    // its play began.
+    EF_swirl_timer = 1.0f;
+    EF_explosion_timer = 1.0f;
+    EF_INTERNAL_timer_rate = 0.0f;
+    EF_teleport_timer = 0.0f;
+    for (float* p : {EF_swirl_actual_pos, EF_explosion_actual_pos, EF_teleport_actual_pos})
+        p[0] = p[1] = 0.0f;
 }
 
-void postEffectsRingRest(float x, float y)
+namespace {
+
+// An effect's clock at its start, and the world point it runs at.
+void startEffect(float* timer, float start, float* position, float x, float y)
 {
-    EF_ring_timer = 0.9f;
-    EF_ring_actual_pos[0] = x;
-    EF_ring_actual_pos[1] = y;
+    *timer = start;
+    position[0] = x;
+    position[1] = y;
 }
 
-void glslInit() {}
-void glslMakeScreen() {}
-void glslShaderCalc(int32_t*, int32_t) {}
-void glslUseProgram(int32_t) {}
+} // namespace
+
+void postEffectsRingRest(float x, float y) { startEffect(&EF_ring_timer, 0.9f, EF_ring_actual_pos, x, y); }
+void postEffectsRingStart(float x, float y) { startEffect(&EF_ring_timer, 0.0f, EF_ring_actual_pos, x, y); }
+
+void postEffectsRipple(float x, float y, float size)
+{
+    startEffect(&EF_ripple_timer, 0.0f, EF_ripple_actual_pos, x, y);
+    EF_ripple_size = size;
+}
+
+void postEffectsSwirl(float x, float y) { startEffect(&EF_swirl_timer, 0.0f, EF_swirl_actual_pos, x, y); }
+void postEffectsExplosion(float x, float y) { startEffect(&EF_explosion_timer, 0.0f, EF_explosion_actual_pos, x, y); }
+
+void postEffectsTeleport(float strength, float x, float y)
+{
+    startEffect(&EF_teleport_timer, strength, EF_teleport_actual_pos, x, y);
+}
+
+void postEffectsLevelEnd()
+{
+    EF_overlay_index = 0.0f;
+    EF_flame_timer = 0.0f;
+    EF_flame_timer_accl = 0.0f;
+}

@@ -2,24 +2,146 @@
 #pragma once
 #include <cstdint>
 
-extern float EF_ripple_size;
-extern float EF_ripple_timer;
-extern float EF_ripple_actual_pos[2];
-extern float EF_ring_timer;         // checkpoint-ring clock; 0.9 parked
+// ---- the screen-effect state ----
+// A clock below 1 means running for the ripple, swirl, ring and explosion, above 0 for the teleport warp and the
+// flame. The agents start an effect by writing its clock and its world position (the starters below).
+extern float EF_ripple_timer;         // 0 starts it, 1.0 is off; the stretch reads it
+extern float EF_ripple_size;          // half-width in scene-texture units; the stretch reads it
+extern float EF_ripple_actual_pos[2]; // the landing shock's world point; the drawn ripple follows the girl
+extern float EF_swirl_timer, EF_swirl_actual_pos[2];
+extern float EF_ring_timer;         // checkpoint-ring clock, driven by the checkpoint ritual: 0.9 parked, 1.0 hidden
 extern float EF_ring_actual_pos[2]; // the ring's world centre
-extern float EF_flame_timer;        // power flame size, 0 off
-extern float EF_overlay_index;      // colour grade: 0 none, up to 2 red, 3 sepia
-// Set once both programs are built and linked; until then every frame takes the plain path.
-extern int32_t glslProgramsLinked;
+extern float EF_explosion_timer, EF_explosion_actual_pos[2];
+extern float EF_teleport_timer, EF_teleport_actual_pos[2]; // warp strength 0..1, set every step by a ghost
+extern float EF_flame_timer;                               // power flame size, 0 off
+extern float EF_flame_timer_accl;                          // its rate: 0 idle, above 0 building up, below 0 burning
+extern float EF_flame_intensity;                           // its reddening
+extern float EF_overlay_index;       // colour grade: 0 none, up to 1 red, up to 2 deeper red, 3 sepia
+extern float EF_indexTimer;          // place in the 240-count film cycle, 0..1
+extern float EF_INTERNAL_timer_rate; // common rate of the ripple, swirl and explosion clocks
+// The effect centres in scene-texture coordinates (origin at the lower left), from the world positions.
+extern float EF_ripple_x, EF_ripple_y, EF_swirl_x, EF_swirl_y, EF_ring_x, EF_ring_y;
+extern float EF_explosion_x, EF_explosion_y, EF_teleport_x, EF_teleport_y, EF_flame_x, EF_flame_y;
 
-// The level start's part: the ripple off, at its start size.
+// ---- the programs ----
+// PROGRAM1 bends and tints the scene; PROGRAM2 does the same and blends the film grain over it.
+extern unsigned int program1, vertexShaderid1, fragmentShaderid1;
+extern unsigned int program2, vertexShaderid2, fragmentShaderid2;
+// The fragment sources follow the version line and the switches of the effects a build holds.
+extern const char* const vertexShaderPrg1;
+extern const char* const fragmentShaderPrg1;
+extern const char* const vertexShaderPrg2;
+extern const char* const fragmentShaderPrg2;
+// The film picture (unit 2) and the flame sheet of 8 x 8 cells (unit 3).
+extern unsigned int OverlayGL, flameGL;
+// The programs' scaleX and scaleY: distances in both axes in widths of the scene as the viewport shows it.
+extern float tmpscaleX, tmpscaleY;
+
+// Every uniform of the two programs, in the order they are first set.
+enum GlslUniform : int32_t {
+    U_RENDER_TEXTURE,
+    U_OVERLAY_TEXTURE, // PROGRAM2 only
+    U_FLAME_TEXTURE,
+    U_SCALE_X,
+    U_SCALE_Y,
+    U_INDEX, // PROGRAM2's vertex stage only
+    U_RIPPLE_TIMER,
+    U_RIPPLE_SIZE,
+    U_RIPPLE_X,
+    U_RIPPLE_Y,
+    U_SWIRL_TIMER,
+    U_SWIRL_X,
+    U_SWIRL_Y,
+    U_RING_TIMER,
+    U_RING_X,
+    U_RING_Y,
+    U_EXPLOSION_TIMER,
+    U_EXPLOSION_X,
+    U_EXPLOSION_Y,
+    U_TELEPORT_TIMER,
+    U_TELEPORT_X,
+    U_TELEPORT_Y,
+    U_FLAME_TIMER,
+    U_FLAME_INTENSITY,
+    U_FLAME_X,
+    U_FLAME_Y,
+    U_FLAME_FRAME_X,
+    U_FLAME_FRAME_Y,
+    U_OVERLAY_TIMER,
+    GLSL_UNIFORM_COUNT
+};
+extern const char* const GLSL_UNIFORM_NAMES[GLSL_UNIFORM_COUNT];
+// The effects a build of a program holds, as a set of these.
+enum GlslEffect : int32_t {
+    FX_RIPPLE = 1,
+    FX_SWIRL = 2,
+    FX_RING = 4,
+    FX_EXPLOSION = 8,
+    FX_TELEPORT = 16,
+    FX_FLAME = 32,
+    GLSL_ALL_EFFECTS = 63,
+    GLSL_EFFECT_SETS = 64
+};
+// One build of a program with a set of effects compiled in (the effects that are not in it cost nothing).
+struct GlslVariant {
+    unsigned int program, vertexShader, fragmentShader;
+    int32_t built;                        // 0 not tried, 1 linked, -1 failed
+    int32_t location[GLSL_UNIFORM_COUNT]; // -1 where the build has no such uniform
+};
+// The builds of PROGRAM1 ([0]) and PROGRAM2 ([1]) by effect set; the set of all effects is built at start-up and
+// is program1 and program2, the others the first time their effects run together.
+extern GlslVariant glslVariants[2][GLSL_EFFECT_SETS];
+// Whether each program compiled and linked with every effect; a program that did not is never used.
+extern int32_t glslProgramLinked[2];
+
+// ---- start-up, size changes and drawing ----
+// Builds both programs with their pictures; without GLSL, SHADER_FLAG becomes 0.
+void glslInit();
+void glslShaderInit();
+// Compiles, links and reports one program; whether it compiled and linked.
+bool LoadShader(const char* name, unsigned int* program, unsigned int* vertexShader, unsigned int* fragmentShader,
+                const char* vertexSource, const char* fragmentSource);
+// Creates and compiles one shader from its source; whether it compiled.
+bool ReadShader(unsigned int* shader, unsigned int type, const char* source);
+void DeleteShader(unsigned int program, unsigned int vertexShader, unsigned int fragmentShader);
+void glslShaderDelete();
+void glslCleanup();
+// The scale factors from the viewport.
+void glslScaleRatioXY();
+// After a change of the window's size or fitting: the programs' scales and both render targets anew.
+void glslMakeScreen();
+// Rebuilds the render targets when the supersample factor or the selected program has changed since the last
+// build; the frame calls it before it draws into the scene target.
+void glslKeepScreen();
+// 1 selects the program of SHADER_FLAG with its textures and this frame's uniforms; anything else selects none.
+void glslUseProgram(int32_t on);
+// The effects running now, as a set.
+int32_t glslActiveEffects();
+// Whether the frame can take the shader path: SHADER_FLAG names a linked program and the scene target is complete.
+bool glslShaderPathReady();
+
+// ---- the clocks ----
+// Once per simulation step: the hurt pulse, the common rate, the ripple, swirl and explosion clocks. The world
+// reads these (the stretch rides the ripple), so they must not depend on which steps are drawn.
+void glslShaderStep(int32_t* hurtPulse);
+// Once per drawn frame, before the layers: the film cycle, the grade from the girl's health and the hurt pulse,
+// the power flame, and the effect centres in scene-texture coordinates. n is drawFrameCount.
+void glslShaderCalc(const int32_t* hurtPulse, int32_t n);
+
+// ---- what the world calls ----
+// The level start's part: every step clock at rest (the ring is parked by the object loader).
 void postEffectsLevelStart();
 // The checkpoint ring parked at the marker's position (x, y).
 void postEffectsRingRest(float x, float y);
-
-void glslInit();
-void glslMakeScreen();
-// Advances the effect clocks by one step (frameCount is drawFrameCount).
-void glslShaderCalc(int32_t* hurtPulse, int32_t frameCount);
-// 1 selects the program of SHADER_FLAG with its textures and uniforms; anything else selects none.
-void glslUseProgram(int32_t on);
+// The checkpoint ring starts growing around (x, y).
+void postEffectsRingStart(float x, float y);
+// The girl's landing shock at (x, y) with the ripple's half-width.
+void postEffectsRipple(float x, float y, float size);
+// A page picked up at (x, y).
+void postEffectsSwirl(float x, float y);
+// A bomber's blast centred at (x, y).
+void postEffectsExplosion(float x, float y);
+// A teleporting ghost's warp, strength 0..1 centred at (x, y); strength 0 ends it.
+void postEffectsTeleport(float strength, float x, float y);
+// The level end: no grade and no flame.
+void postEffectsLevelEnd();

@@ -16,6 +16,7 @@
 #include "shell/config.h"
 #include "shell/gamestate.h"
 #include "shell/input.h"
+#include "shell/limiter.h"
 #include "shell/log.h"
 
 #include <SDL2/SDL.h>
@@ -91,12 +92,14 @@ unsigned int compilePaperList()
 }
 
 // A loading wait: one frame per pass until the pass in which the wait's time is reached. Input is pumped
-// every pass, and a quit request or an earlier fatal error ends the program at once.
+// every pass, and a quit request or an earlier fatal error ends the program at once. The passes are paced like
+// the main loop's: unpaced, a wait drew hundreds of frames a second for nobody.
 void loadingWait(unsigned int texture, float (*alpha)(uint32_t), uint32_t duration, bool discardError)
 {
     GLDevice.glBindTexture(GL_TEXTURE_2D, texture);
     uint32_t start = renderTicks();
     for (;;) {
+        limiterPassStart();
         input();
         if (GAME_STATE == GAME_STATE_QUIT)
             shellQuitNow();
@@ -105,8 +108,10 @@ void loadingWait(unsigned int texture, float (*alpha)(uint32_t), uint32_t durati
         if (discardError)
             GLDevice.glGetError();
         renderSwapBuffers();
+        limiterWorkDone();
         if (t >= duration)
             break;
+        waitlimit(1, true);
     }
     GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
@@ -169,6 +174,28 @@ void renderInit()
 
     loadingWait(loadingGL, splashAlpha, SPLASH_MS, true);
     GLDevice.glDeleteTextures(1, &loadingGL);
+}
+
+void renderCleanup()
+{
+    if (!GLDevice.hasBasicGL)
+        return;
+    if (paperTextureDL)
+        GLDevice.glDeleteLists(paperTextureDL, 1);
+    for (unsigned int* t : {&paperTextureGL, &spFlameGL, &spRingGL})
+        if (*t)
+            GLDevice.glDeleteTextures(1, t);
+    paperTextureDL = paperTextureGL = spFlameGL = spRingGL = 0;
+    // The render targets exist whatever SHADER_FLAG says (the capture target serves the plain path too).
+    glslCleanup();
+    fboCleanup();
+    cleanupParticle();
+    cleanupHUD();
+    cleanupParallax();
+    cleanupMap();
+    cleanupObjects();
+    cleanupLabels();
+    cleanupText();
 }
 
 void renderFadeBegin(unsigned int* texture)

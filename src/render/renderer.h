@@ -19,6 +19,9 @@ extern unsigned int spRingGL;
 extern uint32_t (*renderTicks)();
 
 void renderInit();
+// Deletes what the start-up made, in the renderer and in the drawing modules; the process's exit releases it
+// all the same, so nothing calls this yet.
+void renderCleanup();
 // The fixed GL state every drawing function relies on: the virtual screen's projection on the model-view
 // matrix, 2D texturing with the modulate environment, and alpha blending.
 void renderSetFixedState();

@@ -1,4 +1,5 @@
-// Text drawing. Until its issue this entry point does nothing.
+// Text drawing. Until its issue these entry points do nothing.
 #include "render/text.h"
 
 void initText() {}
+void cleanupText() {}

@@ -3,3 +3,4 @@
 #include <cstdint>
 
 void initText();
+void cleanupText();

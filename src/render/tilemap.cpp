@@ -24,6 +24,23 @@ namespace {
 
 constexpr int TILE_STEP = 24; // screen units per tile (8 texels x ZOOM)
 constexpr size_t PATH_CAPACITY = 4096;
+constexpr int32_t VIEW_W = 1280, VIEW_H = 720;          // the virtual screen the passes cover
+constexpr int32_t OUTLINE_QUAD = 30, PICTURE_QUAD = 24; // screen units of an outline's and a picture's quad
+// The most cells whose quads reach into the view, across times down.
+constexpr int32_t MAX_PASS_QUADS =
+    ((VIEW_W - 1 + OUTLINE_QUAD) / TILE_STEP + 1) * ((VIEW_H - 1 + OUTLINE_QUAD) / TILE_STEP + 1);
+
+// The texture window of one atlas cell's quad.
+struct CellCoords {
+    float u0, v0, u1, v1;
+};
+CellCoords tileImageCoords[TILE_PICTURES];
+CellCoords tileOutlineCoords[TILE_PICTURES];
+// Whether each tile picture covers its whole cell (every texel opaque).
+bool tilePictureOpaque[TILE_PICTURES];
+// The batched pass's quads, four corners of two floats each, refilled by every pass.
+float quadVertices[MAX_PASS_QUADS * 8];
+float quadTexCoords[MAX_PASS_QUADS * 8];
 
 // The spike direction of every clean spike picture 101..156; the stained copies 201..256, 301..356 and
 // 401..456 repeat it.
@@ -76,6 +93,7 @@ void releaseAtlas()
     tileOutlineDL = tileImageDL = mapImageGL = mapOutlineGL = 0;
     guestKeepTexture(GUEST_MAP_IMAGE, 0, nullptr, 0, 0);
     guestKeepTexture(GUEST_MAP_OUTLINE, 0, nullptr, 0, 0);
+    mapSetTileOpacity(nullptr, 0, 0);
     free(mapImage);
     free(mapOutline);
     mapImage = mapOutline = nullptr;
@@ -83,20 +101,25 @@ void releaseAtlas()
 }
 
 // One textured quad from (0, 0) to (size, size), corners top-left, top-right, bottom-right, bottom-left.
-void compileCell(unsigned int list, float size, float u0, float v0, float u1, float v1)
+void compileCell(unsigned int list, float size, const CellCoords& t)
 {
     GLDevice.glNewList(list, GL_COMPILE);
     GLDevice.glBegin(GL_QUADS);
-    GLDevice.glTexCoord2f(u0, v0);
+    GLDevice.glTexCoord2f(t.u0, t.v0);
     GLDevice.glVertex2f(0.0f, 0.0f);
-    GLDevice.glTexCoord2f(u1, v0);
+    GLDevice.glTexCoord2f(t.u1, t.v0);
     GLDevice.glVertex2f(size, 0.0f);
-    GLDevice.glTexCoord2f(u1, v1);
+    GLDevice.glTexCoord2f(t.u1, t.v1);
     GLDevice.glVertex2f(size, size);
-    GLDevice.glTexCoord2f(u0, v1);
+    GLDevice.glTexCoord2f(t.u0, t.v1);
     GLDevice.glVertex2f(0.0f, size);
     GLDevice.glEnd();
     GLDevice.glEndList();
+}
+
+CellCoords cellCoords(AtlasRect r, float w, float h)
+{
+    return {(float)r.x / w, (float)r.y / h, (float)(r.x + r.w) / w, (float)(r.y + r.h) / h};
 }
 
 // Reads one layer's runs from data[*at..] into cells; returns the position the runs reached. A run is cut at
@@ -132,32 +155,113 @@ bool firstCell(float cam, int32_t* cell)
     return true;
 }
 
-// Calls the list of every picture of rows r0..r0 + rows - 1 and columns c0..c0 + 53 that lies on the map,
-// the cell (c0, r0) at screen (x0, y0); each row is placed by its own matrix push and pop.
-void drawCells(unsigned int firstList, int32_t c0, int32_t r0, int32_t x0, int32_t y0, int rows, bool bottomFirst)
+int32_t floorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The cells first + k whose quad of `quad` units, the k-th placed at origin + 24 k, reaches into the view's
+// 0..extent - 1, clipped to the map's cells 0..cells - 1. A fixed count of cells from the camera's tile leaves
+// the view's last units bare when the first cell starts more than the spare part of a cell off the view.
+bool visibleSpan(int32_t first, int32_t origin, int32_t quad, int32_t extent, int32_t cells, int32_t* lo, int32_t* hi)
 {
-    if (!mapGraphical)
-        return;
-    int32_t cFirst = c0 > 0 ? c0 : 0;
-    int32_t cLast = c0 + MAP_VIEW_COLUMNS - 1 < TILEMAP_X - 1 ? c0 + MAP_VIEW_COLUMNS - 1 : TILEMAP_X - 1;
-    int32_t rFirst = r0 > 0 ? r0 : 0;
-    int32_t rLast = r0 + rows - 1 < TILEMAP_Y - 1 ? r0 + rows - 1 : TILEMAP_Y - 1;
-    if (cFirst > cLast || rFirst > rLast)
-        return;
+    int32_t a = first + floorDiv(-quad - origin, TILE_STEP) + 1;
+    int32_t b = first + floorDiv(extent - 1 - origin, TILE_STEP);
+    *lo = a > 0 ? a : 0;
+    *hi = b < cells - 1 ? b : cells - 1;
+    return *lo <= *hi;
+}
+
+// One pass over the cells that show: the pass's first cell (c0, r0) has its quad's corner at screen (x0, y0).
+struct CellPass {
+    unsigned int firstList;
+    const CellCoords* coords; // the texture window of each picture, the one its display list holds
+    int32_t quad;             // the quad's size in screen units
+    int32_t c0, r0, x0, y0;
+    bool bottomFirst; // the outlines: a row covers the row below it
+};
+
+// Whether the tile pass, which draws after the outlines, covers the cell's outline whole: the outline reaches
+// 3 units beyond its tile, so the tile and its eight neighbours must all be opaque pictures. Nothing drawn
+// between the two passes can show there either.
+bool outlineHidden(int32_t c, int32_t r)
+{
+    if (c < 1 || r < 1 || c >= TILEMAP_X - 1 || r >= TILEMAP_Y - 1)
+        return false;
+    for (int32_t y = r - 1; y <= r + 1; y++)
+        for (int32_t x = c - 1; x <= c + 1; x++) {
+            int32_t v = mapGraphical[cellIndex(x, y)];
+            if (v < 1 || v > TILE_PICTURES || !tilePictureOpaque[v - 1])
+                return false;
+        }
+    return true;
+}
+
+// The visible pictures in the pass's order as one array of quads: each row's cells left to right, the rows top
+// or bottom first, so later quads cover earlier ones as the display lists' calls do. Outlines that the tile
+// pass covers whole are left out: on a software renderer they were a third of the frame's pixels.
+int32_t fillQuads(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast)
+{
+    int32_t quads = 0;
+    float q = (float)p.quad;
     for (int32_t i = 0; i <= rLast - rFirst; i++) {
-        int32_t r = bottomFirst ? rLast - i : rFirst + i;
+        int32_t r = p.bottomFirst ? rLast - i : rFirst + i;
+        const int32_t* row = mapGraphical + cellIndex(0, r);
+        float y = (float)(p.y0 + TILE_STEP * (r - p.r0));
+        for (int32_t c = cFirst; c <= cLast; c++) {
+            int32_t v = row[c];
+            if (v < 1 || v > TILE_PICTURES || (p.bottomFirst && outlineHidden(c, r)))
+                continue;
+            const CellCoords& t = p.coords[v - 1];
+            float x = (float)(p.x0 + TILE_STEP * (c - p.c0));
+            const float corners[8] = {x, y, x + q, y, x + q, y + q, x, y + q};
+            const float window[8] = {t.u0, t.v0, t.u1, t.v0, t.u1, t.v1, t.u0, t.v1};
+            memcpy(&quadVertices[(size_t)quads * 8], corners, sizeof corners);
+            memcpy(&quadTexCoords[(size_t)quads * 8], window, sizeof window);
+            quads++;
+        }
+    }
+    return quads;
+}
+
+// Calls the list of every picture of the visible cells, each row placed by its own matrix push and pop.
+void callLists(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast)
+{
+    for (int32_t i = 0; i <= rLast - rFirst; i++) {
+        int32_t r = p.bottomFirst ? rLast - i : rFirst + i;
         GLDevice.glPushMatrix();
-        GLDevice.glTranslatef((float)(x0 + TILE_STEP * (cFirst - c0)), (float)(y0 + TILE_STEP * (r - r0)), 0.0f);
+        GLDevice.glTranslatef((float)(p.x0 + TILE_STEP * (cFirst - p.c0)), (float)(p.y0 + TILE_STEP * (r - p.r0)),
+                              0.0f);
         const int32_t* row = mapGraphical + cellIndex(0, r);
         for (int32_t c = cFirst; c <= cLast; c++) {
             int32_t v = row[c];
             // Pictures outside 1..500 (only a faulty stain could make one) have no list.
             if (v >= 1 && v <= TILE_PICTURES)
-                GLDevice.glCallList(firstList + (unsigned int)(v - 1));
+                GLDevice.glCallList(p.firstList + (unsigned int)(v - 1));
             GLDevice.glTranslatef((float)TILE_STEP, 0.0f, 0.0f);
         }
         GLDevice.glPopMatrix();
     }
+}
+
+void drawCells(const CellPass& p)
+{
+    int32_t cFirst, cLast, rFirst, rLast;
+    if (!mapGraphical || !visibleSpan(p.c0, p.x0, p.quad, VIEW_W, TILEMAP_X, &cFirst, &cLast) ||
+        !visibleSpan(p.r0, p.y0, p.quad, VIEW_H, TILEMAP_Y, &rFirst, &rLast))
+        return;
+    if (TILE_PASS_LISTS || !GLDevice.hasVertexArrays) {
+        callLists(p, cFirst, cLast, rFirst, rLast);
+        return;
+    }
+    // One draw for the whole pass: a draw per cell costs more than its pixels on a software renderer.
+    int32_t quads = fillQuads(p, cFirst, cLast, rFirst, rLast);
+    if (quads == 0)
+        return;
+    GLDevice.glEnableClientState(GL_VERTEX_ARRAY);
+    GLDevice.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    GLDevice.glVertexPointer(2, GL_FLOAT, 0, quadVertices);
+    GLDevice.glTexCoordPointer(2, GL_FLOAT, 0, quadTexCoords);
+    GLDevice.glDrawArrays(GL_QUADS, 0, quads * 4);
+    GLDevice.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    GLDevice.glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 } // namespace
@@ -175,6 +279,7 @@ uint8_t* mapOutline = nullptr;
 int32_t mapOutlineWidth = 0, mapOutlineHeight = 0;
 unsigned int mapOutlineGL = 0;
 unsigned int tileImageDL = 0, tileOutlineDL = 0;
+int32_t TILE_PASS_LISTS = 0;
 
 int32_t mapTileKind(int32_t column, int32_t row)
 {
@@ -194,6 +299,20 @@ int32_t* mapTilePictureCell(int32_t column, int32_t row)
 int32_t tileSpikeType(int32_t picture)
 {
     return picture >= 0 && picture <= TILE_PICTURES ? TILE_SP_TYPE[(size_t)picture] : TILE_SP_NONE;
+}
+
+void mapSetTileOpacity(const uint8_t* texels, int32_t w, int32_t h)
+{
+    for (int c = 0; c < TILE_PICTURES; c++) {
+        AtlasRect r = tilePictureRect(c);
+        // A texture shrunk from a larger picture no longer holds the rectangles where they were: nothing is
+        // known to be opaque.
+        bool opaque = texels && w == mapImageWidth && h == mapImageHeight && r.x + r.w <= w && r.y + r.h <= h;
+        for (int y = r.y; opaque && y < r.y + r.h; y++)
+            for (int x = r.x; opaque && x < r.x + r.w; x++)
+                opaque = texels[((size_t)y * (size_t)w + (size_t)x) * 4 + 3] == 255;
+        tilePictureOpaque[c] = opaque;
+    }
 }
 
 unsigned int renderMakeAtlasTexture(const uint8_t* texels, int32_t w, int32_t h)
@@ -220,7 +339,10 @@ uint32_t initMap()
     if (code)
         return code;
     mapImageGL = renderMakeAtlasTexture(mapImage, tw, th);
-    guestKeepTexture(GUEST_MAP_IMAGE, mapImageGL, mapImage, tw, th); // the bonus levels put it back from these
+    // The bonus levels put it back from these, and tell of every picture they put in, whose opaque tiles the
+    // outline pass then counts on.
+    guestKeepTexture(GUEST_MAP_IMAGE, mapImageGL, mapImage, tw, th, mapSetTileOpacity);
+    mapSetTileOpacity(mapImage, tw, th);
     // 2. The outlines.
     code = renderLoadImage(&mapOutline, &mapOutlineWidth, &mapOutlineHeight, "",
                            "Content/LevelSpecific/tileset-outline0.png", &tw, &th);
@@ -236,11 +358,10 @@ uint32_t initMap()
     float w = (float)mapOutlineWidth, h = (float)mapOutlineHeight;
     static_assert(TILESET_CELLS == TILE_PICTURES, "one atlas cell per picture");
     for (int c = 0; c < TILE_PICTURES; c++) {
-        AtlasRect o = tileOutlineRect(c), t = tilePictureRect(c);
-        compileCell(tileOutlineDL + (unsigned int)c, 30.0f, (float)o.x / w, (float)o.y / h, (float)(o.x + o.w) / w,
-                    (float)(o.y + o.h) / h);
-        compileCell(tileImageDL + (unsigned int)c, 24.0f, (float)t.x / w, (float)t.y / h, (float)(t.x + t.w) / w,
-                    (float)(t.y + t.h) / h);
+        tileOutlineCoords[c] = cellCoords(tileOutlineRect(c), w, h);
+        tileImageCoords[c] = cellCoords(tilePictureRect(c), w, h);
+        compileCell(tileOutlineDL + (unsigned int)c, (float)OUTLINE_QUAD, tileOutlineCoords[c]);
+        compileCell(tileImageDL + (unsigned int)c, (float)PICTURE_QUAD, tileImageCoords[c]);
     }
     return 0;
 }
@@ -272,6 +393,7 @@ void loadMapFile(int level, const char* path)
     std::vector<uint8_t> data;
     if (!readWholeFile(path, data)) {
         error("Could not open file", path);
+        noteContentMissing();
         return;
     }
     if (data.size() < 8) {
@@ -316,6 +438,23 @@ void loadMapFile(int level, const char* path)
         snprintf(text, sizeof text, "Graphic ERROR lv:%d pos:%lld x:%d y%d", level, (long long)p, w, h);
         mapFileError(path, text);
     }
+
+    // Nothing follows the graphical layer, and a collision kind is one of the five: such a file is no map of
+    // this game, and none of it is used.
+    if (at < data.size()) {
+        snprintf(text, sizeof text, "%zu bytes follow the graphical layer", data.size() - at);
+        mapFileError(path, text);
+        releaseLayers();
+        return;
+    }
+    for (int64_t i = 0; i < count; i++)
+        if (mapLogical[i] > TILE_INVISIBLE) {
+            snprintf(text, sizeof text, "logical tile kind %d at tile %lld,%lld, expected 0 to 4", mapLogical[i],
+                     (long long)(i % w), (long long)(i / w));
+            mapFileError(path, text);
+            releaseLayers();
+            return;
+        }
 }
 
 void renderTileMap(float camX, float camY)
@@ -327,7 +466,7 @@ void renderTileMap(float camX, float camY)
         return;
     int32_t x0 = (int32_t)(((float)(TILE_SIZE * c0) - camX) * 0.75f);
     int32_t y0 = (int32_t)(((float)(TILE_SIZE * r0) - camY) * 0.75f) - 1;
-    drawCells(tileImageDL, c0, r0, x0, y0, MAP_VIEW_ROWS, false);
+    drawCells({tileImageDL, tileImageCoords, PICTURE_QUAD, c0, r0, x0, y0, false});
 }
 
 void renderOutlineMap(float camX, float camY)
@@ -341,7 +480,7 @@ void renderOutlineMap(float camX, float camY)
     // it, so the rows are drawn bottom first.
     int32_t x0 = (int32_t)(((float)(TILE_SIZE * c0) - camX - 4.0f) * 0.75f);
     int32_t y0 = (int32_t)(((float)(TILE_SIZE * r0) - camY - 4.0f) * 0.75f) - 1;
-    drawCells(tileOutlineDL, c0, r0, x0, y0, MAP_VIEW_ROWS + 1, true);
+    drawCells({tileOutlineDL, tileOutlineCoords, OUTLINE_QUAD, c0, r0, x0, y0, true});
 }
 
 void cleanupMap()

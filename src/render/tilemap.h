@@ -33,8 +33,6 @@ constexpr int TILE_SIZE = 32;               // world units on a side
 constexpr int TILE_SHIFT = 5;               // world coordinate >> 5 is its tile
 constexpr int TILE_PICTURES = 500;          // pictures 1..500 draw atlas cells 0..499
 constexpr int64_t MAP_MAX_TILES = 16777216; // the most tiles a map file may hold
-constexpr int MAP_VIEW_COLUMNS = 54;        // columns a pass visits
-constexpr int MAP_VIEW_ROWS = 31;           // rows of the tile pass; the outline pass visits one more
 
 // The spike direction of each picture 0..500; pictures without spikes give TILE_SP_NONE.
 extern const std::array<int32_t, TILE_PICTURES + 1> TILE_SP_TYPE;
@@ -54,6 +52,9 @@ extern uint8_t* mapOutline;
 extern int32_t mapOutlineWidth, mapOutlineHeight;
 extern unsigned int mapOutlineGL;
 extern unsigned int tileImageDL, tileOutlineDL;
+// Non-zero: the passes call each cell's display list instead of drawing the visible cells as one batched array
+// from the same texture windows; both give the same pixels.
+extern int32_t TILE_PASS_LISTS;
 
 // The one checked way into the layers. Every tile outside the map is solid, so no box can leave the map and
 // no lookup leaves the layers; pictures outside the map are 0 and give no spike.
@@ -74,10 +75,14 @@ void loadMap(int level);
 // or header leaves the map empty, runs that miss the last cell leave the cells they reached.
 void loadMapFile(int level, const char* path);
 // The two passes over the cells the view shows, camera at whole world units: tile pictures, and the outlines
-// (drawn bottom row first). Both draw only the part of the view that lies on the map.
+// (drawn bottom row first). Both draw every cell whose quad reaches into the view and lies on the map.
 void renderTileMap(float camX, float camY);
 void renderOutlineMap(float camX, float camY);
 void cleanupMap();
 
+// Notes which tile pictures of the texels now in mapImageGL are opaque, so the batched outline pass can leave
+// out the outlines the tile pass covers. initMap calls it, and the bonus levels' sets with every picture they
+// put into the texture; texels of another size than the atlas's make no tile opaque.
+void mapSetTileOpacity(const uint8_t* texels, int32_t w, int32_t h);
 // An RGBA8 texture for an atlas: unpack alignment 1, clamped on both axes, nearest filtering.
 unsigned int renderMakeAtlasTexture(const uint8_t* texels, int32_t w, int32_t h);

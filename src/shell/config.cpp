@@ -5,6 +5,10 @@
 #include "shell/folders.h"
 #include "shell/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -238,16 +242,10 @@ void applyValue(const ConfigKey& k, const std::string& word)
     }
 }
 
-// Reads the file line by line: a key, a second word (normally "="), a value. A line whose words
+// Reads the text line by line: a key, a second word (normally "="), a value. A line whose words
 // overrun their buffers, or whose value does not parse, is skipped.
-void readConfig(FILE* f)
+void readConfig(const std::string& text)
 {
-    std::string text;
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0)
-        text.append(chunk, got);
-
     size_t pos = 0;
     while (pos < text.size()) {
         size_t eol = text.find('\n', pos);
@@ -283,7 +281,18 @@ void readConfig(FILE* f)
     }
 }
 
-int32_t saveDeadzone() { return (int32_t)(JOYSTICK_DEADZONE / 0.05f); }
+// The dead zone in twentieths, truncated; a dead zone read from the file can be far outside what an int holds.
+int32_t saveDeadzone()
+{
+    float q = JOYSTICK_DEADZONE / 0.05f;
+    if (!(q == q))
+        return 0;
+    if (q >= 2147483648.0f)
+        return INT32_MAX;
+    if (q < -2147483648.0f)
+        return INT32_MIN;
+    return (int32_t)q;
+}
 
 // Writes the text whole: a temporary file in the same folder, renamed over config.txt.
 bool writeWhole(const char* path, const std::string& text)
@@ -390,17 +399,54 @@ void echoSettings()
 
 bool configPath(char* path) { return snprintf(path, 4096, "%sconfig.txt", configDirectory()) < 4096; }
 
+// The most of config.txt that is read; the game writes about 700 bytes.
+constexpr size_t CONFIG_READ_LIMIT = 64 * 1024;
+
+enum ConfigFile { CONFIG_MISSING, CONFIG_READ, CONFIG_REFUSED };
+
+// Reads at most CONFIG_READ_LIMIT bytes of config.txt, and only from a regular file: a FIFO would block the
+// start and a device would read until memory runs out. Opened without blocking, so a FIFO is only looked at.
+ConfigFile readConfigFile(const char* path, std::string* text)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return CONFIG_MISSING;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        lognote("config.txt is not a regular file, so the settings keep their defaults:", path);
+        return CONFIG_REFUSED;
+    }
+    text->resize(CONFIG_READ_LIMIT + 1);
+    size_t got = 0;
+    while (got < text->size()) {
+        ssize_t n = read(fd, &(*text)[got], text->size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += (size_t)n;
+    }
+    close(fd);
+    if (got > CONFIG_READ_LIMIT) {
+        got = CONFIG_READ_LIMIT;
+        lognote("config.txt is larger than 64 KiB; only its first 65536 bytes are read:", path);
+    }
+    text->resize(got);
+    return CONFIG_READ;
+}
+
 } // namespace
 
 void initConfig()
 {
     char path[4096];
     bool havePath = configPath(path);
-    FILE* f = havePath ? fopen(path, "rt") : nullptr;
-    if (f) {
-        readConfig(f);
-        fclose(f);
-    } else {
+    std::string text;
+    ConfigFile got = havePath ? readConfigFile(path, &text) : CONFIG_MISSING;
+    if (got == CONFIG_READ) {
+        readConfig(text);
+    } else if (got == CONFIG_MISSING) {
         FULLSCREEN = 1;
         setLangDir();
         // A file that cannot be created leaves the defaults standing.

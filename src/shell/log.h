@@ -13,6 +13,11 @@ extern int32_t DEBUG_FLAG;
 
 // Records a failure the game cannot go on from and ends the main loop after this pass.
 void error(const char* text, const char* detail);
+// Records what the game did in place of something it could not use as given (a setting, a file), whatever
+// DEBUG_FLAG holds, and writes it to standard error too; the game goes on.
+void lognote(const char* text, const char* detail);
+// Says once per run how the content is written again; called where a content file cannot be opened.
+void noteContentMissing();
 // Records a diagnostic, only when DEBUG_FLAG is set.
 void logmsg(const char* text, const char* detail);
 // errorLog.txt opened for appending, or null when it cannot be opened; the caller closes it.
@@ -22,6 +27,11 @@ void dump_crash(FILE* stream);
 void crash_handler(int sig, siginfo_t* info, void* context);
 // Builds crashpath and installs crash_handler for segmentation and bus faults.
 void crashInstall();
+// Lets the crash handler show its message box through this program (the running executable), started afresh.
+void crashUseBoxProgram();
+// Whether the program was started by the crash handler to show the box; then crashBoxMain is all it does.
+bool crashBoxAsked(int argc, char** argv);
+int crashBoxMain(char** argv);
 // Ends the program at once from a loading wait after a quit request or a fatal error:
 // SDL is shut down and the exit status tells whether an error was raised.
 [[noreturn]] void shellQuitNow();

@@ -1,8 +1,12 @@
-// Gibs. Until their issue these entry points do nothing.
+// Gibs. Until their issue gibExecute does nothing.
 #include "world/gib.h"
 
 AiAgent gibs[MAX_GIBS] = {};
 
-void gibClear() {}
+void gibClear()
+{
+    for (AiAgent& g : gibs)
+        g = AiAgent{};
+}
 void gibExecute() {}
 void addStretchGib(AiAgent*, float, float) {}

@@ -45,6 +45,7 @@ void girlLevelStart()
 {
     GLOBAL_SPEED_TIMER = 0;
     GLOBAL_SPEED = 1.0f;
+    GLOBAL_ACCEL = 0.01f;
     // Her step state between steps starts as at the program's start, so a level, and its replay, begins the
     // same whatever was played before it.
     GIRL_INVINSIBLE = 0;

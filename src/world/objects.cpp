@@ -163,6 +163,7 @@ bool objectFileLoad(ObjectFamily family, int index, const char* path)
     std::vector<uint8_t> data;
     if (!readWholeFile(path, data)) {
         error("Could not open file", path);
+        noteContentMissing();
         return false;
     }
     bool pageParamIsAction = family == OBJECTS_NORMAL && (index == 13 || index == 15);
@@ -323,6 +324,7 @@ static void kindSetUp(AiAgent* a, const LevelObject& o)
 // The marker stands 80 units above the girl, and the ring effect rests on it.
 static void placeMarkerAtGirl()
 {
+    checkpointAI = AiAgent{}; // nothing of the last level's marker stays
     checkpointAI.health = 100;
     checkpointAI.x = girlAI->x;
     checkpointAI.y = girlAI->y - 80.0f;

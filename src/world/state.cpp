@@ -279,11 +279,14 @@ const StateEntry CAMERA[] = {
     STATE(girlAIOldAction),
 };
 
-// The screen-effect clocks and positions the world reads: the stretch rides the ripple, the checkpoint commit
-// moves the marker to the ring.
+// The screen-effect clocks that advance once per step and the positions the world writes: the stretch rides
+// the ripple, whose rate the swirl, the ring and the explosion share; the checkpoint commit moves the marker to the
+// ring. The flame and the grade advance per drawn frame and are drawing's alone.
 const StateEntry SCREEN_EFFECTS[] = {
-    STATE(EF_ripple_timer), STATE(EF_ripple_size),     STATE(EF_ripple_actual_pos),
-    STATE(EF_ring_timer),   STATE(EF_ring_actual_pos),
+    STATE(EF_ripple_timer),     STATE(EF_ripple_size),         STATE(EF_ripple_actual_pos),
+    STATE(EF_ring_timer),       STATE(EF_ring_actual_pos),     STATE(EF_swirl_timer),
+    STATE(EF_swirl_actual_pos), STATE(EF_explosion_timer),     STATE(EF_explosion_actual_pos),
+    STATE(EF_teleport_timer),   STATE(EF_teleport_actual_pos), STATE(EF_INTERNAL_timer_rate),
 };
 
 const StateEntry SCORE[] = {STATE(CURRENT_SCORE), STATE(GIRL_POWER)};
@@ -399,8 +402,7 @@ constexpr StateModule module(const char* name, const StateEntry (&entries)[N])
 
 } // namespace
 
-// Later issues add theirs here: the score pop-ups and power motes, the EF_ clocks the world comes to read, and the
-// lesson's state.
+// Later issues add theirs here: the score pop-ups and power motes, and the lesson's state.
 const StateModule STATE_MODULES[] = {
     module("random", RANDOM),
     module("slow motion", SLOW_MOTION),

@@ -14,12 +14,17 @@
 #include "support/testhome.h"
 #include "support/tilefixture.h"
 #include "support/worldfixture.h"
+#include "support/worldstate.h"
 #include "tutorial/tutorial.h"
 #include "world/girl.h"
 #include "world/registry.h"
 #include "world/snapshot.h"
+#include "world/state.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 // Seven enemies of the six counted kinds, and kinds that are not counted.
 static std::vector<ObjectRecord> countedLevel()
@@ -171,5 +176,71 @@ TEST(LevelStart, RefusesALevelOutsideTheTables)
         EXPECT_EQ(GAME_STATE, GAME_STATE_QUIT) << "level " << level;
         EXPECT_EQ(CURRENT_FRAME, 77) << "level " << level << ": nothing of the start ran";
         EXPECT_NE(readFile(userDir() + "errorLog.txt").find("Level out of range:"), std::string::npos);
+    }
+}
+
+namespace {
+
+// Writes a value into every number of the step state that lives outside the level's own agent arrays, as an
+// earlier play may leave it: single values, fixed arrays, and the fields of the records that are not rebuilt
+// (the marker, the gibs, the drop attack's probe). References and the lists through pointers are left alone,
+// and so is the agent count, which says how large the arrays the level start frees are.
+void scribbleStepState()
+{
+    for (int32_t m = 0; m < STATE_MODULE_COUNT; m++) {
+        const StateModule& module = STATE_MODULES[m];
+        for (int32_t e = 0; e < module.count; e++) {
+            const StateEntry& entry = module.entries[e];
+            if (entry.list || !entry.address || std::string(entry.name) == "objLenCURRENT_LEVEL")
+                continue;
+            unsigned char* base = static_cast<unsigned char*>(const_cast<void*>(entry.address));
+            for (int32_t i = 0; i < entry.count; i++) {
+                switch (entry.kind) {
+                case STATE_I32: reinterpret_cast<int32_t*>(base)[i] = 77; break;
+                case STATE_F32: reinterpret_cast<float*>(base)[i] = 3.5f; break;
+                case STATE_U8: base[i] = 1; break;
+                case STATE_RECORDS: {
+                    unsigned char* record = base + sizeof(AiAgent) * (size_t)i;
+                    for (int32_t f = 0; f < AGENT_FIELD_COUNT; f++) {
+                        const AgentField& field = AGENT_FIELDS[f];
+                        if (field.kind == FIELD_I32 || field.kind == FIELD_BYTE)
+                            *reinterpret_cast<int32_t*>(record + field.offset) = 1;
+                        else if (field.kind == FIELD_F32)
+                            *reinterpret_cast<float*>(record + field.offset) = 3.5f;
+                    }
+                    break;
+                }
+                case STATE_AGENT: break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(LevelStart, NothingAnEarlierPlayLeftCarriesIntoTheLevel)
+{
+    // Every piece of state that persists between steps is put back by the level start, so a replay starts
+    // exactly where its recording started, whatever was played before either.
+    for (int32_t state : {GAME_STATE_PLAY, GAME_STATE_REPLAY}) {
+        SCOPED_TRACE(state == GAME_STATE_PLAY ? "play" : "replay");
+        freshHome();
+        ASSERT_TRUE(loadObjectFixture(OBJECTS_NORMAL, 2, countedLevel()));
+        useHomeAsContent();
+        std::vector<std::string> rows(80, std::string(140, '.'));
+        rows[70] = std::string(140, '#');
+        ASSERT_TRUE(writeLevelMap("mapData", 2, rows));
+        GAME_STATE = state;
+        CURRENT_SCREEN = SCREEN_SELECTION;
+        CURRENT_LEVEL = 2;
+        startLevel(2, 1);
+        ASSERT_EQ(errorRaised, 0);
+        WorldState clean = captureWorld();
+
+        scribbleStepState();
+        ASSERT_NE(worldDifference(captureWorld(), clean), "") << "the scribble reached the state";
+        startLevel(2, 1);
+        EXPECT_EQ(worldDifference(captureWorld(), clean), "");
     }
 }

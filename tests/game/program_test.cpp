@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,28 +21,49 @@ namespace {
 
 std::string gamePath() { return std::string(getenv("QUORVANE_BUILD_DIR")) + "/quorvane"; }
 
-pid_t startGame(const char* videoDriver)
+// Starts the game in a process group of its own (the crash handler's message box joins it); with a path, its
+// standard error goes to that file. videoDriver "" starts it with no display and no SDL_VIDEODRIVER.
+pid_t startGame(const char* videoDriver, const std::string& stderrPath = "")
 {
     pid_t pid = fork();
     if (pid == 0) {
-        if (videoDriver)
+        setpgid(0, 0);
+        if (videoDriver && !*videoDriver) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("SDL_VIDEODRIVER");
+        } else if (videoDriver) {
             setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        }
+        if (videoDriver && strcmp(videoDriver, "offscreen") == 0) {
+            unsetenv("DISPLAY");
+            unsetenv("LP_NUM_THREADS"); // Mesa draws on its own threads, as it does for a player
+        }
+        if (!stderrPath.empty()) {
+            int fd = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            dup2(fd, STDERR_FILENO);
+        }
         // The game draws a level through Mesa, after which the leak checker's tracer crashes at exit.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         execl(gamePath().c_str(), "quorvane", (char*)nullptr);
         _exit(127);
     }
+    setpgid(pid, pid);
     return pid;
 }
 
 // Waits for the process to end; returns its exit status, or -1 on a signal or a time-out. On a
-// time-out the process is killed unless keepRunning is set (then -2 means it is still running).
-int waitExit(pid_t pid, int seconds, bool keepRunning = false)
+// time-out the process is killed unless keepRunning is set (then -2 means it is still running). The signal
+// that ended it, if any, goes to *signal.
+int waitExit(pid_t pid, int seconds, bool keepRunning = false, int* signal = nullptr)
 {
     for (int i = 0; i < seconds * 20; i++) {
         int status;
-        if (waitpid(pid, &status, WNOHANG) == pid)
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            if (signal)
+                *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (keepRunning)
@@ -69,44 +91,96 @@ long windowPid(Display* d, Window w)
     return pid;
 }
 
-// The game's window: titled "Quorvane" and owned by the game's process (other tests open windows
-// of the same title at the same time).
-Window findWindow(Display* d, Window w, pid_t owner)
+// A window's title: _NET_WM_NAME, which SDL's message box sets, else WM_NAME.
+std::string windowName(Display* d, Window w)
 {
-    char* name = nullptr;
-    if (XFetchName(d, w, &name) && name) {
-        bool match = strcmp(name, "Quorvane") == 0 && windowPid(d, w) == owner;
-        XFree(name);
-        if (match)
-            return w;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 256, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success &&
+        data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
     }
+    char* plain = nullptr;
+    if (name.empty() && XFetchName(d, w, &plain) && plain) {
+        name = plain;
+        XFree(plain);
+    }
+    return name;
+}
+
+// The first window under w, w included, that the test accepts; 0 for none.
+template <class Accept>
+Window findWindowWhere(Display* d, Window w, const Accept& accept)
+{
+    if (accept(w))
+        return w;
     Window root, parent, *children = nullptr;
     unsigned int n = 0;
     Window found = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &n)) {
         for (unsigned int i = 0; i < n && !found; i++)
-            found = findWindow(d, children[i], owner);
+            found = findWindowWhere(d, children[i], accept);
         if (children)
             XFree(children);
     }
     return found;
 }
 
+// The game's window: titled "Quorvane" and owned by the game's process (other tests open windows
+// of the same title at the same time).
+Window findWindow(Display* d, Window w, pid_t owner)
+{
+    return findWindowWhere(d, w, [&](Window v) { return windowName(d, v) == "Quorvane" && windowPid(d, v) == owner; });
+}
+
+// Whether any window is titled so (the crash handler's message box has no owner the test knows).
+bool windowTitled(Display* d, Window w, const char* title)
+{
+    return findWindowWhere(d, w, [&](Window v) { return windowName(d, v) == title; }) != 0;
+}
+
 // Windows come and go while the test walks them (other tests open their own): an error about a window
 // that has just gone is no failure of this test.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
-// Ends the game however the test leaves, so no stray game outlives it.
+// The test's own connection to the display, deaf to errors about windows that have gone.
+Display* openDisplay()
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (d)
+        XSetErrorHandler(ignoreXError);
+    return d;
+}
+
+// Ends the game and its process group however the test leaves, so no stray game or message box outlives it.
 struct GameGuard {
     pid_t pid;
     ~GameGuard()
     {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
+        if (pid <= 0)
+            return;
+        kill(-pid, SIGKILL);
+        if (waitpid(pid, nullptr, WNOHANG) == 0)
             waitpid(pid, nullptr, 0);
-        }
     }
 };
+
+// Opens the display and waits for the game's window; 0 when none came within ten seconds.
+Window waitForWindow(Display* d, pid_t pid)
+{
+    Window w = 0;
+    for (int i = 0; i < 200 && !w; i++) {
+        w = findWindow(d, DefaultRootWindow(d), pid);
+        if (!w)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return w;
+}
 
 // Asks the window to close, as a window manager's close button does.
 bool requestClose(Display* d, Window w)
@@ -135,15 +209,9 @@ TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
         << "no demo content beside the game";
     pid_t pid = startGame(nullptr);
     GameGuard guard{pid};
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = openDisplay();
     ASSERT_NE(d, nullptr);
-    XSetErrorHandler(ignoreXError);
-    Window w = 0;
-    for (int i = 0; i < 200 && !w; i++) {
-        w = findWindow(d, DefaultRootWindow(d), pid);
-        if (!w)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    Window w = waitForWindow(d, pid);
     ASSERT_NE(w, 0u) << "the game opened no window";
     // Repeat the request until the game has pumped its events and gone; on a loaded machine (the
     // sanitizer build beside other tests) that may take more than a second.
@@ -166,4 +234,108 @@ TEST(Program, AFailedStartExitsWithStatusOne)
     EXPECT_EQ(waitExit(pid, 20), 1);
     std::string log = readFile(userDir() + "errorLog.txt");
     EXPECT_EQ(log.rfind("Unable to init SDL: ", 0), 0u) << log;
+}
+
+TEST(Program, WithNoDisplayTheGameRefusesToStart)
+{
+    std::string err = freshHome() + "/stderr.txt";
+    pid_t pid = startGame("", err);
+    GameGuard guard{pid};
+    EXPECT_EQ(waitExit(pid, 20), 1) << "status 1, at once";
+    guard.pid = 0;
+    std::string log = readFile(userDir() + "errorLog.txt");
+    EXPECT_NE(log.find("No display: there is no display to open the game's window on"), std::string::npos) << log;
+    EXPECT_NE(readFile(err).find("No display:"), std::string::npos) << "said on standard error too";
+}
+
+TEST(Program, SigtermEndsTheGameLikeAWindowClose)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
+    freshHome();
+    // In the first loading wait, and in the main loop after start-up.
+    for (int afterMs : {500, 6000}) {
+        pid_t pid = startGame(nullptr);
+        GameGuard guard{pid};
+        Display* d = openDisplay();
+        ASSERT_NE(d, nullptr);
+        Window w = waitForWindow(d, pid);
+        XCloseDisplay(d);
+        ASSERT_NE(w, 0u) << "the game opened no window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+        kill(pid, SIGTERM);
+        int signal = 0;
+        EXPECT_EQ(waitExit(pid, 20, false, &signal), 0) << afterMs << " ms after the window: signal " << signal;
+        guard.pid = 0;
+    }
+}
+
+TEST(Program, ACrashWhileDrawingLeavesTheTraceAndEndsTheProcess)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
+    std::string err = freshHome() + "/stderr.txt";
+    const std::string text = "A fatal error has occurred.\nWe've saved the trace to crash.log in the save folder.";
+    Display* d = openDisplay();
+    ASSERT_NE(d, nullptr);
+    bool boxShown = false;
+    // Repeated, the signal lands at different points of a frame, most of which are spent in X11 calls.
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        remove((userDir() + "crash.log").c_str());
+        pid_t pid = startGame(nullptr, err);
+        GameGuard guard{pid};
+        ASSERT_NE(waitForWindow(d, pid), 0u) << "the game opened no window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(4500 + 337 * round)); // in the main loop
+        kill(pid, SIGSEGV);
+        int signal = 0;
+        auto sent = std::chrono::steady_clock::now();
+        int status = waitExit(pid, 10, true, &signal);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        ASSERT_NE(status, -2) << "still running 10 s after the signal";
+        EXPECT_EQ(signal, SIGSEGV) << "ended by the signal";
+        EXPECT_LT(seconds, 5.0);
+        EXPECT_EQ(readFile(err), text);
+        EXPECT_NE(readFile(userDir() + "crash.log").find('\n'), std::string::npos) << "crash.log holds the trace";
+        // The box comes from a new process of the game's own program, in the game's process group.
+        for (int i = 0; i < 100 && !boxShown; i++) {
+            boxShown = windowTitled(d, DefaultRootWindow(d), "Quorvane Crashed!");
+            if (!boxShown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(-pid, SIGKILL); // the box
+        guard.pid = 0;
+    }
+    EXPECT_TRUE(boxShown) << "no message box appeared";
+    XCloseDisplay(d);
+}
+
+// Resident memory of a process in kB, from /proc.
+long residentKb(pid_t pid)
+{
+    std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
+    size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
+}
+
+TEST(Program, DrawingOffScreenTheGameStaysSmallAndEndsOnSigterm)
+{
+    // Asked for by name, the off-screen driver runs the game with no display. Mesa drew there on its own threads
+    // with nothing waiting for the frames: 2 GB within 10 s, and SIGTERM then hung in SDL_Quit.
+    freshHome();
+    // The limiter's smallest target, 27 ms less 48, does not wait: the main loop draws as fast as it can.
+    system(("mkdir -p '" + userDir() + "'").c_str());
+    writeFile(userDir() + "config.txt", "WAIT_TIME_DELAY = 288\nVSYNCH_FLAG = 0\n");
+    pid_t pid = startGame("offscreen");
+    GameGuard guard{pid};
+    std::this_thread::sleep_for(std::chrono::seconds(8)); // the loading pictures and two seconds of play
+    ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0)
+        << "the game ended by itself: " << readFile(userDir() + "errorLog.txt");
+    long kb = residentKb(pid);
+    EXPECT_GT(kb, 0);
+    EXPECT_LT(kb, 800 * 1024) << "resident memory after 8 s";
+    kill(pid, SIGTERM);
+    int signal = 0;
+    EXPECT_EQ(waitExit(pid, 10, false, &signal), 0) << "signal " << signal;
+    guard.pid = 0;
 }

@@ -200,6 +200,44 @@ TEST_F(CameraFixture, LookingRightAimsSixHundredAndDecaysAfterRelease)
     EXPECT_EQ(cameraPosition[0], cameraPrePosition[0] + 380.0f);
 }
 
+TEST_F(CameraFixture, AShortLookTakesTheRampsLastInexactStep)
+{
+    placeAtGirl();
+    // Three steps held leave a ramp of 0.300000012; released, it runs 0.200000018, 0.100000016, 1.49e-8 and
+    // then 0, and while it is not 0 the offset still eases toward the full 600.
+    const struct {
+        int32_t look;
+        float ramp;
+        int32_t offset;
+    } steps[] = {
+        {1, 0.1f, 42},          {1, 0.2f, 81},          {1, 0.300000012f, 117},
+        {0, 0.200000018f, 150}, {0, 0.100000016f, 181}, {0, 1.49011612e-8f, 210},
+        {0, 0.0f, 199},         {0, 0.0f, 189},
+    };
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; i++) {
+        in_cur->lookX = steps[i].look;
+        renderCamera();
+        ASSERT_EQ(camRstXVal, steps[i].ramp) << "step " << i + 1;
+        ASSERT_EQ(cameraLookHorDistance, steps[i].offset) << "step " << i + 1;
+    }
+    // Upward the same: the y ramp's last step keeps the view aiming 320 up.
+    cameraLevelStart();
+    placeAtGirl();
+    in_cur->lookX = 0;
+    in_cur->lookY = -1;
+    for (int i = 0; i < 3; i++)
+        renderCamera();
+    in_cur->lookY = 0;
+    renderCamera();
+    renderCamera();
+    int32_t before = cameraLookVertDistance;
+    renderCamera();
+    EXPECT_EQ(camRstYVal, 1.49011612e-8f);
+    EXPECT_LT(cameraLookVertDistance, before) << "still rising toward -320";
+    renderCamera();
+    EXPECT_EQ(camRstYVal, 0.0f);
+}
+
 TEST_F(CameraFixture, DiagonalLookAimsTheDominantAxisAtItsFullDistance)
 {
     placeAtGirl();

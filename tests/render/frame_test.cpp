@@ -1,6 +1,7 @@
 // The first demo level in a real window under Xvfb: its first frame shows the tiles and the girl's picture
 // where her position puts them, and the game's own main loop then runs and jumps her under the keyboard with
 // the camera following.
+#include "demolevel.h"
 #include "rendertest.h"
 #include "support/particlefixture.h"
 #include "support/randcount.h"
@@ -35,12 +36,6 @@
 #include <vector>
 
 namespace {
-
-std::string buildDir()
-{
-    const char* b = getenv("QUORVANE_BUILD_DIR");
-    return b ? std::string(b) + "/" : std::string("./");
-}
 
 struct Rgb {
     int r, g, b;
@@ -125,35 +120,9 @@ struct FirstLevelWindow : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(window.opened) << SDL_GetError();
-        ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
-        ASSERT_TRUE(fileExists(buildDir() + "Content/frameData.bin")) << "the build writes the demo content";
-        renderSetFixedState();
-        initParticle();
-        initMap();
-        initObjects();
-        aiInit();
-        inputInit();
-        ASSERT_EQ(errorRaised, 0) << home.log();
-        SHADER_FLAG = 0;
-        DRAW_PAPER_TEXTURE = 0;
-        TUTORIAL_FLAG = 0;
-        EASY_FLAG = 0;
-        CURRENT_SCREEN = 0;
-        GAME_STATE = GAME_STATE_PLAY;
-        CURRENT_LEVEL = 1;
-        cellClear();
-        startLevel(1, 1);
-        ASSERT_NE(girlAI, nullptr);
+        startDemoLevel(home, false);
     }
-    void TearDown() override
-    {
-        inputCleanup();
-        cleanupObjects();
-        cleanupMap();
-        cleanupParticle();
-        cellClear();
-        GAME_STATE = GAME_STATE_MENU;
-    }
+    void TearDown() override { endDemoLevel(); }
 };
 
 // The whole window as a picture, rows from the top, for a person to look at.
@@ -279,59 +248,101 @@ TEST_F(FirstLevelWindow, MainLoopRunsAndJumpsHerUnderTheKeyboardAndTheCameraFoll
     loopSleepUntil = sleep;
 }
 
-// The game's own loop, drawing and swapping every frame, and the tests' headless driver fed the bytes that loop
-// recorded step the one simulation step the same way: the same world at every step.
-TEST_F(FirstLevelWindow, GameLoopAndHeadlessDriverGiveTheSameWorldAtEveryStepOfARecordedPlay)
+namespace {
+
+// Called after each step of the runs below with the step's number, before the step's hash as the headless
+// driver calls its own: the same world changes, made between the same two steps of every run.
+void (*betweenSteps)(int step) = nullptr;
+void noteStep(int step)
+{
+    if (betweenSteps)
+        betweenSteps(step);
+}
+
+// The game's own loop under the play's keys, drawing and swapping every frame: the world hash after each step,
+// and the world itself at one step when asked. The play is recorded into RawInput.
+std::vector<uint64_t> loopPlay(int steps, WorldState* at = nullptr, int atStep = -1)
+{
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    nukeInput();
+    leftFlag = rightFlag = upFlag = downFlag = 0;
+    GAME_STATE = GAME_STATE_PLAY;
+    startLevel(1, 1);
+    std::vector<uint64_t> hashes;
+    for (int i = 0; i < steps && GAME_STATE == GAME_STATE_PLAY; i++) {
+        pushKeysOfStep(i);
+        gameFocused = 1; // no window manager gives Xvfb's window the focus
+        mainLoopPass();
+        if (at && i == atStep)
+            *at = captureWorld();
+        noteStep(i);
+        hashes.push_back(worldHash());
+    }
+    return hashes;
+}
+
+// The same bytes through the tests' headless driver, which draws nothing.
+std::vector<uint64_t> drivePlay(const std::vector<uint8_t>& bytes, WorldState* at = nullptr, int atStep = -1)
+{
+    startLevel(1, 1);
+    *in_cur = InputState{};
+    return driveWorld(bytes, applyRecordedByte, [&](int i) {
+        if (at && i == atStep)
+            *at = captureWorld();
+        noteStep(i);
+    });
+}
+
+// A recorded play replayed through the game's own loop at a replay speed: the hash after each step.
+std::vector<uint64_t> replayPlay(const std::vector<uint8_t>& bytes, int32_t speed)
+{
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    nukeInput();
+    std::copy(bytes.begin(), bytes.end(), RawInput);
+    RawInputIndex = (int32_t)bytes.size();
+    RawInputLevel = 1;
+    GAME_STATE = GAME_STATE_REPLAY;
+    startLevel(1, 1);
+    REPLAY_SPEED = speed;
+    std::vector<uint64_t> hashes;
+    while (GAME_STATE == GAME_STATE_REPLAY && (int)hashes.size() < RawInputIndex) {
+        gameFocused = 1;
+        mainLoopPass();
+        noteStep((int)hashes.size());
+        hashes.push_back(worldHash());
+    }
+    GAME_STATE = GAME_STATE_PLAY;
+    return hashes;
+}
+
+// Plays, then drives the recorded bytes headless, and reports the first step at which the two worlds differ.
+void expectLoopMatchesHeadless()
 {
     uint64_t (*micros)() = loopMicros;
     void (*sleep)(uint64_t) = loopSleepUntil;
     loopMicros = fakeMicros;
     loopSleepUntil = fakeSleep;
-    auto loop = [&](int steps, WorldState* at, int atStep) {
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        nukeInput();
-        leftFlag = rightFlag = upFlag = downFlag = 0;
-        startLevel(1, 1);
-        std::vector<uint64_t> hashes;
-        for (int i = 0; i < steps && GAME_STATE == GAME_STATE_PLAY; i++) {
-            pushKeysOfStep(i);
-            gameFocused = 1; // no window manager gives Xvfb's window the focus
-            mainLoopPass();
-            hashes.push_back(worldHash());
-            if (at && i == atStep)
-                *at = captureWorld();
-        }
-        return hashes;
-    };
-    auto drive = [&](const std::vector<uint8_t>& bytes, WorldState* at, int atStep) {
-        startLevel(1, 1);
-        *in_cur = InputState{};
-        return driveWorld(bytes, applyRecordedByte, [&](int i) {
-            if (at && i == atStep)
-                *at = captureWorld();
-        });
-    };
-
     float startX = girlAI->x;
-    std::vector<uint64_t> looped = loop(PLAY_STEPS, nullptr, -1);
+    std::vector<uint64_t> looped = loopPlay(PLAY_STEPS);
     ASSERT_EQ((int)looped.size(), PLAY_STEPS) << "the play stays in the level";
     ASSERT_EQ(RawInputIndex, PLAY_STEPS) << "one recorded byte per step";
     EXPECT_GT(std::fabs(girlAI->x - startX), 300.0f) << "she went somewhere";
     const std::vector<uint8_t> bytes(RawInput, RawInput + PLAY_STEPS);
-    std::vector<uint64_t> driven = drive(bytes, nullptr, -1);
+    std::vector<uint64_t> driven = drivePlay(bytes);
     int d = firstDifference(looped, driven);
     if (d >= 0) {
         WorldState live, headless;
-        loop(d + 1, &live, d);
-        drive(bytes, &headless, d);
+        loopPlay(d + 1, &live, d);
+        drivePlay(bytes, &headless, d);
         ADD_FAILURE() << "step " << d << ": " << worldDifference(headless, live);
     }
     loopMicros = micros;
     loopSleepUntil = sleep;
 }
 
-// Drawing a frame, in play or under the pause screen, draws no random number and changes nothing of the world.
-TEST_F(FirstLevelWindow, DrawingAFrameDrawsNoRandomNumberAndLeavesTheWorldAsItWas)
+// Steps a scripted play headless and draws a frame now and then, in play or under the pause screen: no frame
+// draws a random number or changes the world.
+void expectDrawingLeavesTheWorld()
 {
     SHOW_FPS = 1; // the frame-time graph too
     std::vector<uint8_t> bytes;
@@ -367,6 +378,31 @@ TEST_F(FirstLevelWindow, DrawingAFrameDrawsNoRandomNumberAndLeavesTheWorldAsItWa
     EXPECT_GT(liveBits(), 0);
     SHOW_FPS = 0;
 }
+
+// The first level with both post-effect programs built, drawn on the shader path.
+struct ShaderLevelWindow : ::testing::Test {
+    PrivateHome home;
+    TestWindow window;
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.opened) << SDL_GetError();
+        startDemoLevel(home, true);
+        SHADER_FLAG = 2;
+        ASSERT_TRUE(renderTakesShaderPath());
+    }
+    void TearDown() override { endDemoLevel(); }
+};
+
+} // namespace
+
+// The game's own loop, drawing and swapping every frame, and the tests' headless driver fed the bytes that loop
+// recorded step the one simulation step the same way: the same world at every step.
+TEST_F(FirstLevelWindow, GameLoopAndHeadlessDriverGiveTheSameWorldAtEveryStepOfARecordedPlay)
+{
+    expectLoopMatchesHeadless();
+}
+
+TEST_F(FirstLevelWindow, DrawingAFrameDrawsNoRandomNumberAndLeavesTheWorldAsItWas) { expectDrawingLeavesTheWorld(); }
 
 // A burst of blood beside her, twelve steps on: every bit whose square no later one covers shows its sheet cell's
 // colour where its position puts it. The whole frame is kept as a picture for a person to look at.
@@ -421,4 +457,136 @@ TEST_F(FirstLevelWindow, ABurstOfBloodIsDrawnWhereItsBitsAre)
     }
     EXPECT_GT(checked, 20);
     renderSwapBuffers();
+}
+
+// With the post effects on: the loop that draws every frame through them, and a replay of its recording at speed 4
+// that draws only every fourth, both step the world the headless driver steps, while a ripple, a swirl, an
+// explosion and a hurt pulse run their clocks (started by hand until the world's writers start them).
+TEST_F(ShaderLevelWindow, PlayAndAFastReplayOnTheShaderPathGiveTheHeadlessWorldAtEveryStep)
+{
+    betweenSteps = [](int step) {
+        if (step == 60)
+            postEffectsRipple(girlAI->x, girlAI->y, 0.5f);
+        if (step == 150)
+            postEffectsSwirl(girlAI->x + 100.0f, girlAI->y - 50.0f);
+        if (step == 200)
+            postEffectsExplosion(girlAI->x - 100.0f, girlAI->y - 27.0f);
+        if (step == 250)
+            HurtPulse = 30;
+    };
+    expectLoopMatchesHeadless();
+    if (HasFatalFailure()) {
+        betweenSteps = nullptr;
+        return;
+    }
+    const std::vector<uint8_t> bytes(RawInput, RawInput + PLAY_STEPS);
+    std::vector<uint64_t> driven = drivePlay(bytes);
+    uint64_t (*micros)() = loopMicros;
+    void (*sleep)(uint64_t) = loopSleepUntil;
+    loopMicros = fakeMicros;
+    loopSleepUntil = fakeSleep;
+    std::vector<uint64_t> replayed = replayPlay(bytes, 4);
+    loopMicros = micros;
+    loopSleepUntil = sleep;
+    betweenSteps = nullptr;
+    EXPECT_GE((int)replayed.size(), PLAY_STEPS - 1);
+    replayed.resize(std::min(replayed.size(), driven.size()));
+    std::vector<uint64_t> expected(driven.begin(), driven.begin() + (long)replayed.size());
+    EXPECT_EQ(firstDifference(replayed, expected), -1);
+}
+
+TEST_F(ShaderLevelWindow, DrawingThroughThePostEffectsLeavesTheWorldAsItWas) { expectDrawingLeavesTheWorld(); }
+
+namespace {
+
+// The window's pixels, rows from the bottom.
+std::vector<uint8_t> readWindow(int w, int h)
+{
+    std::vector<uint8_t> p((size_t)w * h * 4);
+    PixelReader px;
+    px.readPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+// The first pixel of the rectangle whose colour differs by more than 1, as text, or "".
+std::string firstMismatch(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0, int y0, int x1,
+                          int y1)
+{
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            for (int k = 0; k < 3; k++) {
+                size_t i = ((size_t)y * w + x) * 4 + k;
+                if (std::abs(a[i] - b[i]) > 1)
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a[i]) +
+                        " against " + std::to_string(b[i]) + " in channel " + std::to_string(k);
+            }
+    return "";
+}
+
+} // namespace
+
+// With every effect at rest the shader path shows exactly what the plain path shows, in the viewport of a
+// window of the virtual screen's size and of letterboxed, pillarboxed and centred ones, and both leave the bars
+// black.
+TEST(ShaderFrame, BothPathsShowTheSameSceneInEveryFitting)
+{
+    const struct {
+        int w, h, fit;
+    } windows[] = {{1280, 720, 0}, {1280, 800, 1}, {1600, 720, 1}, {1400, 800, 0}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + ", fit " + std::to_string(c.fit));
+        PrivateHome home;
+        TestWindow window(c.w, c.h, c.fit);
+        ASSERT_TRUE(window.opened) << SDL_GetError();
+        startDemoLevel(home, true);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(vpW, 1280);
+        ASSERT_EQ(vpH, 720);
+        DRAW_PAPER_TEXTURE = 1;
+        std::vector<uint8_t> shot[2];
+        for (int32_t flag : {0, 1}) {
+            SHADER_FLAG = flag;
+            EF_ring_timer = 1.0f; // parked, the ring is drawn as a sprite by one path and bent in by the other
+            ASSERT_EQ(renderTakesShaderPath(), flag != 0);
+            render();
+            shot[flag] = readWindow(c.w, c.h);
+            renderSwapBuffers();
+        }
+        EXPECT_EQ(firstMismatch(shot[0], shot[1], c.w, vpX, vpY, vpX + vpW, vpY + vpH), "");
+        std::vector<uint8_t> black((size_t)c.w * c.h * 4, 0);
+        if (vpX > 0) {
+            EXPECT_EQ(firstMismatch(shot[1], black, c.w, 0, 0, vpX, c.h), "") << "left bar";
+        }
+        if (vpY > 0) {
+            EXPECT_EQ(firstMismatch(shot[1], black, c.w, 0, 0, c.w, vpY), "") << "lower bar";
+        }
+        endDemoLevel();
+    }
+}
+
+// A caller that binds the capture target and calls render gets the whole frame in it, on both paths, and the
+// window is left alone. (PROGRAM2's film is sampled to the nearest texel, whose edges fall a rounding apart in
+// the window and in a target, so the exact comparison is made with PROGRAM1.)
+TEST_F(ShaderLevelWindow, TheCaptureHoldsTheFrameOnBothPaths)
+{
+    for (int32_t flag : {1, 0}) {
+        SCOPED_TRACE("SHADER_FLAG " + std::to_string(flag));
+        SHADER_FLAG = flag;
+        render();
+        std::vector<uint8_t> shown = readWindow(1280, 720);
+        GLDevice.glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+        GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        fboBindTMP2();
+        render();
+        fboUnbind();
+        PixelReader px;
+        EXPECT_EQ(rgbText(px.at(640, 360)), "255,0,255") << "the window keeps what it had";
+        EXPECT_EQ(fboBound, TARGET_WINDOW);
+        fboBindTMP2();
+        std::vector<uint8_t> captured = readWindow(1280, 720);
+        fboUnbind();
+        EXPECT_EQ(firstMismatch(shown, captured, 1280, 0, 0, 1280, 720), "");
+    }
 }

@@ -94,13 +94,15 @@ TEST(GLDevice, TableOrderAndGroups)
         }
         EXPECT_EQ(glEntryPoints[i].offset, glEntryPoints[0].offset + i * sizeof(void*)) << "slot " << i;
     }
-    EXPECT_EQ(counts[GL_GROUP_B], 37);
+    EXPECT_EQ(counts[GL_GROUP_B], 38);
     EXPECT_EQ(counts[GL_GROUP_V], 6);
-    EXPECT_EQ(counts[GL_GROUP_F], 9);
+    // The nine framebuffer entry points and glDeleteRenderbuffers, which a rebuild of the targets needs.
+    EXPECT_EQ(counts[GL_GROUP_F], 10);
     EXPECT_EQ(counts[GL_GROUP_S], 21);
-    EXPECT_EQ(slotIndex("glGetString"), 44);
-    EXPECT_EQ(slotIndex("glViewport"), 71);
-    EXPECT_EQ(slotIndex("glGetTexParameteriv"), 72);
+    EXPECT_EQ(slotIndex("glDeleteRenderbuffers"), 20);
+    EXPECT_EQ(slotIndex("glGetString"), 46);
+    EXPECT_EQ(slotIndex("glViewport"), 73);
+    EXPECT_EQ(slotIndex("glGetTexParameteriv"), 74);
 }
 
 TEST(GLDevice, CapabilityFlagsNeedTheNamesAndTheFeature)

@@ -6,7 +6,9 @@
 #include "shell/gamestate.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -116,7 +118,7 @@ TEST_F(LoaderTest, TheEndingPicksTheDecoder)
     ASSERT_TRUE(writeJpeg(content + "Content/shot.png", 16, 16, grey));
 
     for (const char* name : {"Content/shot.PNG", "Content/shot.jpg"}) {
-        ASSERT_EQ(load("", name), 0u) << name << " goes to stb_image";
+        ASSERT_EQ(load("", name), 0u) << name << " goes to the JPEG decoder";
         EXPECT_EQ(imageW, 16);
         EXPECT_EQ(textureH, 16);
         EXPECT_NEAR(texels[0], 200, 4) << name;
@@ -145,8 +147,8 @@ TEST_F(LoaderTest, FailuresAreReportedAndClearTheOutputs)
          "Unable to PNG IMG_Load(" + content + "Content/missing.png): 78: failed to open file for reading\n"},
         {"Content/short.png", 27,
          "Unable to PNG IMG_Load(" + content + "Content/short.png): 27: PNG file is smaller than a PNG header\n"},
-        {"Content/missing.jpg", IMAGE_ERROR_UNREADABLE,
-         "Unable to JPEG IMG_Load(" + content + "Content/missing.jpg): 1000: "},
+        {"Content/missing.jpg", IMAGE_ERROR_MISSING,
+         "Unable to JPEG IMG_Load(" + content + "Content/missing.jpg): 1004: the file cannot be opened\n"},
         {"Content/bad.jpg", IMAGE_ERROR_UNREADABLE, "Unable to JPEG IMG_Load(" + content + "Content/bad.jpg): 1000: "},
     };
     for (const auto& c : cases) {
@@ -155,6 +157,10 @@ TEST_F(LoaderTest, FailuresAreReportedAndClearTheOutputs)
         expectCleared(c.name);
         std::string log = home.log();
         EXPECT_EQ(log.substr(0, c.line.size()), c.line) << c.name;
+        // The first missing file also says how the content is written again (once a run).
+        if (c.code == 78) {
+            EXPECT_NE(log.find("quorvane-content, beside the game, writes the demo content"), std::string::npos) << log;
+        }
     }
 
     // A path that does not fit is a failure, never a shorter path that might name another file.
@@ -163,6 +169,106 @@ TEST_F(LoaderTest, FailuresAreReportedAndClearTheOutputs)
     EXPECT_EQ(load(longFolder.c_str(), "x.png"), (uint32_t)IMAGE_ERROR_PATH);
     expectCleared("path too long");
     EXPECT_NE(home.log().find(": 1001: the path is too long"), std::string::npos) << home.log();
+}
+
+namespace {
+
+// The bytes of a file, changed in place.
+std::string fileBytes(const std::string& path)
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    std::string bytes;
+    if (!f)
+        return bytes;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.append(chunk, n);
+    fclose(f);
+    return bytes;
+}
+
+void putBig16(std::string& b, size_t at, uint32_t v)
+{
+    b[at] = (char)(v >> 8);
+    b[at + 1] = (char)v;
+}
+
+void putBig32(std::string& b, size_t at, uint32_t v)
+{
+    putBig16(b, at, v >> 16);
+    putBig16(b, at + 2, v & 0xFFFF);
+}
+
+// A small real PNG whose header is made to claim w x h texels, its checksum made right again.
+std::string pngClaiming(const std::string& folder, uint32_t w, uint32_t h)
+{
+    std::string path = folder + "real.png";
+    if (!writePng(path, 16, 16, solidPicture(16, 16, 1, 2, 3)))
+        return "";
+    std::string b = fileBytes(path);
+    // The signature (8), then IHDR: length (4), type (4), width and height (4 each) ..., CRC over type and data.
+    putBig32(b, 16, w);
+    putBig32(b, 20, h);
+    putBig32(b, 29, (uint32_t)crc32(0, reinterpret_cast<const Bytef*>(b.data() + 12), 17));
+    return b;
+}
+
+// A small real JPEG whose frame header (SOF0) is made to claim w x h texels.
+std::string jpegClaiming(const std::string& folder, uint16_t w, uint16_t h)
+{
+    std::string path = folder + "real.jpg";
+    if (!writeJpeg(path, 16, 16, solidPicture(16, 16, 1, 2, 3)))
+        return "";
+    std::string b = fileBytes(path);
+    size_t sof = b.find("\xFF\xC0");
+    if (sof == std::string::npos)
+        return "";
+    // FF C0, length (2), precision (1), height (2), width (2).
+    putBig16(b, sof + 5, h);
+    putBig16(b, sof + 7, w);
+    return b;
+}
+
+} // namespace
+
+TEST_F(LoaderTest, HostilePicturesAreRefusedBeforeTheyAreDecoded)
+{
+    // A Huffman table that declares 257 codes, one more than a table holds: the decoder of the distribution's
+    // stb_image wrote past its table on it.
+    std::string huffman = std::string("\xFF\xD8\xFF\xC4\x01\x14\x00\xFF\x02", 9) + std::string(14, '\0') +
+        std::string(257, '\0') + "\xFF\xD9";
+    ASSERT_EQ(huffman.size(), 282u);
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint32_t code;
+        const char* reason; // in the loader's line
+    } cases[] = {
+        {"huffman.jpg", huffman, IMAGE_ERROR_UNREADABLE, "Huffman"},
+        {"huge.png", pngClaiming(home.folder, 16385, 16), IMAGE_ERROR_TOO_LARGE, "larger than 16384 texels"},
+        {"vast.png", pngClaiming(home.folder, 16384, 16384 * 4), IMAGE_ERROR_TOO_LARGE, "larger than 16384 texels"},
+        {"huge.jpg", jpegClaiming(home.folder, 16385, 16), IMAGE_ERROR_TOO_LARGE, "larger than 16384 texels"},
+        {"vast.jpg", jpegClaiming(home.folder, 16384, 16384), IMAGE_ERROR_UNREADABLE, "premature end of data"},
+        {"cut.jpg", jpegClaiming(home.folder, 16, 16).substr(0, 300), IMAGE_ERROR_UNREADABLE,
+         "Premature end of JPEG file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        ASSERT_TRUE(writeBytes(content + "Content/" + c.name, c.bytes));
+        resetFailure();
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(load("Content/", c.name), c.code);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 2.0) << "refused before the texels are decoded";
+        expectCleared(c.name);
+        EXPECT_NE(home.log().find(c.reason), std::string::npos) << home.log();
+    }
+    // The same file with its own size still loads.
+    ASSERT_TRUE(writeBytes(content + "Content/fine.jpg", jpegClaiming(home.folder, 16, 16)));
+    resetFailure();
+    EXPECT_EQ(load("Content/", "fine.jpg"), 0u) << home.log();
 }
 
 TEST_F(LoaderTest, LargerPicturesAreResampledToASquare)

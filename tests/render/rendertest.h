@@ -2,6 +2,8 @@
 #pragma once
 #include "render/display.h"
 #include "render/gldevice.h"
+#include "render/posteffects.h"
+#include "render/rendertarget.h"
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 // A per-user folder of the test's own (tests run in parallel, each with its own log), the settings at
 // their defaults and the game state reset. The folder goes when the test ends.
@@ -68,9 +71,53 @@ struct PixelReader {
     }
 };
 
+// GL queries the game never makes, so none is in the table: object lifetimes, texture sizes, uniform values.
+struct GlQueries {
+    using IsObject = GLboolean(APIENTRY*)(GLuint);
+    using TexLevelParameteriv = void(APIENTRY*)(GLenum, GLint, GLenum, GLint*);
+    using GetUniformfv = void(APIENTRY*)(GLuint, GLint, GLfloat*);
+    using GetUniformiv = void(APIENTRY*)(GLuint, GLint, GLint*);
+    using Finish = void(APIENTRY*)();
+    IsObject isTexture = reinterpret_cast<IsObject>(SDL_GL_GetProcAddress("glIsTexture"));
+    IsObject isFramebuffer = reinterpret_cast<IsObject>(SDL_GL_GetProcAddress("glIsFramebuffer"));
+    IsObject isRenderbuffer = reinterpret_cast<IsObject>(SDL_GL_GetProcAddress("glIsRenderbuffer"));
+    IsObject isProgram = reinterpret_cast<IsObject>(SDL_GL_GetProcAddress("glIsProgram"));
+    TexLevelParameteriv texLevelParameteriv =
+        reinterpret_cast<TexLevelParameteriv>(SDL_GL_GetProcAddress("glGetTexLevelParameteriv"));
+    GetUniformfv getUniformfv = reinterpret_cast<GetUniformfv>(SDL_GL_GetProcAddress("glGetUniformfv"));
+    GetUniformiv getUniformiv = reinterpret_cast<GetUniformiv>(SDL_GL_GetProcAddress("glGetUniformiv"));
+    Finish finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+
+    // The width and height of a 2D texture's first level.
+    std::pair<int, int> textureSize(GLuint texture) const
+    {
+        GLint w = 0, h = 0;
+        GLDevice.glBindTexture(GL_TEXTURE_2D, texture);
+        texLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        texLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        return {w, h};
+    }
+};
+
 inline std::string rgbText(const PixelReader::Rgba& c)
 {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// A new context holds none of the objects an earlier test's context made, so the names the render targets and
+// the post-effect programs keep from such a test are stale: they are forgotten, never deleted.
+inline void forgetGlObjects()
+{
+    tmpFBO1 = tmpTexture1 = tmpDepthbuffer1 = tmpFBO2 = tmpTexture2 = tmpDepthbuffer2 = 0;
+    fboBuilt = RenderTargetSizes{};
+    FBO_INIT_FLAG = 0;
+    fboBound = TARGET_WINDOW;
+    program1 = vertexShaderid1 = fragmentShaderid1 = program2 = vertexShaderid2 = fragmentShaderid2 = 0;
+    OverlayGL = flameGL = 0;
+    glslProgramLinked[0] = glslProgramLinked[1] = 0;
+    for (auto& builds : glslVariants)
+        for (GlslVariant& v : builds)
+            v = GlslVariant{};
 }
 
 // A real 1280 x 720 window with its context through the game's own opening, windowed, without vertical
@@ -86,6 +133,7 @@ struct TestWindow {
         SCREEN_X = w;
         SCREEN_Y = h;
         FIT_TO_SCREEN = fit;
+        forgetGlObjects();
         opened = renderOpenWindow();
     }
     ~TestWindow() { closeWindow(); }

@@ -79,6 +79,7 @@ struct StartupTest : ::testing::Test {
                 ASSERT_TRUE(
                     writeLabelFile((c + "Labels/" + family + "labelData" + std::to_string(n) + ".bin").c_str(), {}));
         paperTextureGL = paperTextureDL = spFlameGL = spRingGL = 0;
+        forgetGlObjects();
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
             ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         }
@@ -130,7 +131,7 @@ TEST_F(StartupTest, ReachesTheLoadingPicturesOnGeneratedContent)
     ASSERT_EQ(GAME_STATE, GAME_STATE_MENU) << home.log();
     std::string log = home.log();
     EXPECT_EQ(log.find("Unable"), std::string::npos) << log;
-    EXPECT_EQ(log.find("INIT "), std::string::npos) << "no GL error while making the loading texture:\n" << log;
+    EXPECT_EQ(log.find("INIT gl"), std::string::npos) << "no GL error while making the loading texture:\n" << log;
 
     // The shared images keep the files' sizes; their texels went with the upload.
     EXPECT_EQ(paperTextureWidth, 64);
@@ -189,6 +190,49 @@ TEST_F(StartupTest, ReachesTheLoadingPicturesOnGeneratedContent)
     EXPECT_EQ(GAME_STATE, GAME_STATE_MENU);
 }
 
+// The clean-up nothing calls yet deletes every texture, list, program and render target the start-up made.
+TEST_F(StartupTest, CleanupDeletesWhatTheStartUpMade)
+{
+    useSteppingClock();
+    renderInit();
+    ASSERT_EQ(GAME_STATE, GAME_STATE_MENU) << home.log();
+    GlQueries gl;
+    using IsList = GLboolean(APIENTRY*)(GLuint);
+    IsList isList = reinterpret_cast<IsList>(SDL_GL_GetProcAddress("glIsList"));
+    struct Object {
+        const char* name;
+        unsigned int* id;
+        GlQueries::IsObject exists;
+    };
+    const Object objects[] = {
+        {"paper texture", &paperTextureGL, gl.isTexture},
+        {"paper list", &paperTextureDL, isList},
+        {"flame sprite", &spFlameGL, gl.isTexture},
+        {"ring sprite", &spRingGL, gl.isTexture},
+        {"film", &OverlayGL, gl.isTexture},
+        {"flame sheet", &flameGL, gl.isTexture},
+        {"PROGRAM1", &program1, gl.isProgram},
+        {"PROGRAM2", &program2, gl.isProgram},
+        {"scene target", &tmpFBO1, gl.isFramebuffer},
+        {"scene texture", &tmpTexture1, gl.isTexture},
+        {"scene depth", &tmpDepthbuffer1, gl.isRenderbuffer},
+        {"capture target", &tmpFBO2, gl.isFramebuffer},
+        {"capture texture", &tmpTexture2, gl.isTexture},
+        {"capture depth", &tmpDepthbuffer2, gl.isRenderbuffer},
+    };
+    std::vector<unsigned int> made;
+    for (const Object& o : objects) {
+        EXPECT_TRUE(o.exists(*o.id)) << o.name;
+        made.push_back(*o.id);
+    }
+    renderCleanup();
+    for (size_t i = 0; i < made.size(); i++) {
+        EXPECT_FALSE(objects[i].exists(made[i])) << objects[i].name;
+        EXPECT_EQ(*objects[i].id, 0u) << objects[i].name;
+    }
+    EXPECT_EQ(GLDevice.glGetError(), (GLenum)GL_NO_ERROR);
+}
+
 TEST_F(StartupTest, AFailedSharedImageStopsTheStartUp)
 {
     const struct {
@@ -198,8 +242,8 @@ TEST_F(StartupTest, AFailedSharedImageStopsTheStartUp)
     } cases[] = {
         {"0/loading_background.png",
          "Unable to IMG_Load(Content/loading_background.png): 78: failed to open file for reading\n", &paperTextureGL},
-        {"paper-texture.jpg",
-         "Unable to IMG_Load(Content/paper-texture.jpg): 1000: the file cannot be read or decoded\n", &spFlameGL},
+        {"paper-texture.jpg", "Unable to IMG_Load(Content/paper-texture.jpg): 1004: the file cannot be opened\n",
+         &spFlameGL},
         {"sp_flame.png", "Unable to IMG_Load(Content/sp_flame.png): 78: failed to open file for reading\n", &spRingGL},
         {"sp_checkpointring.png",
          "Unable to IMG_Load(Content/sp_checkpointring.png): 78: failed to open file for reading\n", nullptr},

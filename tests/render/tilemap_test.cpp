@@ -2,6 +2,7 @@
 // atlas lists, the two passes and their clip at the map's edges, and the tiles' pixels in a real window.
 #include "content/writers.h"
 #include "frontend/screens.h"
+#include "render/guest.h"
 #include "render/renderer.h"
 #include "render/tilemap.h"
 #include "rendertest.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,7 @@ struct TileMapTest : ::testing::Test {
     {
         TUTORIAL_FLAG = 0;
         EASY_FLAG = 0;
+        TILE_PASS_LISTS = 0;
         cleanupMap();
     }
     std::string writeRaw(const std::string& name, const std::string& bytes)
@@ -127,6 +130,12 @@ TEST_F(TileMapTest, MapFilesGoodAndBad)
         {"height 0", MapBytes().i32(60).i32(0).bytes, 0, 0, {"map size 60 x 0"}},
         {"too many tiles", MapBytes().i32(100000).i32(200).run(1, 0).bytes, 0, 0, {"map size 100000 x 200"}},
         {"huge both ways", MapBytes().i32(0x40000000).i32(0x40000000).bytes, 0, 0, {"map size 1073741824"}},
+        {"bytes after the map", good.bytes + "\x01\x02\x03", 0, 0, {"3 bytes follow the graphical layer"}},
+        {"kind 5",
+         MapBytes().i32(2).i32(2).run(3, TILE_INVISIBLE).run(1, 5).run(4, 1).bytes,
+         0,
+         0,
+         {"logical tile kind 5 at tile 1,1, expected 0 to 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,6 +334,7 @@ TEST_F(TileMapTest, PassesDrawTheViewClippedToTheMap)
     glRecorderInstall();
     tileImageDL = 1000;
     tileOutlineDL = 2000;
+    TILE_PASS_LISTS = 1; // the recorder sees each cell as its list's call
     // 60 x 35, picture 1 + (c + r) % 5 everywhere: every visited cell calls a list.
     std::vector<std::string> art(35, std::string(60, '.'));
     ASSERT_TRUE(loadTileArt(art));
@@ -341,12 +351,16 @@ TEST_F(TileMapTest, PassesDrawTheViewClippedToTheMap)
     };
     const Case cases[] = {
         {"origin", 0, 0, 54, 31, 0, -1, 0, 0},
-        {"31 left and above", -31, -31, 54, 31, 23, 22, 0, 0},
+        {"31 left and above", -31, -31, 53, 30, 23, 22, 0, 0},
         // From 32 units out the view keeps its grid and shows what lies on the map.
         {"32 left", -32, 0, 53, 31, 24, -1, 0, 0},
         {"100 left", -100, 0, 51, 31, 75, -1, 0, 0},
         {"right clamp", 1000, 200, 29, 29, -6, -7, 31, 6},
         {"fraction", 45, 70, 54, 31, -9, -5, 1, 2},
+        // The first column 22 units off the view: a 55th column covers the view's last 2 units.
+        {"the view's last units", 30, 0, 55, 31, -22, -1, 0, 0},
+        // The camera's row lies wholly above the view: it is not drawn.
+        {"a row above the view", 0, 31, 54, 30, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,14 +375,14 @@ TEST_F(TileMapTest, PassesDrawTheViewClippedToTheMap)
         EXPECT_EQ(glTrace[0], glCallText("glBindTexture", GL_TEXTURE_2D, mapImageGL));
     }
 
-    // The outline pass: 32 rows, bottom row first, each shifted 3 units up and left.
+    // The outline pass: the rows that reach into the view, bottom row first, each shifted 3 units up and left.
     glTrace.clear();
     renderOutlineMap(0, 0);
     std::vector<std::string> rows = rowOrigins();
-    ASSERT_EQ(rows.size(), 32u);
-    EXPECT_EQ(rows[0], translate(-3, 24 * 31 - 4));
-    EXPECT_EQ(rows[31], translate(-3, -4));
-    EXPECT_EQ(calledLists().size(), 54u * 32u);
+    ASSERT_EQ(rows.size(), 31u);
+    EXPECT_EQ(rows[0], translate(-3, 24 * 30 - 4));
+    EXPECT_EQ(rows[30], translate(-3, -4));
+    EXPECT_EQ(calledLists().size(), 54u * 31u);
 
     // A map no wider than the view is drawn whole; pictures outside 1..500 draw nothing.
     ASSERT_TRUE(loadTileArt({"#..#", "...."}));
@@ -380,6 +394,123 @@ TEST_F(TileMapTest, PassesDrawTheViewClippedToTheMap)
     glTrace.clear();
     renderTileMap(0, 64);
     EXPECT_TRUE(calledLists().empty());
+
+    // Batched, the same two pictures are one draw of two quads and no list is called.
+    TILE_PASS_LISTS = 0;
+    glTrace.clear();
+    renderTileMap(0, 0);
+    EXPECT_TRUE(calledLists().empty());
+    EXPECT_EQ(std::count(glTrace.begin(), glTrace.end(), glCallText("glDrawArrays", GL_QUADS, 0, 8)), 1);
+}
+
+namespace {
+
+// A tileset whose every cell has its own pattern, opaque but for every seventh, and outlines half transparent, so
+// a quad drawn in the wrong place, with the wrong texels or in the wrong order, or an outline left out that a
+// picture does not cover whole, changes pixels.
+void writePatternAtlas(const std::string& folder)
+{
+    std::vector<uint8_t> image(220 * 275 * 4), outline(220 * 275 * 4);
+    for (int y = 0; y < 275; y++)
+        for (int x = 0; x < 220; x++) {
+            int cell = (y / 11) * 20 + x / 11;
+            uint8_t* p = &image[(size_t)(y * 220 + x) * 4];
+            uint8_t* o = &outline[(size_t)(y * 220 + x) * 4];
+            p[0] = (uint8_t)(cell * 37 + x * 11);
+            p[1] = (uint8_t)(cell * 91 + y * 23);
+            p[2] = (uint8_t)(cell * 13 + x * y);
+            p[3] = cell % 7 == 3 ? (uint8_t)(64 + x % 11 * 16) : 255; // some pictures let the outlines show
+            o[0] = (uint8_t)(cell * 53 + y * 7);
+            o[1] = (uint8_t)(x * 29);
+            o[2] = (uint8_t)(cell * 5 + x + y);
+            o[3] = (uint8_t)(96 + (x + y) % 64);
+        }
+    makeFolders(folder + "Content/LevelSpecific/");
+    ASSERT_TRUE(writePng(folder + "Content/LevelSpecific/tileset-image0.png", 220, 275, image));
+    ASSERT_TRUE(writePng(folder + "Content/LevelSpecific/tileset-outline0.png", 220, 275, outline));
+}
+
+} // namespace
+
+TEST_F(TileMapTest, BatchedPassesGiveTheListsPixelsAndCoverTheView)
+{
+    TestWindow window;
+    ASSERT_TRUE(window.opened) << SDL_GetError();
+    renderSetFixedState();
+    writePatternAtlas(home.folder);
+    ASSERT_EQ(initMap(), 0u);
+    // 90 x 50 tiles, every one a picture, 1 .. 500 in turn.
+    ASSERT_TRUE(loadTileArt(std::vector<std::string>(50, std::string(90, '.'))));
+    for (int i = 0; i < 90 * 50; i++)
+        mapGraphical[i] = 1 + (i * 7) % 500;
+
+    PixelReader px;
+    auto frame = [&](float camX, float camY, bool lists, bool outlines) {
+        TILE_PASS_LISTS = lists;
+        GLDevice.glClearColor(1, 0, 1, 1); // magenta: what no tile covered
+        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+        if (outlines)
+            renderOutlineMap(camX, camY);
+        renderTileMap(camX, camY);
+        std::vector<uint8_t> pixels(1280 * 720 * 4);
+        px.readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const struct {
+        float x, y;
+        bool inside; // the view lies on the map
+    } cameras[] = {
+        {0, 0, true},      {30, 0, true},     {31, 31, true},     {22, 17, true},    {45, 70, true},
+        {1000, 500, true}, {1173, 638, true}, {1174, 641, false}, {-40, -20, false}, {1200, 700, false},
+    };
+    for (const auto& c : cameras) {
+        SCOPED_TRACE("camera " + std::to_string((int)c.x) + ", " + std::to_string((int)c.y));
+        std::vector<uint8_t> listed = frame(c.x, c.y, true, true);
+        std::vector<uint8_t> batched = frame(c.x, c.y, false, true);
+        for (size_t i = 0; i < listed.size(); i += 4)
+            if (memcmp(&listed[i], &batched[i], 4) != 0) {
+                ADD_FAILURE() << "the batched passes differ first at window pixel (" << (i / 4) % 1280 << ", "
+                              << (i / 4) / 1280 << ")";
+                break;
+            }
+        if (!c.inside)
+            continue;
+        // The tile pictures alone cover every pixel of a view that lies on the map.
+        std::vector<uint8_t> tiles = frame(c.x, c.y, false, false);
+        for (size_t i = 0; i < tiles.size(); i += 4)
+            if (tiles[i] == 255 && tiles[i + 1] == 0 && tiles[i + 2] == 255) {
+                ADD_FAILURE() << "window pixel (" << (i / 4) % 1280 << ", " << 719 - (i / 4) / 1280
+                              << ") from the top is bare";
+                break;
+            }
+    }
+    TILE_PASS_LISTS = 0;
+    cleanupMap(); // while the context lasts
+}
+
+TEST_F(TileMapTest, TheOutlinePassFollowsTheTilesPutIntoTheTexture)
+{
+    makeFolders(home.folder + "Content/LevelSpecific/");
+    std::vector<uint8_t> opaque = solidPicture(220, 275, 9, 9, 9, 255), clear = solidPicture(220, 275, 9, 9, 9, 100);
+    ASSERT_TRUE(writePng(home.folder + "Content/LevelSpecific/tileset-image0.png", 220, 275, opaque));
+    ASSERT_TRUE(writePng(home.folder + "Content/LevelSpecific/tileset-outline0.png", 220, 275, opaque));
+    ASSERT_TRUE(writePng(home.folder + "Content/LevelSpecific/see-through.png", 220, 275, clear));
+    glRecorderInstall();
+    ASSERT_EQ(initMap(), 0u);
+    // 10 x 10 opaque tiles: only the 36 outlines of the border cells show past the tiles.
+    ASSERT_TRUE(loadTileArt(std::vector<std::string>(10, std::string(10, '#'))));
+    auto outlineQuads = [] {
+        glTrace.clear();
+        renderOutlineMap(0, 0);
+        for (const std::string& call : glTrace)
+            if (call.rfind("glDrawArrays(", 0) == 0)
+                return std::stoi(call.substr(call.rfind(',') + 1)) / 4;
+        return 0;
+    };
+    EXPECT_EQ(outlineQuads(), 36);
+    // A bonus level's tiles that let the outlines show: every outline is drawn again.
+    guestSetImage(mapImageGL, "", "Content/LevelSpecific/see-through.png");
+    EXPECT_EQ(outlineQuads(), 100);
 }
 
 TEST_F(TileMapTest, TilesLandOnTheirPixelsInAWindow)

@@ -4,6 +4,7 @@
 #include "rendertest.h"
 #include "shell/gamestate.h"
 #include "shell/log.h"
+#include "support/glrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -166,4 +167,34 @@ TEST(Viewport, SwapPacesTheLoopOnlyWhenReallySetOnA60HzDisplay)
     for (const auto& c : cases)
         EXPECT_EQ(swapPacesFor(c.result, c.vsync, c.hz), c.paces)
             << "set result " << c.result << ", VSYNCH_FLAG " << c.vsync << ", " << c.hz << " Hz";
+}
+
+TEST(Viewport, HelpersSetKeepAndRestoreTheViewportAndTheEffectScales)
+{
+    configResetDefaults();
+    glRecorderInstall();
+    applyViewport(160, 40, 960, 540);
+    EXPECT_EQ(glTraceMismatch(glTrace, {"glViewport(160,40,960,540)"}), "");
+    EXPECT_EQ(vpX, 160);
+    EXPECT_EQ(vpY, 40);
+    EXPECT_EQ(vpW, 960);
+    EXPECT_EQ(vpH, 540);
+
+    // The scene target's viewport with the scales made 1, then both back.
+    EF_scaleX = 0.75f;
+    EF_scaleY = 0.9f;
+    FORCE_SUPERSAMPLE = 2;
+    glTrace.clear();
+    pushViewport();
+    EXPECT_EQ(glTraceMismatch(glTrace, {"glViewport(0,0,2560,1440)"}), "");
+    EXPECT_EQ(EF_scaleX, 1.0f);
+    EXPECT_EQ(EF_scaleY, 1.0f);
+    EXPECT_EQ(vpW, 960) << "the window's viewport is kept";
+    glTrace.clear();
+    popViewport();
+    EXPECT_EQ(glTraceMismatch(glTrace, {"glViewport(160,40,960,540)"}), "");
+    EXPECT_EQ(EF_scaleX, 0.75f);
+    EXPECT_EQ(EF_scaleY, 0.9f);
+    FORCE_SUPERSAMPLE = 0;
+    EF_scaleX = EF_scaleY = 1.0f;
 }

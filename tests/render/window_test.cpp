@@ -80,6 +80,23 @@ TEST_F(WindowTest, OpensWithAContextAndItsTable)
     EXPECT_EQ(GAME_STATE, GAME_STATE_MENU);
 }
 
+TEST_F(WindowTest, ASizeNoWindowCanHaveFallsBackTo1280By720)
+{
+    TestWindow window(100000, 720);
+    ASSERT_TRUE(window.opened) << home.log();
+    EXPECT_EQ(SCREEN_X, 1280);
+    EXPECT_EQ(SCREEN_Y, 720);
+    EXPECT_EQ(errorRaised, 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(::window, &w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    EXPECT_NE(home.log().find("Unable to open the window as configured, so it opens in a window of 1280 x 720: "
+                              "100000 x 720: "),
+              std::string::npos)
+        << home.log();
+}
+
 TEST_F(WindowTest, FixedStateReadsBackAsPixels)
 {
     TestWindow w;
@@ -196,4 +213,60 @@ TEST_F(WindowTest, NewSizeRefitsTheViewport)
     EXPECT_FLOAT_EQ(OverlayOffset1y, 0.125f);
     EXPECT_FLOAT_EQ(EF_scaleY, 0.75f);
     EXPECT_EQ(swapPacesLoop, 0) << "vertical sync is off";
+}
+
+// After a change of fitting the size in force is kept when the new list holds it, else the list's entry 2 is
+// applied; either way the old entry and size are kept for the options screen's undo and its timer starts.
+TEST_F(WindowTest, FindGoodResKeepsAListedSizeOrFallsBackAndWaitsForConfirmation)
+{
+    TestWindow w;
+    ASSERT_TRUE(w.opened) << home.log();
+    SDL_DisplayMode modes[3] = {};
+    const int sizes[3][2] = {{1920, 1080}, {1600, 900}, {1024, 768}};
+    for (int i = 0; i < 3; i++) {
+        modes[i].format = SDL_PIXELFORMAT_RGB888;
+        modes[i].w = sizes[i][0];
+        modes[i].h = sizes[i][1];
+        modes[i].refresh_rate = 60;
+    }
+    renderBuildModeLists(modes, 3);
+
+    // A 16:9 fitting: list 2 holds 1280 x 720 after 427 x 240, 853 x 480 and 1024 x 576.
+    FIT_TO_SCREEN = 1;
+    ASSERT_EQ(optionsModeList(), 2);
+    opResIndex = 7;
+    RES_TIMER = 0;
+    findGoodRes();
+    EXPECT_EQ(opResIndex, 3);
+    EXPECT_EQ(opOldResIndex, 7);
+    EXPECT_EQ(SCREEN_X, 1280);
+    EXPECT_EQ(SCREEN_Y, 720);
+    EXPECT_EQ(RES_OLD_X, 1280);
+    EXPECT_EQ(RES_OLD_Y, 720);
+    EXPECT_EQ(RES_TIMER, 600);
+
+    // Stretched, in a size list 3 lacks: its entry 2, 1024 x 768, is applied to the window.
+    FIT_TO_SCREEN = 2;
+    SCREEN_X = 1000;
+    SCREEN_Y = 700;
+    findGoodRes();
+    EXPECT_EQ(opResIndex, 2);
+    EXPECT_EQ(opOldResIndex, 3);
+    EXPECT_EQ(SCREEN_X, 1024);
+    EXPECT_EQ(SCREEN_Y, 768);
+    EXPECT_EQ(RES_OLD_X, 1000);
+    EXPECT_EQ(RES_OLD_Y, 700);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    EXPECT_EQ(dw, 1024);
+    EXPECT_EQ(dh, 768);
+
+    // A full-screen list the display left empty keeps the size in force instead of reading past it.
+    modeK[0] = 0;
+    FIT_TO_SCREEN = 5; // above 2: list 0
+    ASSERT_EQ(optionsModeList(), 0);
+    findGoodRes();
+    EXPECT_EQ(SCREEN_X, 1024);
+    EXPECT_EQ(SCREEN_Y, 768);
+    EXPECT_EQ(opResIndex, 2) << "the window's fallback entry";
 }

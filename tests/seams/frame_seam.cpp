@@ -38,7 +38,11 @@ float EF_flame_timer = 0.0f;
 float EF_ring_timer = 1.0f;
 float EF_ring_actual_pos[2];
 float EF_overlay_index = 0.0f;
-int32_t glslProgramsLinked = 0;
+static bool shaderReady = false;
+bool glslShaderPathReady() { return shaderReady; }
+int32_t fboBound = 0;
+int32_t HurtPulse = 0;
+int32_t drawFrameCount = 0;
 int32_t vpX, vpY, vpW, vpH;
 float OverlayOffset1x, OverlayOffset1y, OverlayOffset2x, OverlayOffset2y;
 float EF_scaleX = 1.0f, EF_scaleY = 1.0f;
@@ -65,8 +69,15 @@ void renderLabels(int x, int y) { note("renderLabels", (float)x, (float)y); }
 void renderCheckpointBlock(int x, int y) { note("renderCheckpointBlock", (float)x, (float)y); }
 void renderHud(int x, int y) { note("renderHud", (float)x, (float)y); }
 void fboBindTMP1() { glTrace.push_back("fboBindTMP1()"); }
-void fboUnbind() { glTrace.push_back("fboUnbind()"); }
+void fboBind(int32_t target) { glTrace.push_back(glCallText("fboBind", target)); }
+void glslKeepScreen() { glTrace.push_back("glslKeepScreen()"); }
 void glslUseProgram(int32_t on) { glTrace.push_back(glCallText("glslUseProgram", on)); }
+// The clocks of a drawn frame, with the scales they map the effect positions by.
+void glslShaderCalc(const int32_t* hurtPulse, int32_t n)
+{
+    glTrace.push_back(glCallText("glslShaderCalc", *hurtPulse, n));
+    note("calc scales", EF_scaleX, EF_scaleY);
+}
 
 namespace {
 
@@ -83,7 +94,10 @@ struct FrameSeam : ::testing::Test {
         DRAW_PAPER_TEXTURE = 1;
         FULLSCREEN = 0;
         SHOW_FPS = 0;
-        glslProgramsLinked = 0;
+        shaderReady = false;
+        fboBound = 0;
+        HurtPulse = 7;
+        drawFrameCount = 300;
         supersample = 1;
         girl = AiAgent{};
         girl.x = 2000.0f;
@@ -136,6 +150,9 @@ TEST_F(FrameSeam, PlainPathDrawsTheLayersInOrderWithWorldAndScreenOffsets)
     // World offsets trunc(camera), screen offsets trunc(camera x 0.75); the paper at a tenth of the camera.
     const std::vector<std::string> expected = {
         "glClear(16384)",
+        // The clocks of a drawn frame, before the layers, with the window's scales.
+        "glslShaderCalc(7,300)",
+        "calc scales(0.75,1)",
         "renderParallax(1000,2000)",
         "renderMakeList(1000,2000)",
         "renderObjectsPre(750,1500)",
@@ -196,7 +213,7 @@ TEST_F(FrameSeam, ConditionsOfThePathsAndTheStandIns)
     for (const Case& c : cases) {
         SetUp();
         SHADER_FLAG = c.shaderFlag;
-        glslProgramsLinked = c.linked;
+        shaderReady = c.linked;
         GAME_STATE = c.gameState;
         CURRENT_SCREEN = c.screen;
         DRAW_PAPER_TEXTURE = c.paper;
@@ -218,36 +235,45 @@ TEST_F(FrameSeam, ConditionsOfThePathsAndTheStandIns)
 TEST_F(FrameSeam, ShaderPathDrawsTheSceneTargetThenTheScreenQuadThenTheHud)
 {
     SHADER_FLAG = 2;
-    glslProgramsLinked = 1;
+    shaderReady = true;
     supersample = 2;
     render();
-    std::vector<std::string> start(glTrace.begin(), glTrace.begin() + 5);
+    // The targets are kept current before the scene target is bound; the clocks of the frame run once it is,
+    // with the effect positions spanning the whole scene texture.
+    std::vector<std::string> start(glTrace.begin(), glTrace.begin() + 9);
     EXPECT_EQ(glTraceMismatch(start,
-                              {"glClear(16384)", "fboBindTMP1()", "glViewport(0,0,2560,1440)", "glClear(16384)",
-                               "renderParallax(1000,2000)"}),
+                              {"glClear(16384)", "glslKeepScreen()", "fboBindTMP1()", "glViewport(0,0,2560,1440)",
+                               "glClear(16384)", "glslShaderCalc(7,300)", "calc scales(1,1)",
+                               "renderParallax(1000,2000)", "renderMakeList(1000,2000)"}),
               "");
-    EXPECT_TRUE(has("scales(1,1)")) << "the effect positions span the whole scene texture";
+    EXPECT_TRUE(has("scales(1,1)")) << "the layers are drawn with the scene's scales";
+    // The whole scene target fills the viewport, as the plain path draws the scene into it.
     const std::vector<std::string> end = {
-        "glBlendFunc(770,771)",
-        "fboUnbind()",
-        "glViewport(160,0,960,540)",
-        "glslUseProgram(1)",
-        "glBegin(9)",
-        "glTexCoord2f(0.125,1)",
-        "glVertex2f(0,0)",
-        "glTexCoord2f(0.875,1)",
-        "glVertex2f(1280,0)",
-        "glTexCoord2f(0.875,0)",
-        "glVertex2f(1280,720)",
-        "glTexCoord2f(0.125,0)",
-        "glVertex2f(0,720)",
-        "glEnd()",
-        "glslUseProgram(0)",
-        "renderHud(750,1500)",
+        "glBlendFunc(770,771)", "fboBind(0)",        "glViewport(160,0,960,540)", "glslUseProgram(1)",
+        "glBegin(9)",           "glTexCoord2f(0,1)", "glVertex2f(0,0)",           "glTexCoord2f(1,1)",
+        "glVertex2f(1280,0)",   "glTexCoord2f(1,0)", "glVertex2f(1280,720)",      "glTexCoord2f(0,0)",
+        "glVertex2f(0,720)",    "glEnd()",           "glslUseProgram(0)",         "renderHud(750,1500)",
     };
     EXPECT_EQ(glTraceMismatch(span("glBlendFunc(770,771)", "renderHud"), end), "");
     EXPECT_EQ(EF_scaleX, 0.75f) << "the window's scales are back after the frame";
     EXPECT_EQ(EF_scaleY, 1.0f);
+}
+
+TEST_F(FrameSeam, BothPathsEndInTheTargetTheCallerBound)
+{
+    for (bool shader : {false, true}) {
+        SetUp();
+        SHADER_FLAG = 2;
+        shaderReady = shader;
+        fboBound = 2; // a caller capturing the frame
+        render();
+        EXPECT_EQ(has("fboBind(2)"), shader) << "the shader path binds the capture target again";
+        EXPECT_FALSE(has("fboBind(0)")) << (shader ? "shader" : "plain") << " path";
+        // The plain path draws its clocks with the window's scales.
+        if (!shader) {
+            EXPECT_TRUE(has("calc scales(0.75,1)"));
+        }
+    }
 }
 
 TEST_F(FrameSeam, FlameSpriteFollowsTheGirlAndTheFrameCounter)

@@ -42,6 +42,8 @@ void input()
     record("input");
 }
 void renderCamera() { record("renderCamera"); }
+int32_t HurtPulse = 0;
+void glslShaderStep(int32_t*) { record("glslShaderStep"); }
 void aiDetermine() { record("aiDetermine"); }
 void aiExecute() { record("aiExecute"); }
 void doParticleAi() { record("doParticleAi"); }
@@ -101,8 +103,8 @@ std::string joined(const std::vector<std::string>& v)
     return s;
 }
 
-const char* const PLAY_STEP = "input renderCamera aiDetermine aiExecute doParticleAi doHud";
-const char* const TUT_STEP = "input renderCamera tutAiDetermine tutAiExecute doParticleAi doHud";
+const char* const PLAY_STEP = "input renderCamera glslShaderStep aiDetermine aiExecute doParticleAi doHud";
+const char* const TUT_STEP = "input renderCamera glslShaderStep tutAiDetermine tutAiExecute doParticleAi doHud";
 
 struct DispatchCase {
     const char* name;

@@ -45,6 +45,8 @@ void renderResetViewport() { calls.push_back("renderResetViewport"); }
 void renderApplySwapInterval() { calls.push_back("renderApplySwapInterval"); }
 void renderToggleFullScreen() { calls.push_back("renderToggleFullScreen"); }
 void renderCamera() {}
+int32_t HurtPulse = 0;
+void glslShaderStep(int32_t*) {}
 void doParticleAi() {}
 void doHud() {}
 void updateScreens() {}

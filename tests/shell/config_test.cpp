@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -207,6 +208,56 @@ TEST(Config, NameAndDeadZoneRoundTrip)
     saveConfig();
     initConfig();
     EXPECT_EQ(std::string(STM_NAME), std::string(255, '\xff')) << "a 255-byte name survives a save";
+}
+
+TEST(Config, HostileFiles)
+{
+    // A hang becomes a failure rather than the suite's time-out.
+    alarm(20);
+    // A dead zone whose value in twentieths lies beyond what an int holds is saved as the nearest int.
+    const struct {
+        const char* read;
+        const char* saved;
+    } deadZones[] = {{"2147483647", "2147483647"}, {"-2147483648", "-2147483648"}, {"1000000000", "1000000000"}};
+    for (const auto& d : deadZones) {
+        readConfigText(std::string("JOYSTICK_DEADZONE = ") + d.read + "\n");
+        saveConfig();
+        EXPECT_NE(readFile(configFile()).find(std::string("JOYSTICK_DEADZONE = ") + d.saved + "\n"), std::string::npos)
+            << "dead zone " << d.read << ": " << readFile(configFile());
+    }
+
+    // Only a regular file is read: a FIFO, a device without end or a folder leaves the defaults and stays.
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    } notFiles[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }},
+        {"/dev/zero", [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
+        {"a folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0777), 0); }},
+    };
+    for (const auto& n : notFiles) {
+        freshHome();
+        system(("mkdir -p '" + userDir() + "'").c_str());
+        n.make(configFile());
+        initConfig();
+        EXPECT_EQ(SCREEN_X, 1280) << n.what;
+        EXPECT_EQ(FULLSCREEN, 4097) << n.what;
+        struct stat st;
+        ASSERT_EQ(lstat(configFile().c_str(), &st), 0) << n.what;
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << n.what << " is left as it is";
+        EXPECT_NE(readFile(userDir() + "errorLog.txt").find("config.txt is not a regular file"), std::string::npos)
+            << n.what;
+    }
+
+    // At most 64 KiB is read: a setting beyond it is not.
+    std::string big = "SCREEN_Y = 600\n";
+    while (big.size() < 70 * 1024)
+        big += "UNKNOWN_KEY = 1\n";
+    readConfigText(big + "SCREEN_X = 800\n");
+    EXPECT_EQ(SCREEN_Y, 600);
+    EXPECT_EQ(SCREEN_X, 1280);
+    EXPECT_NE(readFile(userDir() + "errorLog.txt").find("larger than 64 KiB"), std::string::npos);
+    alarm(0);
 }
 
 TEST(Config, Folders)

@@ -68,18 +68,21 @@ struct CrashResult {
     std::string trace;
 };
 
-// Crashes a child process with the handler installed, by a real fault or by a sent signal.
-CrashResult crashChild(bool realFault)
+// Crashes a child process with the handler installed, by a real fault or by a sent signal; fullDisk makes crash.log
+// a way into /dev/full, where every write fails as on a full disk.
+CrashResult crashChild(bool realFault, bool fullDisk = false)
 {
     std::string home = freshHome();
+    if (fullDisk) {
+        system(("mkdir -p '" + userDir() + "'").c_str());
+        symlink("/dev/full", (userDir() + "crash.log").c_str());
+    }
     std::string errPath = home + "/stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
         int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         dup2(fd, STDERR_FILENO);
-        // No display: the message box fails at once instead of waiting for a click.
-        unsetenv("DISPLAY");
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // No program is named for the message box (the game's main names itself), so none is started.
         crashInstall();
         if (realFault) {
             // A page that may not be touched: a real fault, which no sanitizer intercepts first.
@@ -95,7 +98,8 @@ CrashResult crashChild(bool realFault)
     CrashResult r;
     r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     r.stderrText = readFile(errPath);
-    r.trace = readFile(userDir() + "crash.log");
+    if (!fullDisk) // /dev/full reads as endless zeros
+        r.trace = readFile(userDir() + "crash.log");
     return r;
 }
 
@@ -114,4 +118,9 @@ TEST(CrashTrace, ACrashLeavesTheTraceAndTheMessage)
         EXPECT_GT(lines, 0u) << "crash.log holds the trace";
         EXPECT_LE(lines, 40u) << "at most 40 frames";
     }
+    // On a full disk the trace is not saved, and the text says so.
+    CrashResult full = crashChild(true, true);
+    EXPECT_EQ(full.signal, SIGSEGV);
+    EXPECT_EQ(full.stderrText,
+              "A fatal error has occurred.\nThe trace could not be saved to crash.log in the save folder.");
 }

@@ -96,7 +96,8 @@ std::vector<float> pacedPull(unsigned frames)
 {
     std::vector<float> all;
     for (unsigned done = 0; done < frames; done += 1024) {
-        waitForStreamsAhead(1024);
+        // The mixer plays a frame only once the frame after it is there too (it interpolates between them).
+        waitForStreamsAhead(1024 + 1);
         std::vector<float> b = capturePull(std::min(1024u, frames - done));
         all.insert(all.end(), b.begin(), b.end());
     }

@@ -4,15 +4,14 @@
 #include "content/writers.h"
 #include "render/guestsets.h"
 #include "support/filebytes.h"
+#include "support/videodecode.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <lodepng.h>
-#include <ogg/ogg.h>
 #include <stb_image.h>
 #include <theora/theoradec.h>
-#include <vorbis/codec.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -662,154 +661,6 @@ TEST(ContentTree, InGameTextHasItsExactCounts)
     EXPECT_EQ(lines.size(), 1268u);
 }
 
-namespace {
-
-// Decodes a video: the Theora stream's picture format and, per frame, the number its bars show.
-struct Video {
-    bool theora = false, vorbis = false;
-    int w = 0, h = 0, fmt = -1, colourSpace = -1;
-    double fps = 0;
-    std::vector<int> numbers; // one per frame, duplicate frames repeat the last picture
-};
-
-int barsNumber(const th_ycbcr_buffer& planes)
-{
-    int n = 0;
-    for (int b = 0; b < 16; b++) {
-        const unsigned char* row = planes[0].data + planes[0].stride * 24;
-        if (row[b * 80 + 40] > 128)
-            n |= 1 << b;
-    }
-    return n;
-}
-
-std::string decodeVideo(const std::string& path, Video& v, int maxFrames)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return "cannot open";
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    ogg_stream_state video{}, audio{};
-    bool haveVideoStream = false, haveAudioStream = false, bosDone = false, firstBlock = true;
-    th_info ti;
-    th_comment tc;
-    th_setup_info* setup = nullptr;
-    th_info_init(&ti);
-    th_comment_init(&tc);
-    vorbis_info vi;
-    vorbis_comment vc;
-    vorbis_info_init(&vi);
-    vorbis_comment_init(&vc);
-    int theoraHeaders = 0, vorbisHeaders = 0;
-    th_dec_ctx* dec = nullptr;
-    std::string error;
-    ogg_page page;
-    ogg_packet packet;
-    bool done = false;
-    while (!done && error.empty()) {
-        char* buf = ogg_sync_buffer(&sync, 4096);
-        size_t got = std::fread(buf, 1, 4096, f);
-        ogg_sync_wrote(&sync, long(got));
-        if (firstBlock && ogg_sync_check(&sync) == 0) {
-            // The reader's first block must hold a whole page.
-            ogg_sync_state probe;
-            ogg_sync_init(&probe);
-            char* pb = ogg_sync_buffer(&probe, 4096);
-            std::memcpy(pb, buf, got);
-            ogg_sync_wrote(&probe, long(got));
-            ogg_page p;
-            if (ogg_sync_pageout(&probe, &p) != 1)
-                error = "no whole page in the first 4096 bytes";
-            ogg_sync_clear(&probe);
-        }
-        firstBlock = false;
-        if (got == 0)
-            done = true;
-        while (error.empty() && ogg_sync_pageout(&sync, &page) == 1) {
-            if (ogg_page_bos(&page)) {
-                if (bosDone) {
-                    error = "a beginning-of-stream page after other pages";
-                    break;
-                }
-                ogg_stream_state s;
-                ogg_stream_init(&s, ogg_page_serialno(&page));
-                ogg_stream_pagein(&s, &page);
-                ogg_stream_packetout(&s, &packet);
-                if (!haveVideoStream && th_decode_headerin(&ti, &tc, &setup, &packet) >= 0) {
-                    video = s;
-                    haveVideoStream = true;
-                    theoraHeaders = 1;
-                } else if (!haveAudioStream && vorbis_synthesis_headerin(&vi, &vc, &packet) >= 0) {
-                    audio = s;
-                    haveAudioStream = true;
-                    vorbisHeaders = 1;
-                } else
-                    ogg_stream_clear(&s);
-                continue;
-            }
-            bosDone = true;
-            if (haveVideoStream)
-                ogg_stream_pagein(&video, &page);
-            if (haveAudioStream)
-                ogg_stream_pagein(&audio, &page);
-            while (haveAudioStream && vorbisHeaders < 3 && ogg_stream_packetout(&audio, &packet) == 1)
-                if (vorbis_synthesis_headerin(&vi, &vc, &packet) == 0)
-                    vorbisHeaders++;
-            while (haveVideoStream && ogg_stream_packetout(&video, &packet) == 1) {
-                if (theoraHeaders < 3) {
-                    if (th_decode_headerin(&ti, &tc, &setup, &packet) > 0)
-                        theoraHeaders++;
-                    if (theoraHeaders == 3) {
-                        dec = th_decode_alloc(&ti, setup);
-                        if (!dec)
-                            error = "the decoder refuses the headers";
-                    }
-                    continue;
-                }
-                int r = th_decode_packetin(dec, &packet, nullptr);
-                if (r == 0) {
-                    th_ycbcr_buffer planes;
-                    th_decode_ycbcr_out(dec, planes);
-                    v.numbers.push_back(barsNumber(planes));
-                } else if (r == TH_DUPFRAME && !v.numbers.empty()) {
-                    v.numbers.push_back(v.numbers.back());
-                } else {
-                    error = "a picture does not decode";
-                    break;
-                }
-                if (int(v.numbers.size()) >= maxFrames) {
-                    done = true;
-                    break;
-                }
-            }
-        }
-    }
-    v.theora = haveVideoStream && theoraHeaders == 3;
-    v.vorbis = haveAudioStream && vorbisHeaders == 3;
-    v.w = int(ti.pic_width);
-    v.h = int(ti.pic_height);
-    v.fmt = ti.pixel_fmt;
-    v.colourSpace = ti.colorspace;
-    v.fps = ti.fps_denominator ? double(ti.fps_numerator) / ti.fps_denominator : 0;
-    if (dec)
-        th_decode_free(dec);
-    th_setup_free(setup);
-    th_info_clear(&ti);
-    th_comment_clear(&tc);
-    vorbis_info_clear(&vi);
-    vorbis_comment_clear(&vc);
-    if (haveVideoStream)
-        ogg_stream_clear(&video);
-    if (haveAudioStream)
-        ogg_stream_clear(&audio);
-    ogg_sync_clear(&sync);
-    std::fclose(f);
-    return error;
-}
-
-} // namespace
-
 TEST(ContentTree, VideosDecodeAt1280x720AndShowTheirFrameNumbers)
 {
     struct Expect {
@@ -824,8 +675,8 @@ TEST(ContentTree, VideosDecodeAt1280x720AndShowTheirFrameNumbers)
         {"tr_pageback.ogv", 33, 1, false},
     };
     for (const Expect& e : videos) {
-        Video v;
-        std::string error = decodeVideo(content(std::string("Videos/") + e.name), v, 100000);
+        DecodedVideo v;
+        std::string error = decodeVideo(content(std::string("Videos/") + e.name), v);
         ASSERT_EQ(error, "") << e.name;
         EXPECT_TRUE(v.theora) << e.name << ": no Theora stream";
         EXPECT_EQ(v.vorbis, e.tone) << e.name << ": Vorbis stream";
@@ -855,8 +706,8 @@ TEST(ContentWriters, VideoReadsBackFrameByFrame)
     spec.tone = true;
     spec.fpsNumerator = 25;
     ASSERT_TRUE(writeVideoFile(path.c_str(), spec));
-    Video v;
-    std::string error = decodeVideo(path, v, 1000);
+    DecodedVideo v;
+    std::string error = decodeVideo(path, v);
     std::filesystem::remove(path);
     ASSERT_EQ(error, "");
     EXPECT_TRUE(v.theora && v.vorbis);

@@ -527,9 +527,9 @@ TEST(ContentWriters, RefusesWhatItCannotWrite)
     EXPECT_FALSE(writeTextTableFile((dir + "/text.txt").c_str(), {{"a \"quoted\" word"}}));
     EXPECT_FALSE(writeTextTableFile((dir + "/text.txt").c_str(), {{"two\nlines"}}));
     VideoSpec video;
-    video.width = 1000; // not a multiple of 16
+    video.pixelFormat = 1; // reserved
     EXPECT_FALSE(writeVideoFile((dir + "/v.ogv").c_str(), video));
-    video.width = 1280;
+    video.pixelFormat = 0;
     video.frames = 0;
     EXPECT_FALSE(writeVideoFile((dir + "/v.ogv").c_str(), video));
 

@@ -309,7 +309,9 @@ struct KeyboardPlay : FirstLevel {
 
 TEST_F(KeyboardPlay, ThirtySecondsOfPlayReplayToTheSameWorldAtEveryStep)
 {
-    constexpr int STEPS = 30 * 60;
+    // One step more than thirty seconds, so the girl's ring of her last four horizontal inputs ends elsewhere
+    // than it starts; and the recorded play and its replay each follow other play.
+    constexpr int STEPS = 30 * 60 + 1;
     // Run right over the meadow, into its stretches, with held and tapped jumps and double jumps, stop, crouch,
     // turn back, look around, slide.
     hold(IN_KB_M_RT, 40, 700);
@@ -327,6 +329,12 @@ TEST_F(KeyboardPlay, ThirtySecondsOfPlayReplayToTheSameWorldAtEveryStep)
     for (int t = 1150; t < 1780; t += 47)
         hold(IN_KB_JUMP, t, t + 18);
     hold(IN_KB_ATTACK, 1300, 1310);
+
+    // Forty seconds of earlier play, the last steps running left, as a session before the recorded one.
+    hold(IN_KB_M_LF, 2300, 2399);
+    play(2399);
+    events.pop_back();
+    events.pop_back();
 
     float startX = 0.0f, minY = 1e9f, startY = 0.0f, furthest = 0.0f;
     int32_t lowestHealth = 100;
@@ -350,6 +358,11 @@ TEST_F(KeyboardPlay, ThirtySecondsOfPlayReplayToTheSameWorldAtEveryStep)
     ASSERT_GE(RecCompressedInd, 1);
     ASSERT_TRUE(decodeRecording());
     ASSERT_EQ(RawInputIndex, STEPS);
+    // More play between the recording and its replay, which records over the bytes: they are put back.
+    std::vector<uint8_t> recorded(RawInput, RawInput + STEPS);
+    play(1003);
+    std::copy(recorded.begin(), recorded.end(), RawInput);
+    RawInputIndex = STEPS;
     std::vector<uint64_t> replayed = replay(STEPS);
     int d = firstDifference(played, replayed);
     if (d >= 0) {

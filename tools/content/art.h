@@ -28,7 +28,9 @@ Picture labelAtlasPicture();
 Picture parallaxPicture(int level, bool simple);
 
 // The renderer's own pictures.
-Picture flameSheetPicture(bool redChannel);
+// The flame sprite of the plain path, and the sheet the flame post effect samples (red channel).
+Picture flameSheetPicture();
+Picture flameTonguesPicture();
 Picture checkpointRingPicture();
 Picture paperTexturePicture();
 Picture filmGrainPicture();

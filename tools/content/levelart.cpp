@@ -296,9 +296,10 @@ Picture parallaxPicture(int level, bool simple)
 
 // ---- renderer pictures ----
 
-Picture flameSheetPicture(bool redChannel)
+Picture flameSheetPicture()
 {
-    // 8 x 8 cells of 32 x 32, each a radial glow that grows cell by cell.
+    // The sprite the plain path draws around the girl: 8 x 8 cells of 32 x 32, each a radial glow that grows cell
+    // by cell.
     Picture p = makePicture(256, 256, COLOUR_CLEAR);
     for (int cell = 0; cell < 64; cell++) {
         int cx = (cell % 8) * 32, cy = (cell / 8) * 32;
@@ -306,12 +307,37 @@ Picture flameSheetPicture(bool redChannel)
         for (int y = 0; y < 32; y++)
             for (int x = 0; x < 32; x++) {
                 float d = std::hypot(x - 15.5f, y - 15.5f) / radius;
-                float v = std::clamp(1.0f - d, 0.0f, 1.0f);
-                uint8_t a = uint8_t(255 * v);
-                uint32_t c = redChannel ? (uint32_t(a) << 24 | 0xffu)
-                                        : (0xff000000u | uint32_t(a * 0.6f) << 16 | uint32_t(a * 0.2f) << 8 | a);
-                putTexel(p, cx + x, cy + y, c);
+                uint8_t a = uint8_t(255 * std::clamp(1.0f - d, 0.0f, 1.0f));
+                putTexel(p, cx + x, cy + y, 0xff000000u | uint32_t(a * 0.6f) << 16 | uint32_t(a * 0.2f) << 8 | a);
             }
+    }
+    return p;
+}
+
+Picture flameTonguesPicture()
+{
+    // The sheet the post effect bends the scene by, one cell per frame of a 60-frame loop. Across a cell runs
+    // the angle around the girl, up a cell the distance out from the flame's inner edge, so each cell shows a
+    // row of tongues rising from its bottom edge. The red channel is what bends and reddens the scene. The waves
+    // fit a whole number of times into a cell's width, so the tongues close up around the circle, and a whole
+    // number of times into the 60 frames, so the loop has no seam.
+    constexpr float TAU = 6.2831853f;
+    Picture p = makePicture(256, 256, COLOUR_BLACK);
+    for (int cell = 0; cell < 64; cell++) {
+        int cx = (cell % 8) * 32, cy = (cell / 8) * 32;
+        float t = TAU * float(cell % 60) / 60.0f;
+        for (int x = 0; x < 32; x++) {
+            float a = TAU * float(x) / 32.0f;
+            float height = 0.55f + 0.22f * std::sin(3 * a + 2 * t) + 0.14f * std::sin(5 * a - 3 * t + 1.3f) +
+                0.08f * std::sin(8 * a + 5 * t + 0.4f);
+            for (int y = 0; y < 32; y++) {
+                float up = float(31 - y) / 31.0f; // 0 at the cell's bottom edge, 1 at its top
+                float v = std::clamp(1.0f - up / std::max(height, 0.05f), 0.0f, 1.0f);
+                v = v * v * (3 - 2 * v);
+                uint32_t r = uint32_t(255 * v), g = uint32_t(190 * v * v), b = uint32_t(60 * v * v * v);
+                putTexel(p, cx + x, cy + y, r << 24 | g << 16 | b << 8 | 0xffu);
+            }
+        }
     }
     return p;
 }
@@ -340,12 +366,37 @@ Picture paperTexturePicture()
 
 Picture filmGrainPicture()
 {
-    Picture p = makePicture(256, 256, 0x808080ffu);
+    // Blended over the scene as an overlay: mid grey leaves a texel as it is, lighter brightens and darker
+    // darkens. Fine grain around mid grey, a few vertical scratches and dust specks, and corners a little darker.
+    constexpr int SIZE = 256;
+    Picture p = makePicture(SIZE, SIZE, 0x808080ffu);
     uint32_t seed = 12345;
-    for (int y = 0; y < 256; y++)
-        for (int x = 0; x < 256; x++) {
-            seed = seed * 1103515245u + 12345u;
-            uint32_t v = 112 + ((seed >> 16) & 31);
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    std::vector<float> grey(SIZE * SIZE);
+    for (int y = 0; y < SIZE; y++)
+        for (int x = 0; x < SIZE; x++) {
+            float dx = (x - 127.5f) / 127.5f, dy = (y - 127.5f) / 127.5f;
+            float vignette = 14.0f * std::clamp(dx * dx + dy * dy - 0.6f, 0.0f, 1.4f);
+            grey[y * SIZE + x] = 112.0f + float(next() & 31) - vignette;
+        }
+    for (int k = 0; k < 5; k++) {
+        int x = int(next() % SIZE);
+        float shade = k % 2 ? 38.0f : -34.0f;
+        for (int y = 0; y < SIZE; y++)
+            if (next() % 7 != 0) // broken now and then, as a scratch is
+                grey[y * SIZE + x] += shade;
+    }
+    for (int k = 0; k < 24; k++) {
+        int x = int(next() % SIZE), y = int(next() % SIZE), r = 1 + int(next() % 2);
+        float shade = k % 3 ? -45.0f : 40.0f;
+        for (int j = -r; j <= r; j++)
+            for (int i = -r; i <= r; i++)
+                if (i * i + j * j <= r * r)
+                    grey[((y + j + SIZE) % SIZE) * SIZE + (x + i + SIZE) % SIZE] += shade;
+    }
+    for (int y = 0; y < SIZE; y++)
+        for (int x = 0; x < SIZE; x++) {
+            uint32_t v = uint32_t(std::clamp(grey[y * SIZE + x], 0.0f, 255.0f));
             putTexel(p, x, y, v << 24 | v << 16 | v << 8 | 0xffu);
         }
     return p;

@@ -101,9 +101,9 @@ bool writeRendererPictures(Writer& w)
     return w.bothLanguages("loading_background.png", [](int l) { return loadingPicture(l, false); }) &&
         w.bothLanguages(
             "loading_background.jpg", [](int l) { return loadingPicture(l, true); }, true) &&
-        w.jpeg("paper-texture.jpg", paperTexturePicture()) && w.png("sp_flame.png", flameSheetPicture(false)) &&
+        w.jpeg("paper-texture.jpg", paperTexturePicture()) && w.png("sp_flame.png", flameSheetPicture()) &&
         w.png("sp_checkpointring.png", checkpointRingPicture()) && w.jpeg("fx_filter.jpg", filmGrainPicture()) &&
-        w.png("tm_flame.png", flameSheetPicture(true));
+        w.png("tm_flame.png", flameTonguesPicture());
 }
 
 // Sheets, tileset, HUD and rank letters: the normal set, then the bonus levels' replacements.

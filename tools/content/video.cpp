@@ -1,10 +1,11 @@
-// Videos: Ogg Theora pictures that show their own frame numbers, with an optional quiet Vorbis tone.
+// Videos: Ogg Theora pictures that show their own frame numbers, with an optional Vorbis tone.
 #include "content/writers.h"
 
 #include <ogg/ogg.h>
 #include <theora/theoraenc.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,37 +19,97 @@ constexpr uint8_t DIGIT_ROWS[10][5] = {
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 };
 
+// What lies in the coded frame around the picture.
+constexpr uint8_t BORDER_Y = 200, BORDER_C = 60;
+
+// The frame's three planes as the encoder takes them, and where the picture lies in them.
 struct Planes {
-    int w, h;
+    int w, h;   // picture
+    int px, py; // picture offset
+    int fw, fh; // frame
+    int cw, ch; // chroma plane
+    int sx, sy; // chroma decimation
     std::vector<uint8_t> y, cb, cr;
+    std::vector<uint8_t> backgroundY; // the Y plane without bars and digits
 };
 
-void drawPicture(Planes& p, int number, int seed)
+Planes makePlanes(const VideoSpec& spec)
 {
-    // Background: a colour of the video's own; luma and chroma in video range.
-    uint8_t baseY = uint8_t(60 + (seed * 37) % 100);
-    std::memset(p.y.data(), baseY, p.y.size());
-    std::memset(p.cb.data(), 90 + (seed * 53) % 76, p.cb.size());
-    std::memset(p.cr.data(), 90 + (seed * 71) % 76, p.cr.size());
-    for (int b = 0; b < VIDEO_BARS; b++) {
-        uint8_t v = (number >> b) & 1 ? VIDEO_BAR_LIGHT : VIDEO_BAR_DARK;
-        for (int row = 0; row < VIDEO_BAR_HEIGHT; row++)
-            std::memset(&p.y[size_t(row) * p.w + b * VIDEO_BAR_WIDTH], v, VIDEO_BAR_WIDTH);
+    Planes p;
+    p.w = spec.width, p.h = spec.height, p.px = spec.pictureX, p.py = spec.pictureY;
+    p.fw = (p.px + p.w + 15) & ~15;
+    p.fh = (p.py + p.h + 15) & ~15;
+    p.sx = spec.pixelFormat == TH_PF_444 ? 1 : 2;
+    p.sy = spec.pixelFormat == TH_PF_420 ? 2 : 1;
+    p.cw = p.fw / p.sx, p.ch = p.fh / p.sy;
+    p.backgroundY.assign(size_t(p.fw) * p.fh, BORDER_Y);
+    p.cb.assign(size_t(p.cw) * p.ch, BORDER_C);
+    p.cr.assign(size_t(p.cw) * p.ch, BORDER_C);
+    const bool flat = spec.flatY >= 0;
+    const int seed = spec.colourSeed;
+    const uint8_t baseY = flat ? uint8_t(spec.flatY) : uint8_t(60 + (seed * 37) % 100);
+    const int baseCb = 90 + (seed * 53) % 76, baseCr = 90 + (seed * 71) % 76;
+    const int barH = videoBarHeight(p.h);
+    for (int y = 0; y < p.h; y++)
+        std::memset(&p.backgroundY[size_t(p.py + y) * p.fw + p.px], baseY, size_t(p.w));
+    // Chroma: neutral under the bars, so they decode as plain grey levels; gradients below them.
+    for (int cy = 0; cy < p.ch; cy++)
+        for (int cx = 0; cx < p.cw; cx++) {
+            int x = cx * p.sx - p.px, y = cy * p.sy - p.py;
+            if (x < 0 || y < 0 || x >= p.w || y >= p.h)
+                continue;
+            size_t i = size_t(cy) * p.cw + cx;
+            if (flat) {
+                p.cb[i] = uint8_t(spec.flatCb);
+                p.cr[i] = uint8_t(spec.flatCr);
+            } else if (y < barH) {
+                p.cb[i] = p.cr[i] = 128;
+            } else {
+                p.cb[i] = uint8_t(baseCb - 20 + x * 40 / p.w);
+                p.cr[i] = uint8_t(baseCr - 20 + y * 40 / p.h);
+            }
+        }
+    p.y = p.backgroundY;
+    return p;
+}
+
+void drawPicture(Planes& p, int number, bool flat, bool busy)
+{
+    p.y = p.backgroundY;
+    if (flat)
+        return;
+    auto row = [&](int y) { return &p.y[size_t(p.py + y) * p.fw + p.px]; };
+    const int barW = videoBarWidth(p.w), barH = videoBarHeight(p.h);
+    if (busy) {
+        // Ripples of several sizes drifting across the picture, with a little noise on them.
+        uint32_t noise = 0x9E3779B9u * uint32_t(number + 1);
+        for (int y = barH; y < p.h; y++) {
+            uint8_t* r = row(y);
+            for (int x = 0; x < p.w; x++) {
+                noise = noise * 1664525u + 1013904223u;
+                double v = 40 * std::sin((x + 3 * number) * 0.21) * std::cos((y - 2 * number) * 0.17) +
+                    25 * std::sin((x + y + 5 * number) * 0.05);
+                r[x] = uint8_t(std::clamp(int(r[x]) + int(v) + int(noise >> 28) - 8, 16, 235));
+            }
+        }
     }
-    // Neutral chroma under the bars, so they decode as plain grey levels.
-    for (int row = 0; row < VIDEO_BAR_HEIGHT / 2; row++) {
-        std::memset(&p.cb[size_t(row) * (p.w / 2)], 128, p.w / 2);
-        std::memset(&p.cr[size_t(row) * (p.w / 2)], 128, p.w / 2);
+    for (int b = 0; b < VIDEO_BARS && (b + 1) * barW <= p.w; b++) {
+        uint8_t v = (number >> b) & 1 ? VIDEO_BAR_LIGHT : VIDEO_BAR_DARK;
+        for (int y = 0; y < barH; y++)
+            std::memset(row(y) + b * barW, v, size_t(barW));
     }
     std::string digits = std::to_string(number);
-    const int scale = 24, x0 = (p.w - int(digits.size()) * 4 * scale) / 2, y0 = p.h / 2 - 60;
+    const int scale = std::min(p.h / 30, p.w / (int(digits.size()) * 4 + 1));
+    if (scale < 1)
+        return;
+    const int x0 = (p.w - int(digits.size()) * 4 * scale) / 2, y0 = p.h / 2 - 5 * scale / 2;
     for (size_t i = 0; i < digits.size(); i++)
         for (int r = 0; r < 5; r++)
             for (int c = 0; c < 3; c++)
                 if (DIGIT_ROWS[digits[i] - '0'][r] & (4 >> c))
                     for (int yy = 0; yy < scale; yy++)
-                        std::memset(&p.y[size_t(y0 + r * scale + yy) * p.w + x0 + (int(i) * 4 + c) * scale],
-                                    VIDEO_BAR_LIGHT, scale);
+                        std::memset(row(y0 + r * scale + yy) + x0 + (int(i) * 4 + c) * scale, VIDEO_BAR_LIGHT,
+                                    size_t(scale));
 }
 
 bool writePage(FILE* f, const ogg_page& page)
@@ -57,46 +118,78 @@ bool writePage(FILE* f, const ogg_page& page)
         std::fwrite(page.body, 1, page.body_len, f) == size_t(page.body_len);
 }
 
-// The tone: a soft 220 Hz sine, mono.
-constexpr int TONE_RATE = 22050;
-constexpr float TONE_LEVEL = 0.05f;
+long toneFrames(const VideoSpec& spec)
+{
+    const double seconds = double(spec.frames) * spec.fpsDenominator / spec.fpsNumerator;
+    return long(std::ceil(seconds * spec.toneRate));
+}
 
 } // namespace
 
+int videoBarWidth(int pictureWidth) { return std::max(1, pictureWidth / VIDEO_BARS); }
+int videoBarHeight(int pictureHeight) { return std::min(pictureHeight, std::max(4, pictureHeight / 15)); }
+
+std::vector<float> videoToneSamples(const VideoSpec& spec)
+{
+    if (!spec.tone)
+        return {};
+    const long n = toneFrames(spec);
+    const int channels = spec.toneChannels;
+    std::vector<float> s(size_t(n) * size_t(channels));
+    for (long i = 0; i < n; i++)
+        for (int c = 0; c < channels; c++)
+            s[size_t(i) * channels + c] =
+                spec.toneLevel * float(std::sin(2 * M_PI * 110.0 * (c + 2) * double(i) / spec.toneRate + 0.7));
+    return s;
+}
+
 bool writeVideoFile(const char* path, const VideoSpec& spec)
 {
-    if (spec.width <= 0 || spec.height <= 0 || spec.width % 16 || spec.height % 16 || spec.frames < 1 ||
-        spec.fpsNumerator < 1 || spec.fpsDenominator < 1 || spec.picturesEvery < 1 ||
-        spec.width < VIDEO_BARS * VIDEO_BAR_WIDTH || spec.height < 240)
+    const bool pf = spec.pixelFormat == TH_PF_420 || spec.pixelFormat == TH_PF_422 || spec.pixelFormat == TH_PF_444;
+    if (spec.width <= 0 || spec.height <= 0 || spec.pictureX < 0 || spec.pictureY < 0 || spec.pictureX > 255 ||
+        spec.pictureY > 255 || !pf || spec.frames < 1 || spec.fpsNumerator < 1 || spec.fpsDenominator < 1 ||
+        spec.picturesEvery < 1 || (!spec.video && !spec.tone) || spec.flatY > 255 ||
+        (spec.tone && (spec.toneChannels < 1 || spec.toneChannels > 8 || spec.toneRate < 8000)))
         return false;
+    for (const auto& patch : spec.headerPatches)
+        if (patch.first < 0 || patch.first >= 42)
+            return false;
     FILE* f = std::fopen(path, "wb");
     if (!f)
         return false;
 
-    th_info ti;
-    th_info_init(&ti);
-    ti.frame_width = ti.pic_width = uint32_t(spec.width);
-    ti.frame_height = ti.pic_height = uint32_t(spec.height);
-    ti.pic_x = ti.pic_y = 0;
-    ti.fps_numerator = uint32_t(spec.fpsNumerator);
-    ti.fps_denominator = uint32_t(spec.fpsDenominator);
-    ti.aspect_numerator = ti.aspect_denominator = 1;
-    ti.colorspace = TH_CS_UNSPECIFIED;
-    ti.pixel_fmt = TH_PF_420;
-    ti.quality = spec.quality;
-    ti.target_bitrate = 0;
-    ti.keyframe_granule_shift = 6;
-    th_enc_ctx* enc = th_encode_alloc(&ti);
-    th_info_clear(&ti);
-    if (!enc) {
-        std::fclose(f);
-        std::remove(path);
-        return false;
+    const bool picture = spec.video;
+    Planes planes = picture ? makePlanes(spec) : Planes{};
+    th_enc_ctx* enc = nullptr;
+    if (picture) {
+        th_info ti;
+        th_info_init(&ti);
+        ti.frame_width = uint32_t(planes.fw);
+        ti.frame_height = uint32_t(planes.fh);
+        ti.pic_width = uint32_t(spec.width);
+        ti.pic_height = uint32_t(spec.height);
+        ti.pic_x = uint32_t(spec.pictureX);
+        ti.pic_y = uint32_t(spec.pictureY);
+        ti.fps_numerator = uint32_t(spec.fpsNumerator);
+        ti.fps_denominator = uint32_t(spec.fpsDenominator);
+        ti.aspect_numerator = ti.aspect_denominator = 1;
+        ti.colorspace = TH_CS_UNSPECIFIED;
+        ti.pixel_fmt = th_pixel_fmt(spec.pixelFormat);
+        ti.quality = spec.quality;
+        ti.target_bitrate = 0;
+        ti.keyframe_granule_shift = 6;
+        enc = th_encode_alloc(&ti);
+        th_info_clear(&ti);
+        if (!enc) {
+            std::fclose(f);
+            std::remove(path);
+            return false;
+        }
+        // The fastest encoder settings: these pictures are flat colours.
+        int speed = 0;
+        th_encode_ctl(enc, TH_ENCCTL_GET_SPLEVEL_MAX, &speed, sizeof speed);
+        th_encode_ctl(enc, TH_ENCCTL_SET_SPLEVEL, &speed, sizeof speed);
     }
-    // The fastest encoder settings: these pictures are flat colours.
-    int speed = 0;
-    th_encode_ctl(enc, TH_ENCCTL_GET_SPLEVEL_MAX, &speed, sizeof speed);
-    th_encode_ctl(enc, TH_ENCCTL_SET_SPLEVEL, &speed, sizeof speed);
 
     ogg_stream_state video, audio;
     ogg_stream_init(&video, 0x51525601);
@@ -109,7 +202,7 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
     bool ok = true;
     if (tone) {
         vorbis_info_init(&vi);
-        if (vorbis_encode_init_vbr(&vi, 1, TONE_RATE, -0.1f) != 0) {
+        if (vorbis_encode_init_vbr(&vi, spec.toneChannels, spec.toneRate, -0.1f) != 0) {
             vorbis_info_clear(&vi);
             tone = false;
             ok = false;
@@ -125,12 +218,19 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
     ogg_packet op;
     ogg_page og;
     // Headers: the Theora beginning-of-stream page alone, then Vorbis's, then the remaining headers.
-    if (ok && th_encode_flushheader(enc, &tc, &op) > 0) {
-        ogg_stream_packetin(&video, &op);
-        while (ogg_stream_flush(&video, &og))
-            ok = ok && writePage(f, og);
-    } else
-        ok = false;
+    if (ok && picture) {
+        if (th_encode_flushheader(enc, &tc, &op) > 0) {
+            std::vector<unsigned char> id(op.packet, op.packet + op.bytes);
+            for (const auto& patch : spec.headerPatches)
+                if (patch.first < int(id.size()))
+                    id[size_t(patch.first)] = patch.second;
+            op.packet = id.data();
+            ogg_stream_packetin(&video, &op);
+            while (ogg_stream_flush(&video, &og))
+                ok = ok && writePage(f, og);
+        } else
+            ok = false;
+    }
     if (ok && tone) {
         ogg_packet id, comment, code;
         vorbis_analysis_headerout(&vd, &vc, &id, &comment, &code);
@@ -140,7 +240,7 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
         ogg_stream_packetin(&audio, &comment);
         ogg_stream_packetin(&audio, &code);
     }
-    while (ok && th_encode_flushheader(enc, &tc, &op) > 0)
+    while (ok && picture && th_encode_flushheader(enc, &tc, &op) > 0)
         ogg_stream_packetin(&video, &op);
     while (ok && ogg_stream_flush(&video, &og))
         ok = writePage(f, og);
@@ -148,21 +248,18 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
         ok = writePage(f, og);
     th_comment_clear(&tc);
 
-    Planes planes{spec.width, spec.height, std::vector<uint8_t>(size_t(spec.width) * spec.height),
-                  std::vector<uint8_t>(size_t(spec.width / 2) * (spec.height / 2)),
-                  std::vector<uint8_t>(size_t(spec.width / 2) * (spec.height / 2))};
     th_ycbcr_buffer buf;
-    buf[0] = {spec.width, spec.height, spec.width, planes.y.data()};
-    buf[1] = {spec.width / 2, spec.height / 2, spec.width / 2, planes.cb.data()};
-    buf[2] = {spec.width / 2, spec.height / 2, spec.width / 2, planes.cr.data()};
+    buf[0] = {planes.fw, planes.fh, planes.fw, planes.y.data()};
+    buf[1] = {planes.cw, planes.ch, planes.cw, planes.cb.data()};
+    buf[2] = {planes.cw, planes.ch, planes.cw, planes.cr.data()};
 
-    const double seconds = double(spec.frames) * spec.fpsDenominator / spec.fpsNumerator;
-    const long toneSamples = tone ? long(std::ceil(seconds * TONE_RATE)) : 0;
+    const std::vector<float> samples = videoToneSamples(spec);
+    const long toneSamples = tone ? long(samples.size()) / spec.toneChannels : 0;
     long samplesDone = 0;
     bool audioDone = !tone;
     // Pages go out in time order; one page of each stream waits until the other has caught up.
     ogg_page videoPage{}, audioPage{};
-    bool haveVideoPage = false, haveAudioPage = false, videoDone = false;
+    bool haveVideoPage = false, haveAudioPage = false, videoDone = !picture;
     int frame = 0;
 
     while (ok && !(videoDone && audioDone && !haveVideoPage && !haveAudioPage)) {
@@ -172,7 +269,8 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
             else if (frame < spec.frames) {
                 // One picture, repeated as duplicates for the rest of its run.
                 int run = std::min(spec.picturesEvery, spec.frames - frame);
-                drawPicture(planes, frame, spec.colourSeed);
+                drawPicture(planes, frame, spec.flatY >= 0, spec.busy);
+                buf[0].data = planes.y.data();
                 int dup = run - 1;
                 if (dup > 0)
                     th_encode_ctl(enc, TH_ENCCTL_SET_DUP_COUNT, &dup, sizeof dup);
@@ -195,7 +293,8 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
                 const long chunk = std::min<long>(1024, toneSamples - samplesDone);
                 float** pcm = vorbis_analysis_buffer(&vd, int(chunk));
                 for (long i = 0; i < chunk; i++)
-                    pcm[0][i] = TONE_LEVEL * float(std::sin(2 * M_PI * 220.0 * (samplesDone + i) / TONE_RATE));
+                    for (int c = 0; c < spec.toneChannels; c++)
+                        pcm[c][i] = samples[size_t(samplesDone + i) * spec.toneChannels + c];
                 vorbis_analysis_wrote(&vd, int(chunk));
                 samplesDone += chunk;
                 if (samplesDone >= toneSamples)
@@ -238,7 +337,8 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
     }
     ogg_stream_clear(&video);
     ogg_stream_clear(&audio);
-    th_encode_free(enc);
+    if (enc)
+        th_encode_free(enc);
     if (std::fclose(f) != 0)
         ok = false;
     if (!ok)

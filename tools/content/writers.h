@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every writer returns false when the file cannot be created or written whole; the folders must exist
@@ -152,24 +153,39 @@ bool writeTextTableFile(const char* path, const std::vector<std::vector<std::str
 // Every picture carries its number twice: as 16 bars across the top (bar b is light when bit b of the number is
 // set, dark otherwise) and as digits. Pictures change every `picturesEvery` frames (the frames between repeat
 // the last one as Theora duplicate frames, which keeps long videos quick to encode); a frame shows the number of
-// the first frame of its run.
+// the first frame of its run. Below the bars the chroma runs in gradients across and down the picture.
 constexpr int VIDEO_BARS = 16;
-constexpr int VIDEO_BAR_WIDTH = 80;
-constexpr int VIDEO_BAR_HEIGHT = 48;
 constexpr int VIDEO_BAR_DARK = 16, VIDEO_BAR_LIGHT = 235;
+// The bars' size in a picture: 80 x 48 at 1280 x 720, smaller pictures scaled down (at least 1 x 1).
+int videoBarWidth(int pictureWidth);
+int videoBarHeight(int pictureHeight);
 
 struct VideoSpec {
-    int32_t width = 1280, height = 720; // multiples of 16
+    int32_t width = 1280, height = 720; // the picture; the coded frame is the offset plus this, rounded up to 16
+    int32_t pictureX = 0, pictureY = 0; // the picture's offset in the frame
+    int32_t pixelFormat = 0;            // 0 4:2:0, 2 4:2:2, 3 4:4:4
     int32_t fpsNumerator = 30, fpsDenominator = 1;
-    int32_t frames = 1;
+    int32_t frames = 1; // also the length of the sound, at the frame rate, when there is no picture
     int32_t picturesEvery = 1;
     int32_t colourSeed = 0; // background colour
-    bool tone = false;      // a quiet Vorbis tone as long as the video
-    int32_t quality = 0;    // Theora quality 0..63
+    int32_t flatY = -1;     // 0..255: every picture one flat colour (flatY, flatCb, flatCr), without bars
+    int32_t flatCb = 128, flatCr = 128;
+    bool busy = false; // fine detail over the whole picture that moves every frame, the decoding load of film
+    bool video = true; // false: a Vorbis stream alone
+    bool tone = false; // a Vorbis tone as long as the video: one sine per channel (220 Hz, 330 Hz ...)
+    int32_t toneChannels = 1, toneRate = 22050;
+    float toneLevel = 0.05f;
+    int32_t quality = 0; // Theora quality 0..63
+    // Bytes of the Theora identification header replaced before it is paged (its page checksum stays valid):
+    // for files that a reader must refuse.
+    std::vector<std::pair<int, uint8_t>> headerPatches;
 };
 
-// Ogg Theora 4:2:0, colour space unspecified; the beginning-of-stream pages come first, each on its own page.
+// Ogg Theora (colour space unspecified) and/or Vorbis; the beginning-of-stream pages come first, each on its own
+// page, and the pages of the two streams follow in time order. The frames of a tone-only file are its duration.
 bool writeVideoFile(const char* path, const VideoSpec& spec);
+// The interleaved samples the tone of a spec holds, as fed to the encoder.
+std::vector<float> videoToneSamples(const VideoSpec& spec);
 
 // ---- sound banks (Master Bank.bank, Master Bank.strings.bank) ----
 

@@ -1,4 +1,4 @@
-// The one compiled copy of the stb_image decoder (every image not named ".png" goes through it).
+// The one compiled copy of the stb_image decoder, with which the tests read the pictures the content builder writes.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"

@@ -1,0 +1,114 @@
+// One drawn frame of the demo's first level in a 1280 x 720 window, on the plain path and through each post-effect
+// program at supersample 1, the swap and the driver's finish included. Needs a display: under Xvfb with Mesa's
+// software renderer each must stay below 8 ms.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/frame_bench
+#include "game/level.h"
+#include "render/display.h"
+#include "render/frame.h"
+#include "render/frames.h"
+#include "render/gldevice.h"
+#include "render/posteffects.h"
+#include "render/renderer.h"
+#include "render/rendertarget.h"
+#include "render/tilemap.h"
+#include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
+#include "shell/input.h"
+#include "world/agent.h"
+#include "world/objects.h"
+#include "world/registry.h"
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Finish = void(APIENTRY*)();
+Finish glFinishNow = nullptr;
+bool ready = false;
+std::string failure;
+
+// The game's own start-up of the window and of the modules a level frame draws, then story level 1.
+bool openLevel()
+{
+    char home[] = "/tmp/quorvane-bench-frame-XXXXXX";
+    if (!mkdtemp(home)) {
+        failure = "no temporary folder";
+        return false;
+    }
+    setenv("HOME", home, 1);
+    setenv("XDG_DATA_HOME", home, 1);
+    configResetDefaults();
+    FULLSCREEN = 0;
+    VSYNCH_FLAG = 0;
+    SCREEN_X = 1280;
+    SCREEN_Y = 720;
+    FIT_TO_SCREEN = 0;
+    FORCE_SUPERSAMPLE = 0;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !renderOpenWindow()) {
+        failure = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    const char* build = getenv("QUORVANE_BUILD_DIR");
+    std::string content = build ? std::string(build) + "/" : std::string(SDL_GetBasePath()) + "../";
+    if (!folderSetBaseDirectory(content.c_str())) {
+        failure = "no content folder at " + content;
+        return false;
+    }
+    renderSetFixedState();
+    glslInit();
+    fboInit();
+    initMap();
+    initObjects();
+    aiInit();
+    inputInit();
+    glslMakeScreen();
+    if (GAME_STATE == GAME_STATE_QUIT || !glslProgramLinked[0] || !glslProgramLinked[1]) {
+        failure = "the start-up failed; is the demo content built at " + content + "?";
+        return false;
+    }
+    GAME_STATE = GAME_STATE_PLAY;
+    CURRENT_LEVEL = 1;
+    cellClear();
+    startLevel(1, 1);
+    glFinishNow = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    return girlAI != nullptr && glFinishNow != nullptr;
+}
+
+void drawFrames(benchmark::State& state, int32_t shaderFlag)
+{
+    if (!ready && failure.empty())
+        ready = openLevel();
+    if (!ready) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    SHADER_FLAG = shaderFlag;
+    if (renderTakesShaderPath() != (shaderFlag != 0)) {
+        state.SkipWithError("the frame did not take the path asked for");
+        return;
+    }
+    render(); // the first frame of a path may rebuild its targets
+    renderSwapBuffers();
+    for (auto _ : state) {
+        render();
+        renderSwapBuffers();
+        glFinishNow();
+    }
+    state.counters["supersample"] = determineSupersample();
+    state.counters["effects"] = glslActiveEffects(); // 4: the parked checkpoint ring alone
+}
+
+} // namespace
+
+static void BM_FramePlainPath(benchmark::State& state) { drawFrames(state, 0); }
+static void BM_FrameProgram1(benchmark::State& state) { drawFrames(state, 1); }
+static void BM_FrameProgram2(benchmark::State& state) { drawFrames(state, 2); }
+BENCHMARK(BM_FramePlainPath)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameProgram1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameProgram2)->Unit(benchmark::kMillisecond)->MinTime(2.0);

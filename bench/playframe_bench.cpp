@@ -1,0 +1,106 @@
+// A frame of play at 1280 x 720 on the first demo level, the girl running right with the camera following: the
+// frame (every layer, the swap and the wait until it is drawn) must stay below 8 ms on Mesa's software
+// renderer, with the full parallax layers and with their simple set. Needs a display (xvfb-run -a -s "-screen 0 1280x720x24" build/bench/playframe_bench).
+#include "game/level.h"
+#include "game/step.h"
+#include "render/camera.h"
+#include "render/display.h"
+#include "render/frame.h"
+#include "render/renderer.h"
+#include "render/tilemap.h"
+#include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
+#include "shell/input.h"
+#include "shell/inputstate.h"
+#include "world/agent.h"
+#include "world/objects.h"
+
+#include "buildfolder.h"
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The loading waits end at their first frame.
+uint32_t leapingTicks()
+{
+    static uint32_t t = 0;
+    return t += 10000;
+}
+
+// The game's renderer and world up to the first story level, in a window of 1280 x 720 without vertical sync.
+bool startFirstLevel()
+{
+    char home[] = "/tmp/quorvane-frame-bench-XXXXXX";
+    if (!mkdtemp(home))
+        return false;
+    setenv("HOME", home, 1);
+    setenv("XDG_DATA_HOME", home, 1);
+    folderResetCache();
+    std::string config = std::string(saveDirectory()) + "config.txt";
+    FILE* f = fopen(config.c_str(), "w");
+    if (!f)
+        return false;
+    fputs("FULLSCREEN = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\nVSYNCH_FLAG = 0\n", f);
+    fclose(f);
+    if (!folderSetBaseDirectory(benchBuildFolder().c_str()))
+        return false;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return false;
+    inputInit();
+    uint32_t (*ticks)() = renderTicks;
+    renderTicks = leapingTicks;
+    renderInit();
+    renderTicks = ticks;
+    if (GAME_STATE == GAME_STATE_QUIT)
+        return false;
+    aiInit();
+    GAME_STATE = GAME_STATE_PLAY;
+    CURRENT_LEVEL = 1;
+    startLevel(1, 1);
+    return GAME_STATE == GAME_STATE_PLAY && girlAI && window;
+}
+
+} // namespace
+
+// The argument is PARALLAX_FLAG: 1 the full parallax layers (the default setting), 0 their simple set.
+static void BM_LevelFrame(benchmark::State& state)
+{
+    static bool started = startFirstLevel();
+    if (!started) {
+        state.SkipWithError("no display, or the demo content is missing (build it first)");
+        return;
+    }
+    PARALLAX_FLAG = (int32_t)state.range(0);
+    startLevel(1, 1);
+    double total = 0.0, worst = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        // One step of play, running right and jumping now and then; untimed.
+        in_cur->moveX = 1;
+        in_cur->jump = frames % 90 < 20 ? 1u : 0u;
+        simulationStep(false);
+        if (GAME_STATE != GAME_STATE_PLAY)
+            startLevel(1, 1);
+        auto start = std::chrono::steady_clock::now();
+        render();
+        renderSwapBuffers();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
+        worst = ms > worst ? ms : worst;
+        frames++;
+    }
+    state.counters["mean_frame_ms"] = total / frames;
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["camera_x"] = cameraPosition[0];
+}
+BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(0)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);
