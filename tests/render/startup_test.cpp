@@ -3,9 +3,11 @@
 // end the program.
 #include "content/writers.h"
 #include "render/renderer.h"
+#include "render/text.h"
 #include "rendertest.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
+#include "support/fontfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,8 @@ struct StartupTest : ::testing::Test {
             for (const char* family : {"", "easy", "tut"})
                 ASSERT_TRUE(
                     writeLabelFile((c + "Labels/" + family + "labelData" + std::to_string(n) + ".bin").c_str(), {}));
+        // The fonts.
+        ASSERT_TRUE(writeTestFonts(content));
         paperTextureGL = paperTextureDL = spFlameGL = spRingGL = 0;
         forgetGlObjects();
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -217,6 +221,8 @@ TEST_F(StartupTest, CleanupDeletesWhatTheStartUpMade)
         {"capture target", &tmpFBO2, gl.isFramebuffer},
         {"capture texture", &tmpTexture2, gl.isTexture},
         {"capture depth", &tmpDepthbuffer2, gl.isRenderbuffer},
+        {"font atlas", &font.texture, gl.isTexture},
+        {"TrueType character texture", &outTextureJ, gl.isTexture},
     };
     std::vector<unsigned int> made;
     for (const Object& o : objects) {
