@@ -32,6 +32,9 @@ constexpr AtlasRect HUD_DETAILS_RECTS[HUD_DETAILS] = {
 };
 
 constexpr AtlasRect HUD_POWER_MOTE = {387, 210, 49, 49};
+// The combo bar as the combo clock runs down: the full bar, cut from the left, beside the empty bar of
+// HUD_DETAILS_RECTS[9], cut from the right.
+constexpr AtlasRect HUD_COMBO_BAR_FULL = {1, 169, 71, 34};
 
 // Small digits 0..9 (the 1 is narrower) and the times sign.
 constexpr AtlasRect hudSmallDigit(int d)

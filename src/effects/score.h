@@ -4,10 +4,38 @@
 
 struct AiAgent;
 
+// One score pop-up: points taken from an agent, banked into CURRENT_SCORE after a delay and shown a while.
+struct ScorePopup {
+    int32_t points;     // taken from the agent; at least 1 while the slot is used
+    int32_t multiplier; // the agent's combo when added (at least 1), doubled for an environmental kill
+    int32_t timer;      // pending: steps before banking; banked: steps left on screen
+    float shown;        // 0 while pending; banked: the total shown (a burst pop-up's decays)
+    int32_t envKill;    // drawn in ComboColour
+    float x, y;         // anchor, world units
+    int32_t burst;      // raised the girl's combo; its number shrinks away at the end
+};
+
+// One power mote, flying from a kill to the HUD's meter.
+struct PowerMote {
+    float x, y;   // world units
+    float vx, vy; // world units per step
+    int32_t value;
+    int32_t state; // 0 free; below -10 free flight; -10..-2 damped; -1 starts homing; k > 0: k steps to the meter
+};
+
+enum : int { SCORE_POPUPS = 16, POWER_MOTES = 64 };
+
+// The pools, the meter's shown level, the motes in flight and the meter's flash: their logic (ScoreAdd, the
+// pop-up and mote steps, the pop-up drawing) comes with the scoring issue; the HUD reads them.
+extern ScorePopup sc[SCORE_POPUPS];
+extern PowerMote gmp[POWER_MOTES];
 extern int32_t CURRENT_SCORE;
 extern int32_t GIRL_POWER;
+extern int32_t GIRL_POWER_DISPLAY;     // the level the meter shows; the HUD raises it toward GIRL_POWER
+extern int32_t GIRL_POWER_OUTSTANDING; // power carried by the motes still in flight
+extern int32_t GIRL_POWER_METER_PULSE; // steps left of the meter's flash
 
-// The level start's part: no score and an empty power meter.
+// The level start's part: no score and an empty power meter, shown empty.
 void scoreLevelStart();
 void ScoreClear();
 // Moves the agent's pending scorePoints into a score pop-up; the flags, in this order: a delayed kill, an
@@ -16,3 +44,9 @@ void ScoreAdd(AiAgent* a, int delayed, int envKill, int spawnPower, int burst);
 // Sees every ScoreAdd call before it is served (the tests record the world's requests through it); null in the
 // game.
 extern void (*ScoreAddHook)(AiAgent* a, int delayed, int envKill, int spawnPower, int burst);
+// One step of the power motes' flight toward the meter (run by the HUD's step before DetachedScores).
+void gmpStep();
+// One step of the pop-ups: pending ones count down and bank, banked ones count down and go.
+void DetachedScores();
+// Draws the pop-ups; camX, camY in whole screen units.
+void renderDetachedScores(int camX, int camY);

@@ -13,6 +13,7 @@
 #include "world/agent.h"
 
 int32_t GAME_STATE_OLD = 0;
+char REPLAY_DETAILS[256];
 int32_t PAUSE_INDEX = 0;
 int32_t SELECT_INDEX = 0;
 float titleScreenPos = 0.0f;

@@ -4,9 +4,12 @@
 #include <cstdint>
 
 extern int32_t GAME_STATE_OLD; // the game state the pause screen returns to
-extern int32_t PAUSE_INDEX;    // the selected pause item
-extern int32_t SELECT_INDEX;   // the selected row of the level selection
-extern float titleScreenPos;   // how far the title card has slid away: 0 shown .. 720 gone
+// The caption of the replay being watched, "%s - Rank %d - Time %s"; the leaderboard screen writes it when a replay
+// starts and the HUD shows it during the replay.
+extern char REPLAY_DETAILS[256];
+extern int32_t PAUSE_INDEX;  // the selected pause item
+extern int32_t SELECT_INDEX; // the selected row of the level selection
+extern float titleScreenPos; // how far the title card has slid away: 0 shown .. 720 gone
 
 void initScreens();
 void screenSetFlagsPreSelection();

@@ -28,6 +28,7 @@ float EF_ripple_actual_pos[2] = {0.0f, 0.0f};
 float EF_swirl_timer = 1.0f, EF_swirl_actual_pos[2] = {0.0f, 0.0f};
 float EF_ring_timer = 0.9f;
 float EF_ring_actual_pos[2] = {0.0f, 0.0f};
+int32_t EF_ring_timer_message = 0;
 float EF_explosion_timer = 1.0f, EF_explosion_actual_pos[2] = {0.0f, 0.0f};
 float EF_teleport_timer = 0.0f, EF_teleport_actual_pos[2] = {0.0f, 0.0f};
 float EF_flame_timer = 0.0f;

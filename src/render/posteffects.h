@@ -11,6 +11,8 @@ extern float EF_ripple_actual_pos[2]; // the landing shock's world point; the dr
 extern float EF_swirl_timer, EF_swirl_actual_pos[2];
 extern float EF_ring_timer;         // checkpoint-ring clock, driven by the checkpoint ritual: 0.9 parked, 1.0 hidden
 extern float EF_ring_actual_pos[2]; // the ring's world centre
+// Frames left of the HUD's sign after a checkpoint is made: set to 100 by the commit, counted down by the HUD.
+extern int32_t EF_ring_timer_message;
 extern float EF_explosion_timer, EF_explosion_actual_pos[2];
 extern float EF_teleport_timer, EF_teleport_actual_pos[2]; // warp strength 0..1, set every step by a ghost
 extern float EF_flame_timer;                               // power flame size, 0 off

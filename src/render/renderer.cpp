@@ -1,7 +1,7 @@
 // Renderer start-up in its order and the loading pictures.
 #include "render/renderer.h"
 
-#include "effects/hud.h"
+#include "effects/hudlists.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "render/display.h"

@@ -32,7 +32,6 @@ char NAME_STRING[NAME_STRING_SIZE];
 char NAME_EDIT_STRING[NAME_STRING_SIZE];
 int32_t NAME_EDIT_STRING_IND = 0;
 
-int32_t opCONT_IN_FLAG = 0;
 int32_t inLastKey = 0;
 
 namespace {
@@ -411,6 +410,7 @@ void inputInit()
     in_cur = &in_data[1];
     in_kb_old = &in_kb_data[0];
     in_kb_cur = &in_kb_data[1];
+    inputInitRumble();
     INPUT_TYPE = 0;
 }
 
@@ -422,11 +422,7 @@ void inputCleanup()
     RawInput = nullptr;
     RecCompressedInd = -1;
     RawInputIndex = 0;
-    if (controller) {
-        SDL_GameControllerClose(controller);
-        controller = nullptr;
-        controllerInstance = 0;
-    }
+    inputCloseController();
 }
 
 void nukeInput()
@@ -463,9 +459,7 @@ void commonInput(const SDL_Event& e)
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (controller && e.cdevice.which == controllerInstance) {
-            SDL_GameControllerClose(controller);
-            controller = nullptr;
-            controllerInstance = 0;
+            inputCloseController();
             logmsg("", "CONTROLLER UNPLUGGED");
             printf(" CONTROLLER UNPLUGGED\n");
             INPUT_TYPE = 0;
@@ -574,6 +568,8 @@ void input()
 
     if (DO_RUMBLE)
         DoHapticLeftRight();
+    else
+        inputStopRumble(); // turned off mid-pattern: the motors stop, and no stale request fires later
 
     if (debugReplayPending) {
         debugReplayPending = false;

@@ -30,9 +30,8 @@ extern char NAME_STRING[NAME_STRING_SIZE];      // text typed or pasted in this 
 extern char NAME_EDIT_STRING[NAME_STRING_SIZE]; // the composition
 extern int32_t NAME_EDIT_STRING_IND;            // where the composition is copied in (set by the screen)
 
-// Binding capture: while the controls screen sets opCONT_IN_FLAG, a key that has a picture goes into
-// inLastKey.
-extern int32_t opCONT_IN_FLAG;
+// Binding capture: while the controls screen sets opCONT_IN_FLAG (shell/inputstate.h), a key that has a picture
+// goes into inLastKey.
 extern int32_t inLastKey;
 // The key picture position 0..60 of a key code's low byte, or -1.
 extern const std::array<int32_t, 256> scanToPos;

@@ -11,4 +11,6 @@ int32_t menuAcceptOld, menuCancelOld, menuEscapeOld, menuOtherOld;
 int32_t menuUpTimer, menuDownTimer, menuLeftTimer, menuRightTimer;
 int32_t menuAcceptFlag, menuCancelFlag, menuEscapeFlag, menuOtherFlag, menuLeftFlag, menuRightFlag;
 
+int32_t opCONT_IN_FLAG = 0;
+
 int32_t vib[16];

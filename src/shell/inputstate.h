@@ -37,5 +37,9 @@ extern int32_t menuAcceptOld, menuCancelOld, menuEscapeOld, menuOtherOld;
 extern int32_t menuUpTimer, menuDownTimer, menuLeftTimer, menuRightTimer;
 extern int32_t menuAcceptFlag, menuCancelFlag, menuEscapeFlag, menuOtherFlag, menuLeftFlag, menuRightFlag;
 
+// The controls screen's binding capture: while it is set, the input step captures the next key and the next pad
+// button.
+extern int32_t opCONT_IN_FLAG;
+
 // Rumble requests of this step, by pattern: the world sets entry k to ask for pattern k.
 extern int32_t vib[16];

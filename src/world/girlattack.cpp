@@ -4,7 +4,7 @@
 #include "world/girlattack.h"
 
 #include "audio/sound.h"
-#include "effects/hud.h"
+#include "effects/badges.h"
 #include "effects/particle.h"
 #include "render/frames.h"
 #include "render/posteffects.h"

@@ -2,7 +2,7 @@
 #include "world/motion.h"
 
 #include "audio/sound.h"
-#include "effects/hud.h"
+#include "effects/badges.h"
 #include "render/frames.h"
 #include "render/tilemap.h"
 #include "world/girl.h"

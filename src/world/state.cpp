@@ -289,7 +289,8 @@ const StateEntry SCREEN_EFFECTS[] = {
     STATE(EF_teleport_timer),   STATE(EF_teleport_actual_pos), STATE(EF_INTERNAL_timer_rate),
 };
 
-const StateEntry SCORE[] = {STATE(CURRENT_SCORE), STATE(GIRL_POWER)};
+// The meter's shown level catches up in the HUD's step, and the power motes home in on it.
+const StateEntry SCORE[] = {STATE(CURRENT_SCORE), STATE(GIRL_POWER), STATE(GIRL_POWER_DISPLAY)};
 
 const StateEntry SNAPSHOTS[] = {STATE(PreBackup_CURRENT_SCORE), STATE(Backup_CURRENT_SCORE)};
 

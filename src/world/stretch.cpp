@@ -4,7 +4,7 @@
 #include "world/stretch.h"
 
 #include "audio/sound.h"
-#include "effects/hud.h"
+#include "effects/badges.h"
 #include "effects/particle.h"
 #include "effects/score.h"
 #include "render/camera.h"

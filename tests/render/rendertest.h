@@ -4,6 +4,7 @@
 #include "render/gldevice.h"
 #include "render/posteffects.h"
 #include "render/rendertarget.h"
+#include "render/text.h"
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
@@ -114,6 +115,7 @@ inline void forgetGlObjects()
     fboBound = TARGET_WINDOW;
     program1 = vertexShaderid1 = fragmentShaderid1 = program2 = vertexShaderid2 = fragmentShaderid2 = 0;
     OverlayGL = flameGL = 0;
+    font.texture = outTextureJ = 0;
     glslProgramLinked[0] = glslProgramLinked[1] = 0;
     for (auto& builds : glslVariants)
         for (GlslVariant& v : builds)

@@ -2,10 +2,13 @@
 // list, the splash and the fades seen in the window, the failures that stop it, and how the loading waits
 // end the program.
 #include "content/writers.h"
+#include "effects/hudlists.h"
 #include "render/renderer.h"
+#include "render/text.h"
 #include "rendertest.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
+#include "support/fontfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,12 @@ struct StartupTest : ::testing::Test {
             for (const char* family : {"", "easy", "tut"})
                 ASSERT_TRUE(
                     writeLabelFile((c + "Labels/" + family + "labelData" + std::to_string(n) + ".bin").c_str(), {}));
+        // The HUD's three pictures and the fonts.
+        makeFolders(c + "0/LevelSpecific/");
+        ASSERT_TRUE(writePng(c + "LevelSpecific/hudFrame0.png", 16, 9, solidPicture(16, 9, 0, 0, 0, 0)));
+        ASSERT_TRUE(writePng(c + "0/LevelSpecific/hudDetails0.png", 64, 64, solidPicture(64, 64, 0, 0, 0, 0)));
+        ASSERT_TRUE(writePng(c + "bloodbadges_all.png", 8, 8, solidPicture(8, 8, 0, 0, 0, 0)));
+        ASSERT_TRUE(writeTestFonts(content));
         paperTextureGL = paperTextureDL = spFlameGL = spRingGL = 0;
         forgetGlObjects();
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -219,6 +228,14 @@ TEST_F(StartupTest, CleanupDeletesWhatTheStartUpMade)
         {"capture target", &tmpFBO2, gl.isFramebuffer},
         {"capture texture", &tmpTexture2, gl.isTexture},
         {"capture depth", &tmpDepthbuffer2, gl.isRenderbuffer},
+        {"HUD frame", &hudFrameGL, gl.isTexture},
+        {"HUD atlas", &hudDetailsGL, gl.isTexture},
+        {"badge atlas", &bldbadgeGL, gl.isTexture},
+        {"HUD frame list", &hudFrameDL, isList},
+        {"power meter list", &hudDetailsDL[0], isList},
+        {"badge list", &bldbadgeDL[7], isList},
+        {"font atlas", &font.texture, gl.isTexture},
+        {"TrueType character texture", &outTextureJ, gl.isTexture},
     };
     std::vector<unsigned int> made;
     for (const Object& o : objects) {

@@ -29,18 +29,9 @@
 
 // ---- the other subsystems, as recorders and a scripted world ----
 int32_t SELECT_INDEX = 0;
-SDL_GameController* controller = nullptr;
-int32_t controllerInstance = 0;
-int32_t INPUT_TYPE = 0;
-int32_t inCurButton[8];
-int32_t inOldButton[8];
-float CalibRange[512];
 AiAgent* girlAI = nullptr;
 
 static std::vector<std::string> calls;
-void inputOpenController(int) {}
-void inputGameController() {}
-void DoHapticLeftRight() {}
 void renderResetViewport() { calls.push_back("renderResetViewport"); }
 void renderApplySwapInterval() { calls.push_back("renderApplySwapInterval"); }
 void renderToggleFullScreen() { calls.push_back("renderToggleFullScreen"); }

@@ -2,7 +2,7 @@
 #include "support/requests.h"
 
 #include "audio/sound.h"
-#include "effects/hud.h"
+#include "effects/badges.h"
 #include "effects/particle.h"
 #include "effects/particlepool.h"
 #include "effects/score.h"

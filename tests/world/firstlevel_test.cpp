@@ -3,7 +3,6 @@
 // thirty seconds of keyboard play on that level, recorded by the input step, replay headless to the same world
 // at every step.
 #include "audio/sound.h"
-#include "effects/hud.h"
 #include "effects/particle.h"
 #include "frontend/screens.h"
 #include "game/level.h"

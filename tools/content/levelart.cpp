@@ -223,6 +223,7 @@ Picture hudDetailsPicture(int set, int language)
     for (const AtlasRect& r : HUD_DETAILS_RECTS)
         rects.push_back(r);
     rects.push_back(HUD_POWER_MOTE);
+    rects.push_back(HUD_COMBO_BAR_FULL);
     for (int d = 0; d < 10; d++) {
         rects.push_back(hudSmallDigit(d));
         rects.push_back(hudLargeDigit(d));

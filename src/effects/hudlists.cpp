@@ -1,0 +1,253 @@
+// The HUD's pictures and display lists: the frame, the HUD atlas and the badge atlas, each list one quad at the
+// picture's own size, texture coordinates in the picture's own texels.
+#include "effects/hudlists.h"
+
+#include "effects/badgeatlas.h"
+#include "frontend/drawing.h"
+#include "render/gldevice.h"
+#include "render/guest.h"
+#include "render/image.h"
+#include "render/tilemap.h"
+#include "shell/config.h"
+
+#include <cstdlib>
+
+uint8_t* hudFrameImage = nullptr;
+int32_t hudFrameWidth = 0, hudFrameHeight = 0;
+unsigned int hudFrameGL = 0;
+uint8_t* hudDetails = nullptr;
+int32_t hudDetailsWidth = 0, hudDetailsHeight = 0;
+unsigned int hudDetailsGL = 0;
+uint8_t* bldbadgeImage = nullptr;
+int32_t bldbadgeWidth = 0, bldbadgeHeight = 0;
+unsigned int bldbadgeGL = 0;
+
+unsigned int hudFrameDL = 0;
+unsigned int viewingReplayDL = 0;
+unsigned int viewingReplaySignDL[3];
+unsigned int hudDetailsDL[HUD_DETAILS];
+unsigned int fontSMDL[10], fontSMXDL = 0;
+unsigned int fontLGDL[10], fontLGslashDL = 0;
+unsigned int gmpDL = 0;
+unsigned int shoutoutDL[HUD_SHOUTOUTS];
+unsigned int pageNotice = 0;
+unsigned int frameCorner = 0;
+unsigned int bldbadgeDL[HUD_BADGE_LISTS];
+
+namespace {
+
+struct Offset {
+    float x, y;
+};
+// Where each hudDetailsDL quad's top-left corner lies in its list; the pictures are drawn at atlas size.
+constexpr Offset DETAIL_AT[HUD_DETAILS] = {
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},     {0, 0},     {-1, 0},    {0, 0},     {0, 0},
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {-33, -33}, {-33, -33}, {-33, -33}, {-33, -33}, {-33, -33},
+};
+constexpr int FIRST_GLYPH = 15; // 15..19 are the confirm glyphs, drawn smoothed when scaled
+constexpr float REPLAY_SIGN_X = 768, REPLAY_SIGN_Y = 654;
+constexpr float REPLAY_PLATE_X = 321, REPLAY_PLATE_Y = 647;
+constexpr Offset PAGE_NOTICE_AT = {1164, 606}, FRAME_CORNER_AT = {1102, 561};
+
+void quad(const AtlasRect& r, int32_t atlasW, int32_t atlasH, float dx, float dy)
+{
+    addImagePart((uint32_t)atlasW, (uint32_t)atlasH, (float)r.x, (float)r.y, (float)r.w, (float)r.h, dx, dy, (float)r.w,
+                 (float)r.h);
+}
+
+enum ListExtra { PLAIN, SMOOTHED, TRANSLATED };
+
+// One list: the atlas rectangle at atlas size from (dx, dy); a smoothed one switches the bound texture to linear
+// filtering around its quad, a translated one moves the transform by (dx, dy) first and draws at its origin.
+unsigned int compile(const AtlasRect& r, int32_t atlasW, int32_t atlasH, float dx, float dy, ListExtra extra = PLAIN)
+{
+    unsigned int list = GLDevice.glGenLists(1);
+    GLDevice.glNewList(list, GL_COMPILE);
+    if (extra == SMOOTHED) {
+        GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    if (extra == TRANSLATED) {
+        GLDevice.glTranslatef(dx, dy, 0.0f);
+        dx = dy = 0.0f;
+    }
+    quad(r, atlasW, atlasH, dx, dy);
+    if (extra == SMOOTHED) {
+        GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+    GLDevice.glEndList();
+    return list;
+}
+
+uint32_t loadPicture(uint8_t** texels, int32_t* w, int32_t* h, const char* folder, const char* name,
+                     unsigned int* texture, int32_t* tw, int32_t* th)
+{
+    uint32_t code = renderLoadImage(texels, w, h, folder, name, tw, th);
+    if (code)
+        return code;
+    *texture = renderMakeAtlasTexture(*texels, *tw, *th);
+    return 0;
+}
+
+void deleteList(unsigned int* list)
+{
+    if (*list)
+        GLDevice.glDeleteLists(*list, 1);
+    *list = 0;
+}
+
+template <size_t N>
+void deleteLists(unsigned int (&lists)[N])
+{
+    for (unsigned int& l : lists)
+        deleteList(&l);
+}
+
+void deleteTexture(unsigned int* texture)
+{
+    if (*texture)
+        GLDevice.glDeleteTextures(1, texture);
+    *texture = 0;
+}
+
+} // namespace
+
+uint32_t initHud()
+{
+    int32_t tw, th;
+    // 1. The frame over the whole screen.
+    uint32_t code = loadPicture(&hudFrameImage, &hudFrameWidth, &hudFrameHeight, "",
+                                "Content/LevelSpecific/hudFrame0.png", &hudFrameGL, &tw, &th);
+    if (code)
+        return code;
+    guestKeepTexture(GUEST_HUD_FRAME, hudFrameGL, hudFrameImage, tw, th);
+    hudFrameDL = GLDevice.glGenLists(1);
+    GLDevice.glNewList(hudFrameDL, GL_COMPILE);
+    addImagePart((uint32_t)hudFrameWidth, (uint32_t)hudFrameHeight, 0.0f, 0.0f, (float)hudFrameWidth,
+                 (float)hudFrameHeight, 0.0f, 0.0f, 1280.0f, 720.0f);
+    GLDevice.glEndList();
+
+    // 2. The HUD atlas of the language and its lists.
+    code = loadPicture(&hudDetails, &hudDetailsWidth, &hudDetailsHeight, LANG_DIR, "LevelSpecific/hudDetails0.png",
+                       &hudDetailsGL, &tw, &th);
+    if (code)
+        return code;
+    guestKeepTexture(GUEST_HUD_DETAILS, hudDetailsGL, hudDetails, tw, th);
+    const int32_t W = hudDetailsWidth, H = hudDetailsHeight;
+    viewingReplayDL = compile(HUD_VIEWING_REPLAY, W, H, REPLAY_PLATE_X, REPLAY_PLATE_Y);
+    for (int i = 0; i < 3; i++)
+        viewingReplaySignDL[i] = compile(HUD_VIEWING_REPLAY_SIGN[i], W, H, REPLAY_SIGN_X, REPLAY_SIGN_Y);
+    for (int i = 0; i < HUD_DETAILS; i++) {
+        const AtlasRect& r = HUD_DETAILS_RECTS[i];
+        hudDetailsDL[i] =
+            r.w > 0 ? compile(r, W, H, DETAIL_AT[i].x, DETAIL_AT[i].y, i >= FIRST_GLYPH ? SMOOTHED : PLAIN) : 0;
+    }
+    gmpDL = compile(HUD_POWER_MOTE, W, H, -24.5f, -24.5f);
+    for (int d = 0; d < 10; d++) {
+        fontSMDL[d] = compile(hudSmallDigit(d), W, H, 0.0f, -2.5f);
+        fontLGDL[d] = compile(hudLargeDigit(d), W, H, 0.0f, 0.0f);
+    }
+    fontSMXDL = compile(HUD_SMALL_TIMES, W, H, 0.0f, -2.5f);
+    fontLGslashDL = compile(HUD_LARGE_SLASH, W, H, 0.0f, 0.0f);
+    for (int i = 0; i < HUD_SHOUTOUTS; i++)
+        shoutoutDL[i] = compile(hudShoutout(i), W, H, 0.0f, 0.0f);
+    pageNotice = compile(HUD_PAGE_NOTICE, W, H, PAGE_NOTICE_AT.x, PAGE_NOTICE_AT.y, TRANSLATED);
+    frameCorner = compile(HUD_FRAME_CORNER, W, H, FRAME_CORNER_AT.x, FRAME_CORNER_AT.y, TRANSLATED);
+
+    // 3. The badge icons; their texels are not kept.
+    code = loadPicture(&bldbadgeImage, &bldbadgeWidth, &bldbadgeHeight, "", "Content/bloodbadges_all.png", &bldbadgeGL,
+                       &tw, &th);
+    if (code)
+        return code;
+    free(bldbadgeImage);
+    bldbadgeImage = nullptr;
+    for (int id = 0; id < HUD_BADGE_LISTS; id++) {
+        int cell = badgeCell(id);
+        bldbadgeDL[id] = cell >= 0 ? compile(badgeCellRect(cell), bldbadgeWidth, bldbadgeHeight, 0.0f, 0.0f) : 0;
+    }
+    return 0;
+}
+
+void cleanupHUD()
+{
+    guestKeepTexture(GUEST_HUD_FRAME, 0, nullptr, 0, 0);
+    guestKeepTexture(GUEST_HUD_DETAILS, 0, nullptr, 0, 0);
+    if (GLDevice.hasBasicGL) {
+        deleteList(&hudFrameDL);
+        deleteList(&viewingReplayDL);
+        deleteLists(viewingReplaySignDL);
+        deleteLists(hudDetailsDL);
+        deleteLists(fontSMDL);
+        deleteList(&fontSMXDL);
+        deleteLists(fontLGDL);
+        deleteList(&fontLGslashDL);
+        deleteList(&gmpDL);
+        deleteLists(shoutoutDL);
+        deleteList(&pageNotice);
+        deleteList(&frameCorner);
+        deleteLists(bldbadgeDL);
+        deleteTexture(&hudFrameGL);
+        deleteTexture(&hudDetailsGL);
+        deleteTexture(&bldbadgeGL);
+    }
+    free(hudFrameImage);
+    free(hudDetails);
+    free(bldbadgeImage);
+    hudFrameImage = hudDetails = bldbadgeImage = nullptr;
+}
+
+namespace {
+
+// The list and advance of one character of a digit font, or none.
+bool digitGlyph(char c, HudDigits set, unsigned int* list, float* adv)
+{
+    if (c >= '0' && c <= '9') {
+        int d = c - '0';
+        if (set == HUD_SMALL_DIGITS) {
+            *list = fontSMDL[d];
+            *adv = d == 1 ? 3.0f : 5.0f;
+        } else {
+            *list = fontLGDL[d];
+            *adv = d == 1 ? 10.0f : 16.0f;
+        }
+        return true;
+    }
+    if (c == '/' && set == HUD_LARGE_DIGITS) {
+        *list = fontLGslashDL;
+        *adv = 14.0f;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+float hudDigitsWidth(const char* text, HudDigits set)
+{
+    float w = 0.0f, adv;
+    unsigned int list;
+    for (const char* c = text; *c; c++)
+        if (digitGlyph(*c, set, &list, &adv))
+            w += adv;
+    return w;
+}
+
+void hudDrawDigits(const char* text, HudDigits set)
+{
+    float adv;
+    unsigned int list;
+    for (const char* c = text; *c; c++)
+        if (digitGlyph(*c, set, &list, &adv)) {
+            GLDevice.glCallList(list);
+            GLDevice.glTranslatef(adv, 0.0f, 0.0f);
+        }
+}
+
+void hudDrawAt(unsigned int list, float x, float y)
+{
+    GLDevice.glPushMatrix();
+    GLDevice.glTranslatef(x, y, 0.0f);
+    GLDevice.glCallList(list);
+    GLDevice.glPopMatrix();
+}

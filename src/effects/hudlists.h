@@ -1,0 +1,49 @@
+// The HUD's three pictures and the display lists cut from them, built once at start-up, and the digit printing
+// the HUD, the badge corner and the score pop-ups share.
+#pragma once
+#include <cstdint>
+
+#include "effects/hudatlas.h"
+
+// The frame over the whole screen and the HUD atlas keep their texels (the bonus levels put them back from
+// these); the badge atlas's are freed after upload. Sizes are the pictures' own.
+extern uint8_t* hudFrameImage;
+extern int32_t hudFrameWidth, hudFrameHeight;
+extern unsigned int hudFrameGL;
+extern uint8_t* hudDetails;
+extern int32_t hudDetailsWidth, hudDetailsHeight;
+extern unsigned int hudDetailsGL;
+extern uint8_t* bldbadgeImage;
+extern int32_t bldbadgeWidth, bldbadgeHeight;
+extern unsigned int bldbadgeGL;
+
+enum : int { HUD_BADGE_LISTS = 157 };
+
+// Each list draws one quad; 0 where it was not built (hudDetailsDL[8], bldbadgeDL[0..6], or after a picture
+// failed to load).
+extern unsigned int hudFrameDL;
+extern unsigned int viewingReplayDL;
+extern unsigned int viewingReplaySignDL[3];
+extern unsigned int hudDetailsDL[HUD_DETAILS];
+extern unsigned int fontSMDL[10], fontSMXDL;
+extern unsigned int fontLGDL[10], fontLGslashDL;
+extern unsigned int gmpDL;
+extern unsigned int shoutoutDL[HUD_SHOUTOUTS];
+extern unsigned int pageNotice;  // the page counter's plate, translated to (1164, 606) by the list itself
+extern unsigned int frameCorner; // the badge corner's frame, translated to (1102, 561) by the list itself
+extern unsigned int bldbadgeDL[HUD_BADGE_LISTS];
+
+// Loads the three pictures and builds every list; 0, or the image loader's code as soon as a picture fails,
+// with the rest left unbuilt.
+uint32_t initHud();
+// Deletes every list and texture built and frees the kept texels.
+void cleanupHUD();
+
+// The HUD's two digit fonts, drawn from their lists: small digits advance 5 (the 1 advances 3); large digits
+// 16 (the 1 10) and the slash 14. Other characters draw nothing and take no room.
+enum HudDigits : int { HUD_SMALL_DIGITS, HUD_LARGE_DIGITS };
+float hudDigitsWidth(const char* text, HudDigits set);
+// Draws the text at the current transform, moving it by each character's advance.
+void hudDrawDigits(const char* text, HudDigits set);
+// Draws a list moved by (x, y), leaving the transform as it was.
+void hudDrawAt(unsigned int list, float x, float y);
