@@ -9,6 +9,7 @@
 #include "support/worlddriver.h"
 #include "support/worldstate.h"
 
+#include "effects/hudlists.h"
 #include "effects/particle.h"
 #include "effects/particlepool.h"
 #include "frontend/screens.h"
@@ -589,4 +590,56 @@ TEST_F(ShaderLevelWindow, TheCaptureHoldsTheFrameOnBothPaths)
         fboUnbind();
         EXPECT_EQ(firstMismatch(shown, captured, 1280, 0, 0, 1280, 720), "");
     }
+}
+
+// The HUD frame's visible blocks draw exactly the pixels of the whole frame quad: for the demo's frame, and for a
+// bonus level's that puts single texels at block corners and edges, a fading run and a visible row into the
+// texture.
+TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
+{
+    PrivateHome home;
+    TestWindow window;
+    ASSERT_TRUE(window.opened) << SDL_GetError();
+    renderSetFixedState();
+    ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
+    LANGUAGE = 0;
+    snprintf(LANG_DIR, sizeof LANG_DIR, "Content/0/");
+    ASSERT_EQ(initHud(), 0u) << home.log();
+    ASSERT_EQ(hudFrameWidth, 1280);
+    ASSERT_EQ(hudFrameHeight, 720);
+    std::vector<uint8_t> scattered((size_t)1280 * 720 * 4, 0);
+    auto put = [&](int x, int y, uint8_t a) {
+        uint8_t* p = &scattered[((size_t)y * 1280 + x) * 4];
+        p[0] = (uint8_t)(x * 7), p[1] = (uint8_t)(y * 3), p[2] = (uint8_t)(x ^ y), p[3] = a;
+    };
+    for (auto [x, y] : {std::pair{0, 0}, {15, 15}, {16, 16}, {31, 40}, {1279, 719}, {640, 15}, {47, 700}})
+        put(x, y, 255);
+    for (int x = 200; x < 263; x++)
+        put(x, 333, (uint8_t)(x * 4));
+    for (int x = 0; x < 1280; x++)
+        put(x, 500, 128);
+    struct Case {
+        const char* name;
+        const uint8_t* texels;
+    } cases[] = {{"the demo's frame", hudFrameImage}, {"scattered texels", scattered.data()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
+        GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, c.texels);
+        hudCompileFrameBlocks(c.texels, 1280, 720);
+        ASSERT_NE(hudFrameBlocksDL, 0u);
+        std::vector<uint8_t> shot[2];
+        for (int blocks : {0, 1}) {
+            GLDevice.glClearColor(0.3f, 0.5f, 0.7f, 1.0f);
+            GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+            GLDevice.glCallList(blocks ? hudFrameBlocksDL : hudFrameDL);
+            shot[blocks] = readWindow(1280, 720);
+        }
+        EXPECT_EQ(firstMismatch(shot[0], shot[1], 1280, 0, 0, 1280, 720), "");
+    }
+    // A frame that does not map texel for unit is drawn whole.
+    hudCompileFrameBlocks(scattered.data(), 640, 360);
+    EXPECT_EQ(hudFrameBlocksDL, 0u);
+    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    cleanupHUD();
 }
