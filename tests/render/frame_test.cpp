@@ -18,6 +18,7 @@
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/frames.h"
+#include "render/parallax.h"
 #include "render/posteffects.h"
 #include "render/renderer.h"
 #include "render/tilemap.h"
@@ -642,4 +643,45 @@ TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
     EXPECT_EQ(hudFrameBlocksDL, 0u);
     GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     cleanupHUD();
+}
+
+// The parallax layers drawn from their blocks give the pixels of their whole quads: the demo level's sky,
+// mountains, pulsing clouds and additive sun, at cameras that move every layer, over frames of their clocks.
+TEST_F(FirstLevelWindow, ParallaxBlocksGiveTheWholeQuadsPixels)
+{
+    PARALLAX_FLAG = 1;
+    initParallax();
+    loadParallax(1);
+    ASSERT_NE(parBlocksIndex, 0u);
+    ASSERT_GT(plxSIZE, 3);
+    const struct {
+        int x, y, frames;
+    } cases[] = {{0, 0, 1}, {1845, 430, 3}, {-300, 2000, 1}, {123457, -777, 2}, {640, 360, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("camera " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        for (int f = 0; f < c.frames; f++) {
+            // Both drawings start from the same clocks.
+            std::vector<float> clocks;
+            for (float* a : {plx_ThX, plx_ThY, plx_ScrollX, plx_ScrollY})
+                clocks.insert(clocks.end(), a, a + PARALLAX_MAX_ELEMENTS);
+            std::vector<int32_t> pulses(plx_AlphaDCount, plx_AlphaDCount + PARALLAX_MAX_ELEMENTS);
+            std::vector<uint8_t> shot[2];
+            for (int whole : {1, 0}) {
+                size_t k = 0;
+                for (float* a : {plx_ThX, plx_ThY, plx_ScrollX, plx_ScrollY})
+                    for (int e = 0; e < PARALLAX_MAX_ELEMENTS; e++)
+                        a[e] = clocks[k++];
+                std::copy(pulses.begin(), pulses.end(), plx_AlphaDCount);
+                PARALLAX_WHOLE_QUADS = whole;
+                GLDevice.glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+                GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+                renderParallax(c.x, c.y);
+                shot[whole] = readWindow(1280, 720);
+            }
+            PARALLAX_WHOLE_QUADS = 0;
+            ASSERT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "") << "frame " << f;
+        }
+    }
+    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    cleanupParallax();
 }
