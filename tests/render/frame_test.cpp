@@ -685,3 +685,38 @@ TEST_F(FirstLevelWindow, ParallaxBlocksGiveTheWholeQuadsPixels)
     GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     cleanupParallax();
 }
+
+// The lighter builds and the nearest scene filter of a frame whose effects leave the coordinates alone give the
+// pixels of the build of every effect sampling the scene linearly, through both programs: the ring parked far off,
+// parked in view, and just past the view's edge.
+TEST_F(ShaderLevelWindow, TheLighterBuildsGiveTheFullBuildsPixels)
+{
+    DRAW_PAPER_TEXTURE = 1;
+    const float cx = cameraPosition[0], cy = cameraPosition[1];
+    const struct {
+        const char* name;
+        float x, y;
+        bool ring; // the ring's build is drawn
+    } rings[] = {{"far off", cx - 9000.0f, cy + 5000.0f, false},
+                 {"in view", cx + 853.0f, cy + 480.0f, true},
+                 {"past the right edge", cx + 1706.667f + 60.0f, cy + 480.0f, true},
+                 {"well past the left edge", cx - 400.0f, cy + 480.0f, false}};
+    for (int32_t flag : {1, 2})
+        for (const auto& r : rings) {
+            SCOPED_TRACE(std::string("SHADER_FLAG ") + std::to_string(flag) + ", ring " + r.name);
+            SHADER_FLAG = flag;
+            EF_ring_timer = 0.9f;
+            EF_ring_actual_pos[0] = r.x;
+            EF_ring_actual_pos[1] = r.y;
+            std::vector<uint8_t> shot[2];
+            for (int full : {1, 0}) {
+                GLSL_FULL_EFFECTS = full;
+                render();
+                shot[full] = readWindow(1280, 720);
+                renderSwapBuffers();
+            }
+            GLSL_FULL_EFFECTS = 0;
+            EXPECT_EQ((glslActiveEffects() & FX_RING) != 0, r.ring);
+            EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+        }
+}
