@@ -135,20 +135,26 @@ void preRun(int e)
         plx_AlphaDCount[e] = (int32_t)(k % pulseCycle(el));
 }
 
+// One textured quad from (x0, y0) to (x1, y1) over the texture window (u0, v0)-(u1, v1).
+void texturedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
+{
+    GLDevice.glBegin(GL_QUADS);
+    GLDevice.glTexCoord2f(u0, v0);
+    GLDevice.glVertex2f(x0, y0);
+    GLDevice.glTexCoord2f(u1, v0);
+    GLDevice.glVertex2f(x1, y0);
+    GLDevice.glTexCoord2f(u1, v1);
+    GLDevice.glVertex2f(x1, y1);
+    GLDevice.glTexCoord2f(u0, v1);
+    GLDevice.glVertex2f(x0, y1);
+    GLDevice.glEnd();
+}
+
 // One textured quad of the rectangle, 3 screen units per texel.
 void compileElementList(unsigned int list, const ParallaxRect& r)
 {
     GLDevice.glNewList(list, GL_COMPILE);
-    GLDevice.glBegin(GL_QUADS);
-    GLDevice.glTexCoord2f(r.recX1f, r.recY1f);
-    GLDevice.glVertex2f(0.0f, 0.0f);
-    GLDevice.glTexCoord2f(r.recX2f, r.recY1f);
-    GLDevice.glVertex2f(r.recW3, 0.0f);
-    GLDevice.glTexCoord2f(r.recX2f, r.recY2f);
-    GLDevice.glVertex2f(r.recW3, r.recH3);
-    GLDevice.glTexCoord2f(r.recX1f, r.recY2f);
-    GLDevice.glVertex2f(0.0f, r.recH3);
-    GLDevice.glEnd();
+    texturedQuad(0.0f, 0.0f, r.recW3, r.recH3, r.recX1f, r.recY1f, r.recX2f, r.recY2f);
     GLDevice.glEndList();
 }
 
@@ -186,17 +192,7 @@ void compileBlocksList(unsigned int list, const ParallaxRect& r, const uint8_t* 
             int32_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
             float u0 = (float)(r.recX + c0) / (float)w, u1 = (float)(r.recX + c1) / (float)w;
             float v0 = (float)(r.recY + r0) / (float)h, v1 = (float)(r.recY + r1) / (float)h;
-            float x0 = (float)(3 * c0), x1 = (float)(3 * c1), y0 = (float)(3 * r0), y1 = (float)(3 * r1);
-            GLDevice.glBegin(GL_QUADS);
-            GLDevice.glTexCoord2f(u0, v0);
-            GLDevice.glVertex2f(x0, y0);
-            GLDevice.glTexCoord2f(u1, v0);
-            GLDevice.glVertex2f(x1, y0);
-            GLDevice.glTexCoord2f(u1, v1);
-            GLDevice.glVertex2f(x1, y1);
-            GLDevice.glTexCoord2f(u0, v1);
-            GLDevice.glVertex2f(x0, y1);
-            GLDevice.glEnd();
+            texturedQuad((float)(3 * c0), (float)(3 * r0), (float)(3 * c1), (float)(3 * r1), u0, v0, u1, v1);
             bx = end;
         }
     GLDevice.glEndList();
