@@ -1,0 +1,5 @@
+// The results page after a level. They come with their own issue; until then these entry points do nothing.
+#include "frontend/screens.h"
+
+void updateSCEndTitle() {}
+void renderSCEndTitle() {}
