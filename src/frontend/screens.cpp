@@ -53,3 +53,7 @@ void screensLevelStart()
 }
 
 void screensSkipTitleCard() { titleScreenPos = 720.0f; }
+
+// The level end's progress rules: entry points that do nothing until the selection and results screens land.
+void screenSetFlagsPostLevel() {}
+void screenSetFlagsPostEasyLevel() {}

@@ -20,3 +20,7 @@ void screensCleanup();
 void screensLevelStart();
 // A level resumed from its checkpoint file shows no title card.
 void screensSkipTitleCard();
+// The progress rules at the end of a standard-mode level, and of a novice-mode level; called once by the world
+// when the level end is reached.
+void screenSetFlagsPostLevel();
+void screenSetFlagsPostEasyLevel();
