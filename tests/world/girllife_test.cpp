@@ -221,8 +221,9 @@ TEST_F(GirlLifeTest, DeathGateAndContinueWithAndWithoutACheckpoint)
             menuAcceptFlag = 1; // pressed on every step: only the open gate counts it
             step(NONE);
             steps++;
-            if (CHECKPOINT_FLAG == 0)
+            if (CHECKPOINT_FLAG == 0) {
                 EXPECT_EQ(g->continueRequest, 0) << "step " << steps << ": the gate is closed";
+            }
         } while (CHECKPOINT_FLAG == 0 && steps < 80);
         menuAcceptFlag = 0;
         EXPECT_EQ(steps, c.countedAt);
