@@ -3,6 +3,7 @@
 // of its own gets a list and a line in STATE_MODULES.
 #include "world/state.h"
 
+#include "effects/particlepool.h"
 #include "effects/score.h"
 #include "render/camera.h"
 #include "render/posteffects.h"
@@ -332,6 +333,66 @@ const StateEntry STAINS[] = {
      }},
 };
 
+// One field of every record of a pool, as an array whose elements lie a record apart.
+template <class Record, class Field, size_t N>
+StateEntry poolField(const char* name, const Record (&pool)[N], Field Record::*field)
+{
+    constexpr StateKind kind = std::is_same_v<Field, float> ? STATE_F32
+        : std::is_same_v<Field, AiAgent*>                   ? STATE_AGENT
+                                                            : STATE_I32;
+    static_assert(kind != STATE_I32 || sizeof(Field) == 4, "a pool field is 32 bits or an agent");
+    return {name, kind, &(pool[0].*field), static_cast<int32_t>(N), nullptr, 0, static_cast<int32_t>(sizeof(Record))};
+}
+#define POOL_FIELD(pool, field) poolField(#pool "." #field, pool, &std::remove_reference_t<decltype(pool[0])>::field)
+
+// The particle pools: the bits stain the tiles and the emitters draw from the random table. The routines are
+// not listed: each changes only together with the kind beside it.
+const StateEntry PARTICLES[] = {
+    STATE(indexEmitter),
+    STATE(indexEffect),
+    STATE(indexBit1),
+    STATE(indexBit2),
+    STATE(bitSwitch),
+    STATE(EMIT),
+    STATE(skip),
+    STATE(oldMultiBurst),
+    POOL_FIELD(emitter, life),
+    POOL_FIELD(emitter, emitterKind),
+    POOL_FIELD(emitter, x),
+    POOL_FIELD(emitter, y),
+    POOL_FIELD(emitter, vx),
+    POOL_FIELD(emitter, vy),
+    POOL_FIELD(emitter, agent),
+    POOL_FIELD(emitter, speedless),
+    POOL_FIELD(effect, life),
+    POOL_FIELD(effect, kind),
+    POOL_FIELD(effect, frame),
+    POOL_FIELD(effect, x),
+    POOL_FIELD(effect, y),
+    POOL_FIELD(effect, variant),
+    POOL_FIELD(bit1, life),
+    POOL_FIELD(bit1, bitType),
+    POOL_FIELD(bit1, column),
+    POOL_FIELD(bit1, size),
+    POOL_FIELD(bit1, x),
+    POOL_FIELD(bit1, y),
+    POOL_FIELD(bit1, vx),
+    POOL_FIELD(bit1, vy),
+    POOL_FIELD(bit1, row),
+    POOL_FIELD(bit1, otherPool),
+    POOL_FIELD(bit2, life),
+    POOL_FIELD(bit2, bitType),
+    POOL_FIELD(bit2, column),
+    POOL_FIELD(bit2, size),
+    POOL_FIELD(bit2, x),
+    POOL_FIELD(bit2, y),
+    POOL_FIELD(bit2, vx),
+    POOL_FIELD(bit2, vy),
+    POOL_FIELD(bit2, row),
+    POOL_FIELD(bit2, otherPool),
+};
+
+#undef POOL_FIELD
 #undef STATE
 
 template <size_t N>
@@ -342,7 +403,7 @@ constexpr StateModule module(const char* name, const StateEntry (&entries)[N])
 
 } // namespace
 
-// Later issues add theirs here: the particle pools, the score pop-ups and power motes, and the lesson's state.
+// Later issues add theirs here: the score pop-ups and power motes, and the lesson's state.
 const StateModule STATE_MODULES[] = {
     module("random", RANDOM),
     module("slow motion", SLOW_MOTION),
@@ -355,5 +416,6 @@ const StateModule STATE_MODULES[] = {
     module("agents", AGENTS),
     module("gibs", GIBS),
     module("stains", STAINS),
+    module("particles", PARTICLES),
 };
 const int32_t STATE_MODULE_COUNT = static_cast<int32_t>(sizeof STATE_MODULES / sizeof STATE_MODULES[0]);

@@ -144,7 +144,7 @@ TEST_F(AttackTest, ResolverScenarios)
         EXPECT_EQ(v->hitFrom, c.hitFrom);
         EXPECT_EQ(v->hitState, c.hitState);
         EXPECT_EQ(marked(g, v), c.marked);
-        EXPECT_EQ(draws.draws(), c.draws);
+        EXPECT_EQ(draws.draws(), c.draws + requests.spawnDraws()) << "its own draws, then the sparks'";
         EXPECT_EQ(requests.summary(), c.requests);
         if (c.result == ATTACK_PUSHED && c.hitState == 0)
             EXPECT_EQ(v->vx, (c.girlOnIce ? 0.5f : 0.25f) * g->maxSpeed);

@@ -205,7 +205,7 @@ TEST_F(StretchTest, HitOutcomeTable)
         EXPECT_EQ(s->action, c.actionAfter);
         EXPECT_EQ(s->inKindList, c.removed ? 0 : 1);
         EXPECT_EQ(requests.summary(), c.requests);
-        EXPECT_EQ(draws.draws(), c.draws);
+        EXPECT_EQ(draws.draws(), c.draws + requests.spawnDraws()) << "its own draws, then the bursts'";
         if (c.removed)
             continue;
         EXPECT_EQ(s->hitFrom, 0);
