@@ -2,13 +2,18 @@
 // their riders (and the girl's landing on one), and saws on their tracks.
 #include "audio/sound.h"
 #include "effects/particle.h"
+#include "effects/score.h"
+#include "render/posteffects.h"
 #include "support/fightfixture.h"
 #include "support/randcount.h"
 #include "support/requests.h"
+#include "support/worlddriver.h"
+#include "support/worldstate.h"
 #include "world/door.h"
 #include "world/girl.h"
 #include "world/hlbladedoor.h"
 #include "world/hrbladedoor.h"
+#include "world/levelend.h"
 #include "world/motion.h"
 #include "world/placement.h"
 #include "world/platform.h"
@@ -458,4 +463,71 @@ TEST_F(MachineryTest, SawShedsTheBloodOfWhatItCut)
         sawExecute(s);
         EXPECT_EQ(rec.summary(), "particle " + std::to_string(c.saw)) << c.name << ": the bloody spin drips";
     }
+}
+
+TEST_F(MachineryTest, PlayThroughEveryKindOfObjectReplaysToItsWorldAtEveryStep)
+{
+    using namespace fightinput;
+    // The girl (0) runs right past a lever (1) wired to a vertical blade door (2), a button (3) through a
+    // splitter (4) to a stopped saw (5), a stopped platform (6) and a timer (7) that works a horizontal blade
+    // door (8); a trigger (9) for her opens a right-opening door (10); a breakable door (11), a running saw
+    // (12), a platform (13), a page (14), a bubble (15), a stretch (16), a bomber (17), a spear (18) and the
+    // level end (19).
+    const std::vector<ObjectRecord> objects = {
+        objectAt(AI_FSWITCH, 520, 543, 0, 1, {2}),
+        objectAt(AI_VBLADEDOOR, 700, 543),
+        objectAt(AI_WSWITCH, 560, 543, 0, 0, {4}),
+        objectAt(AI_SPLITTER, 600, 300, 0, 0, {5, 6, 7}),
+        objectAt(AI_SAW, 800, 400, 0x8000 + 200, 0, {800, 900}, {400, 400}),
+        objectAt(AI_PLATFORM, 900, 300, 0x8000 + 100, 0, {900, 1000}, {300, 300}),
+        objectAt(AI_TIMER, 640, 300, 20, 0, {8, 0}),
+        objectAt(AI_HLBLADEDOOR, 760, 543),
+        objectAt(AI_TRIGGER, 820, 500, 2 | (1 << 8), 0, {10}),
+        objectAt(AI_HRBLADEDOOR, 980, 543),
+        objectAt(AI_DOOR, 1080, 543),
+        objectAt(AI_SAW, 1150, 300, 300, 0, {1150, 1150, 1050}, {300, 200, 200}),
+        objectAt(AI_PLATFORM, 1100, 440, 150, 0, {1100, 1200}, {440, 380}),
+        objectAt(AI_PAGE, 620, 520),
+        objectAt(AI_BBUBBLE, 660, 520),
+        objectAt(AI_STRETCH, 1000, 543),
+        objectAt(AI_BOMBER, 1150, 543),
+        objectAt(AI_SPEAR, 1180, 543),
+        objectAt(AI_LEVELEND, 1220, 543, 1),
+    };
+    const std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> b;
+        auto add = [&b](uint8_t byte, int n) { b.insert(b.end(), static_cast<size_t>(n), byte); };
+        add(NONE, 10);
+        for (int i = 0; i < 12; i++) {
+            add(RIGHT, 12);
+            add(ATTACK, 1);
+            add(NONE, 8);
+            add(UP + ATTACK, 1);
+            add(NONE, 10);
+            add(RIGHT + JUMP, 6);
+            add(NONE, 6);
+        }
+        return b;
+    }();
+    auto start = [&] {
+        girlLevelStart();
+        scoreLevelStart();
+        clearParticle();
+        postEffectsLevelStart();
+        levelendLevelStart();
+        build(GX, Y, objects);
+        setRandIndex(0);
+    };
+    start();
+    float hdoorMost = 0.0f, sawMost = 0.0f;
+    std::vector<uint64_t> played = driveWorld(bytes, applyRecordedByte, [&](int) {
+        hdoorMost = std::fmax(hdoorMost, std::fabs(agent(8)->x - 760.0f));
+        sawMost = std::fmax(sawMost, std::fabs(agent(12)->y - 300.0f));
+    });
+    EXPECT_EQ(hdoorMost, 88.0f) << "the timer opened its door";
+    EXPECT_GT(sawMost, 50.0f) << "the running saw ran its track";
+
+    start();
+    std::vector<uint64_t> replayed = driveWorld(bytes, applyRecordedByte);
+    EXPECT_EQ(firstHashDifference(replayed, played), "");
 }
