@@ -13,6 +13,9 @@ extern float titleScreenPos; // how far the title card has slid away: 0 shown ..
 
 void initScreens();
 void screenSetFlagsPreSelection();
+// The progress rules of a finished level, standard and novice.
+void screenSetFlagsPostLevel();
+void screenSetFlagsPostEasyLevel();
 void updateScreens();
 void renderScreens();
 void screensCleanup();

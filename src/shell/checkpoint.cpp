@@ -22,6 +22,8 @@ void initCheckpointFile()
 void checkpointFileLevelStart() { CHECKPOINT_FROM_FILE = 0; }
 
 void checkpointFileLoad() {}
+// Until the checkpoint files' issue the level end's emptying of the file does nothing.
+void deleteCheckpoint(int32_t, int32_t) {}
 void checkForCheckpointFiles() {}
 
 std::string checkpointFilePath(int32_t level, int32_t easy)

@@ -11,6 +11,8 @@ void initCheckpointFile();
 // A level starts not resumed from its file.
 void checkpointFileLevelStart();
 void checkpointFileLoad();
+// Empties the checkpoint file of a story level when it ends.
+void deleteCheckpoint(int32_t level, int32_t easy);
 // Rebuilds CHECKPOINT_FILES from the files.
 void checkForCheckpointFiles();
 // The checkpoint file of a story level: "checkpoint%02d.bin" in Dir, "checkpointeasy%02d.bin" in novice mode.

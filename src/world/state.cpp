@@ -11,6 +11,7 @@
 #include "shell/random.h"
 #include "world/gib.h"
 #include "world/girl.h"
+#include "world/levelend.h"
 #include "world/registry.h"
 #include "world/snapshot.h"
 
@@ -324,6 +325,8 @@ const StateEntry AGENTS[] = {
 
 const StateEntry GIBS[] = {STATE(gibs)};
 
+const StateEntry LEVEL_END[] = {STATE(levelEnded)};
+
 // The tile picture layer, which blood stains raise.
 const StateEntry STAINS[] = {
     {"mapGraphical", STATE_I32, nullptr, 0,
@@ -415,6 +418,7 @@ const StateModule STATE_MODULES[] = {
     module("registry", REGISTRY),
     module("agents", AGENTS),
     module("gibs", GIBS),
+    module("level end", LEVEL_END),
     module("stains", STAINS),
     module("particles", PARTICLES),
 };
