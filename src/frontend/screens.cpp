@@ -20,6 +20,9 @@ float titleScreenPos = 0.0f;
 
 void initScreens() { initInGameText(2); }
 void screenSetFlagsPreSelection() {}
+// Until the front end lands, a finished level awards nothing.
+void screenSetFlagsPostLevel() {}
+void screenSetFlagsPostEasyLevel() {}
 void updateScreens()
 {
     if (CURRENT_SCREEN == SCREEN_PAUSE) {
@@ -54,6 +57,3 @@ void screensLevelStart()
 
 void screensSkipTitleCard() { titleScreenPos = 720.0f; }
 
-// The level end's progress rules: entry points that do nothing until the selection and results screens land.
-void screenSetFlagsPostLevel() {}
-void screenSetFlagsPostEasyLevel() {}

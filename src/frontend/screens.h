@@ -13,6 +13,9 @@ extern float titleScreenPos; // how far the title card has slid away: 0 shown ..
 
 void initScreens();
 void screenSetFlagsPreSelection();
+// The progress rules of a finished level, standard and novice.
+void screenSetFlagsPostLevel();
+void screenSetFlagsPostEasyLevel();
 void updateScreens();
 void renderScreens();
 void screensCleanup();
@@ -20,7 +23,3 @@ void screensCleanup();
 void screensLevelStart();
 // A level resumed from its checkpoint file shows no title card.
 void screensSkipTitleCard();
-// The progress rules at the end of a standard-mode level, and of a novice-mode level; called once by the world
-// when the level end is reached.
-void screenSetFlagsPostLevel();
-void screenSetFlagsPostEasyLevel();

@@ -59,7 +59,6 @@ void girlLevelStart()
         x = 0;
     old_goX_index = 0;
     girlOldHealth = 0;
-    LEVEL_END_REACHED = 0;
     EF_ring_block_pos[0] = EF_ring_block_pos[1] = 0.0f;
 }
 

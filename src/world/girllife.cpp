@@ -19,6 +19,7 @@
 #include "shell/stats.h"
 #include "world/attack.h"
 #include "world/hazard.h"
+#include "world/levelend.h"
 #include "world/motion.h"
 #include "world/registry.h"
 #include "world/snapshot.h"
@@ -26,7 +27,6 @@
 #include <cmath>
 
 float EF_ring_block_pos[2] = {0.0f, 0.0f};
-int32_t LEVEL_END_REACHED = 0;
 
 namespace {
 
@@ -401,32 +401,6 @@ void girlCheckpointStart(AiAgent* a)
     }
 }
 
-void girlLevelEnd()
-{
-    // Once per level: touching two level ends in one step must not run the progress rules twice.
-    if (LEVEL_END_REACHED)
-        return;
-    LEVEL_END_REACHED = 1;
-    encodeRecording();
-    loadMusic(MSC_LEVELEND);
-    deleteCheckpoint(CURRENT_LEVEL, EASY_FLAG);
-    EF_overlay_index = 0.0f;
-    GIRL_SHOW_CP_BLOCKED = 0;
-    if (AiAgent* g = girlAI) {
-        g->inputX = g->inputY = g->inputAttack = g->inputJump = 0;
-        g->moveX = g->moveY = g->attackHeld = g->jumpFrames = 0;
-    }
-    GIRL_POWER = 0;
-    EF_flame_timer = 0.0f;
-    EF_flame_timer_accl = 0.0f;
-    if (EASY_FLAG)
-        screenSetFlagsPostEasyLevel();
-    else
-        screenSetFlagsPostLevel();
-    CURRENT_SCREEN = GAME_STATE == GAME_STATE_REPLAY ? SCREEN_REPLAY_END : SCREEN_END_TITLE;
-    GAME_STATE = GAME_STATE_MENU;
-}
-
 void girlPickups(AiAgent* a, Vec2f pos, Vec2f vel)
 {
     WorldBox her;
@@ -459,7 +433,7 @@ void girlPickups(AiAgent* a, Vec2f pos, Vec2f vel)
                     v->scorePoints = GIRL_POWER >= POWER_FULL ? 6 : 3;
                     ScoreAdd(v, 0, 0, 1, 0);
                 } else if (CURRENT_LEVEL != 11) { // the last level ends with its heart
-                    girlLevelEnd();
+                    levelendFinish();
                 }
             }
 }

@@ -7,7 +7,6 @@
 #include "world/tilecollide.h"
 
 extern float EF_ring_block_pos[2]; // where the checkpoint ring was blocked: the blink's flash
-extern int32_t LEVEL_END_REACHED;  // the level end has run in this level; it runs once
 
 // The continue requests of a dead girl; true when the step ends here.
 bool girlContinueRequests(AiAgent* a);
@@ -29,6 +28,3 @@ void girlRestCheck(AiAgent* a);
 void girlDeathGateOpens(AiAgent* a);
 // The checkpoint ring parked on the marker.
 void girlRingPark();
-// The level is finished: the recording, the level-end music, the checkpoint file emptied, the progress rules and
-// the results screen. Runs once per level (the heart of the last level ends it the same way).
-void girlLevelEnd();

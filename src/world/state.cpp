@@ -13,6 +13,7 @@
 #include "world/gib.h"
 #include "world/girl.h"
 #include "world/girllife.h"
+#include "world/levelend.h"
 #include "world/registry.h"
 #include "world/snapshot.h"
 
@@ -260,9 +261,9 @@ const StateEntry SLOW_MOTION[] = {STATE(GLOBAL_SPEED), STATE(GLOBAL_SPEED_TIMER)
 
 // What the girl's step keeps between steps outside her record.
 const StateEntry GIRL[] = {
-    STATE(GIRL_DRAW_DASH), STATE(GIRL_INVINSIBLE),           STATE(GIRL_ANIMDONE),     STATE(GIRL_SHOW_CP_BLOCKED),
-    STATE(HurtPulse),      STATE(THERE_IS_A_GUY_IN_THE_AIR), STATE(girlOldHealth),     STATE(old_goX_index),
-    STATE(old_goX),        STATE(EF_ring_block_pos),         STATE(LEVEL_END_REACHED),
+    STATE(GIRL_DRAW_DASH), STATE(GIRL_INVINSIBLE),           STATE(GIRL_ANIMDONE), STATE(GIRL_SHOW_CP_BLOCKED),
+    STATE(HurtPulse),      STATE(THERE_IS_A_GUY_IN_THE_AIR), STATE(girlOldHealth), STATE(old_goX_index),
+    STATE(old_goX),        STATE(EF_ring_block_pos),
 };
 
 // The camera step's simulation fields: the enemies read timeInDash, the power motes home in on the view.
@@ -329,6 +330,8 @@ const StateEntry AGENTS[] = {
 };
 
 const StateEntry GIBS[] = {STATE(gibs)};
+
+const StateEntry LEVEL_END[] = {STATE(levelEnded)};
 
 // The tile picture layer, which blood stains raise.
 const StateEntry STAINS[] = {
@@ -443,6 +446,7 @@ const StateModule STATE_MODULES[] = {
     module("registry", REGISTRY),
     module("agents", AGENTS),
     module("gibs", GIBS),
+    module("level end", LEVEL_END),
     module("stains", STAINS),
     module("particles", PARTICLES),
 };

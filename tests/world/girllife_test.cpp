@@ -17,6 +17,7 @@
 #include "support/requests.h"
 #include "world/girl.h"
 #include "world/girllife.h"
+#include "world/levelend.h"
 #include "world/motion.h"
 #include "world/registry.h"
 #include "world/snapshot.h"
@@ -103,6 +104,8 @@ TEST_F(GirlLifeTest, RitualStartsCommitsOnTheTwentySeventhRingStepOrIsBlocked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        // A marker's appearing longer than the one step the check comes after.
+        setFrames(AI_CHECKPOINT, AN_APPEAR, std::vector<FrameRecord>(6, bodyFrame(FIGHT_STAND, 3)));
         std::vector<std::string> rows = fightRoom();
         if (c.ice)
             rows[17] = std::string(40, '~');
@@ -152,7 +155,7 @@ TEST_F(GirlLifeTest, RitualStartsCommitsOnTheTwentySeventhRingStepOrIsBlocked)
             EXPECT_EQ(EF_ring_timer_message, 100);
             EXPECT_EQ(checkpointAI.x, ringX) << "the marker stands where the ring was made";
             EXPECT_EQ(checkpointAI.y, ringY);
-            EXPECT_EQ(checkpointAI.action, AN_APPEAR);
+            EXPECT_EQ(checkpointAI.action, AN_APPEAR) << "the marker plays its appearing";
             EXPECT_EQ(requests.count(REQUEST_SOUND, SND_SAVESPOTSTART), 1u);
             EXPECT_EQ(requests.count(REQUEST_SOUND, SND_SAVESPOTREACHED), 1u);
             EXPECT_EQ(aisBackup[0].action, AN_SAVE_START) << "the restore point is the world as the ring began";
@@ -402,7 +405,7 @@ TEST_F(GirlLifeTest, TheLevelEndRunsOncePerLevel)
         step(RIGHT);
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(readWholeFile(file.c_str(), bytes));
-        EXPECT_EQ(LEVEL_END_REACHED, c.ends ? 1 : 0);
+        EXPECT_EQ(levelEnded, c.ends ? 1 : 0);
         EXPECT_EQ(CURRENT_SCREEN, c.screen) << "a second run would have seen the menu state";
         EXPECT_EQ(GAME_STATE, c.ends ? GAME_STATE_MENU : c.state);
         if (!c.ends) {
@@ -415,7 +418,7 @@ TEST_F(GirlLifeTest, TheLevelEndRunsOncePerLevel)
         const bool replay = c.state == GAME_STATE_REPLAY;
         EXPECT_EQ(bytes, replay ? std::vector<uint8_t>(held, held + 4) : std::vector<uint8_t>(4, 0xff))
             << "the level's checkpoint file is emptied, except by a replay";
-        girlLevelStart();
-        EXPECT_EQ(LEVEL_END_REACHED, 0) << "the next level can end";
+        levelendLevelStart();
+        EXPECT_EQ(levelEnded, 0) << "the next level can end";
     }
 }
