@@ -56,3 +56,4 @@ void screensLevelStart()
 }
 
 void screensSkipTitleCard() { titleScreenPos = 720.0f; }
+

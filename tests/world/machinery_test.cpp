@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "effects/particle.h"
 #include "effects/score.h"
+#include "render/camera.h"
 #include "render/posteffects.h"
 #include "support/fightfixture.h"
 #include "support/randcount.h"
@@ -512,9 +513,11 @@ TEST_F(MachineryTest, PlayThroughEveryKindOfObjectReplaysToItsWorldAtEveryStep)
     auto start = [&] {
         girlLevelStart();
         scoreLevelStart();
+        ScoreClear();
         clearParticle();
         postEffectsLevelStart();
         levelendLevelStart();
+        cameraLevelStart();
         build(GX, Y, objects);
         setRandIndex(0);
     };
