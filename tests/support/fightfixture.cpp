@@ -1,6 +1,7 @@
 // Fights on small levels.
 #include "support/fightfixture.h"
 
+#include "effects/particle.h"
 #include "effects/score.h"
 #include "frontend/screens.h"
 #include "render/posteffects.h"
@@ -55,6 +56,7 @@ void FightFixture::SetUp()
     CURRENT_SCREEN = 0;
     girlLevelStart();
     scoreLevelStart();
+    clearParticle();
     postEffectsLevelStart();
     *in_cur = InputState{};
     menuEscapeFlag = menuAcceptFlag = 0;
