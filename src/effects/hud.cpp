@@ -5,7 +5,7 @@
 #include "effects/hudlists.h"
 #include "effects/score.h"
 #include "frontend/drawing.h"
-#include "frontend/screens.h"
+#include "frontend/frontstate.h"
 #include "render/camera.h"
 #include "render/gldevice.h"
 #include "render/guest.h"

@@ -1,7 +1,7 @@
 // The calls that go up from below, connected to the parts above them.
 #include "game/hooks.h"
 
-#include "frontend/screens.h"
+#include "frontend/frontstate.h"
 #include "game/level.h"
 #include "render/display.h"
 #include "shell/gamestate.h"

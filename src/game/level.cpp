@@ -5,7 +5,7 @@
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "effects/score.h"
-#include "frontend/screens.h"
+#include "frontend/frontstate.h"
 #include "render/camera.h"
 #include "render/guest.h"
 #include "render/parallax.h"

@@ -6,7 +6,7 @@
 #include "audio/sound.h"
 #include "effects/particle.h"
 #include "effects/score.h"
-#include "frontend/screens.h"
+#include "frontend/frontstate.h"
 #include "render/frames.h"
 #include "shell/checkpoint.h"
 #include "shell/gamestate.h"

@@ -7,7 +7,7 @@
 #include "effects/badges.h"
 #include "effects/particle.h"
 #include "effects/score.h"
-#include "frontend/screens.h"
+#include "frontend/frontstate.h"
 #include "render/frames.h"
 #include "render/posteffects.h"
 #include "render/tilemap.h"

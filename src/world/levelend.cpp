@@ -5,7 +5,7 @@
 #include "audio/sound.h"
 #include "effects/particle.h"
 #include "effects/score.h"
-#include "frontend/screens.h"
+#include "frontend/frontstate.h"
 #include "render/camera.h"
 #include "render/frames.h"
 #include "render/posteffects.h"

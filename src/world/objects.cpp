@@ -2,7 +2,7 @@
 #include "world/objects.h"
 #include "shell/filedata.h"
 
-#include "frontend/screens.h"
+#include "frontend/frontstate.h"
 #include "render/camera.h"
 #include "render/parallax.h"
 #include "render/posteffects.h"

@@ -95,6 +95,22 @@ TEST(Layout, WorldReachesNoSdlOrGlHeader)
     }
 }
 
+// Play reaches the menus only through the front end's thin header of shared state.
+TEST(Layout, TheWorldSeesOnlyTheFrontEndsSharedState)
+{
+    std::map<std::string, Includes> tree = readTree();
+    ASSERT_FALSE(tree.empty());
+    for (const auto& [file, inc] : tree) {
+        std::string folder = folderOf(file);
+        if (folder != "world" && folder != "effects" && folder != "render")
+            continue;
+        for (const std::string& h : inc.project)
+            if (folderOf(h) == "frontend" && h != "frontend/frontstate.h" && h != "frontend/drawing.h") {
+                ADD_FAILURE() << file << " includes " << h;
+            }
+    }
+}
+
 TEST(Layout, NoTwoModulesIncludeEachOther)
 {
     std::map<std::string, Includes> tree = readTree();

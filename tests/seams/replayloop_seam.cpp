@@ -4,6 +4,7 @@
 // a replay whose first byte meets the world's first step. This program links the loop and its step, the
 // game's connections of the calls up from the ground, the input step, the replay module, the limiter, the
 // settings and the log alone.
+#include "frontend/frontstate.h"
 #include "game/hooks.h"
 #include "game/level.h"
 #include "game/mainloop.h"
@@ -30,7 +31,6 @@
 #include <vector>
 
 // ---- the other subsystems, as recorders and a scripted world ----
-int32_t SELECT_INDEX = 0;
 AiAgent* girlAI = nullptr;
 
 static std::vector<std::string> calls;

@@ -9,6 +9,7 @@
 #include "render/worldobjects.h"
 #include "shell/checkpoint.h"
 #include "shell/filedata.h"
+#include "frontend/frontstate.h"
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
 #include "shell/inputstate.h"

@@ -4,6 +4,7 @@
 #include "effects/particle.h"
 #include "effects/score.h"
 #include "render/camera.h"
+#include "frontend/frontstate.h"
 #include "shell/gamestate.h"
 #include "support/fightfixture.h"
 #include "support/randcount.h"
