@@ -56,6 +56,24 @@ AiAgent* aiGatherBlock(const CellBlock& b, Keep keep)
     return head;
 }
 
+// As aiGatherBlock, but the list runs in visiting order: for walks whose order decides what happens first (the
+// victims of a blast or a blade door, collected before any of them is taken out of its cell).
+template <class Keep>
+AiAgent* aiGatherBlockInOrder(const CellBlock& b, Keep keep)
+{
+    AiAgent* head = nullptr;
+    AiAgent** tail = &head;
+    for (int row = b.row0; row <= b.row1; row++)
+        for (int col = b.col0; col <= b.col1; col++)
+            for (AiAgent* a = cells[row][col]; a; a = a->cellNext)
+                if (keep(a)) {
+                    a->scratchNext = nullptr;
+                    *tail = a;
+                    tail = &a->scratchNext;
+                }
+    return head;
+}
+
 // The solids of a placement: the door-like agents (AI_MASK_DOOR_SOLID) of the block, whatever their health.
 AiAgent* aiSolidList(const CellBlock& b);
 

@@ -322,7 +322,7 @@ const StateEntry AGENTS[] = {
     STATE(dashChecker),
 };
 
-const StateEntry GIBS[] = {STATE(gibs)};
+const StateEntry GIBS[] = {STATE(gibs), STATE(gibIndex)};
 
 // The tile picture layer, which blood stains raise.
 const StateEntry STAINS[] = {

@@ -9,6 +9,7 @@
 #include "support/requests.h"
 #include "world/attack.h"
 #include "world/girl.h"
+#include "world/kickup.h"
 #include "world/registry.h"
 
 #include <cmath>
@@ -366,7 +367,7 @@ TEST_F(AttackTest, LaunchedBodyCrashesIntoWhatLiesAheadAndDiesWhenDead)
     EXPECT_EQ(l->inKindList, 0);
     EXPECT_EQ(l->comboCount, 4);
     EXPECT_EQ(l->scorePoints, 1);
-    EXPECT_EQ(requests.summary(), "score 1111");
+    EXPECT_EQ(requests.summary(), gibBurstSummary() + ", score 1111");
     EXPECT_EQ(bomber->action, AN_HURT_AIR);
     EXPECT_NE(ahead->action, AN_HURT_AIR) << "the scan stopped at the first";
 }
