@@ -59,14 +59,12 @@ void spearBlood(AiAgent* a, int stream, int burst)
 // falling, or rising only on a platform that goes down.
 AiAgent* spearBelow(const AiAgent* a)
 {
+    bool descending = a->vy >= 0.0f || (a->standingOn && a->standingOn->vy > 0.0f);
     const FrameRecord* f = agentFrame(a);
     WorldBox body;
-    if (!f || !agentBodyBox(a, &body))
+    if (!descending || !aiTypeHead[AI_SPEAR] || !f || !agentBodyBox(a, &body))
         return nullptr;
     int32_t prevBottom = worldTrunc(a->prevY) + f->body.y1;
-    bool descending = a->vy >= 0.0f || (a->standingOn && a->standingOn->vy > 0.0f);
-    if (!descending)
-        return nullptr;
     CellBlock b = cellBlock3x3(a->x, a->y);
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
@@ -231,17 +229,23 @@ void sawCatchesStretch(AiAgent* a, AiAgent* s, Vec2f* pos, Vec2f* vel)
 
 void aiTouchedSaw(AiAgent* a, Vec2f* pos, Vec2f* vel)
 {
+    // Saws are few: the body box is placed only once one is near.
     WorldBox b;
-    if (!agentBodyBox(a, &b))
-        return;
+    bool placed = false;
     CellBlock cb = cellBlock2x2(a->x, a->y);
     AiAgent* saw = nullptr;
     Vec2f point = {0.0f, 0.0f};
     for (int row = cb.row0; row <= cb.row1 && !saw; row++)
         for (int col = cb.col0; col <= cb.col1 && !saw; col++)
-            for (AiAgent* s = cells[row][col]; s && !saw; s = s->cellNext)
-                if (s->type == AI_SAW && sawContact(b, s, &point))
+            for (AiAgent* s = cells[row][col]; s && !saw; s = s->cellNext) {
+                if (s->type != AI_SAW)
+                    continue;
+                if (!placed && !agentBodyBox(a, &b))
+                    return;
+                placed = true;
+                if (sawContact(b, s, &point))
                     saw = s;
+            }
     if (!saw)
         return;
     // A contact point on the saw's centre has no direction; it is flung upward.

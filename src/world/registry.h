@@ -27,7 +27,13 @@ void cellClear();
 // A world coordinate truncated toward zero; a value that is not finite or lies far outside the grid becomes
 // WORLD_OUTSIDE, which no cell and no block reaches.
 constexpr int32_t WORLD_OUTSIDE = -(1 << 24);
-int32_t worldTrunc(float v);
+inline int32_t worldTrunc(float v)
+{
+    // Comparisons are false for NaN, so a NaN lands outside too.
+    if (!(v > -16777216.0f && v < 16777216.0f))
+        return WORLD_OUTSIDE;
+    return static_cast<int32_t>(v);
+}
 
 // A block of cells around a point, already cut to the grid: rows row0..row1, columns col0..col1 (empty when
 // row0 > row1 or col0 > col1). Cells outside the grid never hold an agent, so cutting them off changes no result.
