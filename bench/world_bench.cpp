@@ -125,19 +125,26 @@ void useDemoFrames()
 // An arena 200 tiles wide: rock around it, its floor the top of row 30.
 constexpr int ARENA_W = 200, ARENA_H = 40, ARENA_FLOOR = 30;
 
-void useArena()
+// A map of `width` x `height` tiles, solid where solid(row, column) holds, held here.
+template <class Solid>
+void useMap(int width, int height, Solid solid)
 {
     static std::vector<int32_t> logical, graphical;
-    logical.assign(static_cast<size_t>(ARENA_W) * ARENA_H, TILE_NONE);
+    logical.assign(static_cast<size_t>(width) * height, TILE_NONE);
     graphical.assign(logical.size(), 0);
-    for (int r = 0; r < ARENA_H; r++)
-        for (int c = 0; c < ARENA_W; c++)
-            if (r == 0 || r >= ARENA_FLOOR || c == 0 || c == ARENA_W - 1)
-                logical[static_cast<size_t>(r) * ARENA_W + c] = TILE_SOLID;
-    TILEMAP_X = ARENA_W;
-    TILEMAP_Y = ARENA_H;
+    for (int r = 0; r < height; r++)
+        for (int c = 0; c < width; c++)
+            if (solid(r, c))
+                logical[static_cast<size_t>(r) * width + c] = TILE_SOLID;
+    TILEMAP_X = width;
+    TILEMAP_Y = height;
     mapLogical = logical.data();
     mapGraphical = graphical.data();
+}
+
+void useArena()
+{
+    useMap(ARENA_W, ARENA_H, [](int r, int c) { return r == 0 || r >= ARENA_FLOOR || c == 0 || c == ARENA_W - 1; });
 }
 
 // The girl in the middle of the arena and 200 stretches standing on both sides of her, from 30 to `spread`
@@ -169,17 +176,8 @@ constexpr int FLOORS_W = 800, FLOORS_H = 200, FLOOR_EVERY = 20, FLOOR_COUNT = FL
 
 void useFloors()
 {
-    static std::vector<int32_t> logical, graphical;
-    logical.assign(static_cast<size_t>(FLOORS_W) * FLOORS_H, TILE_NONE);
-    graphical.assign(logical.size(), 0);
-    for (int r = 0; r < FLOORS_H; r++)
-        for (int c = 0; c < FLOORS_W; c++)
-            if (r == 0 || r % FLOOR_EVERY == FLOOR_EVERY - 1 || c == 0 || c == FLOORS_W - 1)
-                logical[static_cast<size_t>(r) * FLOORS_W + c] = TILE_SOLID;
-    TILEMAP_X = FLOORS_W;
-    TILEMAP_Y = FLOORS_H;
-    mapLogical = logical.data();
-    mapGraphical = graphical.data();
+    useMap(FLOORS_W, FLOORS_H,
+           [](int r, int c) { return r == 0 || r % FLOOR_EVERY == FLOOR_EVERY - 1 || c == 0 || c == FLOORS_W - 1; });
 }
 
 bool buildAwakeLevel()

@@ -579,36 +579,16 @@ void bomberDetermine(AiAgent* a)
 void bomberExecute(AiAgent* a)
 {
     // 1.
-    int32_t wasActive = a->active;
-    if (aiCheckIfOtherACTIVE(a) == 0 && !a->active)
+    if (!enemyRuns(a, SND_BOMBER_ACTIVATED))
         return;
-    if (!wasActive && a->active)
-        sndStartSound(SND_BOMBER_ACTIVATED, a);
-    if (a->health < 1) {
-        a->health = 0;
-        aiTypeRemove(a);
-        return;
-    }
     AiAgent* g = girlAI;
-    if (!g)
-        return;
     // 2. A struck bomber's stored speed is taken back to a whole step's.
-    old = *a;
-    Vec2f pos = {a->x, a->y};
-    Vec2f vel = {a->health < 100 ? a->vx / GLOBAL_SPEED : a->vx, a->vy};
-    saveCollisionFlags(a);
-    a->prevMoveX = a->moveX;
-    a->prevMoveY = a->moveY;
-    a->prevAttackHeld = a->attackHeld;
-    a->prevJumpFrames = a->jumpFrames;
-    a->moveX = a->inputX;
-    a->moveY = a->inputY;
-    if (!a->inputAttack)
-        a->attackHeld = 0;
-    else if (a->health == 100 && a->hurtTimer == 0)
+    Vec2f pos, vel;
+    enemyStepStart(a, &pos, &vel);
+    if (a->health < 100)
+        vel.x = a->vx / GLOBAL_SPEED;
+    if (a->inputAttack && a->health == 100 && a->hurtTimer == 0)
         sndStartSound(SND_BOMBER_SETBOMB, a);
-    if (!a->inputJump)
-        a->jumpFrames = 0;
     // 3. A skid ends before it turns.
     if (a->action != AN_SKID && a->action != AN_WALL_CLING && a->moveX != 0)
         a->facingRight = a->moveX > 0 ? 1 : 0;

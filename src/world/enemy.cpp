@@ -1,11 +1,13 @@
 // What the enemies share.
 #include "world/enemy.h"
 
+#include "audio/sound.h"
 #include "effects/score.h"
 #include "render/tilemap.h"
 #include "shell/random.h"
 #include "world/attack.h"
 #include "world/girl.h"
+#include "world/hazard.h"
 #include "world/registry.h"
 
 #include <cmath>
@@ -17,6 +19,39 @@ constexpr int32_t COMBO_TIMER = 90;
 bool within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 } // namespace
+
+bool enemyRuns(AiAgent* a, int32_t wakeSound)
+{
+    int32_t wasActive = a->active;
+    if (aiCheckIfOtherACTIVE(a) == 0 && !a->active)
+        return false;
+    if (!wasActive && a->active && wakeSound >= 0)
+        sndStartSound(wakeSound, a);
+    if (a->health < 1) {
+        a->health = 0;
+        aiTypeRemove(a);
+        return false;
+    }
+    return girlAI != nullptr;
+}
+
+void enemyStepStart(AiAgent* a, Vec2f* pos, Vec2f* vel)
+{
+    old = *a;
+    *pos = {a->x, a->y};
+    *vel = {a->vx, a->vy};
+    saveCollisionFlags(a);
+    a->prevMoveX = a->moveX;
+    a->prevMoveY = a->moveY;
+    a->prevAttackHeld = a->attackHeld;
+    a->prevJumpFrames = a->jumpFrames;
+    a->moveX = a->inputX;
+    a->moveY = a->inputY;
+    if (!a->inputAttack)
+        a->attackHeld = 0;
+    if (!a->inputJump)
+        a->jumpFrames = 0;
+}
 
 Vec2f enemySprayVelocity(const AiAgent* a)
 {

@@ -6,6 +6,12 @@
 #include "world/agent.h"
 #include "world/tilecollide.h"
 
+// The activation that opens a walking or swimming enemy's step: false when it sleeps, when it lies dead (it
+// leaves its lists) or when there is no girl. One that wakes in this step asks for wakeSound (-1: none).
+bool enemyRuns(AiAgent* a, int32_t wakeSound);
+// The start of an enemy's step: `old` taken, the working position and velocity from its own, the ten collision
+// flags and the previous commands kept, the commands latched.
+void enemyStepStart(AiAgent* a, Vec2f* pos, Vec2f* vel);
 // The velocity of one blood spray: three draws, the first the speed, the others the two components; x is
 // thrown away from the blow (negated when hitFrom <= 0), y upward.
 Vec2f enemySprayVelocity(const AiAgent* a);

@@ -406,21 +406,12 @@ void ghostExecute(AiAgent* a)
     if (!g)
         return;
     // 2. Rage doubles its commands.
-    old = *a;
     const float startX = a->x, startY = a->y;
-    Vec2f vel = {a->vx, a->vy};
-    saveCollisionFlags(a);
-    a->prevMoveX = a->moveX;
-    a->prevMoveY = a->moveY;
-    a->prevAttackHeld = a->attackHeld;
-    a->prevJumpFrames = a->jumpFrames;
+    Vec2f pos, vel;
+    enemyStepStart(a, &pos, &vel);
     int32_t rage = a->stunTimer > 0 ? 2 : 1;
-    a->moveX = a->inputX * rage;
-    a->moveY = a->inputY * rage;
-    if (!a->inputAttack)
-        a->attackHeld = 0;
-    if (!a->inputJump)
-        a->jumpFrames = 0;
+    a->moveX *= rage;
+    a->moveY *= rage;
     // 3-5.
     if (a->inputJump)
         startTeleport(a, g);

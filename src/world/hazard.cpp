@@ -10,7 +10,6 @@
 #include "shell/inputstate.h"
 #include "shell/random.h"
 #include "world/attack.h"
-#include "world/enemy.h"
 #include "world/gib.h"
 #include "world/girl.h"
 #include "world/motion.h"
@@ -249,9 +248,8 @@ void aiTouchedSaw(AiAgent* a, Vec2f* pos, Vec2f* vel)
     if (!saw)
         return;
     // A contact point on the saw's centre has no direction; it is flung upward.
-    Vec2f d = enemyUnit(point.x - saw->x, point.y - saw->y);
-    if (d.x == 0.0f && d.y == 0.0f)
-        d = {0.0f, -1.0f};
+    float dx = point.x - saw->x, dy = point.y - saw->y, len = std::sqrt(dx * dx + dy * dy);
+    Vec2f d = len > 0.0f ? Vec2f{dx / len, dy / len} : Vec2f{0.0f, -1.0f};
     saw->hitX = SAW_RADIUS * d.x;
     saw->hitY = SAW_RADIUS * d.y;
     saw->hitVx = -10.0f * d.y;

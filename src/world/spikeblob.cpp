@@ -190,20 +190,8 @@ void spikeblobExecute(AiAgent* a)
     if (!g)
         return;
     // 2.
-    old = *a;
-    Vec2f pos = {a->x, a->y};
-    Vec2f vel = {a->vx, a->vy};
-    saveCollisionFlags(a);
-    a->prevMoveX = a->moveX;
-    a->prevMoveY = a->moveY;
-    a->prevAttackHeld = a->attackHeld;
-    a->prevJumpFrames = a->jumpFrames;
-    a->moveX = a->inputX;
-    a->moveY = a->inputY;
-    if (!a->inputAttack)
-        a->attackHeld = 0;
-    if (!a->inputJump)
-        a->jumpFrames = 0;
+    Vec2f pos, vel;
+    enemyStepStart(a, &pos, &vel);
     // 3. Turning steps it 4 units the new way.
     if ((a->inputX == -1 && a->facingRight) || (a->inputX == 1 && !a->facingRight)) {
         a->facingRight = a->inputX == 1 ? 1 : 0;

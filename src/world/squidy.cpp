@@ -377,31 +377,12 @@ void squidyExecute(AiAgent* a)
 {
     // 1-2.
     squidyDetermine(a);
-    if (aiCheckIfOtherACTIVE(a) == 0 && !a->active)
+    if (!enemyRuns(a, -1))
         return;
-    if (a->health < 1) {
-        a->health = 0;
-        aiTypeRemove(a);
-        return;
-    }
     AiAgent* g = girlAI;
-    if (!g)
-        return;
     // 3.
-    old = *a;
-    Vec2f pos = {a->x, a->y};
-    Vec2f vel = {a->vx, a->vy};
-    saveCollisionFlags(a);
-    a->prevMoveX = a->moveX;
-    a->prevMoveY = a->moveY;
-    a->prevAttackHeld = a->attackHeld;
-    a->prevJumpFrames = a->jumpFrames;
-    a->moveX = a->inputX;
-    a->moveY = a->inputY;
-    if (!a->inputAttack)
-        a->attackHeld = 0;
-    if (!a->inputJump)
-        a->jumpFrames = 0;
+    Vec2f pos, vel;
+    enemyStepStart(a, &pos, &vel);
     if (a->inputX != 0)
         a->facingRight = a->inputX > 0 ? 1 : 0;
     if (a->aiState > 0)

@@ -382,34 +382,12 @@ void stabbyDetermine(AiAgent* a)
 void stabbyExecute(AiAgent* a)
 {
     // 1-2.
-    int32_t wasActive = a->active;
-    if (aiCheckIfOtherACTIVE(a) == 0 && !a->active)
+    if (!enemyRuns(a, SND_STABBY_ACTIVATE))
         return;
-    if (!wasActive && a->active)
-        sndStartSound(SND_STABBY_ACTIVATE, a);
-    if (a->health < 1) {
-        a->health = 0;
-        aiTypeRemove(a);
-        return;
-    }
     AiAgent* g = girlAI;
-    if (!g)
-        return;
     // 3.
-    old = *a;
-    Vec2f pos = {a->x, a->y};
-    Vec2f vel = {a->vx, a->vy};
-    saveCollisionFlags(a);
-    a->prevMoveX = a->moveX;
-    a->prevMoveY = a->moveY;
-    a->prevAttackHeld = a->attackHeld;
-    a->prevJumpFrames = a->jumpFrames;
-    a->moveX = a->inputX;
-    a->moveY = a->inputY;
-    if (!a->inputAttack)
-        a->attackHeld = 0;
-    if (!a->inputJump)
-        a->jumpFrames = 0;
+    Vec2f pos, vel;
+    enemyStepStart(a, &pos, &vel);
     // 4. Facing, without the 4-unit shift of the stretch.
     if (!holdsFacing(a->action)) {
         if (a->inputX != 0)
