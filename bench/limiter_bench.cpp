@@ -1,6 +1,7 @@
 // The frame limiter's pacing with vertical sync off: over 10 seconds of menu passes with a few
 // milliseconds of work each, the mean pass must stay within 0.5% of 16.67 ms. The menu reads the demo
 // content beside the game (the build writes it).
+#include "frontend/screens.h"
 #include "game/hooks.h"
 #include "game/mainloop.h"
 #include "shell/config.h"
@@ -54,7 +55,9 @@ static void BM_LimiterPace(benchmark::State& state)
     configResetDefaults();
     VSYNCH_FLAG = 0;
     GAME_STATE = GAME_STATE_MENU;
-    CURRENT_SCREEN = 0;
+    // The pacing is measured alone: no video, and the one screen id that updates and draws nothing.
+    SHOW_VIDEO_FLAG = 0;
+    CURRENT_SCREEN = SCREEN_UNUSED;
     if (!realMicros)
         realMicros = loopMicros;
     loopMicros = microsWithWork;
@@ -64,9 +67,6 @@ static void BM_LimiterPace(benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         auto end = start + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
-            // Until the front end lands the menu starts the first level and hands over to play; every pass is
-            // to be a menu pass, so the bench keeps the menu.
-            GAME_STATE = GAME_STATE_MENU;
             mainLoopPass();
             passes++;
         }

@@ -5,7 +5,7 @@
 #include "effects/hudlists.h"
 #include "effects/score.h"
 #include "frontend/drawing.h"
-#include "frontend/screens.h"
+#include "frontend/frontstate.h"
 #include "render/camera.h"
 #include "render/gldevice.h"
 #include "render/guest.h"
@@ -201,6 +201,8 @@ void doHud()
         GIRL_POWER_DISPLAY += 8;
     if (GIRL_POWER_DISPLAY > GIRL_POWER)
         GIRL_POWER_DISPLAY = GIRL_POWER;
+    // Last, where the sound update would hold the meter when its tick sounds, with sound on or off.
+    scoreMeterTick();
 }
 
 void renderHud(int camX, int camY)

@@ -1,12 +1,13 @@
 // The calls that go up from below, connected to the parts above them.
 #include "game/hooks.h"
 
-#include "frontend/screens.h"
+#include "frontend/frontstate.h"
 #include "game/level.h"
 #include "render/display.h"
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
 #include "world/agent.h"
+#include "world/checkpointdata.h"
 #include "world/snapshot.h"
 
 namespace {
@@ -31,4 +32,9 @@ void connectGameHooks()
     gameHooks.girlDead = girlDead;
     gameHooks.levelClockRuns = girlLeftTitlePose;
     gameHooks.startLevel = startLevel;
+    gameHooks.checkpointPayloadLength = aiSaveCheckpointDataLen;
+    gameHooks.checkpointPayloadWrite = aiSaveCheckpointData;
+    gameHooks.checkpointScore = aiCheckpointScore;
+    gameHooks.checkpointPayloadStage = aiLoadCheckpointData;
+    gameHooks.checkpointPayloadCommit = aiCommitCheckpointData;
 }

@@ -3,7 +3,8 @@
 
 #include "audio/sound.h"
 #include "audio/video.h"
-#include "frontend/screens.h"
+#include "frontend/progress.h"
+#include "frontend/resources.h"
 #include "game/hooks.h"
 #include "render/renderer.h"
 #include "shell/checkpoint.h"

@@ -5,6 +5,7 @@
 #include "effects/hud.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
+#include "frontend/frontstate.h"
 #include "render/camera.h"
 #include "render/display.h"
 #include "render/gldevice.h"

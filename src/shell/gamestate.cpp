@@ -2,7 +2,6 @@
 #include "shell/gamestate.h"
 
 int32_t GAME_STATE = GAME_STATE_MENU;
-int32_t CURRENT_SCREEN = 0;
 int32_t CURRENT_LEVEL = 0;
 int32_t REPLAY_SPEED = 1;
 int32_t EASY_FLAG = 0;

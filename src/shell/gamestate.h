@@ -1,5 +1,6 @@
-// What the game is doing, read by every subsystem: the game state, the screen, the level, the replay speed
-// and the novice and lesson modes. The parts that change mode write these; everyone else only reads them.
+// What the game is doing, read by every subsystem and by the ground itself: the game state, the level, the replay
+// speed and the novice and lesson modes. The parts that change mode write these; everyone else only reads them.
+// The screen being shown is the front end's (frontend/frontstate.h).
 #pragma once
 #include <cstdint>
 
@@ -10,18 +11,7 @@ enum : int32_t {
     GAME_STATE_REPLAY = 3, // a recorded run plays back
 };
 
-// The screens CURRENT_SCREEN names.
-enum : int32_t {
-    SCREEN_SELECTION = 1,
-    SCREEN_START_TITLE = 8,
-    SCREEN_END_TITLE = 9,
-    SCREEN_PAUSE = 10,
-    SCREEN_LEADERBOARD = 12,
-    SCREEN_REPLAY_END = 15,
-};
-
 extern int32_t GAME_STATE;
-extern int32_t CURRENT_SCREEN;
 extern int32_t CURRENT_LEVEL;     // the level being played or replayed
 extern int32_t REPLAY_SPEED;      // 1..16: in a replay only every REPLAY_SPEED-th step is drawn
 extern int32_t EASY_FLAG;         // 0 standard, 1 novice (set by the front end)

@@ -6,7 +6,7 @@
 #include "audio/sound.h"
 #include "effects/particle.h"
 #include "effects/score.h"
-#include "frontend/screens.h"
+#include "frontend/frontstate.h"
 #include "render/frames.h"
 #include "shell/checkpoint.h"
 #include "shell/gamestate.h"
@@ -60,6 +60,7 @@ void girlLevelStart()
         x = 0;
     old_goX_index = 0;
     girlOldHealth = 0;
+    EF_ring_block_pos[0] = EF_ring_block_pos[1] = 0.0f;
 }
 
 namespace {

@@ -9,8 +9,11 @@
 #include "render/posteffects.h"
 #include "render/tilemap.h"
 #include "shell/random.h"
+#include "shell/stats.h"
 #include "world/gib.h"
 #include "world/girl.h"
+#include "world/girllife.h"
+#include "world/levelend.h"
 #include "world/registry.h"
 #include "world/snapshot.h"
 
@@ -258,9 +261,9 @@ const StateEntry SLOW_MOTION[] = {STATE(GLOBAL_SPEED), STATE(GLOBAL_SPEED_TIMER)
 
 // What the girl's step keeps between steps outside her record.
 const StateEntry GIRL[] = {
-    STATE(GIRL_DRAW_DASH),       STATE(GIRL_INVINSIBLE), STATE(GIRL_ANIMDONE),
-    STATE(GIRL_SHOW_CP_BLOCKED), STATE(HurtPulse),       STATE(THERE_IS_A_GUY_IN_THE_AIR),
-    STATE(girlOldHealth),        STATE(old_goX_index),   STATE(old_goX),
+    STATE(GIRL_DRAW_DASH), STATE(GIRL_INVINSIBLE),           STATE(GIRL_ANIMDONE), STATE(GIRL_SHOW_CP_BLOCKED),
+    STATE(HurtPulse),      STATE(THERE_IS_A_GUY_IN_THE_AIR), STATE(girlOldHealth), STATE(old_goX_index),
+    STATE(old_goX),        STATE(EF_ring_block_pos),
 };
 
 // The camera step's simulation fields: the enemies read timeInDash, the power motes home in on the view.
@@ -292,7 +295,11 @@ const StateEntry SCREEN_EFFECTS[] = {
 // The meter's shown level catches up in the HUD's step, and the power motes home in on it.
 const StateEntry SCORE[] = {STATE(CURRENT_SCORE), STATE(GIRL_POWER), STATE(GIRL_POWER_DISPLAY)};
 
-const StateEntry SNAPSHOTS[] = {STATE(PreBackup_CURRENT_SCORE), STATE(Backup_CURRENT_SCORE)};
+const StateEntry SNAPSHOTS[] = {STATE(PreBackup_CURRENT_SCORE), STATE(Backup_CURRENT_SCORE), STATE(CHECKPOINT_FLAG)};
+
+// The statistics the world reads back: a death continues only after a checkpoint, and the combo badges are
+// awarded as the best combo rises.
+const StateEntry STATISTICS[] = {STATE(ST_NUM_SAVES), STATE(ST_NUM_DEATHS), STATE(ST_MAX_COMBO)};
 
 // The kind lists' heads: their order is the order every kind's agents act in. The swing serials and the marks of
 // whom each swing has struck.
@@ -323,6 +330,8 @@ const StateEntry AGENTS[] = {
 };
 
 const StateEntry GIBS[] = {STATE(gibs), STATE(gibIndex)};
+
+const StateEntry LEVEL_END[] = {STATE(levelEnded)};
 
 // The tile picture layer, which blood stains raise.
 const StateEntry STAINS[] = {
@@ -392,6 +401,26 @@ const StateEntry PARTICLES[] = {
     POOL_FIELD(bit2, otherPool),
 };
 
+// The pop-ups bank into the score after their delay, and the motes fly to the meter and fill it.
+const StateEntry POPUPS[] = {
+    STATE(GIRL_POWER_OUTSTANDING),
+    STATE(GIRL_POWER_METER_PULSE),
+    POOL_FIELD(sc, points),
+    POOL_FIELD(sc, multiplier),
+    POOL_FIELD(sc, timer),
+    POOL_FIELD(sc, shown),
+    POOL_FIELD(sc, envKill),
+    POOL_FIELD(sc, x),
+    POOL_FIELD(sc, y),
+    POOL_FIELD(sc, burst),
+    POOL_FIELD(gmp, x),
+    POOL_FIELD(gmp, y),
+    POOL_FIELD(gmp, vx),
+    POOL_FIELD(gmp, vy),
+    POOL_FIELD(gmp, value),
+    POOL_FIELD(gmp, state),
+};
+
 #undef POOL_FIELD
 #undef STATE
 
@@ -403,7 +432,7 @@ constexpr StateModule module(const char* name, const StateEntry (&entries)[N])
 
 } // namespace
 
-// Later issues add theirs here: the score pop-ups and power motes, and the lesson's state.
+// Later issues add theirs here: the lesson's state.
 const StateModule STATE_MODULES[] = {
     module("random", RANDOM),
     module("slow motion", SLOW_MOTION),
@@ -411,10 +440,13 @@ const StateModule STATE_MODULES[] = {
     module("camera", CAMERA),
     module("screen effects", SCREEN_EFFECTS),
     module("score", SCORE),
+    module("score pop-ups", POPUPS),
     module("snapshots", SNAPSHOTS),
+    module("statistics", STATISTICS),
     module("registry", REGISTRY),
     module("agents", AGENTS),
     module("gibs", GIBS),
+    module("level end", LEVEL_END),
     module("stains", STAINS),
     module("particles", PARTICLES),
 };

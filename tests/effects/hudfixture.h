@@ -3,6 +3,7 @@
 #pragma once
 #include "effects/badges.h"
 #include "effects/hudlists.h"
+#include "frontend/frontstate.h"
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"

@@ -25,6 +25,7 @@
 #include "shell/input.h"
 #include "shell/limiter.h"
 #include "shell/replay.h"
+#include "support/screenshot.h"
 #include "tutorial/tutorial.h"
 #include "world/girl.h"
 #include "world/objects.h"
@@ -125,19 +126,6 @@ struct FirstLevelWindow : ::testing::Test {
     void TearDown() override { endDemoLevel(); }
 };
 
-// The whole window as a picture, rows from the top, for a person to look at.
-void saveScreenshot(const PixelReader& px, const std::string& path)
-{
-    std::vector<uint8_t> rows(1280 * 720 * 4);
-    std::vector<uint8_t> flipped(rows.size());
-    px.readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    for (int y = 0; y < 720; y++)
-        memcpy(&flipped[(size_t)y * 1280 * 4], &rows[(size_t)(719 - y) * 1280 * 4], 1280 * 4);
-    for (size_t i = 3; i < flipped.size(); i += 4)
-        flipped[i] = 255;
-    writePng(path, 1280, 720, flipped);
-}
-
 uint64_t fakeClock = 0;
 uint64_t fakeMicros() { return fakeClock += 1000; }
 void fakeSleep(uint64_t until) { fakeClock = until; }
@@ -197,7 +185,7 @@ TEST_F(FirstLevelWindow, FirstFrameShowsTheTilesAndTheGirlWhereHerPositionPutsTh
     int32_t column = worldTrunc(girlAI->x) >> TILE_SHIFT, row = (worldTrunc(girlAI->y) + 1) >> TILE_SHIFT;
     checkTile(px, column, row);
     checkTile(px, column - 2, row);
-    saveScreenshot(px, buildDir() + "test-home/first-level-first-frame.png");
+    saveScreenshot(buildDir() + "test-home/first-level-first-frame.png");
     renderSwapBuffers();
 }
 
@@ -417,7 +405,7 @@ TEST_F(FirstLevelWindow, ABurstOfBloodIsDrawnWhereItsBitsAre)
     EF_ring_timer = 1.0f;
     render();
     PixelReader px;
-    saveScreenshot(px, buildDir() + "test-home/blood-burst.png");
+    saveScreenshot(buildDir() + "test-home/blood-burst.png");
 
     // The particle pass alone over a cleared window, so no tile, label or object lies over a bit.
     int32_t camX = screenOffset(cameraPosition[0]), camY = screenOffset(cameraPosition[1]);

@@ -4,6 +4,7 @@
 // a replay whose first byte meets the world's first step. This program links the loop and its step, the
 // game's connections of the calls up from the ground, the input step, the replay module, the limiter, the
 // settings and the log alone.
+#include "frontend/frontstate.h"
 #include "game/hooks.h"
 #include "game/level.h"
 #include "game/mainloop.h"
@@ -16,7 +17,9 @@
 #include "shell/log.h"
 #include "shell/replay.h"
 #include "world/agent.h"
+#include "world/checkpointdata.h"
 #include "world/passes.h"
+#include "world/snapshot.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -28,7 +31,6 @@
 #include <vector>
 
 // ---- the other subsystems, as recorders and a scripted world ----
-int32_t SELECT_INDEX = 0;
 AiAgent* girlAI = nullptr;
 
 static std::vector<std::string> calls;
@@ -140,6 +142,13 @@ int32_t aiCheckPointFunction()
 }
 
 void render() { draws++; }
+
+// The checkpoint file's payload: this world has none to give.
+int32_t aiSaveCheckpointDataLen() { return 4; }
+void aiSaveCheckpointData(uint8_t*) {}
+int32_t aiCheckpointScore() { return 0; }
+bool aiLoadCheckpointData(const uint8_t*, size_t, char*, size_t) { return false; }
+void aiCommitCheckpointData(int32_t) {}
 
 static std::vector<std::pair<int, int>> startLevelCalls;
 void startLevel(int level, int reload)

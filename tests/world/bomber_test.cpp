@@ -2,6 +2,7 @@
 // the one blast per fuse in bullet time, chains of blasts, and its first blow.
 #include "audio/sound.h"
 #include "effects/particle.h"
+#include "effects/score.h"
 #include "shell/inputstate.h"
 #include "support/fightfixture.h"
 #include "support/randcount.h"
@@ -177,6 +178,7 @@ TEST_F(BomberTest, BlastVictimTable)
         v->vx = v->vy = 0.0f;
         aboutToBlast(b);
         old = *b;
+        GIRL_POWER = 2400; // a full meter: a kill's score sends no power motes, whose draws are the score's own
         RequestRecorder requests;
         RandCounter draws;
         bomberExecute(b);

@@ -4,6 +4,7 @@
 #include "audio/sound.h"
 #include "effects/particle.h"
 #include "effects/particlepool.h"
+#include "effects/score.h"
 #include "game/level.h"
 #include "render/posteffects.h"
 #include "shell/folders.h"
@@ -122,6 +123,7 @@ TEST_F(EnemyTest, AStabbyBlowKillsUnlessGuardedWithFiveSprays)
         girlAI->action = c.girlAction;
         girlAI->onFloor = c.girlOnFloor ? 1 : 0;
         girlAI->dropFrames = c.dropFrames;
+        GIRL_POWER = 2400; // a full meter: a kill's score sends no power motes, whose draws are the score's own
         RequestRecorder requests;
         RandCounter draws;
         stabbyExecute(s);
@@ -192,6 +194,7 @@ TEST_F(EnemyTest, SquidyHitFromHerOwnPositionStaysFiniteAndDies)
     aiSetAnAction(q, AN_RUN);
     q->hitFrom = 1;
     girlAI->action = AN_PUNCH_1;
+    GIRL_POWER = 2400; // a full meter: a kill's score sends no power motes, whose draws are the score's own
     RequestRecorder requests;
     RandCounter draws;
     squidyExecute(q);
@@ -314,6 +317,7 @@ TEST_F(EnemyTest, SpikeblobSecondBlowKillsWithThirtyDraws)
     EXPECT_EQ(b->action, AN_HURT);
     EXPECT_EQ(b->aiState, -60);
     b->hitFrom = 1;
+    GIRL_POWER = 2400; // a full meter: a kill's score sends no power motes, whose draws are the score's own
     RequestRecorder requests;
     RandCounter draws;
     spikeblobExecute(b);

@@ -3,6 +3,7 @@
 // draws, bounces, walls and spikes.
 #include "audio/sound.h"
 #include "effects/particle.h"
+#include "effects/score.h"
 #include "render/tilemap.h"
 #include "shell/random.h"
 #include "support/fightfixture.h"
@@ -158,12 +159,12 @@ TEST_F(HazardTest, BladeDoorCrushesEachKindAndBleedsWhereTheVictimIs)
     const std::string fiveBursts = "particle 16, particle 16, particle 16, particle 16, particle 16";
     const Case cases[] = {
         {AI_GIRL, 100, -10, AN_HURT_AIR, false, 15, "particle 7, particle 7, particle 7, particle 7, particle 7"},
-        {AI_STRETCH, 100, 0, -1, true, 48, "score 1111, " + gibBurstSummary()},
-        {AI_BOMBER, 100, 45, AN_DAZED, false, 15, "sound 50, score 1111, " + fiveBursts},
+        {AI_STRETCH, 100, 0, -1, true, 48, "score 1111, particle 28, " + gibBurstSummary()},
+        {AI_BOMBER, 100, 45, AN_DAZED, false, 15, "sound 50, score 1111, particle 28, " + fiveBursts},
         {AI_BOMBER, 45, 45, -1, false, 0, "particle 26, particle 26, particle 26, particle 26, particle 26"},
-        {AI_STABBY, 100, -10, AN_HURT, false, 15, "sound 50, " + fiveBursts + ", score 1111"},
-        {AI_SPIKEBLOB, -10, -10, AN_HURT, false, 15, fiveBursts + ", score 1111"}, // dying, struck again
-        {AI_SQUIDY, 50, -10, AN_HURT, false, 15, fiveBursts + ", score 1111"},
+        {AI_STABBY, 100, -10, AN_HURT, false, 15, "sound 50, " + fiveBursts + ", score 1111, particle 28"},
+        {AI_SPIKEBLOB, -10, -10, AN_HURT, false, 15, fiveBursts + ", score 1111, particle 28"}, // dying, struck again
+        {AI_SQUIDY, 50, -10, AN_HURT, false, 15, fiveBursts + ", score 1111, particle 28"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -181,6 +182,7 @@ TEST_F(HazardTest, BladeDoorCrushesEachKindAndBleedsWhereTheVictimIs)
         }
         v->health = c.health;
         place(v, 600.0f, FIGHT_FLOOR_Y);
+        GIRL_POWER = 2400; // a full meter: a kill's score sends no power motes, whose draws are the score's own
         RequestRecorder requests;
         RandCounter draws;
         aiBladeDoorDamage(agent(1));

@@ -1,0 +1,4 @@
+// The level selection: the lesson row and the story levels' rows of either mode.
+#pragma once
+
+extern float selecttutXPos; // how far the lesson row has scrolled
