@@ -339,11 +339,6 @@ unsigned int mapOutlineGL = 0;
 unsigned int tileImageDL = 0, tileOutlineDL = 0;
 int32_t TILE_PASS_LISTS = 0;
 
-int32_t mapTileKind(int32_t column, int32_t row)
-{
-    return onMap(column, row) ? mapLogical[cellIndex(column, row)] : TILE_SOLID;
-}
-
 int32_t mapTilePicture(int32_t column, int32_t row)
 {
     return onMap(column, row) ? mapGraphical[cellIndex(column, row)] : 0;

@@ -56,6 +56,7 @@ void FightFixture::SetUp()
     CURRENT_SCREEN = 0;
     girlLevelStart();
     scoreLevelStart();
+    ScoreClear(); // no pop-up or mote of the test before
     clearParticle();
     postEffectsLevelStart();
     *in_cur = InputState{};
