@@ -151,7 +151,7 @@ bool spearDuringMove(AiAgent* a, const MoveLists&)
     return true;
 }
 
-constexpr MoveRules STABBY_MOVE = {true, false, spearDuringMove};
+constexpr MoveRules STABBY_MOVE = {true, false, false, spearDuringMove};
 
 void airTail(AiAgent* a, Vec2f* vel)
 {
