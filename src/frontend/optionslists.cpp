@@ -11,6 +11,7 @@
 uint32_t controllerDL[4];
 uint32_t opButtonDL[3];
 uint32_t opContGPDL[3][8];
+uint32_t opContKeyDL[KEY_TILES];
 
 namespace {
 

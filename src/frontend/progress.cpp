@@ -8,5 +8,6 @@ int32_t NEW_main_play = 0;
 int32_t NEW_main_extras = 0;
 
 void screenSetFlagsPreSelection() {}
+int screenSetExtrasNEWFlags() { return NEW_main_extras; }
 void screenSetFlagsPostLevel() {}
 void screenSetFlagsPostEasyLevel() {}

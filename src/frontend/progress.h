@@ -7,3 +7,6 @@ extern int32_t NEW_main_extras; // the main menu's Extras shows its NEW marker
 
 // Works out the NEW markers and the unlocks the menus show before the level selection or the extras open.
 void screenSetFlagsPreSelection();
+// Recomputes the tokens, keys and NEW markers after a change of the flags; returns NEW_main_extras. It comes with
+// the extras' issue: until then it does nothing.
+int screenSetExtrasNEWFlags();
