@@ -79,14 +79,7 @@ bool tutorialAirJuggle(AiAgent* g)
 {
     AiAgent* t = lessonTarget();
     switch (TUTORIAL_STATE) {
-    case 1:
-        if (walkUpOnceTimerRunsOut(g, t) && distance2(g, t) < CLOSE2) {
-            g->inputX = 0;
-            g->inputAttack = 1;
-            TUTORIAL_STATE = 3;
-            TUTORIAL_MESSAGE[0] = PANEL_KICK;
-        }
-        return true;
+    case 1: walkUpToKick(g, t, CLOSE2); return true;
     case 3: kickIntoTheAir(g, t, 4); return true;
     case 4:
         clearCommands(g);
@@ -278,29 +271,10 @@ bool tutorialBombPunch(AiAgent* g)
 {
     AiAgent* t = lessonTarget();
     switch (TUTORIAL_STATE) {
-    case 1:
-        if (walkUpOnceTimerRunsOut(g, t) && distance2(g, t) < BOMBER_RANGE2) {
-            g->inputX = 0;
-            g->inputAttack = 1;
-            TUTORIAL_STATE = 3;
-            TUTORIAL_MESSAGE[0] = PANEL_KICK;
-        }
-        return true;
+    case 1: walkUpToKick(g, t, BOMBER_RANGE2); return true;
     case 3: kickIntoTheAir(g, t, 6); return true;
     case 6: jumpIntoBulletTime(g, PANEL_ATTACK); return true;
-    case 4:
-        g->inputX = g->inputY = g->inputJump = 0;
-        if (!t) {
-            handOver();
-        } else if (t->health <= 0) {
-            g->inputAttack = 0;
-            TUTORIAL_MESSAGE[0] = TUTPANEL_YOUR_TURN; // until the bomber has left its list
-        } else {
-            if (attackHitBy(g, t) == 0)
-                g->inputAttack = !g->inputAttack; // from the first hit on attack keeps its value
-            showPanel(PANEL_ATTACK, TUTORIAL_WAIT);
-        }
-        return true;
+    case 4: airAttacks(g, t, PANEL_ATTACK, true); return true; // from the first hit attack keeps its value
     case TUTSTATE_PLAYER:
         if (t && attackHitBy(g, t) > 0 && t->action == AN_DIE && t->frame >= 2 && g->health == 100) {
             pass();

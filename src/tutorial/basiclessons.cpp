@@ -70,6 +70,31 @@ bool walkUpOnceTimerRunsOut(AiAgent* g, AiAgent* t)
     return true;
 }
 
+void walkUpToKick(AiAgent* g, AiAgent* t, float range2)
+{
+    if (walkUpOnceTimerRunsOut(g, t) && distance2(g, t) < range2) {
+        g->inputX = 0;
+        g->inputAttack = 1;
+        TUTORIAL_STATE = 3;
+        TUTORIAL_MESSAGE[0] = PANEL_KICK;
+    }
+}
+
+void airAttacks(AiAgent* g, AiAgent* t, int32_t panel, bool untilHit)
+{
+    g->inputX = g->inputY = g->inputJump = 0;
+    if (!t) {
+        handOver();
+    } else if (t->health <= 0) {
+        g->inputAttack = 0;
+        TUTORIAL_MESSAGE[0] = TUTPANEL_YOUR_TURN; // until the target has left its list
+    } else {
+        if (!untilHit || attackHitBy(g, t) == 0)
+            g->inputAttack = !g->inputAttack; // a string of presses: the air attacks
+        showPanel(panel, TUTORIAL_WAIT);
+    }
+}
+
 void kickIntoTheAir(AiAgent* g, AiAgent* t, int32_t airState)
 {
     clearCommands(g);
@@ -228,28 +253,10 @@ bool tutorialAirHit(AiAgent* g)
 {
     AiAgent* t = lessonTarget();
     switch (TUTORIAL_STATE) {
-    case 1:
-        if (walkUpOnceTimerRunsOut(g, t) && distance2(g, t) < CLOSE2) {
-            g->inputX = 0;
-            g->inputAttack = 1;
-            TUTORIAL_STATE = 3;
-            TUTORIAL_MESSAGE[0] = PANEL_KICK;
-        }
-        return true;
+    case 1: walkUpToKick(g, t, CLOSE2); return true;
     case 3: kickIntoTheAir(g, t, 6); return true;
     case 6: jumpIntoBulletTime(g, PANEL_ATTACK_AGAIN); return true;
-    case 4:
-        g->inputX = g->inputY = g->inputJump = 0;
-        if (!t) {
-            handOver();
-        } else if (t->health <= 0) {
-            g->inputAttack = 0;
-            TUTORIAL_MESSAGE[0] = TUTPANEL_YOUR_TURN; // until the stretch has left its list
-        } else {
-            g->inputAttack = !g->inputAttack; // a string of presses: the air attacks
-            showPanel(PANEL_ATTACK_AGAIN, TUTORIAL_WAIT);
-        }
-        return true;
+    case 4: airAttacks(g, t, PANEL_ATTACK_AGAIN, false); return true;
     case TUTSTATE_PLAYER:
         if (tutorial_timer == 0 && targetAlive(t)) {
             if (t->onFloor)
