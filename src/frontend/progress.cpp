@@ -1,5 +1,5 @@
 // The progress flags and unlock rules. The rules come with their own issue: until then the markers stay off and
-// screenSetFlagsPreSelection and the level end's rules do nothing.
+// screenSetFlagsPreSelection, screenSetExtrasNEWFlags and the level end's rules do nothing.
 #include "frontend/progress.h"
 
 #include "frontend/frontstate.h"
@@ -7,6 +7,7 @@
 int32_t NEW_main_play = 0;
 int32_t NEW_main_extras = 0;
 
+int screenSetExtrasNEWFlags() { return NEW_main_extras; }
 void screenSetFlagsPreSelection() {}
 void screenSetFlagsPostLevel() {}
 void screenSetFlagsPostEasyLevel() {}

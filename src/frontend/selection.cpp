@@ -1,9 +1,10 @@
 // The level selection. Until its issue lands it only stands in for the page so the demo can be played: it shows
 // the page of the mode chosen, accept starts story level 1 straight into play (no video, no title card) and
-// cancel turns the page back to the main menu.
+// cancel turns the page back to the main menu; other opens the boards of story level 1.
 #include "frontend/selection.h"
 
 #include "audio/sound.h"
+#include "frontend/leaderboardscreen.h"
 #include "frontend/menulists.h"
 #include "frontend/screens.h"
 #include "frontend/selectionlists.h"
@@ -28,6 +29,9 @@ void updateSCSelectionNrm()
     } else if (menuCancelFlag) {
         playSound[SND_MENU_SELECTED] = 1;
         pageBackTo(SCREEN_MAIN);
+    } else if (menuOtherFlag) {
+        playSound[SND_MENU_SELECTED] = 1;
+        openLeaderboard(1, SCREEN_SELECTION);
     }
 }
 
