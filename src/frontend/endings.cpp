@@ -81,16 +81,7 @@ void updateSCReplayEnd()
 void renderSCReplayEnd()
 {
     GLDevice.glBindTexture(GL_TEXTURE_2D, endTitle1GL);
-    GLDevice.glBegin(GL_QUADS);
-    GLDevice.glTexCoord2f(0.0f, 0.0f);
-    GLDevice.glVertex2f(0.0f, 0.0f);
-    GLDevice.glTexCoord2f(1.0f, 0.0f);
-    GLDevice.glVertex2f(1280.0f, 0.0f);
-    GLDevice.glTexCoord2f(1.0f, 1.0f);
-    GLDevice.glVertex2f(1280.0f, 720.0f);
-    GLDevice.glTexCoord2f(0.0f, 1.0f);
-    GLDevice.glVertex2f(0.0f, 720.0f);
-    GLDevice.glEnd();
+    addImagePart(1, 1, 0, 0, 1, 1, 0, 0, 1280, 720); // the whole picture over the screen
 
     const float* c = EPtextColour;
     for (const StatLine& s : STAT_LINES) {
