@@ -30,4 +30,6 @@ void ScoreAdd(AiAgent* a, int delayed, int envKill, int spawnPower, int burst)
 
 void gmpStep() {}
 void DetachedScores() {}
+// The pop-ups are the scoring issue's: until it lands nothing is pending, so this does nothing.
+void ScoreAddAtEnd() {}
 void renderDetachedScores(int, int) {}

@@ -48,5 +48,7 @@ extern void (*ScoreAddHook)(AiAgent* a, int delayed, int envKill, int spawnPower
 void gmpStep();
 // One step of the pop-ups: pending ones count down and bank, banked ones count down and go.
 void DetachedScores();
+// Adds the pop-ups still pending to CURRENT_SCORE (the level end's results, before they are computed).
+void ScoreAddAtEnd();
 // Draws the pop-ups; camX, camY in whole screen units.
 void renderDetachedScores(int camX, int camY);
