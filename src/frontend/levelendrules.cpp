@@ -200,6 +200,15 @@ bool unlockLesson(int32_t level)
     return false;
 }
 
+// The lesson the end opens, then the save, which holds it with the badges and best results of this end, so it is
+// never lost with the session.
+void openLessonAndSave(int32_t level, bool save)
+{
+    EPRipTutorial_FLAG = unlockLesson(level);
+    if (save || EPRipTutorial_FLAG)
+        scoresFileSave();
+}
+
 // The unlock pages of the gallery and the bonus levels: shown when the recompute turns the marker on.
 void setUnlockPages(bool withLevels)
 {
@@ -294,12 +303,8 @@ void screenSetFlagsPostLevel()
     }
     // 14.
     setUnlockPages(true);
-    // 15. The lesson opened here goes into the same save as the badges, so it is never lost with the session.
-    EPRipTutorial_FLAG = unlockLesson(L);
-    save |= EPRipTutorial_FLAG != 0;
-    // 16.
-    if (save)
-        scoresFileSave();
+    // 15.-16.
+    openLessonAndSave(L, save);
     // 17.
     if (L == 11)
         playSound[SND_GIBBING] = 1;
@@ -316,8 +321,7 @@ void screenSetFlagsPostEasyLevel()
     if (L < 1 || L > 16)
         return;
     // 1.
-    LevelEnd e = startResults();
-    (void)e;
+    startResults();
     // 2.
     bool save = L <= 10 && BB_Add_True(BADGE_EITHER_MODE_BASE + L) == 1;
     // 3.
@@ -331,11 +335,8 @@ void screenSetFlagsPostEasyLevel()
     }
     // 5.
     setUnlockPages(false);
-    // 6.-7. The lesson, then the save that holds it.
-    EPRipTutorial_FLAG = unlockLesson(L);
-    save |= EPRipTutorial_FLAG != 0;
-    if (save)
-        scoresFileSave();
+    // 6.-7.
+    openLessonAndSave(L, save);
 }
 
 void screenSetFlagsPostReplayLevel()
