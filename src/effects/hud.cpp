@@ -201,6 +201,8 @@ void doHud()
         GIRL_POWER_DISPLAY += 8;
     if (GIRL_POWER_DISPLAY > GIRL_POWER)
         GIRL_POWER_DISPLAY = GIRL_POWER;
+    // Last, where the sound update would hold the meter when its tick sounds, with sound on or off.
+    scoreMeterTick();
 }
 
 void renderHud(int camX, int camY)

@@ -59,6 +59,7 @@ void girlLevelStart()
         x = 0;
     old_goX_index = 0;
     girlOldHealth = 0;
+    EF_ring_block_pos[0] = EF_ring_block_pos[1] = 0.0f;
 }
 
 namespace {

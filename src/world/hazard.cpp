@@ -135,6 +135,8 @@ void aiTouchedSpikes(AiAgent* a, Vec2f* vel)
 }
 
 void aiTouchedSaw(AiAgent*, Vec2f*, Vec2f*) {}
+// Until the enemies' issue a shutting blade door crushes nobody.
+void aiBladeDoorDamage(AiAgent*) {}
 
 void aiCheckForSpearHit(AiAgent* a)
 {

@@ -9,6 +9,8 @@
 void aiTouchedSpikes(AiAgent* a, Vec2f* vel);
 // Saw contact at the agent's working position, with its step velocity.
 void aiTouchedSaw(AiAgent* a, Vec2f* pos, Vec2f* vel);
+// Crushing by a blade door while it shuts.
+void aiBladeDoorDamage(AiAgent* d);
 // Impaling on a spear the agent comes down on.
 void aiCheckForSpearHit(AiAgent* a);
 // Wakes an enemy the girl comes near; 1 when it runs this step (awake, or near enough to keep moving).

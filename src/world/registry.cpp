@@ -50,6 +50,14 @@ void cellInsert(AiAgent* a)
     a->cellY = row;
 }
 
+AiAgent* aiSignalTarget(int32_t id)
+{
+    if (!ais || id < 0 || id >= objLenCURRENT_LEVEL)
+        return nullptr;
+    AiAgent* t = &ais[id];
+    return t->type >= 0 && t->type < AI_GIB ? t : nullptr;
+}
+
 void aiTypeInsert(AiAgent* a)
 {
     cellInsert(a);

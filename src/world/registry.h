@@ -16,6 +16,9 @@ extern int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS]; // [attacker id][victim id]
 
 void cellInsert(AiAgent* a);
 AiAgent* cellRemove(AiAgent* a);
+// The agent an id of the level names when it can be signalled (0 <= id < objLenCURRENT_LEVEL, a kind below 26),
+// else null.
+AiAgent* aiSignalTarget(int32_t id);
 void aiTypeInsert(AiAgent* a);
 AiAgent* aiTypeRemove(AiAgent* a);
 void aiTypeClear();

@@ -333,7 +333,9 @@ TEST(Program, DrawingOffScreenTheGameStaysSmallAndEndsOnSigterm)
         << "the game ended by itself: " << readFile(userDir() + "errorLog.txt");
     long kb = residentKb(pid);
     EXPECT_GT(kb, 0);
-    EXPECT_LT(kb, 800 * 1024) << "resident memory after 8 s";
+    // The menus' pictures (about 130 MB of textures, which Mesa keeps a copy of) and, in the sanitizer build, the
+    // freed picture buffers the address checker holds back: a game that ran away would be far past this.
+    EXPECT_LT(kb, 1200 * 1024) << "resident memory after 8 s";
     kill(pid, SIGTERM);
     int signal = 0;
     EXPECT_EQ(waitExit(pid, 10, false, &signal), 0) << "signal " << signal;

@@ -3,11 +3,14 @@
 // the camera following.
 #include "demolevel.h"
 #include "rendertest.h"
+#include "support/particlefixture.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/worlddriver.h"
 #include "support/worldstate.h"
 
+#include "effects/particle.h"
+#include "effects/particlepool.h"
 #include "frontend/screens.h"
 #include "game/level.h"
 #include "game/mainloop.h"
@@ -22,6 +25,7 @@
 #include "shell/input.h"
 #include "shell/limiter.h"
 #include "shell/replay.h"
+#include "support/screenshot.h"
 #include "tutorial/tutorial.h"
 #include "world/girl.h"
 #include "world/objects.h"
@@ -122,19 +126,6 @@ struct FirstLevelWindow : ::testing::Test {
     void TearDown() override { endDemoLevel(); }
 };
 
-// The whole window as a picture, rows from the top, for a person to look at.
-void saveScreenshot(const PixelReader& px, const std::string& path)
-{
-    std::vector<uint8_t> rows(1280 * 720 * 4);
-    std::vector<uint8_t> flipped(rows.size());
-    px.readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    for (int y = 0; y < 720; y++)
-        memcpy(&flipped[(size_t)y * 1280 * 4], &rows[(size_t)(719 - y) * 1280 * 4], 1280 * 4);
-    for (size_t i = 3; i < flipped.size(); i += 4)
-        flipped[i] = 255;
-    writePng(path, 1280, 720, flipped);
-}
-
 uint64_t fakeClock = 0;
 uint64_t fakeMicros() { return fakeClock += 1000; }
 void fakeSleep(uint64_t until) { fakeClock = until; }
@@ -194,7 +185,7 @@ TEST_F(FirstLevelWindow, FirstFrameShowsTheTilesAndTheGirlWhereHerPositionPutsTh
     int32_t column = worldTrunc(girlAI->x) >> TILE_SHIFT, row = (worldTrunc(girlAI->y) + 1) >> TILE_SHIFT;
     checkTile(px, column, row);
     checkTile(px, column - 2, row);
-    saveScreenshot(px, buildDir() + "test-home/first-level-first-frame.png");
+    saveScreenshot(buildDir() + "test-home/first-level-first-frame.png");
     renderSwapBuffers();
 }
 
@@ -354,6 +345,9 @@ void expectDrawingLeavesTheWorld()
     driveWorld(bytes, applyRecordedByte, [&](int step) {
         if (step % 25 != 0)
             return;
+        // Blood about her, so each frame draws bits, splats and stains too.
+        addParticle(PARTICLE_WBLOOD_STREAM, girlAI, 0.0f, -60.0f, 1.0f, -2.0f);
+        addParticle(PARTICLE_BLOOD_GENERALBURST, nullptr, girlAI->x, girlAI->y - 60.0f, 2.0f, -1.0f);
         WorldState before = captureWorld();
         uint64_t hash = worldHash();
         RandCounter counter;
@@ -369,6 +363,7 @@ void expectDrawingLeavesTheWorld()
         frames++;
     });
     EXPECT_EQ(frames, 16);
+    EXPECT_GT(liveBits(), 0);
     SHOW_FPS = 0;
 }
 
@@ -396,6 +391,61 @@ TEST_F(FirstLevelWindow, GameLoopAndHeadlessDriverGiveTheSameWorldAtEveryStepOfA
 }
 
 TEST_F(FirstLevelWindow, DrawingAFrameDrawsNoRandomNumberAndLeavesTheWorldAsItWas) { expectDrawingLeavesTheWorld(); }
+
+// A burst of blood beside her, twelve steps on: every bit whose square no later one covers shows its sheet cell's
+// colour where its position puts it. The whole frame is kept as a picture for a person to look at.
+TEST_F(FirstLevelWindow, ABurstOfBloodIsDrawnWhereItsBitsAre)
+{
+    ASSERT_NE(particleGL, 0u) << home.log();
+    addParticle(PARTICLE_BLOOD_GENERALBURST, nullptr, girlAI->x + 150.0f, girlAI->y - 70.0f, 3.0f, 0.0f);
+    addParticle(PARTICLE_WBLOOD_BURST, girlAI, 0.0f, -60.0f, -1.0f, -2.0f);
+    for (int i = 0; i < 12; i++)
+        worldStep(0, applyRecordedByte);
+    ASSERT_GT(liveBits(), 100);
+    EF_ring_timer = 1.0f;
+    render();
+    PixelReader px;
+    saveScreenshot(buildDir() + "test-home/blood-burst.png");
+
+    // The particle pass alone over a cleared window, so no tile, label or object lies over a bit.
+    int32_t camX = screenOffset(cameraPosition[0]), camY = screenOffset(cameraPosition[1]);
+    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    renderParticle(camX, camY);
+    struct Square {
+        int x, y, s;
+        const ParticleBit* bit;
+    };
+    std::vector<Square> drawn; // in the order drawn
+    for (int32_t i = 0; i < BIT_POOL; i++)
+        for (const ParticleBit* pool : {bit1, bit2})
+            if (pool[i].life != 0)
+                drawn.push_back({(int)std::trunc(pool[i].x * 0.75f) - camX,
+                                 (int)std::trunc(pool[i].y * 0.75f) + 1 - camY, 3 * pool[i].size, &pool[i]});
+    int checked = 0;
+    for (size_t k = 0; k < drawn.size(); k++) {
+        const Square& q = drawn[k];
+        if (q.s < 3 || q.x < 0 || q.y < 0 || q.x + q.s > 1280 || q.y + q.s > 720)
+            continue;
+        int cx = q.x + q.s / 2, cy = q.y + q.s / 2;
+        bool covered = false;
+        for (size_t later = k + 1; later < drawn.size() && !covered; later++) {
+            const Square& o = drawn[later];
+            covered = cx >= o.x - 1 && cx <= o.x + o.s && cy >= o.y - 1 && cy <= o.y + o.s;
+        }
+        if (covered)
+            continue;
+        // The cell's centre texel over black, blended by its alpha.
+        const uint8_t* t =
+            particle + ((size_t)(3 * q.bit->row + 1) * (size_t)particleWidth + (size_t)(3 * q.bit->column + 1)) * 4;
+        Rgb want = {t[0] * t[3] / 255, t[1] * t[3] / 255, t[2] * t[3] / 255};
+        Rgb got = pixel(px, cx, cy);
+        EXPECT_TRUE(same(got, want)) << "bit at screen " << cx << "," << cy << " row " << q.bit->row << " column "
+                                     << q.bit->column << ": " << text(got) << ", expected " << text(want);
+        checked++;
+    }
+    EXPECT_GT(checked, 20);
+    renderSwapBuffers();
+}
 
 // With the post effects on: the loop that draws every frame through them, and a replay of its recording at speed 4
 // that draws only every fourth, both step the world the headless driver steps, while a ripple, a swirl, an
