@@ -61,6 +61,7 @@ void FightFixture::SetUp()
     levelEndRules = [](int32_t) { levelEndRulesRun++; }; // the world's level end, without the menus' pictures
     girlLevelStart();
     scoreLevelStart();
+    ScoreClear(); // no pop-up or mote of the test before
     clearParticle();
     postEffectsLevelStart();
     *in_cur = InputState{};
