@@ -1,18 +1,28 @@
 // A headless walk through the pause screen and the boards with the real level start, world, input step and
-// screens (no window, videos off so every page turn completes at the next update): a level paused and left with
-// its checkpoint written and continued from the selection; a level restarted from the pause, finished and entered
-// into its boards, its entry watched to the replay's results page with the replay's world equal to the run's at
-// every step and no save file changed; and the same entry refused once its replay file is damaged.
+// screens, the menus drawn into a GL recorder as the main loop draws them (no window, videos off so every page
+// turn completes at the next update): story level 1 chosen on the selection and started after its title card,
+// paused and left with its checkpoint written, and continued from the selection's question; restarted from the
+// pause, finished, entered into its boards through the results page's name entry and opened from there, its
+// entry watched to the replay's results page with the replay's world equal to the run's at every step, the
+// run's figures on that page and no save file changed; and the same entry refused once its replay file is
+// damaged.
+#include "audio/sound.h"
 #include "audio/video.h"
 #include "effects/score.h"
+#include "frontend/endtitle.h"
 #include "frontend/leaderboardscreen.h"
+#include "frontend/levelendrules.h"
 #include "frontend/pause.h"
+#include "frontend/progress.h"
 #include "frontend/screens.h"
+#include "frontend/selection.h"
+#include "frontend/titlecard.h"
 #include "game/hooks.h"
 #include "game/step.h"
 #include "shell/checkpoint.h"
 #include "shell/config.h"
 #include "shell/filedata.h"
+#include "shell/folders.h"
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
 #include "shell/input.h"
@@ -21,6 +31,8 @@
 #include "shell/replay.h"
 #include "shell/scores.h"
 #include "shell/stats.h"
+#include "support/glrecorder.h"
+#include "support/pictures.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
 #include "support/worldfixture.h"
@@ -79,6 +91,12 @@ struct PauseWalk : ::testing::Test {
         rows[20] = rows[21] = std::string(100, '#');
         ASSERT_TRUE(writeLevelMap("mapData", 1, rows));
         loadDemoFrames();
+        glRecorderInstall();
+        // The level's title picture and its two end pictures.
+        const std::string screens = std::string(baseDirectory()) + LANG_DIR + "Screens/";
+        makeFolders(screens);
+        for (const char* name : {"scr_start_lv1.jpg", "scr_end_lv1.jpg", "scr_end_b_lv1.jpg"})
+            ASSERT_TRUE(writeJpeg(screens + name, 64, 36, solidPicture(64, 36, 90, 80, 70)));
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         inputInit();
@@ -90,8 +108,12 @@ struct PauseWalk : ::testing::Test {
         SHOW_VIDEO_FLAG = 0;
         RESTART_WARNING_FLAG = 0;
         snprintf(STM_NAME, sizeof STM_NAME, "%s", "Walker");
+        // The standard mode's Play: the selection opens on the lesson row.
         OLD_SCREEN = SCREEN_SELECTION;
         CURRENT_SCREEN = SCREEN_SELECTION;
+        SELECT_INDEX = SELECT_TUT_INDEX = 0;
+        SELECTION_MESSAGE_FLAG = 0;
+        screenSetFlagsPreSelection();
     }
     void TearDown() override
     {
@@ -112,12 +134,15 @@ struct PauseWalk : ::testing::Test {
         e.key.keysym.sym = sym;
         SDL_PushEvent(&e);
     }
-    // One pass of the main loop without its drawing.
+    // One pass of the main loop: the menus update and draw (their pages move on as they are drawn), the world
+    // steps without drawing.
     void pass()
     {
         input();
         if (GAME_STATE == GAME_STATE_MENU) {
             updateScreens();
+            renderScreens();
+            glTrace.clear();
         } else {
             simulationStep(false);
             hashes.push_back(worldHash());
@@ -154,10 +179,24 @@ struct PauseWalk : ::testing::Test {
 
 TEST_F(PauseWalk, PauseLeaveContinueThenFinishEnterWatchAndRefuse)
 {
-    // The selection starts story level 1; with a full meter she makes a checkpoint standing still.
+    // Down from the lesson row to story level 1 and accept: the level starts behind its cut-scene, its title card
+    // follows, and play starts when the card has gone.
+    press(SDLK_DOWN);
+    ASSERT_EQ(SELECT_INDEX, 1);
     press(SDLK_RETURN);
-    ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
     ASSERT_EQ(errorRaised, 0) << "the level starts";
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_START_TITLE);
+    ASSERT_EQ(GAME_STATE, GAME_STATE_MENU);
+    EXPECT_EQ(musicPlayed, (std::vector<int>{MUSIC_STOP, 1})) << "the level's music as the cut-scene ends";
+    int card = 0;
+    while (GAME_STATE == GAME_STATE_MENU && card < 800) {
+        pass();
+        card++;
+    }
+    ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+    EXPECT_GT(card, TITLE_SLIDE_FROM) << "the card was shown";
+
+    // With a full meter she makes a checkpoint standing still.
     GIRL_POWER = 2400;
     for (int i = 0; i < 240 && ST_NUM_SAVES == 0; i++)
         pass();
@@ -183,8 +222,13 @@ TEST_F(PauseWalk, PauseLeaveContinueThenFinishEnterWatchAndRefuse)
     EXPECT_EQ(CHECKPOINT_FILES[1], 1);
     EXPECT_EQ(musicPlayed.back(), 0);
 
-    // Continue from the selection: the level resumes from its file.
+    // Level 1 again from the selection: it asks to continue or restart, and accept continues from the file.
+    EXPECT_EQ(SELECT_INDEX, 1);
     press(SDLK_RETURN);
+    ASSERT_EQ(SELECTION_MESSAGE_FLAG, 1);
+    ASSERT_EQ(GAME_STATE, GAME_STATE_MENU);
+    press(SDLK_RETURN);
+    EXPECT_EQ(SELECTION_MESSAGE_FLAG, 0);
     ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
     EXPECT_EQ(CHECKPOINT_FROM_FILE, 1);
     EXPECT_EQ(ST_NUM_SAVES, 1);
@@ -210,10 +254,29 @@ TEST_F(PauseWalk, PauseLeaveContinueThenFinishEnterWatchAndRefuse)
     const int32_t levelTime = CURRENT_FRAME;
     EXPECT_EQ(readI32((const uint8_t*)readFile(checkpointFilePath(1, 0)).data()), -1) << "the level end empties it";
 
-    // Other enters the run under the player's name and opens the boards.
+    const std::string runTime = EPTime, runTotal = EPtotals[7];
+    const int32_t runRank = EPRank;
+    ASSERT_FALSE(runTime.empty());
+    ASSERT_FALSE(runTotal.empty());
+
+    // The results page: cancel completes the count-up, accept takes away each unlock page (level 1's first end
+    // opens a lesson), then the name entry starts and Return keeps the configured name, entering the run.
+    press(SDLK_ESCAPE);
+    EXPECT_GE(END_TIMER, 10000) << "the count-up completed";
+    for (int i = 0; i < 10 && EP_RIP_TIMER >= 0; i++)
+        press(SDLK_RETURN);
+    ASSERT_EQ(EP_RIP_TIMER, -1) << "the unlock pages are over";
+    ASSERT_EQ(NAMEINPUT_FLAG, 1) << "the empty boards take the run";
+    press(SDLK_RETURN);
+    ASSERT_EQ(NAMEINPUT_FLAG, 0);
+    EXPECT_EQ(CURRENT_SCREEN, SCREEN_END_TITLE);
+
+    // Other opens the level's boards, with the run on both.
     press(SDLK_LSHIFT);
     pass();
     ASSERT_EQ(CURRENT_SCREEN, SCREEN_LEADERBOARD);
+    EXPECT_EQ(LEADERBOARD_LEVEL, 1);
+    EXPECT_STREQ(STA_GetPlayerName(1, LB_KIND_SCORE, 0), "Walker");
     EXPECT_EQ(LB_LOADING, 0);
     EXPECT_STREQ(STA_GetPlayerName(1, LB_KIND_TIME, 0), "Walker");
     EXPECT_EQ(STA_GetPlayerScore(1, LB_KIND_TIME, 0), levelTime);
@@ -236,6 +299,12 @@ TEST_F(PauseWalk, PauseLeaveContinueThenFinishEnterWatchAndRefuse)
     EXPECT_EQ(CURRENT_SCREEN, SCREEN_REPLAY_END) << "the replay reached the level end";
     EXPECT_EQ(firstHashDifference(hashes, played), "");
     EXPECT_EQ(saveFiles(), before) << "a replay writes no file";
+    // The replay's results page shows the run's figures.
+    passes(2);
+    EXPECT_EQ(CURRENT_SCREEN, SCREEN_REPLAY_END) << "the page waits for accept";
+    EXPECT_EQ(std::string(rpEPTime), runTime);
+    EXPECT_EQ(std::string(rpEPtotals[7]), runTotal);
+    EXPECT_EQ(rpEPRank, runRank);
 
     // The replay's results: accept goes back to the board with the front-end music, the selector kept.
     musicPlayed.clear();
@@ -260,5 +329,10 @@ TEST_F(PauseWalk, PauseLeaveContinueThenFinishEnterWatchAndRefuse)
     press(SDLK_ESCAPE);
     pass();
     EXPECT_EQ(CURRENT_SCREEN, SCREEN_END_TITLE);
+    // It kept its state: accept goes on, first to level 1's second end picture.
+    EXPECT_EQ(EP_RIP_TIMER, -1);
+    press(SDLK_RETURN);
+    EXPECT_EQ(CURRENT_SCREEN, SCREEN_END_TITLE);
+    EXPECT_GT(EP_HM_TIMER, 0) << "the second end picture shows";
     EXPECT_EQ(errorRaised, 0);
 }
