@@ -6,6 +6,7 @@
 #include "frontend/nameentry.h"
 #include "frontend/options.h"
 #include "frontend/optionscontrol.h"
+#include "frontend/optionsshared.h"
 #include "frontend/optionsvideo.h"
 #include "frontend/screens.h"
 #include "render/display.h"
