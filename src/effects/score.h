@@ -25,8 +25,7 @@ struct PowerMote {
 
 enum : int { SCORE_POPUPS = 16, POWER_MOTES = 64 };
 
-// The pools, the meter's shown level, the motes in flight and the meter's flash: their logic (ScoreAdd, the
-// pop-up and mote steps, the pop-up drawing) comes with the scoring issue; the HUD reads them.
+// The pools, the meter's shown level, the motes in flight and the meter's flash; the HUD reads them.
 extern ScorePopup sc[SCORE_POPUPS];
 extern PowerMote gmp[POWER_MOTES];
 extern int32_t CURRENT_SCORE;
@@ -44,9 +43,21 @@ void ScoreAdd(AiAgent* a, int delayed, int envKill, int spawnPower, int burst);
 // Sees every ScoreAdd call before it is served (the tests record the world's requests through it); null in the
 // game.
 extern void (*ScoreAddHook)(AiAgent* a, int delayed, int envKill, int spawnPower, int burst);
+// The power of a pop-up's multiplier: 216 for 1 rising to 800 for 12 and more.
+int32_t scorePower(int32_t multiplier);
+// Releases n power motes at the world point pos, each worth total / n; nothing while the meter is full.
+void spawnGmp(int n, float pos[2], int total);
+// Pulls a screen point along the ray from the screen's centre onto the pop-up rectangle x 100..1180, y 125..650.
+void BindScore(float p[2]);
 // One step of the power motes' flight toward the meter (run by the HUD's step before DetachedScores).
 void gmpStep();
+// The end of the HUD's step: a mote that reached the meter in this step holds a meter of 2400 or more at 2400.
+void scoreMeterTick();
 // One step of the pop-ups: pending ones count down and bank, banked ones count down and go.
 void DetachedScores();
+// Adds the pop-ups still pending to CURRENT_SCORE (the level end's results, before they are computed).
+void ScoreAddAtEnd();
+// Where the combo banner of a pending pop-up eases in, by steps shown.
+extern const float scorePosX[64];
 // Draws the pop-ups; camX, camY in whole screen units.
 void renderDetachedScores(int camX, int camY);

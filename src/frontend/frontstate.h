@@ -41,3 +41,6 @@ extern float titleScreenPos;     // how far the title card has slid away: 0 show
 void screensLevelStart();
 // A level resumed from its checkpoint file shows no title card.
 void screensSkipTitleCard();
+// The progress rules of a finished level, standard and novice: run once by the world's level end.
+void screenSetFlagsPostLevel();
+void screenSetFlagsPostEasyLevel();

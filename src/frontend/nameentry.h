@@ -1,18 +1,20 @@
-// The player's name typed in: one update of the entry over the text the input step took in this step.
+// The player-name entry shared by the results page and the options: typed and pasted text goes onto STM_NAME
+// until Return or accept keeps it, or Escape or cancel restores the name it started from.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-// The name as it was when the entry started; escape or cancel puts it back.
-extern char STM_NAME_OLD[256];
-// The most bytes of text a name holds (STM_NAME and the boards carry 256 with the terminating zero).
-constexpr int NAME_MAX_BYTES = 255;
+extern char STM_NAME_OLD[256]; // the name when the entry started
 
-// One update of the entry: the step's Backspace, Return, Escape, accept or cancel, then the text typed or pasted.
-// 1 while the entry goes on, 0 once it has ended (the caller stores it in NAMEINPUT_FLAG).
+// Starts an entry: the name kept to restore, the input step's text hand-off emptied, text input on.
+void startNameInput();
+// One update while NAMEINPUT_FLAG is set: 1 while the entry goes on, 0 when it has ended (its caller stores the
+// result in NAMEINPUT_FLAG). An empty name is refused and the entry goes on; a changed name is saved to
+// config.txt when the entry ends.
 int32_t updateSCNameInput();
 
-// Appends to a name of at most max bytes the whole characters of text that are valid UTF-8 of one to three
-// bytes, are no control characters and still fit; the rest is dropped, so the name stays drawable.
-void nameAppendText(char* name, int max, const char* text);
-// Removes the last character of a name (a lead byte and its continuation bytes); an empty name stays empty.
-void nameRemoveLast(char* name);
+// The bytes of text to append onto a name of `used` bytes in a buffer of `size`: only whole, valid UTF-8
+// characters, as many as fit with the terminator; written into out (at least size bytes), its length returned.
+size_t nameTextToAppend(const char* text, size_t used, size_t size, char* out);
+// The length of name without its last character (an empty name stays empty).
+size_t nameWithoutLastCharacter(const char* name);

@@ -10,25 +10,11 @@
 #include "render/gldevice.h"
 #include "render/guest.h"
 #include "render/image.h"
+#include "render/tilemap.h"
 #include "shell/config.h"
 #include "shell/ingametext.h"
 
 #include <cstdlib>
-
-// A new texture of w x h texels (null: storage only), clamped, nearest filtering, RGBA8.
-static unsigned int uploadTexture(const uint8_t* texels, int32_t w, int32_t h)
-{
-    unsigned int texture = 0;
-    GLDevice.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLDevice.glGenTextures(1, &texture);
-    GLDevice.glBindTexture(GL_TEXTURE_2D, texture);
-    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    return texture;
-}
 
 // Loads a picture into a new texture; false when the loader failed (the texture stays 0). keep: the texels are
 // handed over instead of released.
@@ -39,7 +25,7 @@ static bool loadTexture(unsigned int* texture, int32_t* width, int32_t* height, 
     int32_t tw = 0, th = 0;
     if (renderLoadImage(&texels, width, height, folder, name, &tw, &th) != 0)
         return false;
-    *texture = uploadTexture(texels, tw, th);
+    *texture = renderMakeAtlasTexture(texels, tw, th);
     if (keep)
         *keep = texels;
     else
@@ -67,7 +53,7 @@ void initScreens()
     int32_t rankTexW = 0, rankTexH = 0;
     if (renderLoadImage(&rankImage, &rankWidth, &rankHeight, lang, "LevelSpecific/ranks0.png", &rankTexW, &rankTexH))
         return;
-    rankGL = uploadTexture(rankImage, rankTexW, rankTexH);
+    rankGL = renderMakeAtlasTexture(rankImage, rankTexW, rankTexH);
     guestKeepTexture(GUEST_RANK, rankGL, rankImage, rankTexW, rankTexH);
     buildRankLists();
     if (!loadTexture(&optionBackGL, &optionBackWidth, &optionBackHeight, lang, "Screens/scr_06_optionsback.jpg") ||
@@ -83,14 +69,30 @@ void initScreens()
     buildMenuLists();      // the shared atlas, the main menu, the pause screen and the instruction pages
     buildSelectionLists(); // the level selection
     // The blank pages the title card and the results page write their pictures into.
-    startTitleGL = uploadTexture(nullptr, startTitleWidth, startTitleHeight);
-    endTitle1GL = uploadTexture(nullptr, endTitle1Width, endTitle1Height);
-    endTitle2GL = uploadTexture(nullptr, endTitle2Width, endTitle2Height);
+    startTitleGL = renderMakeAtlasTexture(nullptr, startTitleWidth, startTitleHeight);
+    endTitle1GL = renderMakeAtlasTexture(nullptr, endTitle1Width, endTitle1Height);
+    endTitle2GL = renderMakeAtlasTexture(nullptr, endTitle2Width, endTitle2Height);
     buildExtrasLists();
     buildOptionsLists();
 
     // The intro: no fade-in, so its first frame covers the page and the main menu is behind it.
     startVideo(1, SCREEN_MAIN, 0, 6, 0);
+}
+
+bool screenLoadPage(unsigned int texture, int32_t pageW, int32_t pageH, const char* name)
+{
+    uint8_t* texels = nullptr;
+    int32_t w = 0, h = 0, tw = 0, th = 0;
+    if (renderLoadImage(&texels, &w, &h, LANG_DIR, name, &tw, &th) != 0)
+        return false;
+    GLDevice.glBindTexture(GL_TEXTURE_2D, texture);
+    GLDevice.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLDevice.glPixelStorei(GL_UNPACK_ROW_LENGTH, tw);
+    GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw < pageW ? tw : pageW, th < pageH ? th : pageH, GL_RGBA,
+                             GL_UNSIGNED_BYTE, texels);
+    GLDevice.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    free(texels);
+    return true;
 }
 
 void screensCleanup()

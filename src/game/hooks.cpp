@@ -7,6 +7,7 @@
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
 #include "world/agent.h"
+#include "world/checkpointdata.h"
 #include "world/snapshot.h"
 
 namespace {
@@ -31,4 +32,9 @@ void connectGameHooks()
     gameHooks.girlDead = girlDead;
     gameHooks.levelClockRuns = girlLeftTitlePose;
     gameHooks.startLevel = startLevel;
+    gameHooks.checkpointPayloadLength = aiSaveCheckpointDataLen;
+    gameHooks.checkpointPayloadWrite = aiSaveCheckpointData;
+    gameHooks.checkpointScore = aiCheckpointScore;
+    gameHooks.checkpointPayloadStage = aiLoadCheckpointData;
+    gameHooks.checkpointPayloadCommit = aiCommitCheckpointData;
 }

@@ -2,6 +2,7 @@
 // the writer and the debug echo, so the four never drift apart.
 #include "shell/config.h"
 
+#include "shell/filedata.h"
 #include "shell/folders.h"
 #include "shell/log.h"
 
@@ -298,22 +299,8 @@ int32_t saveDeadzone()
     return (int32_t)q;
 }
 
-// Writes the text whole: a temporary file in the same folder, renamed over config.txt.
-bool writeWhole(const char* path, const std::string& text)
-{
-    char tmp[4200];
-    snprintf(tmp, sizeof tmp, "%s.tmp", path);
-    FILE* f = fopen(tmp, "wt");
-    if (!f)
-        return false;
-    bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = fflush(f) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-    if (ok && rename(tmp, path) == 0)
-        return true;
-    remove(tmp);
-    return false;
-}
+// The file is written whole: a temporary file beside it, renamed over config.txt.
+bool writeWhole(const char* path, const std::string& text) { return writeWholeFile(path, text.data(), text.size()); }
 
 void appendLine(std::string& out, const char* key, const char* value)
 {

@@ -3,6 +3,7 @@
 // program's start-up points each at the real function (game/hooks.cpp); until then each does nothing, so the
 // ground runs, and is tested, on its own.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct GameHooks {
@@ -18,5 +19,13 @@ struct GameHooks {
     // The level start (game/level.cpp), for the screens, the lessons, the checkpoint request and the debug
     // replay key, which start levels from below it.
     void (*startLevel)(int level, int reload);
+    // The checkpoint file's payload, the world's restore point: its length and bytes with the restore point's
+    // score, and a file's payload read into a staging copy and checked whole (false with the reason), then
+    // committed as the restore point with the file's score.
+    int32_t (*checkpointPayloadLength)();
+    void (*checkpointPayloadWrite)(uint8_t* out);
+    int32_t (*checkpointScore)();
+    bool (*checkpointPayloadStage)(const uint8_t* data, size_t size, char* reason, size_t reasonSize);
+    void (*checkpointPayloadCommit)(int32_t score);
 };
 extern GameHooks gameHooks;

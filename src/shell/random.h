@@ -21,4 +21,9 @@ extern uint8_t Rindex; // next entry; wraps from 255 to 0
 extern uint32_t INTERNAL_randDraws;
 
 void INTERNAL_srand(int s);
-int INTERNAL_rand();
+// Inline: the particles draw a hundred thousand numbers in a busy step.
+inline int INTERNAL_rand()
+{
+    INTERNAL_randDraws++;
+    return static_cast<int>(rList[Rindex++]);
+}

@@ -10,6 +10,7 @@ int32_t ST_NUM_KILLS = 0;
 int32_t ST_MAX_KILLS = 0;
 int32_t ST_NUM_SAVES = 0;
 int32_t ST_NUM_PAGES = 0;
+int32_t TOTAL_NUM_GIRL_DEATHS = 0;
 int32_t ST_MAX_PAGES = 0;
 int32_t ST_MAX_COMBO = 0;
 int32_t ST_UNTOUCHED = 1;

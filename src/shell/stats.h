@@ -12,7 +12,8 @@ extern int32_t ST_NUM_SAVES;
 extern int32_t ST_NUM_PAGES;
 extern int32_t ST_MAX_PAGES;
 extern int32_t ST_MAX_COMBO;
-extern int32_t ST_UNTOUCHED; // 1 while the girl has not been hurt in the level
+extern int32_t ST_UNTOUCHED;          // 1 while the girl has not been hurt in the level
+extern int32_t TOTAL_NUM_GIRL_DEATHS; // deaths continued from a checkpoint over the whole run
 extern int32_t rpST_MAX_KILLS;
 extern int32_t rpST_MAX_PAGES;
 

@@ -1,4 +1,15 @@
-// Blood bubbles, the power pickups. Until its issue this entry point does nothing.
+// Blood bubbles, the power pickups: a popped bubble leaves its lists in its own next step.
 #include "world/bbubble.h"
 
-void bbubbleExecute(AiAgent*) {}
+#include "world/motion.h"
+#include "world/registry.h"
+
+void bbubbleExecute(AiAgent* a)
+{
+    if (a->health == 0) {
+        aiTypeRemove(a);
+        return;
+    }
+    a->action = AN_IDLE;
+    aiAnimateLoop(a);
+}

@@ -1,4 +1,14 @@
-// The checkpoint marker (checkpointAI). Until its issue this entry point does nothing.
+// The checkpoint marker (checkpointAI): it plays its appearing once when a checkpoint is made, then idles.
 #include "world/checkpointmarker.h"
 
-void checkpointExecute(AiAgent*) {}
+#include "world/motion.h"
+
+void checkpointExecute(AiAgent* m)
+{
+    if (m->health == 0)
+        return; // hidden
+    if (m->action == AN_IDLE)
+        aiAnimateLoop(m);
+    else if (m->action == AN_APPEAR)
+        aiAnimateTo(m, AN_IDLE);
+}

@@ -17,6 +17,7 @@
 #include "world/girlattack.h"
 #include "world/girllife.h"
 #include "world/hazard.h"
+#include "world/kickup.h"
 #include "world/motion.h"
 #include "world/placement.h"
 #include "world/registry.h"
@@ -59,6 +60,7 @@ void girlLevelStart()
         x = 0;
     old_goX_index = 0;
     girlOldHealth = 0;
+    EF_ring_block_pos[0] = EF_ring_block_pos[1] = 0.0f;
 }
 
 namespace {

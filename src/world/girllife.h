@@ -6,6 +6,8 @@
 #include "world/girl.h"
 #include "world/tilecollide.h"
 
+extern float EF_ring_block_pos[2]; // where the checkpoint ring was blocked: the blink's flash
+
 // The continue requests of a dead girl; true when the step ends here.
 bool girlContinueRequests(AiAgent* a);
 // Rumble on a change of health, and the slow motion of a death.
@@ -24,3 +26,5 @@ void girlBulletTime(AiAgent* a, Vec2f pos);
 void girlRestCheck(AiAgent* a);
 // The death gate opens: the continue presses count from now on.
 void girlDeathGateOpens(AiAgent* a);
+// The checkpoint ring parked on the marker.
+void girlRingPark();

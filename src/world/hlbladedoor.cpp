@@ -1,4 +1,9 @@
-// Horizontal blade doors opening to the left. Until its issue this entry point does nothing.
+// Horizontal blade doors that open to the left, 88 units.
 #include "world/hlbladedoor.h"
 
-void hlbladedoorExecute(AiAgent*) {}
+#include "audio/sound.h"
+#include "world/bladedoor.h"
+
+static constexpr BladeDoorKind OPENS_LEFT = {false, -88.0f, -0.5f, 0.5f, false, true, SND_HDOOROPEN, SND_HDOORCLOSE};
+
+void hlbladedoorExecute(AiAgent* d) { bladeDoorStep(d, OPENS_LEFT); }

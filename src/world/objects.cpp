@@ -354,7 +354,7 @@ void reloadObjects(int level)
     clearImagesObject();
 
     // 2. The level's set: the lesson's while a lesson runs, else the novice or the standard one.
-    ObjectFamily family = TUTORIAL_FLAG ? OBJECTS_TUTORIAL : EASY_FLAG ? OBJECTS_EASY : OBJECTS_NORMAL;
+    ObjectFamily family = TUTORIAL_FLAG ? OBJECTS_TUTORIAL : levelFilesNovice() ? OBJECTS_EASY : OBJECTS_NORMAL;
     if (level < familyFirst(family) || level > familyLast(family)) {
         char detail[64];
         snprintf(detail, sizeof detail, "level %d of family %d", level, static_cast<int>(family));
@@ -409,9 +409,10 @@ void reloadObjects(int level)
     cameraPlaceAt(girlAI);
     // 7. The level's statistics.
     levelStatsClear();
-    // 8. Both restore points are the world just built.
+    // 8. Both restore points are the world just built, and no request of the last level's girl is pending.
     aiPreBackup();
     aiBackup();
+    CHECKPOINT_FLAG = 0;
 }
 
 void loadObjects(int level)
@@ -423,7 +424,9 @@ void loadObjects(int level)
     if (!CHECKPOINT_FILES[(EASY_FLAG ? 12 : 0) + CURRENT_LEVEL])
         return;
     screensSkipTitleCard();
-    checkpointFileLoad();
+    // A file that fails its checks is left alone and the level starts fresh.
+    if (!checkpointFileLoad())
+        return;
     aiRestore();
     placeMarkerAtGirl();
 }

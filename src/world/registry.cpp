@@ -9,14 +9,6 @@ AiAgent* aiTypeHead[AI_TYPE_COUNT];
 int32_t AttackNum[MAX_AGENTS];
 int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS];
 
-int32_t worldTrunc(float v)
-{
-    // Comparisons are false for NaN, so a NaN lands outside too.
-    if (!(v > -16777216.0f && v < 16777216.0f))
-        return WORLD_OUTSIDE;
-    return static_cast<int32_t>(v);
-}
-
 AiAgent* cellRemove(AiAgent* a)
 {
     AiAgent* next = a->cellNext;
@@ -48,6 +40,14 @@ void cellInsert(AiAgent* a)
     cells[row][col] = a;
     a->cellX = col;
     a->cellY = row;
+}
+
+AiAgent* aiSignalTarget(int32_t id)
+{
+    if (!ais || id < 0 || id >= objLenCURRENT_LEVEL)
+        return nullptr;
+    AiAgent* t = &ais[id];
+    return t->type >= 0 && t->type < AI_GIB ? t : nullptr;
 }
 
 void aiTypeInsert(AiAgent* a)

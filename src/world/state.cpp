@@ -3,13 +3,17 @@
 // of its own gets a list and a line in STATE_MODULES.
 #include "world/state.h"
 
+#include "effects/particlepool.h"
 #include "effects/score.h"
 #include "render/camera.h"
 #include "render/posteffects.h"
 #include "render/tilemap.h"
 #include "shell/random.h"
+#include "shell/stats.h"
 #include "world/gib.h"
 #include "world/girl.h"
+#include "world/girllife.h"
+#include "world/levelend.h"
 #include "world/registry.h"
 #include "world/snapshot.h"
 
@@ -257,9 +261,9 @@ const StateEntry SLOW_MOTION[] = {STATE(GLOBAL_SPEED), STATE(GLOBAL_SPEED_TIMER)
 
 // What the girl's step keeps between steps outside her record.
 const StateEntry GIRL[] = {
-    STATE(GIRL_DRAW_DASH),       STATE(GIRL_INVINSIBLE), STATE(GIRL_ANIMDONE),
-    STATE(GIRL_SHOW_CP_BLOCKED), STATE(HurtPulse),       STATE(THERE_IS_A_GUY_IN_THE_AIR),
-    STATE(girlOldHealth),        STATE(old_goX_index),   STATE(old_goX),
+    STATE(GIRL_DRAW_DASH), STATE(GIRL_INVINSIBLE),           STATE(GIRL_ANIMDONE), STATE(GIRL_SHOW_CP_BLOCKED),
+    STATE(HurtPulse),      STATE(THERE_IS_A_GUY_IN_THE_AIR), STATE(girlOldHealth), STATE(old_goX_index),
+    STATE(old_goX),        STATE(EF_ring_block_pos),
 };
 
 // The camera step's simulation fields: the enemies read timeInDash, the power motes home in on the view.
@@ -291,7 +295,11 @@ const StateEntry SCREEN_EFFECTS[] = {
 // The meter's shown level catches up in the HUD's step, and the power motes home in on it.
 const StateEntry SCORE[] = {STATE(CURRENT_SCORE), STATE(GIRL_POWER), STATE(GIRL_POWER_DISPLAY)};
 
-const StateEntry SNAPSHOTS[] = {STATE(PreBackup_CURRENT_SCORE), STATE(Backup_CURRENT_SCORE)};
+const StateEntry SNAPSHOTS[] = {STATE(PreBackup_CURRENT_SCORE), STATE(Backup_CURRENT_SCORE), STATE(CHECKPOINT_FLAG)};
+
+// The statistics the world reads back: a death continues only after a checkpoint, and the combo badges are
+// awarded as the best combo rises.
+const StateEntry STATISTICS[] = {STATE(ST_NUM_SAVES), STATE(ST_NUM_DEATHS), STATE(ST_MAX_COMBO)};
 
 // The kind lists' heads: their order is the order every kind's agents act in. The swing serials and the marks of
 // whom each swing has struck.
@@ -321,7 +329,9 @@ const StateEntry AGENTS[] = {
     STATE(dashChecker),
 };
 
-const StateEntry GIBS[] = {STATE(gibs)};
+const StateEntry GIBS[] = {STATE(gibs), STATE(gibIndex)};
+
+const StateEntry LEVEL_END[] = {STATE(levelEnded)};
 
 // The tile picture layer, which blood stains raise.
 const StateEntry STAINS[] = {
@@ -332,6 +342,86 @@ const StateEntry STAINS[] = {
      }},
 };
 
+// One field of every record of a pool, as an array whose elements lie a record apart.
+template <class Record, class Field, size_t N>
+StateEntry poolField(const char* name, const Record (&pool)[N], Field Record::*field)
+{
+    constexpr StateKind kind = std::is_same_v<Field, float> ? STATE_F32
+        : std::is_same_v<Field, AiAgent*>                   ? STATE_AGENT
+                                                            : STATE_I32;
+    static_assert(kind != STATE_I32 || sizeof(Field) == 4, "a pool field is 32 bits or an agent");
+    return {name, kind, &(pool[0].*field), static_cast<int32_t>(N), nullptr, 0, static_cast<int32_t>(sizeof(Record))};
+}
+#define POOL_FIELD(pool, field) poolField(#pool "." #field, pool, &std::remove_reference_t<decltype(pool[0])>::field)
+
+// The particle pools: the bits stain the tiles and the emitters draw from the random table. The routines are
+// not listed: each changes only together with the kind beside it.
+const StateEntry PARTICLES[] = {
+    STATE(indexEmitter),
+    STATE(indexEffect),
+    STATE(indexBit1),
+    STATE(indexBit2),
+    STATE(bitSwitch),
+    STATE(EMIT),
+    STATE(skip),
+    STATE(oldMultiBurst),
+    POOL_FIELD(emitter, life),
+    POOL_FIELD(emitter, emitterKind),
+    POOL_FIELD(emitter, x),
+    POOL_FIELD(emitter, y),
+    POOL_FIELD(emitter, vx),
+    POOL_FIELD(emitter, vy),
+    POOL_FIELD(emitter, agent),
+    POOL_FIELD(emitter, speedless),
+    POOL_FIELD(effect, life),
+    POOL_FIELD(effect, kind),
+    POOL_FIELD(effect, frame),
+    POOL_FIELD(effect, x),
+    POOL_FIELD(effect, y),
+    POOL_FIELD(effect, variant),
+    POOL_FIELD(bit1, life),
+    POOL_FIELD(bit1, bitType),
+    POOL_FIELD(bit1, column),
+    POOL_FIELD(bit1, size),
+    POOL_FIELD(bit1, x),
+    POOL_FIELD(bit1, y),
+    POOL_FIELD(bit1, vx),
+    POOL_FIELD(bit1, vy),
+    POOL_FIELD(bit1, row),
+    POOL_FIELD(bit1, otherPool),
+    POOL_FIELD(bit2, life),
+    POOL_FIELD(bit2, bitType),
+    POOL_FIELD(bit2, column),
+    POOL_FIELD(bit2, size),
+    POOL_FIELD(bit2, x),
+    POOL_FIELD(bit2, y),
+    POOL_FIELD(bit2, vx),
+    POOL_FIELD(bit2, vy),
+    POOL_FIELD(bit2, row),
+    POOL_FIELD(bit2, otherPool),
+};
+
+// The pop-ups bank into the score after their delay, and the motes fly to the meter and fill it.
+const StateEntry POPUPS[] = {
+    STATE(GIRL_POWER_OUTSTANDING),
+    STATE(GIRL_POWER_METER_PULSE),
+    POOL_FIELD(sc, points),
+    POOL_FIELD(sc, multiplier),
+    POOL_FIELD(sc, timer),
+    POOL_FIELD(sc, shown),
+    POOL_FIELD(sc, envKill),
+    POOL_FIELD(sc, x),
+    POOL_FIELD(sc, y),
+    POOL_FIELD(sc, burst),
+    POOL_FIELD(gmp, x),
+    POOL_FIELD(gmp, y),
+    POOL_FIELD(gmp, vx),
+    POOL_FIELD(gmp, vy),
+    POOL_FIELD(gmp, value),
+    POOL_FIELD(gmp, state),
+};
+
+#undef POOL_FIELD
 #undef STATE
 
 template <size_t N>
@@ -342,7 +432,7 @@ constexpr StateModule module(const char* name, const StateEntry (&entries)[N])
 
 } // namespace
 
-// Later issues add theirs here: the particle pools, the score pop-ups and power motes, and the lesson's state.
+// Later issues add theirs here: the lesson's state.
 const StateModule STATE_MODULES[] = {
     module("random", RANDOM),
     module("slow motion", SLOW_MOTION),
@@ -350,10 +440,14 @@ const StateModule STATE_MODULES[] = {
     module("camera", CAMERA),
     module("screen effects", SCREEN_EFFECTS),
     module("score", SCORE),
+    module("score pop-ups", POPUPS),
     module("snapshots", SNAPSHOTS),
+    module("statistics", STATISTICS),
     module("registry", REGISTRY),
     module("agents", AGENTS),
     module("gibs", GIBS),
+    module("level end", LEVEL_END),
     module("stains", STAINS),
+    module("particles", PARTICLES),
 };
 const int32_t STATE_MODULE_COUNT = static_cast<int32_t>(sizeof STATE_MODULES / sizeof STATE_MODULES[0]);

@@ -87,7 +87,8 @@ enum StateKind : uint8_t {
 
 // One global of a module's step state: a value, a fixed array, or a list held through a pointer whose length
 // is known only while the level runs. A list with a row stride is a square table: its first `length` rows of
-// `length` elements each, rows `stride` elements apart.
+// `length` elements each, rows `stride` elements apart. A field of a fixed array of records is an array whose
+// elements lie `pitch` bytes apart.
 struct StateEntry {
     const char* name;
     StateKind kind;
@@ -95,6 +96,7 @@ struct StateEntry {
     int32_t count;                        // elements of a fixed array, 1 for a single value
     const void* (*list)(int32_t* length); // a list through a pointer: its elements and length now
     int32_t stride = 0;                   // elements from one row of a square table to the next, 0 for a list
+    int32_t pitch = 0;                    // bytes from one element to the next, 0 for the element's own size
 };
 
 // The step state of one module, named for the report.
@@ -119,14 +121,21 @@ struct StateValue {
 // Whether a value's name carries its index: every element of an array or a list does.
 inline bool stateEntryIndexed(const StateEntry& e) { return e.list != nullptr || e.count > 1; }
 
-inline uint32_t stateElementBits(StateKind kind, const void* base, int32_t i)
+inline uint32_t stateElementBits(StateKind kind, const void* base, int32_t i, int32_t pitch = 0)
 {
+    const size_t size = kind == STATE_U8 ? 1 : kind == STATE_AGENT ? sizeof(AiAgent*) : 4;
+    const unsigned char* p =
+        static_cast<const unsigned char*>(base) + (pitch ? static_cast<size_t>(pitch) : size) * static_cast<size_t>(i);
     switch (kind) {
-    case STATE_U8: return static_cast<const uint8_t*>(base)[i];
-    case STATE_AGENT: return static_cast<uint32_t>(agentRefId(static_cast<AiAgent* const*>(base)[i]));
+    case STATE_U8: return *p;
+    case STATE_AGENT: {
+        const AiAgent* r;
+        memcpy(&r, p, sizeof r);
+        return static_cast<uint32_t>(agentRefId(r));
+    }
     default: { // i32 and f32, bit for bit
         uint32_t bits;
-        memcpy(&bits, static_cast<const unsigned char*>(base) + 4 * static_cast<size_t>(i), sizeof bits);
+        memcpy(&bits, p, sizeof bits);
         return bits;
     }
     }
@@ -149,7 +158,7 @@ void stateWalk(Visit&& visit)
                 const int32_t i = entry.stride ? k / n * entry.stride + k % n : k; // the element's own index
                 if (entry.kind != STATE_RECORDS) {
                     visit(StateValue{&module, &entry, i, nullptr, entry.kind == STATE_F32,
-                                     stateElementBits(entry.kind, base, i)});
+                                     stateElementBits(entry.kind, base, i, entry.pitch)});
                     continue;
                 }
                 const AiAgent& a = static_cast<const AiAgent*>(base)[i];

@@ -174,15 +174,17 @@ TEST_F(OptionsTest, NameEntryByTypedTextAndKeys)
          false},
         {"cancel likewise", {{"xyz", 0, NONE}, {"", 0, CANCEL}}, old, false},
         {"accept keeps what stands", {{"!", 0, NONE}, {"", 0, ACCEPT}}, old + "!", false},
-        {"an emptied name can be accepted",
+        {"an emptied name is refused and the entry goes on",
          {{"", 8, NONE}, {"", 8, NONE}, {"", 8, NONE}, {"", 8, NONE}, {"", 13, NONE}},
          "",
-         false},
-        {"a four-byte character is dropped whole",
+         true},
+        {"a four-byte character is kept whole",
          {{"a\xf0\x9f\x98\x80"
            "b",
            0, NONE}},
-         old + "ab",
+         old +
+             "a\xf0\x9f\x98\x80"
+             "b",
          true},
         {"control characters and DEL are dropped", {{"\tA\nB\x7f\r", 0, NONE}}, old + "AB", true},
         {"stray continuation bytes and overlong forms are dropped",

@@ -95,6 +95,22 @@ TEST(Layout, WorldReachesNoSdlOrGlHeader)
     }
 }
 
+// Play reaches the menus only through the front end's thin header of shared state.
+TEST(Layout, TheWorldSeesOnlyTheFrontEndsSharedState)
+{
+    std::map<std::string, Includes> tree = readTree();
+    ASSERT_FALSE(tree.empty());
+    for (const auto& [file, inc] : tree) {
+        std::string folder = folderOf(file);
+        if (folder != "world" && folder != "effects" && folder != "render")
+            continue;
+        for (const std::string& h : inc.project)
+            if (folderOf(h) == "frontend" && h != "frontend/frontstate.h" && h != "frontend/drawing.h") {
+                ADD_FAILURE() << file << " includes " << h;
+            }
+    }
+}
+
 TEST(Layout, NoTwoModulesIncludeEachOther)
 {
     std::map<std::string, Includes> tree = readTree();
@@ -104,12 +120,13 @@ TEST(Layout, NoTwoModulesIncludeEachOther)
         for (const std::string& h : inc.project)
             if (moduleOf(h) != moduleOf(file))
                 uses[moduleOf(file)].insert(moduleOf(h));
-    // The girl is one kind over several files that share her state, two movement primitives call each other, and
-    // the attack and hazard tests read the girl's step state while her step calls them.
+    // The girl is one kind over several files that share her state, two movement primitives call each other, the
+    // attack and hazard tests read the girl's step state while her step calls them, and the power motes ask for
+    // the meter's tick, which the sound pitches by the meter.
     const std::set<std::pair<std::string, std::string>> kept = {
         {"world/girl", "world/girlattack"}, {"world/girl", "world/girllife"},      {"world/girl", "world/motion"},
         {"world/girl", "world/placement"},  {"world/motion", "world/tilecollide"}, {"world/attack", "world/girl"},
-        {"world/girl", "world/hazard"},
+        {"world/girl", "world/hazard"},     {"audio/sound", "effects/score"},
     };
     for (const auto& [a, used] : uses)
         for (const std::string& b : used)

@@ -88,9 +88,10 @@ struct SoundPlay : ::testing::Test {
         loadMusic(CURRENT_LEVEL);
         startLevel(1, 1);
         // The level's stretches are taken out: a blow would bring the music's hurt layer in, and the run checks
-        // the calm music throughout.
-        for (AiAgent* e = aiTypeHead[AI_STRETCH]; e;)
-            e = aiTypeRemove(e);
+        // the calm music throughout; so is its end, which would change the music and leave the level.
+        for (int kind : {AI_STRETCH, AI_LEVELEND})
+            for (AiAgent* e = aiTypeHead[kind]; e;)
+                e = aiTypeRemove(e);
         for (int i = 0; i < STEPS; i++) {
             if (state == GAME_STATE_PLAY) {
                 *in_cur = input[(size_t)i];

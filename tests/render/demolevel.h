@@ -4,6 +4,7 @@
 #include "rendertest.h"
 #include "support/testhome.h"
 
+#include "effects/particle.h"
 #include "frontend/screens.h"
 #include "game/level.h"
 #include "render/frames.h"
@@ -41,6 +42,7 @@ inline void startDemoLevel(const PrivateHome& home, bool shaders)
         glslMakeScreen();
         ASSERT_TRUE(glslProgramLinked[0] && glslProgramLinked[1]) << home.log();
     }
+    initParticle();
     initMap();
     initObjects();
     aiInit();
@@ -66,6 +68,7 @@ inline void endDemoLevel()
     inputCleanup();
     cleanupObjects();
     cleanupMap();
+    cleanupParticle();
     cellClear();
     SHADER_FLAG = 0;
     GAME_STATE = GAME_STATE_MENU;

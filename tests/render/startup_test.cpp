@@ -61,8 +61,10 @@ struct StartupTest : ::testing::Test {
         // Pictures of the post effects, loaded once those are built.
         ASSERT_TRUE(writeJpeg(c + "fx_filter.jpg", 16, 16, solidPicture(16, 16, 128, 110, 90)));
         ASSERT_TRUE(writePng(c + "tm_flame.png", 16, 16, solidPicture(16, 16, 255, 200, 50)));
-        // The tileset atlas and the sprite frame table (no frames).
+        // The particle and effect sheets, the tileset atlas and the sprite frame table (no frames).
         makeFolders(c + "LevelSpecific/");
+        ASSERT_TRUE(writePng(c + "LevelSpecific/particle_sheet0.png", 39, 39, solidPicture(39, 39, 0, 0, 0, 0)));
+        ASSERT_TRUE(writePng(c + "LevelSpecific/effect_sheet0.png", 522, 463, solidPicture(522, 463, 0, 0, 0, 0)));
         ASSERT_TRUE(writePng(c + "LevelSpecific/tileset-image0.png", 220, 275, solidPicture(220, 275, 0, 0, 0, 0)));
         ASSERT_TRUE(writePng(c + "LevelSpecific/tileset-outline0.png", 220, 275, solidPicture(220, 275, 0, 0, 0, 0)));
         ASSERT_TRUE(writePng(c + "frames.png", 8, 8, solidPicture(8, 8, 0, 0, 0, 0)));

@@ -22,6 +22,7 @@
 #include "world/agent.h"
 #include "world/gib.h"
 #include "world/girl.h"
+#include "world/levelend.h"
 #include "world/objects.h"
 #include "world/registry.h"
 
@@ -77,6 +78,7 @@ void loadObjects(int level)
 }
 void guestSetFrames(int level) { record(withLevel("guestSetFrames", level)); }
 void girlLevelStart() { record("girlLevelStart"); }
+void levelendLevelStart() { record("levelendLevelStart"); }
 void cameraLevelStart() { record("cameraLevelStart"); }
 void postEffectsLevelStart() { record("postEffectsLevelStart"); }
 void levelStatsSetTargets(int32_t enemies, int32_t pages)
@@ -121,6 +123,7 @@ std::vector<std::string> order(int level, const std::string& build, int sprites,
             build,
             withLevel("guestSetFrames", sprites),
             "girlLevelStart",
+            "levelendLevelStart",
             "cameraLevelStart",
             "postEffectsLevelStart",
             targets};

@@ -17,7 +17,9 @@
 #include "shell/log.h"
 #include "shell/replay.h"
 #include "world/agent.h"
+#include "world/checkpointdata.h"
 #include "world/passes.h"
+#include "world/snapshot.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -140,6 +142,13 @@ int32_t aiCheckPointFunction()
 }
 
 void render() { draws++; }
+
+// The checkpoint file's payload: this world has none to give.
+int32_t aiSaveCheckpointDataLen() { return 4; }
+void aiSaveCheckpointData(uint8_t*) {}
+int32_t aiCheckpointScore() { return 0; }
+bool aiLoadCheckpointData(const uint8_t*, size_t, char*, size_t) { return false; }
+void aiCommitCheckpointData(int32_t) {}
 
 static std::vector<std::pair<int, int>> startLevelCalls;
 void startLevel(int level, int reload)

@@ -4,6 +4,7 @@
 #include "audio/sound.h"
 #include "effects/badges.h"
 #include "effects/particle.h"
+#include "effects/particlepool.h"
 #include "effects/score.h"
 #include "shell/random.h"
 #include "world/state.h"
@@ -60,6 +61,8 @@ RequestRecorder::RequestRecorder()
 {
     recording = this;
     drawsAtStart = INTERNAL_randDraws;
+    indexAtStart = Rindex;
+    skipAtStart = skip;
     addParticleHook = onParticle;
     sndStartSoundHook = onSound;
     ScoreAddHook = onScore;
@@ -79,6 +82,43 @@ void RequestRecorder::clear()
 {
     requests.clear();
     drawsAtStart = INTERNAL_randDraws;
+    indexAtStart = Rindex;
+    skipAtStart = skip;
+}
+
+uint32_t RequestRecorder::spawnDraws() const
+{
+    uint32_t total = 0;
+    int32_t thinning = skipAtStart;
+    for (const Request& r : requests) {
+        if (r.kind != REQUEST_PARTICLE)
+            continue;
+        // The first number the spawn draws, scaled to 0..n-1.
+        const uint32_t first = rList[static_cast<uint8_t>(indexAtStart + r.drawsBefore)];
+        auto below = [first](uint32_t n) { return static_cast<int32_t>(first * n / 32767); };
+        int32_t sparks = 0;
+        switch (r.id) {
+        case PARTICLE_MULTIPLIERBURST: total += 1; continue;
+        case PARTICLE_SPARKS_FEW: {
+            const int32_t n = below(7);
+            if (n >= 5) {
+                sparks = n - 4;
+                thinning = 1;
+            } else if (thinning >= 5) {
+                sparks = 1;
+                thinning = 0;
+            } else {
+                thinning++;
+            }
+            break;
+        }
+        case PARTICLE_SPARKS_SMALL: sparks = below(3) + 1; break;
+        case PARTICLE_SPARKS_BIG: sparks = below(3) + 4; break;
+        default: continue;
+        }
+        total += 1 + 6 * static_cast<uint32_t>(sparks);
+    }
+    return total;
 }
 
 std::vector<Request> RequestRecorder::of(RequestKind kind, int32_t id) const
@@ -115,5 +155,16 @@ std::string RequestRecorder::summary() const
     std::string s;
     for (const Request& r : requests)
         s += (s.empty() ? "" : ", ") + shortText(r);
+    return s;
+}
+
+std::string gibBurstSummary(int firstSlot)
+{
+    std::string s = "sound 30";
+    for (int k = 0; k < 6; k++) {
+        s += ", particle 1";
+        if ((firstSlot + k) % 2 == 0)
+            s += ", particle 8";
+    }
     return s;
 }

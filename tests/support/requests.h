@@ -21,6 +21,8 @@ struct Request {
 // Records from its construction to its destruction; at most one at a time.
 struct RequestRecorder {
     std::vector<Request> requests;
+    uint8_t indexAtStart; // the random table's index when recording started
+    int32_t skipAtStart;  // the spark thinning counter then
     RequestRecorder();
     ~RequestRecorder();
     RequestRecorder(const RequestRecorder&) = delete;
@@ -35,6 +37,13 @@ struct RequestRecorder {
     std::string text() const;
     // The kinds and ids only, e.g. "sound 8, particle 3, particle 16, score 1101".
     std::string summary() const;
+    // The draws the recorded particle requests made as they were served, worked out from the random table: sparks
+    // their count and six per spark, a multiplier burst its variant (the effect pool having room); every other
+    // type but the girl's shatter draws nothing when it is spawned.
+    uint32_t spawnDraws() const;
 };
 
 std::string describeRequest(const Request& r);
+// The summary of a stretch's burst into six gibs taking the slots from `firstSlot` on (1 after a level start):
+// the gibbing sound, each piece's blood trail, and the burst of each even slot.
+std::string gibBurstSummary(int firstSlot = 1);

@@ -1,6 +1,7 @@
 // Small levels for world tests.
 #include "support/worldfixture.h"
 
+#include "effects/particle.h"
 #include "frontend/screens.h"
 #include "render/frames.h"
 #include "shell/gamestate.h"
@@ -80,6 +81,7 @@ void resetForDemoPlay()
     loadDemoFrames();
     cellClear();
     girlLevelStart();
+    clearParticle();
     TUTORIAL_FLAG = 0;
     EASY_FLAG = 0;
     CURRENT_SCREEN = 0;

@@ -62,6 +62,41 @@ TEST(LevelText, MovingObjectsGetTheirWaypoints)
     EXPECT_GT(saw.param, 0) << "a moving saw needs a speed";
 }
 
+TEST(LevelText, WiringNamesObjectsByTheirCells)
+{
+    // Ids count from 1 (the horizon is 0), row by row: T 1, Y 2, G 3, L 4, | 5, W 6, > 7, R 8, M 9.
+    LevelData l;
+    std::string error;
+    ASSERT_TRUE(parseLevelText(level("..T.Y...\n.GL|.W>RM\n########\n",
+                                     "targets 2 1 3 1\n"
+                                     "targets 4 0 2 1 3 1 6 1 5 1\n"
+                                     "path 5 1 5 1 5 0 3 0\n"
+                                     "param 5 1 0x8064\n"
+                                     "param 7 1 -5\n"),
+                               l, error))
+        << error;
+    ASSERT_EQ(l.objects.size(), 10u);
+    const ObjectRecord& lever = l.objects[4];
+    EXPECT_EQ(lever.type, 13);
+    EXPECT_EQ(lever.listA, (std::vector<int32_t>{5}));
+    const ObjectRecord& splitter = l.objects[2];
+    EXPECT_EQ(splitter.type, 25);
+    EXPECT_EQ(splitter.listA, (std::vector<int32_t>{4, 5, 7, 6}));
+    const ObjectRecord& timer = l.objects[1];
+    EXPECT_EQ(timer.type, 22);
+    EXPECT_EQ(timer.listA, (std::vector<int32_t>{0, 0})) << "a timer gets the two entries the loader needs";
+    const ObjectRecord& saw = l.objects[6];
+    EXPECT_EQ(saw.param, 0x8064);
+    EXPECT_EQ(saw.listA, (std::vector<int32_t>{saw.x, saw.x, saw.x - 64}));
+    EXPECT_EQ(saw.listB, (std::vector<int32_t>{saw.y, saw.y - 32, saw.y - 32}));
+    EXPECT_EQ(l.objects[8].param, -5);
+    EXPECT_EQ(l.objects[8].type, 23);
+    // An untargeted timer is wired to nothing, and a lone target is padded.
+    ASSERT_TRUE(parseLevelText(level(".GTL\n####\n", "targets 2 0 3 0\n"), l, error)) << error;
+    EXPECT_EQ(l.objects[2].listA, (std::vector<int32_t>{3, 0}));
+    EXPECT_EQ(l.objects[3].type, 13);
+}
+
 TEST(LevelText, RefusesWhatIsNotALevel)
 {
     const struct {
@@ -75,6 +110,12 @@ TEST(LevelText, RefusesWhatIsNotALevel)
         {level(".G.\n###\n", "label 77 0 0\n"), "kind 0..58"},
         {level(".G.\n###\n", "door 1 2\n"), "unknown line"},
         {"# nothing\n", "no map"},
+        {level(".GL.\n####\n", "targets 2 0 3 0\n"), "no target at column 3 row 0"},
+        {level(".GL.\n####\n", "targets 3 0 2 0\n"), "no object at column 3 row 0"},
+        {level(".GL|>\n#####\n", "targets 2 0 3 0 4 0 1 0\n"), "only a splitter"},
+        {level(".GL.\n####\n", "targets 2 0 3\n"), "expected 'targets"},
+        {level(".GL.\n####\n", "param 2 0 12x\n"), "expected 'param"},
+        {level(".GL.\n####\n", "param 2 0 99999999999\n"), "expected 'param"},
     };
     for (const auto& c : cases) {
         LevelData l;

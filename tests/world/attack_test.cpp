@@ -2,6 +2,7 @@
 // trip, movement blocked by blows and bodies, the launched-body crash and the blood kicked up from stains.
 #include "audio/sound.h"
 #include "effects/particle.h"
+#include "effects/score.h"
 #include "render/tilemap.h"
 #include "shell/random.h"
 #include "support/fightfixture.h"
@@ -9,6 +10,7 @@
 #include "support/requests.h"
 #include "world/attack.h"
 #include "world/girl.h"
+#include "world/kickup.h"
 #include "world/registry.h"
 
 #include <cmath>
@@ -144,7 +146,7 @@ TEST_F(AttackTest, ResolverScenarios)
         EXPECT_EQ(v->hitFrom, c.hitFrom);
         EXPECT_EQ(v->hitState, c.hitState);
         EXPECT_EQ(marked(g, v), c.marked);
-        EXPECT_EQ(draws.draws(), c.draws);
+        EXPECT_EQ(draws.draws(), c.draws + requests.spawnDraws()) << "its own draws, then the sparks'";
         EXPECT_EQ(requests.summary(), c.requests);
         if (c.result == ATTACK_PUSHED && c.hitState == 0)
             EXPECT_EQ(v->vx, (c.girlOnIce ? 0.5f : 0.25f) * g->maxSpeed);
@@ -364,9 +366,11 @@ TEST_F(AttackTest, LaunchedBodyCrashesIntoWhatLiesAheadAndDiesWhenDead)
     EXPECT_EQ(l->health, 0);
     EXPECT_EQ(l->action, AN_DIE);
     EXPECT_EQ(l->inKindList, 0);
-    EXPECT_EQ(l->comboCount, 4);
-    EXPECT_EQ(l->scorePoints, 1);
-    EXPECT_EQ(requests.summary(), "score 1111");
+    // Its point went to a pop-up at the girl's combo, doubled for the crash.
+    EXPECT_EQ(l->scorePoints, 0);
+    EXPECT_EQ(sc[0].points, 1);
+    EXPECT_EQ(sc[0].multiplier, 8);
+    EXPECT_EQ(requests.summary(), gibBurstSummary() + ", score 1111, particle 28");
     EXPECT_EQ(bomber->action, AN_HURT_AIR);
     EXPECT_NE(ahead->action, AN_HURT_AIR) << "the scan stopped at the first";
 }

@@ -1,4 +1,6 @@
 // The determinism harness itself: the headless driver, the world hash and the report of a difference.
+#include "effects/particle.h"
+#include "effects/particlepool.h"
 #include "game/level.h"
 #include "render/camera.h"
 #include "render/posteffects.h"
@@ -119,9 +121,15 @@ TEST(Harness, DifferenceNamesTheFirstChangedValue)
         {"girlAI 2, expected 0", [] { girlAI = &ais[2]; }},
         {"AttackNum[3] 2, expected 0", [] { AttackNum[3] = 2; }},
         {"AttackHitBy[2][4] 1, expected 0", [] { AttackHitBy[2][4] = 1; }},
+        {"EMIT 1, expected 0", [] { EMIT = 1; }},
+        {"emitter.agent[3] 2, expected -1", [] { emitter[3].agent = &ais[2]; }},
+        {"effect.variant[127] 2, expected 0", [] { effect[127].variant = 2; }},
+        {"bit2.vx[4095] 1.5, expected 0", [] { bit2[4095].vx = 1.5f; }},
+        {"bit1.otherPool[7] 1, expected 0", [] { bit1[7].otherPool = 1; }},
     };
     for (const Case& c : cases) {
         buildFixtureLevel(3, smallLevel());
+        clearParticle();
         girlLevelStart();
         cameraLevelStart();
         postEffectsLevelStart();
@@ -143,6 +151,7 @@ TEST(Harness, DifferenceNamesTheFirstChangedValue)
     EXPECT_EQ(worldHash(), hash);
     AttackHitBy[2][objLenCURRENT_LEVEL] = AttackHitBy[objLenCURRENT_LEVEL][0] = 0;
     gibs[5] = AiAgent{};
+    clearParticle();
     mapGraphical = nullptr;
     TILEMAP_X = TILEMAP_Y = 0;
 }

@@ -8,6 +8,7 @@
 #include "game/level.h"
 #include "game/step.h"
 #include "render/camera.h"
+#include "render/tilemap.h"
 #include "shell/config.h"
 #include "shell/controller.h"
 #include "shell/folders.h"
@@ -16,6 +17,7 @@
 #include "shell/log.h"
 #include "shell/replay.h"
 #include "support/glrecorder.h"
+#include "support/particlefixture.h"
 #include "support/requests.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
@@ -180,12 +182,13 @@ TEST_F(DemoFight, ScriptedFightReplaysToItsWorldAtEveryStep)
     ASSERT_NE(dummy, nullptr) << "the meadow's training dummy";
     std::vector<WorldState> played;
     std::vector<uint64_t> hashes;
-    int32_t lowestHealth = 100;
+    int32_t lowestHealth = 100, mostBits = 0;
     {
         RequestRecorder requests;
         hashes = driveWorld(bytes, applyRecordedByte, [&](int) {
             played.push_back(captureWorld());
             lowestHealth = std::min(lowestHealth, girlAI->health);
+            mostBits = std::max(mostBits, liveBits());
         });
         EXPECT_LT(dummy->health, 100) << "her punches struck the dummy";
         EXPECT_GE(requests.count(REQUEST_SOUND, SND_HIT_IMPACT), 1u);
@@ -193,6 +196,12 @@ TEST_F(DemoFight, ScriptedFightReplaysToItsWorldAtEveryStep)
         EXPECT_GE(requests.count(REQUEST_SOUND, SND_STRETCHATTACK), 1u) << "a stretch struck back";
         EXPECT_LT(lowestHealth, 100) << "and hurt her";
     }
+    // The blood of it flew and lies on the floor, and the replay below has to repeat every bit and stain.
+    int32_t stained = 0;
+    for (int32_t i = 0; i < TILEMAP_X * TILEMAP_Y; i++)
+        stained += mapGraphical[i] > 200;
+    EXPECT_GT(mostBits, 100);
+    EXPECT_GT(stained, 3);
 
     startLevel(1, 1);
     bool reported = false;

@@ -2,6 +2,7 @@
 // the wall states, the final undo, the decision step and the closing bookkeeping, and a long random play that
 // never leaves her inside a tile or outside her cell.
 #include "audio/sound.h"
+#include "effects/particle.h"
 #include "effects/score.h"
 #include "frontend/screens.h"
 #include "render/frames.h"
@@ -12,6 +13,7 @@
 #include "shell/stats.h"
 #include "support/fightfixture.h"
 #include "support/randcount.h"
+#include "support/requests.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
 #include "support/worlddriver.h"
@@ -287,19 +289,25 @@ TEST_F(GirlTest, WallGrabClingSlideAndJumpAway)
     EXPECT_EQ(girlAI->x, wallX);
     EXPECT_EQ(girlAI->inAir, 1) << "the wall gives the double jump back";
 
-    // Clinging she slides slowly; holding down slides faster, with two sparks a step of three draws each.
+    // Clinging she slides slowly; holding down slides faster, with two sparks a step, each of three draws of hers
+    // and what the sparks themselves draw.
     step(RIGHT, 6);
     ASSERT_EQ(girlAI->action, AN_WALL_CLING);
     EXPECT_EQ(vib[4], 1);
     RandCounter draws;
+    RequestRecorder requests;
     step(RIGHT + DOWN);
     ASSERT_EQ(girlAI->action, AN_WALL_SLIDE);
-    EXPECT_EQ(draws.draws(), girlAI->vy > 0.74f ? 6u : 0u) << "the cling's last step";
+    bool sparked = girlAI->vy > 0.74f;
+    EXPECT_EQ(draws.draws(), (sparked ? 6u : 0u) + requests.spawnDraws()) << "the cling's last step";
     for (int i = 0; i < 3; i++) {
         draws.reset();
+        requests.clear();
         step(RIGHT + DOWN);
         ASSERT_EQ(girlAI->action, AN_WALL_SLIDE);
-        EXPECT_EQ(draws.draws(), 6u) << "slide step " << i;
+        ASSERT_EQ(requests.count(REQUEST_PARTICLE, PARTICLE_SPARKS_SMALL), 2u);
+        EXPECT_GE(requests.spawnDraws(), 2u * 7u) << "one to three sparks a request";
+        EXPECT_EQ(draws.draws(), 6u + requests.spawnDraws()) << "slide step " << i;
         EXPECT_EQ(vib[5], 1);
     }
     step(RIGHT);

@@ -314,7 +314,7 @@ TEST_F(GirlFightTest, DropListTestLooksOnceAndGuardsBlock)
     EXPECT_EQ(agent(2)->hitState, 0);
     EXPECT_EQ(agent(2)->hitFrom, 0) << "a blocking bomber's side is reset";
     EXPECT_EQ(agent(3)->hitFrom, 0);
-    EXPECT_EQ(draws.draws(), 2u) << "one spark: its x, then its y";
+    EXPECT_EQ(draws.draws(), 2u + requests.spawnDraws()) << "one spark: its x, then its y, then what it draws";
     EXPECT_EQ(requests.summary(), "sound 8, particle 26, particle 29");
     // The list is looked at once per drop.
     agent(1)->hitState = 0;

@@ -3,6 +3,7 @@
 #include "content/art.h"
 
 #include "content/draw.h"
+#include "content/levels.h"
 #include "effects/badgeatlas.h"
 #include "effects/hudatlas.h"
 #include "effects/labelatlas.h"
@@ -142,7 +143,10 @@ static uint32_t tileColour(int picture, int set)
     int base = picture;
     while (base > 200)
         base -= 100;
-    uint32_t c = base == 1 ? 0x6b5a48ffu : base == 2 ? 0xa8d8f0ffu : distinctColour(base + set * 3, 0.4f, 0.7f);
+    uint32_t c = base == TILE_PICTURE_ROCK_EDGE ? 0x6b5a48ffu
+        : base == TILE_PICTURE_ICE              ? 0xa8d8f0ffu
+        : base == TILE_PICTURE_ROCK             ? distinctColour(3 + set * 3, 0.4f, 0.7f)
+                                                : distinctColour(base + set * 3, 0.4f, 0.7f);
     if (picture > 200) { // stained: the same tile, redder the more it is stained
         int stains = (picture - 101) / 100;
         uint32_t r = std::min(255u, ((c >> 24) & 255) + 40u * stains);

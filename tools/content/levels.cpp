@@ -4,6 +4,7 @@
 #include "world/agent.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -19,19 +20,38 @@ struct ObjectChar {
 };
 
 constexpr ObjectChar OBJECT_CHARS[] = {
-    {'G', AI_GIRL, 1, 0, STAND},         {'S', AI_STRETCH, 0, 0, STAND}, // patrols and fights
-    {'s', AI_STRETCH, 0, 1, STAND},                                      // stands and strikes when the girl is in reach
-    {'i', AI_STRETCH, 0, 100, STAND},                                    // never acts: a training dummy
-    {'a', AI_STRETCH, 0, 200, STAND},                                    // ambush: guards facing the girl
-    {'B', AI_BOMBER, 0, 0, STAND},       {'b', AI_BOMBER, 0, 1, STAND},  // waits until hurt
-    {'K', AI_STABBY, 0, 0, STAND},       {'H', AI_GHOST, 0, 0, STAND},    {'Q', AI_SQUIDY, 0, 0, STAND},
-    {'O', AI_SPIKEBLOB, 0, 0, STAND},    {'P', AI_PAGE, 0, 0, STAND},     {'o', AI_BBUBBLE, 0, 0, STAND},
-    {'E', AI_LEVELEND, 0, 1, STAND},     {'X', AI_LEVELEND, 0, 2, STAND}, // the heart: beaten, not touched
-    {'D', AI_DOOR, 0, 0, STAND},         {'I', AI_SPEAR, 0, 0, STAND},    {'W', AI_SAW, 0, 0, CENTRE},
+    {'G', AI_GIRL, 1, 0, STAND},
+    {'S', AI_STRETCH, 0, 0, STAND},   // patrols and fights
+    {'s', AI_STRETCH, 0, 1, STAND},   // stands and strikes when the girl is in reach
+    {'i', AI_STRETCH, 0, 100, STAND}, // never acts: a training dummy
+    {'a', AI_STRETCH, 0, 200, STAND}, // ambush: guards facing the girl
+    {'B', AI_BOMBER, 0, 0, STAND},
+    {'b', AI_BOMBER, 0, 1, STAND}, // waits until hurt
+    {'K', AI_STABBY, 0, 0, STAND},
+    {'H', AI_GHOST, 0, 0, STAND},
+    {'Q', AI_SQUIDY, 0, 0, STAND},
+    {'O', AI_SPIKEBLOB, 0, 0, STAND},
+    {'P', AI_PAGE, 0, 0, STAND},
+    {'o', AI_BBUBBLE, 0, 0, STAND},
+    {'E', AI_LEVELEND, 0, 1, STAND},
+    {'X', AI_LEVELEND, 0, 2, STAND}, // the heart: beaten, not touched
+    {'D', AI_DOOR, 0, 0, STAND},
+    {'I', AI_SPEAR, 0, 0, STAND},
+    {'W', AI_SAW, 0, 0, CENTRE},
     {'w', AI_SAW, 0, 100, CENTRE},       // runs up and down four tiles
     {'M', AI_PLATFORM, 0, 100, SURFACE}, // runs six tiles right and back
     {'p', AI_PAGE, 0, 0, CENTRE},        // a page floating in the middle of its cell
     {'c', AI_BBUBBLE, 0, 0, CENTRE},
+    // The machinery; `targets`, `path` and `param` lines wire it.
+    {'L', AI_FSWITCH, 1, 0, STAND},             // floor lever pointing right: kicked from its left, it throws
+    {'l', AI_FSWITCH, 0, 0, STAND},             // floor lever pointing left
+    {'U', AI_WSWITCH, 0, 0, STAND},             // wall button at head height, pressed by an up kick
+    {'|', AI_VBLADEDOOR, 0, 0, STAND},          // vertical blade door, shut: four tiles tall, rises 200 to open
+    {'<', AI_HLBLADEDOOR, 0, 0, STAND},         // horizontal blade door, shut, opening 88 to the left
+    {'>', AI_HRBLADEDOOR, 0, 0, STAND},         // the same opening to the right
+    {'T', AI_TIMER, 0, 120, CENTRE},            // timer: signals every param + 2 steps
+    {'R', AI_TRIGGER, 0, 2 | (1 << 8), CENTRE}, // trigger: the girl within 2 tiles
+    {'Y', AI_SPLITTER, 0, 0, CENTRE},           // splitter: relays to all its targets
 };
 
 const ObjectChar* objectChar(char c)
@@ -74,6 +94,98 @@ bool tileChar(char c, uint8_t& logical, uint8_t& picture)
     }
 }
 
+// A `targets`, `path` or `param` line: the object at a map cell and the cells or the value it names.
+struct Wiring {
+    std::string word;
+    int line;
+    int col, row;
+    std::vector<std::pair<int, int>> cells;
+    int64_t value;
+};
+
+bool parseWiring(const std::string& word, std::istringstream& words, int lineNo, Wiring& w, std::string& error)
+{
+    w = Wiring{word, lineNo, 0, 0, {}, 0};
+    auto fail = [&](const char* expected) {
+        error = "line " + std::to_string(lineNo) + ": expected '" + word + " " + expected + "'";
+        return false;
+    };
+    if (!(words >> w.col >> w.row))
+        return fail(word == "param" ? "<column> <row> <value>" : "<column> <row> <column> <row> ...");
+    if (word == "param") {
+        std::string v;
+        if (!(words >> v))
+            return fail("<column> <row> <value>");
+        try {
+            size_t used = 0;
+            w.value = std::stoll(v, &used, 0);
+            if (used != v.size() || w.value < INT32_MIN || w.value > INT32_MAX)
+                return fail("<column> <row> <value>");
+        } catch (...) {
+            return fail("<column> <row> <value>");
+        }
+        return true;
+    }
+    int c, r;
+    while (words >> c >> r)
+        w.cells.push_back({c, r});
+    if (!words.eof() || w.cells.empty())
+        return fail("<column> <row> <column> <row> ...");
+    return true;
+}
+
+// Object ids count from 1: the horizon, which the builder puts first, is id 0.
+bool applyWiring(const std::vector<Wiring>& wiring, const std::vector<std::pair<int, int>>& objectCells,
+                 LevelData& level, std::string& error)
+{
+    auto objectAtCell = [&](int col, int row) -> int {
+        for (size_t i = 0; i < objectCells.size(); i++)
+            if (objectCells[i].first == col && objectCells[i].second == row)
+                return int(i);
+        return -1;
+    };
+    for (const Wiring& w : wiring) {
+        const std::string where = "line " + std::to_string(w.line) + ": ";
+        int at = objectAtCell(w.col, w.row);
+        if (at < 0) {
+            error = where + "no object at column " + std::to_string(w.col) + " row " + std::to_string(w.row);
+            return false;
+        }
+        ObjectRecord& o = level.objects[size_t(at) + 1];
+        if (w.word == "param") {
+            o.param = int32_t(w.value);
+            continue;
+        }
+        o.listA.clear();
+        o.listB.clear();
+        for (const auto& [col, row] : w.cells) {
+            if (w.word == "targets") {
+                int t = objectAtCell(col, row);
+                if (t < 0) {
+                    error = where + "no target at column " + std::to_string(col) + " row " + std::to_string(row);
+                    return false;
+                }
+                o.listA.push_back(t + 1);
+            } else { // a waypoint where the object itself would stand in that cell
+                const auto& [ownCol, ownRow] = objectCells[size_t(at)];
+                o.listA.push_back(o.x + 32 * (col - ownCol));
+                o.listB.push_back(o.y + 32 * (row - ownRow));
+            }
+        }
+        const bool relay = o.type == AI_SPLITTER;
+        if (w.word == "targets" && !relay && o.listA.size() > 2) {
+            error = where + "only a splitter has more than two targets";
+            return false;
+        }
+    }
+    // The loader wants two entries from a timer: an entry 0 ends the list.
+    for (ObjectRecord& o : level.objects)
+        if (o.type == AI_TIMER)
+            while (o.listA.size() < 2)
+                o.listA.push_back(0);
+    return true;
+}
+
 } // namespace
 
 bool parseLevelText(const std::string& text, LevelData& level, std::string& error)
@@ -86,6 +198,7 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
         int kind, col, row, line;
     };
     std::vector<LabelAt> labels;
+    std::vector<Wiring> wiring;
     bool inMap = false, mapSeen = false;
     int lineNo = 0;
     while (std::getline(in, line)) {
@@ -114,6 +227,11 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
                 return false;
             }
             labels.push_back(l);
+        } else if (word == "targets" || word == "path" || word == "param") {
+            Wiring w;
+            if (!parseWiring(word, words, lineNo, w, error))
+                return false;
+            wiring.push_back(w);
         } else {
             error = "line " + std::to_string(lineNo) + ": unknown line '" + line + "'";
             return false;
@@ -135,6 +253,7 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
     level.graphical.assign(cells, TILE_PICTURE_ROCK);
 
     int girls = 0;
+    std::vector<std::pair<int, int>> objectCells; // the map cell of each object, in order
     for (int r = 0; r < textH; r++)
         for (int c = 0; c < textW; c++) {
             char ch = c < int(rows[r].size()) ? rows[r][c] : '.';
@@ -171,6 +290,7 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
             if (rec.type == AI_GIRL)
                 girls++;
             level.objects.push_back(rec);
+            objectCells.push_back({c, r});
         }
     if (girls != 1) {
         error = "the map holds " + std::to_string(girls) + " girls; a level has exactly one";
@@ -187,6 +307,8 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
             level.objects.insert(level.objects.begin(), horizon);
             break;
         }
+    if (!applyWiring(wiring, objectCells, level, error))
+        return false;
 
     // Rock next to open space shows its edge picture; rock inside the fill picture.
     for (int r = 0; r < level.height; r++)

@@ -19,10 +19,11 @@ struct LevelData {
 constexpr int LEVEL_PAD_LEFT = 46, LEVEL_PAD_RIGHT = 47, LEVEL_PAD_TOP = 28, LEVEL_PAD_BOTTOM = 24;
 constexpr int LEVEL_MIN_WIDTH = 128, LEVEL_MIN_HEIGHT = 72;
 
-// Graphical tile pictures the builder uses.
-constexpr uint8_t TILE_PICTURE_ROCK_EDGE = 1; // solid rock next to open space
-constexpr uint8_t TILE_PICTURE_ICE = 2;
-constexpr uint8_t TILE_PICTURE_ROCK = 3;           // solid rock inside
+// Graphical tile pictures the builder uses. Clean pictures lie up to 200 and a stain moves a picture 100 on, so
+// stainable rock lies in 157..200: its stains are 257, 357 and 457, and a floor stained once kicks up blood.
+constexpr uint8_t TILE_PICTURE_ROCK_EDGE = 157; // solid rock next to open space
+constexpr uint8_t TILE_PICTURE_ICE = 158;
+constexpr uint8_t TILE_PICTURE_ROCK = 159;         // solid rock inside
 constexpr uint8_t TILE_PICTURE_FLOOR_SPIKES = 101; // spikes on the lower half, the tile above a floor
 constexpr uint8_t TILE_PICTURE_CEILING_SPIKES = 115;
 

@@ -1,0 +1,89 @@
+// One drawn frame of the main menu in a 1280 x 720 window, as a menu pass draws it (the page, the labels, the
+// pulsing item and the version text), the swap and the driver's finish included. Needs a display: under Xvfb with
+// Mesa's software renderer it must stay below 4 ms.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/menu_bench
+#include "frontend/mainmenu.h"
+#include "frontend/resources.h"
+#include "frontend/screens.h"
+#include "render/display.h"
+#include "render/gldevice.h"
+#include "render/renderer.h"
+#include "render/text.h"
+#include "shell/config.h"
+#include "shell/folders.h"
+#include "shell/gamestate.h"
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+bool ready = false;
+std::string failure;
+
+int noVideo(int) { return -1; }
+
+// The window, the fonts and the screens' pictures and lists; the intro is left out, so the menu is shown.
+bool openMenu()
+{
+    char home[] = "/tmp/quorvane-bench-menu-XXXXXX";
+    if (!mkdtemp(home)) {
+        failure = "no temporary folder";
+        return false;
+    }
+    setenv("HOME", home, 1);
+    setenv("XDG_DATA_HOME", home, 1);
+    configResetDefaults();
+    FULLSCREEN = 0;
+    VSYNCH_FLAG = 0;
+    SCREEN_X = 1280;
+    SCREEN_Y = 720;
+    FIT_TO_SCREEN = 0;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !renderOpenWindow()) {
+        failure = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    const char* build = getenv("QUORVANE_BUILD_DIR");
+    std::string content = build ? std::string(build) + "/" : std::string(SDL_GetBasePath()) + "../";
+    if (!folderSetBaseDirectory(content.c_str())) {
+        failure = "no content folder at " + content;
+        return false;
+    }
+    renderSetFixedState();
+    initText();
+    screenCalls.videoStart = noVideo;
+    initScreens();
+    screenCalls = SCREEN_CALLS_OF_THE_GAME;
+    SHOW_VIDEO_FLAG = 0;
+    CURRENT_SCREEN = SCREEN_MAIN;
+    MAIN_INDEX = MAIN_PLAY;
+    if (GAME_STATE == GAME_STATE_QUIT) {
+        failure = "the start-up failed; is the demo content built at " + content + "?";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+static void BM_MainMenuFrame(benchmark::State& state)
+{
+    if (!ready && failure.empty())
+        ready = openMenu();
+    if (!ready) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    renderScreens();
+    renderSwapBuffers();
+    for (auto _ : state) {
+        renderScreens();
+        renderSwapBuffers();
+        GLDevice.glFinish();
+    }
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

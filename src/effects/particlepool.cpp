@@ -1,0 +1,115 @@
+// The particle pools, their slot rules, and the one-shot sprite effects that live in the effect pool.
+#include "effects/particlepool.h"
+
+#include "effects/particleatlas.h"
+
+#include <cstring>
+
+ParticleEmitter emitter[EMITTER_POOL];
+ParticleEffect effect[EFFECT_POOL];
+ParticleBit bit1[BIT_POOL];
+ParticleBit bit2[BIT_POOL];
+int32_t indexEmitter = 0, indexEffect = 0, indexBit1 = 0, indexBit2 = 0;
+int32_t bitSwitch = 0;
+int32_t EMIT = 0;
+int32_t skip = 0;
+int32_t oldMultiBurst = 0;
+
+namespace {
+
+constexpr float ZOOM = 3.0f;
+
+// A splat's kind, life and the offset of its picture's origin from the bit, by size 1..3.
+struct SplatSize {
+    uint32_t kind;
+    int32_t life;
+    float dx, dy; // in ZOOM units
+};
+constexpr SplatSize SPLAT_SIZES[3] = {
+    {EFFECT_SPLAT_SMALL, 28, -2.0f, -6.0f},
+    {EFFECT_SPLAT_MEDIUM, 36, -4.0f, -11.0f},
+    {EFFECT_SPLAT_LARGE, 36, -6.0f, -13.0f},
+};
+
+template <class Record, int N>
+Record* ringFreeSlot(Record (&pool)[N], int32_t* index)
+{
+    int32_t i = *index;
+    *index = (i + 1) & (N - 1);
+    for (int32_t k = 1; k < N; k++) {
+        Record& r = pool[(i + k) & (N - 1)];
+        if (r.life == 0)
+            return &r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int32_t takeBitPool()
+{
+    int32_t s = bitSwitch;
+    bitSwitch = 1 - s;
+    return s;
+}
+
+void particlePoolsClear()
+{
+    memset(emitter, 0, sizeof emitter);
+    memset(effect, 0, sizeof effect);
+    memset(bit1, 0, sizeof bit1);
+    memset(bit2, 0, sizeof bit2);
+    indexEmitter = indexEffect = indexBit1 = indexBit2 = 0;
+    bitSwitch = EMIT = skip = oldMultiBurst = 0;
+}
+
+ParticleEmitter* emitterFreeSlot() { return ringFreeSlot(emitter, &indexEmitter); }
+ParticleEffect* effectFreeSlot() { return ringFreeSlot(effect, &indexEffect); }
+
+// ---- the sprite effects ----
+
+void fnEFFECT_JUMPUPDUST(ParticleEffect* e)
+{
+    e->life -= 1;
+    e->frame = 11 - (e->life >> 2);
+}
+
+void fnEFFECT_BLOCKFLASH(ParticleEffect* e)
+{
+    e->life -= 1;
+    e->frame = 5 - e->life / 3;
+}
+
+// The frame is set before the life counts down: the flash shows frames 0..4, and 5 only as it ends.
+void fnEFFECT_CHECKPOINTFLASH(ParticleEffect* e)
+{
+    e->frame = 6 - e->life;
+    e->life -= 1;
+}
+
+void fnEFFECT_MULTIPLIERBURST(ParticleEffect* e)
+{
+    e->life -= 1;
+    e->frame = 5 - (e->life >> 1);
+}
+
+// The last frame number of each size has no picture, so a splat shows nothing for its last three steps.
+void fnEF_SPLAT(ParticleEffect* e)
+{
+    e->life -= 1;
+    e->frame = (e->kind == EFFECT_SPLAT_SMALL ? 7 : 9) - (e->life >> 2);
+}
+
+void addSplat(int size, int row, float x, float y)
+{
+    if (size < 1 || size > 3 || row < 0 || row >= EFFECT_SHEET[EFFECT_SPLAT_SMALL].rows)
+        return;
+    for (ParticleEffect& e : effect) {
+        if (e.life != 0)
+            continue;
+        const SplatSize& s = SPLAT_SIZES[size - 1];
+        // Spawned during the bits' step, after the effects' step: drawn once with frame 0 before it runs.
+        e = ParticleEffect{s.life, s.kind, 0, x + s.dx * ZOOM, y + s.dy * ZOOM, row, fnEF_SPLAT};
+        return;
+    }
+}
