@@ -1,6 +1,7 @@
 // The lesson state machine that every lesson script walks: the demonstration, the hand-over to the player, the
 // judging of the attempt, the result and summary pages. The state is the world's step state (world/state.cpp).
 #pragma once
+#include "frontend/progress.h" // the lesson badges
 #include "shell/gamestate.h"
 
 #include <cstdint>
@@ -22,10 +23,6 @@ enum TutorialLesson : int32_t {
     LESSON_BOMB_PUNCH = 10,
     LESSON_COUNT = 11,
 };
-
-// The lesson badges.
-constexpr int32_t BADGE_TUTORIALS_BASIC = 26; // lessons 0 to 6 played
-constexpr int32_t BADGE_TUTORIALS_ALL = 27;   // all eleven played
 
 enum TutorialState : int32_t {
     TUTSTATE_START = 0, // first step of a lesson or of a retry

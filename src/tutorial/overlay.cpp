@@ -59,7 +59,7 @@ uint32_t boundControlList(int32_t keySlot, int32_t padSlot)
 {
     if (INPUT_TYPE == 0) {
         int32_t tile = scanToPos[static_cast<uint32_t>(inArray[keySlot]) & 0xFF];
-        return tile >= 0 && tile < KEY_TILES ? opContKeyDL[tile] : 0;
+        return tile >= 0 && tile < KEY_TILE_LISTS ? opContKeyDL[tile] : 0;
     }
     if (INPUT_TYPE == 1) {
         int32_t button = inArray[padSlot];

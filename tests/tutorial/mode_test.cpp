@@ -177,7 +177,7 @@ TEST_F(LessonTest, TheFirstRunChainsFromLessonZeroIntoLevelOneAsFreshAsAColdStar
     EXPECT_EQ(TUTORIAL_PLAYBACK, 0);
     EXPECT_EQ(CURRENT_LEVEL, 1);
     EXPECT_EQ(LEVEL_FLAG[1], PROGRESS_SEEN);
-    ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+    EXPECT_EQ(NEXT_SCREEN, SCREEN_START_TITLE) << "level 1's cut-scene, then its title card, then play";
 
     std::vector<uint8_t> bytes(240, IN_RIGHT);
     for (size_t i = 60; i < bytes.size(); i += 20)

@@ -30,7 +30,7 @@ struct Overlay : ::testing::Test {
         configResetDefaults();
         INPUT_TYPE = 0;
         INPUT_GLYPHS = 0;
-        for (int k = 0; k < KEY_TILES; k++)
+        for (int k = 0; k < KEY_TILE_LISTS; k++)
             opContKeyDL[k] = 5000 + k; // stand-ins for the options page's key tiles
         for (int s = 0; s < 3; s++)
             for (int b = 0; b < 8; b++)
