@@ -13,6 +13,7 @@
 #include "shell/inputstate.h"
 
 float selecttutXPos = 0.0f;
+const char* const rankLetter[5] = {"S", "A", "B", "C", "D"};
 
 void updateSCSelectionNrm()
 {

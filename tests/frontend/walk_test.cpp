@@ -136,7 +136,7 @@ struct MenuWalk : ::testing::Test {
 TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
 {
     const Picture global = globalAtlasPicture(0), main = mainAtlasPicture(0), select = selectionAtlasPicture(0),
-                  optionsBack = optionsBackPicture(0);
+                  optionsBack = optionsBackPicture(0), extras = extrasAtlasPicture(0);
     std::string shots = buildDir() + "test-home/menu-";
 
     // The intro plays over the main menu, opaque from its first frame, and escape skips it.
@@ -173,10 +173,11 @@ TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
         EXPECT_EQ(CURRENT_SCREEN, item.screen);
         drawOnly();
         saveScreenshot(shots + item.shot);
-        for (const auto& p : {std::pair{100, 100}, {900, 600}}) {
-            if (item.screen == SCREEN_EXTRAS)
-                expectPixel(global, p.first, p.second, 1 + p.first, 1 + p.second, 0, "the extras page");
-            else
+        if (item.screen == SCREEN_EXTRAS) {
+            expectPixel(extras, 640, 40, 11 + 640, 941 + 40, 0, "the extras toolbar");
+            expectPixel(global, 40, 300, 41, 301, 0, "the bonus-level page");
+        } else {
+            for (const auto& p : {std::pair{100, 100}, {900, 600}})
                 expectPixel(optionsBack, p.first, p.second, 1280 + p.first, p.second, 24, "the options page");
         }
         press(SDLK_ESCAPE);
