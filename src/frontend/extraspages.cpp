@@ -87,8 +87,7 @@ void counter(int32_t n, float cx, float cy)
 {
     char s[16];
     snprintf(s, sizeof s, "%d", n);
-    const float pi = 3.14159265f;
-    float scale = n != 0 ? 1.0f + 0.125f * std::sin(2.0f * pi * (float)(MENU_FRAME % 60) / 60.0f) : 0.75f;
+    const float scale = extrasCounterScale(n);
     sizeText(0, s, scale);
     renderText(0, s, extraGL, cx - textSizeX / 2.0f, cy - textSizeY / 2.0f, 0.93333f, 0.86666f, 0.73333f, 1.0f, scale);
 }
@@ -117,15 +116,6 @@ void downArrow(float x, float a)
     extra(EXTRAS_DOWN_ARROW, x, 636.0f + (float)extraDnArrowY);
 }
 
-// The time text of a best time t in frames, without its hundredths.
-void bestTimeText(char* out, size_t size, const char* label, int32_t t)
-{
-    if (t < 216000)
-        snprintf(out, size, "%s %d:%02d.", label, t / 3600 % 60, t / 60 % 60);
-    else
-        snprintf(out, size, "%s %d:%02d:%02d.", label, t / 216000, t / 3600 % 60, t / 60 % 60);
-}
-
 // ---- bonus levels ----
 
 // The pages caption of each bonus level 12..16.
@@ -133,22 +123,14 @@ constexpr int LEVEL_PAGES_CAPTION[5] = {6, 7, 10, 8, 9};
 
 void levelBestResults(int i)
 {
-    const BestScore& best = BESTSCORES[12 + i];
-    const int32_t rank = best.bestRank >= 0 && best.bestRank <= 4 ? best.bestRank : RANK_NONE;
-    const int32_t t = best.bestTime;
-    char s[256];
-    snprintf(s, sizeof s, "%s %s", misc(3), rankLetter[rank]);
-    text(s, 692, 519, 0.9f, selectGL);
-    snprintf(s, sizeof s, "%s %d", misc(4), best.bestScore);
-    text(s, 692, 552, 0.9f, selectGL);
-    bestTimeText(s, sizeof s, misc(5), t);
-    sizeText(0, s, 0.9f);
+    const ExtrasLevelResults r = extrasLevelResults(i);
+    text(r.rank, 692, 519, 0.9f, selectGL);
+    text(r.score, 692, 552, 0.9f, selectGL);
+    sizeText(0, r.time, 0.9f);
     const float width = textSizeX;
-    text(s, 692, 585, 0.9f, selectGL);
-    snprintf(s, sizeof s, "%02d", (t % 60) * 100 / 60);
-    text(s, 692 + width, 590, 0.45f, selectGL);
-    snprintf(s, sizeof s, "%s %d/%d", misc(LEVEL_PAGES_CAPTION[i]), best.bestPages, best.maxPages);
-    text(s, 692, 618, 0.9f, selectGL);
+    text(r.time, 692, 585, 0.9f, selectGL);
+    text(r.hundredths, 692 + width, 590, 0.45f, selectGL);
+    text(r.pages, 692, 618, 0.9f, selectGL);
     uint32_t board = INPUT_TYPE == 0                                ? globalLShiftDL
         : INPUT_TYPE == 1 && INPUT_GLYPHS >= 0 && INPUT_GLYPHS <= 2 ? globalYDL[INPUT_GLYPHS]
                                                                     : 0;
@@ -471,6 +453,30 @@ void renderCredits()
 }
 
 } // namespace
+
+ExtrasLevelResults extrasLevelResults(int i)
+{
+    ExtrasLevelResults r;
+    const BestScore& best = BESTSCORES[12 + (i >= 0 && i < 5 ? i : 0)];
+    const int32_t rank = best.bestRank >= 0 && best.bestRank <= 4 ? best.bestRank : RANK_NONE;
+    snprintf(r.rank, sizeof r.rank, "%s %s", misc(3), rankLetter[rank]);
+    snprintf(r.score, sizeof r.score, "%s %d", misc(4), best.bestScore);
+    const int32_t t = best.bestTime < 0 ? 0 : best.bestTime;
+    if (t < 216000)
+        snprintf(r.time, sizeof r.time, "%s %d:%02d.", misc(5), t / 3600 % 60, t / 60 % 60);
+    else
+        snprintf(r.time, sizeof r.time, "%s %d:%02d:%02d.", misc(5), t / 216000, t / 3600 % 60, t / 60 % 60);
+    snprintf(r.hundredths, sizeof r.hundredths, "%02d", (t % 60) * 100 / 60);
+    snprintf(r.pages, sizeof r.pages, "%s %d/%d", misc(LEVEL_PAGES_CAPTION[i >= 0 && i < 5 ? i : 0]), best.bestPages,
+             best.maxPages);
+    return r;
+}
+
+float extrasCounterScale(int32_t n)
+{
+    const float pi = 3.14159265f;
+    return n != 0 ? 1.0f + 0.125f * std::sin(2.0f * pi * (float)(MENU_FRAME % 60) / 60.0f) : 0.75f;
+}
 
 void renderExtraScreen(int tab)
 {
