@@ -1,6 +1,13 @@
 // A frame of play at 1280 x 720 on the first demo level, the girl running right with the camera following: the
 // frame (every layer, the swap and the wait until it is drawn) must stay below 8 ms on Mesa's software
-// renderer, with the full parallax layers and with their simple set. Needs a display (xvfb-run -a -s "-screen 0 1280x720x24" build/bench/playframe_bench).
+// renderer, on the plain path and through either post-effect program, with the full parallax layers and with
+// their simple set. Needs a display (xvfb-run -a -s "-screen 0 1280x720x24" build/bench/playframe_bench).
+//
+// Wall time moves with the machine's load, so each frame also reports the processor time of the whole process
+// (every thread of the driver included), which does not. Run with one rasterising thread on one core,
+//   LP_NUM_THREADS=1 taskset -c 3 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/playframe_bench
+// the wall time is the whole work done one thing after another: a frame under 8 ms there is under 8 ms with
+// more threads too.
 #include "game/level.h"
 #include "game/step.h"
 #include "render/camera.h"
@@ -8,6 +15,7 @@
 #include "render/frame.h"
 #include "render/renderer.h"
 #include "render/tilemap.h"
+#include "render/viewport.h"
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
@@ -25,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -69,9 +78,19 @@ bool startFirstLevel()
     return GAME_STATE == GAME_STATE_PLAY && girlAI && window;
 }
 
+// User and system time of every thread of the process so far.
+double processCpuMs()
+{
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (double)(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+        (double)(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
 } // namespace
 
-// The argument is PARALLAX_FLAG: 1 the full parallax layers (the default setting), 0 their simple set.
+// The arguments are PARALLAX_FLAG (1 the full parallax layers, the default setting; 0 their simple set) and
+// SHADER_FLAG (0 the plain path; 1 and 2 the post-effect programs, 2 the default setting), at supersample 1.
 static void BM_LevelFrame(benchmark::State& state)
 {
     static bool started = startFirstLevel();
@@ -80,8 +99,11 @@ static void BM_LevelFrame(benchmark::State& state)
         return;
     }
     PARALLAX_FLAG = (int32_t)state.range(0);
+    SHADER_FLAG = (int32_t)state.range(1);
     startLevel(1, 1);
-    double total = 0.0, worst = 0.0;
+    double load[1] = {0.0};
+    getloadavg(load, 1);
+    double total = 0.0, worst = 0.0, cpu = 0.0;
     int frames = 0;
     for (auto _ : state) {
         // One step of play, running right and jumping now and then; untimed.
@@ -91,9 +113,11 @@ static void BM_LevelFrame(benchmark::State& state)
         if (GAME_STATE != GAME_STATE_PLAY)
             startLevel(1, 1);
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = processCpuMs();
         render();
         renderSwapBuffers();
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        cpu += processCpuMs() - cpuStart;
         state.SetIterationTime(ms / 1000.0);
         total += ms;
         worst = ms > worst ? ms : worst;
@@ -101,6 +125,18 @@ static void BM_LevelFrame(benchmark::State& state)
     }
     state.counters["mean_frame_ms"] = total / frames;
     state.counters["worst_frame_ms"] = worst;
+    state.counters["cpu_frame_ms"] = cpu / frames;
+    state.counters["load_avg"] = load[0];
+    state.counters["supersample"] = determineSupersample();
+    const char* threads = getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default"));
     state.counters["camera_x"] = cameraPosition[0];
 }
-BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(0)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({0, 2})
+    ->UseManualTime()
+    ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +55,16 @@ bool writeMovie(bool busy)
     return writeVideoFile((dir + "Content/Videos/cs_1.ogv").c_str(), spec);
 }
 
+// User and system time of every thread of the process so far: the driver's rasterising threads included, and
+// hardly moved by the machine's load.
+double processCpuMs()
+{
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (double)(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+        (double)(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
 // What one iteration does: the whole frame, or one part of it.
 enum Part { WHOLE_FRAME, READ_ONLY, DRAW_ONLY };
 
@@ -78,6 +89,7 @@ void run(benchmark::State& state, bool busy, Part part)
         BnkPlay();
     };
     start();
+    double cpuStart = processCpuMs();
     for (auto _ : state) {
         if (part == READ_ONLY) {
             tf_readvideo(&theora, YUVData, 1);
@@ -98,6 +110,9 @@ void run(benchmark::State& state, bool busy, Part part)
             state.ResumeTiming();
         }
     }
+    state.counters["cpu_frame_ms"] = (processCpuMs() - cpuStart) / (double)state.iterations();
+    const char* threads = getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default"));
     BnkStop();
 }
 

@@ -1,11 +1,14 @@
-// One decide and one act pass over a full level: 2048 agents of mixed kinds spread over the map; and one world
-// step of a fight: 200 stretches around the girl on a floor, with the demo's frame table. Both must stay below a
-// millisecond.
+// One decide and one act pass over a full level: 2048 agents of mixed kinds spread over the map; one world step
+// of a fight: 200 stretches around the girl on a floor, with the demo's frame table; one world step of 2048
+// agents of every kind, all awake, spread over ten floors; and a step of the demo's arena level. All must stay
+// below a millisecond.
 #include "content/sprites.h"
 #include "frontend/screens.h"
+#include "game/level.h"
 #include "game/step.h"
 #include "render/frames.h"
 #include "render/tilemap.h"
+#include "shell/folders.h"
 #include "shell/gamestate.h"
 #include "shell/inputstate.h"
 #include "tutorial/tutorial.h"
@@ -14,6 +17,8 @@
 #include "world/objects.h"
 #include "world/passes.h"
 #include "world/registry.h"
+
+#include "buildfolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,19 +125,26 @@ void useDemoFrames()
 // An arena 200 tiles wide: rock around it, its floor the top of row 30.
 constexpr int ARENA_W = 200, ARENA_H = 40, ARENA_FLOOR = 30;
 
-void useArena()
+// A map of `width` x `height` tiles, solid where solid(row, column) holds, held here.
+template <class Solid>
+void useMap(int width, int height, Solid solid)
 {
     static std::vector<int32_t> logical, graphical;
-    logical.assign(static_cast<size_t>(ARENA_W) * ARENA_H, TILE_NONE);
+    logical.assign(static_cast<size_t>(width) * height, TILE_NONE);
     graphical.assign(logical.size(), 0);
-    for (int r = 0; r < ARENA_H; r++)
-        for (int c = 0; c < ARENA_W; c++)
-            if (r == 0 || r >= ARENA_FLOOR || c == 0 || c == ARENA_W - 1)
-                logical[static_cast<size_t>(r) * ARENA_W + c] = TILE_SOLID;
-    TILEMAP_X = ARENA_W;
-    TILEMAP_Y = ARENA_H;
+    for (int r = 0; r < height; r++)
+        for (int c = 0; c < width; c++)
+            if (solid(r, c))
+                logical[static_cast<size_t>(r) * width + c] = TILE_SOLID;
+    TILEMAP_X = width;
+    TILEMAP_Y = height;
     mapLogical = logical.data();
     mapGraphical = graphical.data();
+}
+
+void useArena()
+{
+    useMap(ARENA_W, ARENA_H, [](int r, int c) { return r == 0 || r >= ARENA_FLOOR || c == 0 || c == ARENA_W - 1; });
 }
 
 // The girl in the middle of the arena and 200 stretches standing on both sides of her, from 30 to `spread`
@@ -152,6 +164,64 @@ bool buildFight(int32_t spread)
     GAME_STATE = GAME_STATE_PLAY;
     girlAI->action = AN_IDLE;
     return true;
+}
+
+// Every kind of the level's life in turn, 2048 in all, spread evenly over ten floors of a map 800 tiles wide
+// and 200 high (the swimmers and ghosts in the air above their floor), every one awake; the girl stands among
+// them on the middle floor.
+constexpr int EVERY_KIND[] = {AI_STRETCH, AI_SPIKEBLOB, AI_BOMBER, AI_STABBY,     AI_GHOST,    AI_SQUIDY,   AI_SAW,
+                              AI_SPEAR,   AI_DOOR,      AI_PAGE,   AI_FSWITCH,    AI_PLATFORM, AI_BBUBBLE,  AI_STRETCH,
+                              AI_BOMBER,  AI_STABBY,    AI_GHOST,  AI_VBLADEDOOR, AI_SQUIDY,   AI_SPIKEBLOB};
+constexpr int FLOORS_W = 800, FLOORS_H = 200, FLOOR_EVERY = 20, FLOOR_COUNT = FLOORS_H / FLOOR_EVERY;
+
+void useFloors()
+{
+    useMap(FLOORS_W, FLOORS_H,
+           [](int r, int c) { return r == 0 || r % FLOOR_EVERY == FLOOR_EVERY - 1 || c == 0 || c == FLOORS_W - 1; });
+}
+
+bool buildAwakeLevel()
+{
+    useDemoFrames();
+    useFloors();
+    const int perFloor = MAX_AGENTS / FLOOR_COUNT + 1;
+    const int32_t spacing = (FLOORS_W - 4) * 32 / perFloor;
+    auto feet = [](int floor) { return (floor * FLOOR_EVERY + FLOOR_EVERY - 1) * 32 - 1; };
+    std::vector<Placed> objects = {{AI_GIRL, FLOORS_W * 16 + spacing / 2, feet(FLOOR_COUNT / 2), 0}};
+    for (int i = 1; i < MAX_AGENTS; i++) {
+        int type = EVERY_KIND[(i / FLOOR_COUNT + i) % (sizeof EVERY_KIND / sizeof EVERY_KIND[0])];
+        int floor = i % FLOOR_COUNT;
+        int32_t x = 64 + (i / FLOOR_COUNT) * spacing;
+        int32_t y = type == AI_GHOST || type == AI_SQUIDY ? feet(floor) - 100 - (i * 97) % 300 : feet(floor);
+        objects.push_back({type, x, y, type == AI_SAW || type == AI_PLATFORM ? 100 : 0});
+    }
+    if (!buildLevel(objects))
+        return false;
+    for (int32_t i = 0; i < objLenCURRENT_LEVEL; i++)
+        ais[i].active = 1;
+    GAME_STATE = GAME_STATE_PLAY;
+    girlAI->action = AN_IDLE;
+    return true;
+}
+
+// The demo's content from the build folder, and its arena level started.
+bool startArenaLevel()
+{
+    static bool loaded = false;
+    if (!loaded) {
+        if (!folderSetBaseDirectory(benchBuildFolder().c_str()))
+            return false;
+        aiInit();
+        useDemoFrames();
+        // The map loader frees the layers it replaces, and the arenas above are not its own.
+        mapLogical = nullptr;
+        mapGraphical = nullptr;
+        loaded = true;
+    }
+    GAME_STATE = GAME_STATE_PLAY;
+    CURRENT_LEVEL = 4;
+    startLevel(4, 1);
+    return GAME_STATE == GAME_STATE_PLAY && girlAI != nullptr;
 }
 
 } // namespace
@@ -202,3 +272,54 @@ static void BM_FightStep(benchmark::State& state)
     state.counters["stretches standing"] = standing;
 }
 BENCHMARK(BM_FightStep)->Arg(150)->Arg(640)->Unit(benchmark::kMicrosecond);
+
+// One world step of 2048 awake agents of every kind. Awake, the whole level walks, swims and floats toward the
+// girl, so the level is built again every `range(0)` steps: after 2 seconds it is still spread over the map,
+// after 10 much of it has gathered around her. She shrugs off every blow.
+static void BM_EveryKindAwakeStep(benchmark::State& state)
+{
+    const int64_t rebuildEvery = state.range(0);
+    if (!buildAwakeLevel()) {
+        state.SkipWithError("the level could not be built");
+        return;
+    }
+    int64_t steps = 0;
+    for (auto _ : state) {
+        if (++steps % rebuildEvery == 0) {
+            state.PauseTiming();
+            buildAwakeLevel();
+            state.ResumeTiming();
+        }
+        in_cur->attack = steps % 2 ? 1u : 0u;
+        in_cur->moveX = steps % 240 < 120 ? 1 : -1;
+        girlAI->health = 100;
+        simulationStep(false);
+        benchmark::ClobberMemory();
+    }
+    state.counters["agents"] = objLenCURRENT_LEVEL;
+}
+BENCHMARK(BM_EveryKindAwakeStep)->Arg(120)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+// A step of the demo's arena level (story level 4) as she runs through it, jumping and punching; the level starts
+// again when she dies or reaches its end.
+static void BM_ArenaLevelStep(benchmark::State& state)
+{
+    if (!startArenaLevel()) {
+        state.SkipWithError("the demo content is missing (build it first)");
+        return;
+    }
+    int64_t steps = 0;
+    for (auto _ : state) {
+        if (++steps % 1200 == 0 || GAME_STATE != GAME_STATE_PLAY || girlAI->health < 1) {
+            state.PauseTiming();
+            startArenaLevel();
+            state.ResumeTiming();
+        }
+        in_cur->moveX = steps % 300 < 220 ? 1 : -1;
+        in_cur->attack = steps % 6 < 2 ? 1u : 0u;
+        in_cur->jump = steps % 50 < 10 ? 1u : 0u;
+        simulationStep(false);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ArenaLevelStep)->Unit(benchmark::kMicrosecond);

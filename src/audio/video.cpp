@@ -3,6 +3,7 @@
 
 #include "audio/sound.h"
 #include "render/gldevice.h"
+#include "render/viewport.h"
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/log.h"
@@ -205,6 +206,7 @@ unsigned streamBytes(int channels, int rate)
 
 } // namespace
 
+int32_t VIDEO_LUMA_LINEAR = 0;
 uint64_t (*videoClockCounter)() = sdlCounter;
 uint64_t (*videoClockFrequency)() = sdlFrequency;
 int (*videoOpenFile)(const char* path, TfFile* file) = tf_fopen;
@@ -330,6 +332,11 @@ void BnkDraw(float fade)
         return;
     GLDevice.glActiveTexture(GL_TEXTURE0);
     GLDevice.glBindTexture(GL_TEXTURE_2D, videoFrameGL[0]);
+    // Where a luma texel is a pixel, the linear filter samples each pixel at its texel's centre and gives that
+    // texel: the nearest filter gives it too, for a fraction of a software renderer's work.
+    const GLint luma = vpW == yWidth && vpH == yHeight && !VIDEO_LUMA_LINEAR ? GL_NEAREST : GL_LINEAR;
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, luma);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, luma);
     GLDevice.glActiveTexture(GL_TEXTURE1);
     GLDevice.glBindTexture(GL_TEXTURE_2D, videoFrameGL[1]);
     GLDevice.glActiveTexture(GL_TEXTURE2);

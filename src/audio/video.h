@@ -57,6 +57,8 @@ void BnkEnd();
 
 // Tests: the clock the pictures are paced by (the performance counter and its frequency), and how a movie file
 // opens.
+// 1 keeps the luma's linear filter at every viewport, the drawing the nearest filter must match; 0 by default.
+extern int32_t VIDEO_LUMA_LINEAR;
 extern uint64_t (*videoClockCounter)();
 extern uint64_t (*videoClockFrequency)();
 extern int (*videoOpenFile)(const char* path, TfFile* file);

@@ -11,6 +11,7 @@
 #include "render/guest.h"
 #include "render/posteffects.h"
 #include "render/text.h"
+#include "render/viewport.h"
 #include "shell/config.h"
 #include "shell/controller.h"
 #include "shell/gamestate.h"
@@ -218,7 +219,7 @@ void renderHud(int camX, int camY)
 
     // 2. The frame, then the atlas for everything else.
     GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
-    GLDevice.glCallList(hudFrameDL);
+    GLDevice.glCallList(hudFrameBlocksDL && viewportWholeScale() ? hudFrameBlocksDL : hudFrameDL);
     GLDevice.glBindTexture(GL_TEXTURE_2D, hudDetailsGL);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

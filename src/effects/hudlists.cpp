@@ -23,6 +23,7 @@ int32_t bldbadgeWidth = 0, bldbadgeHeight = 0;
 unsigned int bldbadgeGL = 0;
 
 unsigned int hudFrameDL = 0;
+unsigned int hudFrameBlocksDL = 0;
 unsigned int viewingReplayDL = 0;
 unsigned int viewingReplaySignDL[3];
 unsigned int hudDetailsDL[HUD_DETAILS];
@@ -121,12 +122,13 @@ uint32_t initHud()
                                 "Content/LevelSpecific/hudFrame0.png", &hudFrameGL, &tw, &th);
     if (code)
         return code;
-    guestKeepTexture(GUEST_HUD_FRAME, hudFrameGL, hudFrameImage, tw, th);
+    guestKeepTexture(GUEST_HUD_FRAME, hudFrameGL, hudFrameImage, tw, th, hudCompileFrameBlocks);
     hudFrameDL = GLDevice.glGenLists(1);
     GLDevice.glNewList(hudFrameDL, GL_COMPILE);
     addImagePart((uint32_t)hudFrameWidth, (uint32_t)hudFrameHeight, 0.0f, 0.0f, (float)hudFrameWidth,
                  (float)hudFrameHeight, 0.0f, 0.0f, 1280.0f, 720.0f);
     GLDevice.glEndList();
+    hudCompileFrameBlocks(hudFrameImage, tw, th);
 
     // 2. The HUD atlas of the language and its lists.
     code = loadPicture(&hudDetails, &hudDetailsWidth, &hudDetailsHeight, LANG_DIR, "LevelSpecific/hudDetails0.png",
@@ -169,12 +171,46 @@ uint32_t initHud()
     return 0;
 }
 
+void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
+{
+    // Most of the frame is clear, and a software renderer blends every pixel of a quad, clear or not. A block is
+    // left out when its texels and their neighbours are all clear, so no pixel in it could take a visible texel.
+    constexpr int32_t W = 1280, H = 720, BLOCK = 16;
+    deleteList(&hudFrameBlocksDL);
+    if (!texels || w != W || h != H || hudFrameWidth != W || hudFrameHeight != H)
+        return;
+    auto clear = [&](int32_t bx, int32_t by) {
+        for (int32_t y = by * BLOCK - 1; y <= by * BLOCK + BLOCK; y++)
+            for (int32_t x = bx * BLOCK - 1; x <= bx * BLOCK + BLOCK; x++)
+                if (x >= 0 && y >= 0 && x < W && y < H && texels[((size_t)y * W + (size_t)x) * 4 + 3] != 0)
+                    return false;
+        return true;
+    };
+    hudFrameBlocksDL = GLDevice.glGenLists(1);
+    GLDevice.glNewList(hudFrameBlocksDL, GL_COMPILE);
+    for (int32_t by = 0; by < H / BLOCK; by++)
+        for (int32_t bx = 0; bx < W / BLOCK;) {
+            if (clear(bx, by)) {
+                bx++;
+                continue;
+            }
+            int32_t end = bx + 1; // a run of shown blocks is one quad
+            while (end < W / BLOCK && !clear(end, by))
+                end++;
+            float x = (float)(bx * BLOCK), y = (float)(by * BLOCK), run = (float)((end - bx) * BLOCK);
+            addImagePart(W, H, x, y, run, (float)BLOCK, x, y, run, (float)BLOCK);
+            bx = end;
+        }
+    GLDevice.glEndList();
+}
+
 void cleanupHUD()
 {
     guestKeepTexture(GUEST_HUD_FRAME, 0, nullptr, 0, 0);
     guestKeepTexture(GUEST_HUD_DETAILS, 0, nullptr, 0, 0);
     if (GLDevice.hasBasicGL) {
         deleteList(&hudFrameDL);
+        deleteList(&hudFrameBlocksDL);
         deleteList(&viewingReplayDL);
         deleteLists(viewingReplaySignDL);
         deleteLists(hudDetailsDL);

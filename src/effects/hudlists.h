@@ -22,6 +22,9 @@ enum : int { HUD_BADGE_LISTS = 157 };
 // Each list draws one quad; 0 where it was not built (hudDetailsDL[8], bldbadgeDL[0..6], or after a picture
 // failed to load).
 extern unsigned int hudFrameDL;
+// The frame's visible blocks alone, for a viewport of whole-pixel units; 0 when the frame picture does not map
+// texel for unit.
+extern unsigned int hudFrameBlocksDL;
 extern unsigned int viewingReplayDL;
 extern unsigned int viewingReplaySignDL[3];
 extern unsigned int hudDetailsDL[HUD_DETAILS];
@@ -36,6 +39,9 @@ extern unsigned int bldbadgeDL[HUD_BADGE_LISTS];
 // Loads the three pictures and builds every list; 0, or the image loader's code as soon as a picture fails,
 // with the rest left unbuilt.
 uint32_t initHud();
+// Builds hudFrameBlocksDL from the frame texture's texels (at start-up, and when a bonus level puts its own
+// frame into the texture).
+void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h);
 // Deletes every list and texture built and frees the kept texels.
 void cleanupHUD();
 

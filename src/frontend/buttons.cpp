@@ -4,7 +4,6 @@
 #include "frontend/drawing.h"
 #include "frontend/menulists.h"
 #include "frontend/optionslists.h"
-#include "frontend/selection.h"
 #include "frontend/selectionatlas.h"
 #include "frontend/selectionlists.h"
 #include "frontend/textures.h"

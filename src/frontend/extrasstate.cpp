@@ -6,7 +6,6 @@ int32_t EXTRA_INDEX_OLD = EXTRA_TAB_LEVELS;
 int32_t EXTRA_IN_TOOLBAR = 1;
 float extraXOffset = 0.0f;
 int32_t EXTRA_LVL_INDEX = 0, EXTRA_BB_INDEX = 0, EXTRA_GAL_INDEX = 0, EXTRA_VID_INDEX = 0;
-float extraCrdOffsetY = 0.0f;
 int32_t extraUpArrowY = 0, extraDnArrowY = 0;
 
 // Rows 0-2: the combo and run badges 7..27; rows 3-4: the either-mode badges 147..156, five a row between blank

@@ -2,6 +2,7 @@
 // toolbar, each page with its own cursor, and the sideways slide between pages. The screen keeps its tab, cursors
 // and focus between visits.
 #pragma once
+#include "frontend/endings.h"
 #include <cstdint>
 
 enum ExtrasTab : int32_t {
@@ -21,7 +22,7 @@ extern int32_t EXTRA_BB_INDEX;   // 0..153: the badge grid, seven a row
 extern int32_t EXTRA_GAL_INDEX;  // 0..18: gallery picture g, four a row
 extern int32_t EXTRA_VID_INDEX;  // 0..extraVID_MAX - 1: cut-scene v + 1
 // The credits' scroll, shared with the credits roll, which may leave it as far as extraCrdBottomY + 600.
-extern float extraCrdOffsetY;
+// extraCrdOffsetY, the credits' scroll, is the endings' (frontend/endings.h).
 constexpr float extraCrdBottomY = 7826.0f;
 extern int32_t extraUpArrowY, extraDnArrowY; // the arrows' nudges, 9 after a move, one less each drawn frame
 

@@ -23,8 +23,6 @@ const char QRV_VERSION[] = "vindle ver. 20.10.10";
 
 namespace {
 
-constexpr int32_t BADGE_TUTORIALS_BASIC = 26;
-
 void sound(int id) { playSound[id] = 1; }
 
 // Accept in the mode choice: into the level selection, or on a first run straight into the first lesson.

@@ -77,7 +77,7 @@ void startLevel(int level, int reload)
     else
         loadObjects(level);
     // 8. The bonus levels' sprite sets, only in standard play.
-    guestSetFrames(level >= 12 && level <= 16 && !EASY_FLAG && !TUTORIAL_FLAG ? level : 0);
+    guestSetFrames(level >= 12 && level <= 16 && !levelFilesNovice() && !TUTORIAL_FLAG ? level : 0);
     // 9. Slow motion and the girl's step state, the level end's latch, the camera's look-around and clocks, the
     // ripple.
     girlLevelStart();

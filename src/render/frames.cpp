@@ -330,20 +330,6 @@ void cleanupObjects()
     freeTables(); // a bonus set's rows point into the loaded arrays: the live tables are emptied with them
 }
 
-int32_t frameCount(int32_t type, int32_t action)
-{
-    if (type < 0 || type >= FR_MAX_TYPES || action < 0 || action >= AN_ACTION_MAX)
-        return 0;
-    return framesLen[type][action];
-}
-
-const FrameRecord* frameAt(int32_t type, int32_t action, int32_t frame)
-{
-    if (frame < 0 || frame >= frameCount(type, action))
-        return nullptr;
-    return &frames[type][action][frame];
-}
-
 uint32_t frameListAt(int32_t type, int32_t action, int32_t facingRight, int32_t frame)
 {
     if (frame < 0 || frame >= frameCount(type, action))
@@ -351,8 +337,6 @@ uint32_t frameListAt(int32_t type, int32_t action, int32_t facingRight, int32_t 
     const uint32_t* lists = frameDL[type][action][facingRight != 0 ? 1 : 0];
     return lists ? lists[frame] : 0;
 }
-
-const FrameRecord* agentFrame(const AiAgent* a) { return frameAt(a->type, a->action, a->frame); }
 
 const uint8_t* frameImageTexel(int32_t x, int32_t y)
 {

@@ -63,12 +63,22 @@ bool frameTableLoad(const char* path);
 void cleanupObjects();
 
 // Checked lookups for every reader: null (or 0, no list) for a type, action, facing or frame the table does
-// not hold. A non-zero facing is facing right.
-int32_t frameCount(int32_t type, int32_t action);
-const FrameRecord* frameAt(int32_t type, int32_t action, int32_t frame);
+// not hold. A non-zero facing is facing right. Inline: every box the world reads goes through them.
+inline int32_t frameCount(int32_t type, int32_t action)
+{
+    if (type < 0 || type >= FR_MAX_TYPES || action < 0 || action >= AN_ACTION_MAX)
+        return 0;
+    return framesLen[type][action];
+}
+inline const FrameRecord* frameAt(int32_t type, int32_t action, int32_t frame)
+{
+    if (frame < 0 || frame >= frameCount(type, action))
+        return nullptr;
+    return &frames[type][action][frame];
+}
 uint32_t frameListAt(int32_t type, int32_t action, int32_t facingRight, int32_t frame);
 // The frame an agent shows now.
-const FrameRecord* agentFrame(const AiAgent* a);
+inline const FrameRecord* agentFrame(const AiAgent* a) { return frameAt(a->type, a->action, a->frame); }
 // One texel of frameImage, null outside the image.
 const uint8_t* frameImageTexel(int32_t x, int32_t y);
 

@@ -4,6 +4,8 @@
 
 #include "render/gldevice.h"
 #include "render/image.h"
+#include "render/rendertarget.h"
+#include "render/viewport.h"
 #include "shell/config.h"
 #include "shell/filedata.h"
 #include "shell/folders.h"
@@ -31,8 +33,10 @@ int32_t plx_AlphaDCount[PARALLAX_MAX_ELEMENTS];
 unsigned int parallaxTextureGL = 0;
 unsigned int parDisplayIndex = 0;
 int32_t currentNumOfDisplayLists = 0;
+unsigned int parBlocksIndex = 0;
 
 int32_t HorizonPosX = 0, HorizonPosY = 0;
+int32_t PARALLAX_WHOLE_QUADS = 0;
 
 namespace {
 
@@ -131,20 +135,66 @@ void preRun(int e)
         plx_AlphaDCount[e] = (int32_t)(k % pulseCycle(el));
 }
 
+// One textured quad from (x0, y0) to (x1, y1) over the texture window (u0, v0)-(u1, v1).
+void texturedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
+{
+    GLDevice.glBegin(GL_QUADS);
+    GLDevice.glTexCoord2f(u0, v0);
+    GLDevice.glVertex2f(x0, y0);
+    GLDevice.glTexCoord2f(u1, v0);
+    GLDevice.glVertex2f(x1, y0);
+    GLDevice.glTexCoord2f(u1, v1);
+    GLDevice.glVertex2f(x1, y1);
+    GLDevice.glTexCoord2f(u0, v1);
+    GLDevice.glVertex2f(x0, y1);
+    GLDevice.glEnd();
+}
+
 // One textured quad of the rectangle, 3 screen units per texel.
 void compileElementList(unsigned int list, const ParallaxRect& r)
 {
     GLDevice.glNewList(list, GL_COMPILE);
-    GLDevice.glBegin(GL_QUADS);
-    GLDevice.glTexCoord2f(r.recX1f, r.recY1f);
-    GLDevice.glVertex2f(0.0f, 0.0f);
-    GLDevice.glTexCoord2f(r.recX2f, r.recY1f);
-    GLDevice.glVertex2f(r.recW3, 0.0f);
-    GLDevice.glTexCoord2f(r.recX2f, r.recY2f);
-    GLDevice.glVertex2f(r.recW3, r.recH3);
-    GLDevice.glTexCoord2f(r.recX1f, r.recY2f);
-    GLDevice.glVertex2f(0.0f, r.recH3);
-    GLDevice.glEnd();
+    texturedQuad(0.0f, 0.0f, r.recW3, r.recH3, r.recX1f, r.recY1f, r.recX2f, r.recY2f);
+    GLDevice.glEndList();
+}
+
+// The rectangle's quad cut to its 8 x 8-texel blocks that hold a texel not wholly clear, runs of a block row as
+// one quad: a clear texel changes nothing under either blend, and a software renderer blends every pixel of a
+// quad. Empty where the texture does not hold the picture texel for texel.
+void compileBlocksList(unsigned int list, const ParallaxRect& r, const uint8_t* texels, int32_t w, int32_t h)
+{
+    constexpr int32_t BLOCK = 8;
+    GLDevice.glNewList(list, GL_COMPILE);
+    bool inside = r.recX >= 0 && r.recY >= 0 && r.recW > 0 && r.recH > 0 && (int64_t)r.recX + r.recW <= w &&
+        (int64_t)r.recY + r.recH <= h;
+    auto clear = [&](int32_t bx, int32_t by) {
+        // The block and a texel around it, within the rectangle.
+        int32_t x0 = bx * BLOCK - 1 > 0 ? bx * BLOCK - 1 : 0, y0 = by * BLOCK - 1 > 0 ? by * BLOCK - 1 : 0;
+        int32_t x1 = bx * BLOCK + BLOCK < r.recW - 1 ? bx * BLOCK + BLOCK : r.recW - 1;
+        int32_t y1 = by * BLOCK + BLOCK < r.recH - 1 ? by * BLOCK + BLOCK : r.recH - 1;
+        for (int32_t y = y0; y <= y1; y++)
+            for (int32_t x = x0; x <= x1; x++)
+                if (texels[((size_t)(r.recY + y) * (size_t)w + (size_t)(r.recX + x)) * 4 + 3] != 0)
+                    return false;
+        return true;
+    };
+    int32_t columns = (r.recW + BLOCK - 1) / BLOCK, rows = (r.recH + BLOCK - 1) / BLOCK;
+    for (int32_t by = 0; inside && by < rows; by++)
+        for (int32_t bx = 0; bx < columns;) {
+            if (clear(bx, by)) {
+                bx++;
+                continue;
+            }
+            int32_t end = bx + 1;
+            while (end < columns && !clear(end, by))
+                end++;
+            int32_t c0 = bx * BLOCK, c1 = end * BLOCK < r.recW ? end * BLOCK : r.recW;
+            int32_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
+            float u0 = (float)(r.recX + c0) / (float)w, u1 = (float)(r.recX + c1) / (float)w;
+            float v0 = (float)(r.recY + r0) / (float)h, v1 = (float)(r.recY + r1) / (float)h;
+            texturedQuad((float)(3 * c0), (float)(3 * r0), (float)(3 * c1), (float)(3 * r1), u0, v0, u1, v1);
+            bx = end;
+        }
     GLDevice.glEndList();
 }
 
@@ -152,24 +202,32 @@ void deleteLists()
 {
     if (currentNumOfDisplayLists > 0)
         GLDevice.glDeleteLists(parDisplayIndex, currentNumOfDisplayLists);
+    if (currentNumOfDisplayLists > 0 && parBlocksIndex)
+        GLDevice.glDeleteLists(parBlocksIndex, currentNumOfDisplayLists);
+    parBlocksIndex = 0;
     parDisplayIndex = 0;
     currentNumOfDisplayLists = 0;
     plxSIZE = 0;
     plxCurrent = nullptr;
 }
 
-// Draws one element's list at a position, within the element's budget of copies.
+// Whether this frame's parallax may be drawn in blocks: where a unit is whole pixels.
+bool blocksAllowed = false;
+
+// Draws one element's list at a position, within the element's budget of copies. A copy at whole units is
+// drawn from the element's blocks, whose edges then fall between pixels as the whole quad's texels do.
 struct CopyDrawer {
-    unsigned int list;
+    unsigned int list, blocks;
     int drawn = 0;
     void at(double x, double y)
     {
         if (drawn >= PARALLAX_MAX_COPIES)
             return;
         drawn++;
+        bool whole = blocks && blocksAllowed && x == std::trunc(x) && y == std::trunc(y);
         GLDevice.glPushMatrix();
         GLDevice.glTranslatef((float)x, (float)y, 0.0f);
-        GLDevice.glCallList(list);
+        GLDevice.glCallList(whole ? blocks : list);
         GLDevice.glPopMatrix();
     }
 };
@@ -230,7 +288,7 @@ void drawElement(int e, int camX, int camY)
         return;
     double x0 = std::trunc((double)ox), y0 = std::trunc((double)oy);
 
-    CopyDrawer d{parDisplayIndex + (unsigned int)e};
+    CopyDrawer d{parDisplayIndex + (unsigned int)e, parBlocksIndex ? parBlocksIndex + (unsigned int)e : 0u};
     d.at(x0, y0);
     if (el.tileLeft) {
         double w = repeatSize(el.scrW, SCREEN_W);
@@ -447,15 +505,18 @@ void loadParallax(int level)
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    free(texels);
-    // 4. The set and one list per element.
+    // 4. The set and one list per element, and one of its blocks where the texture holds the picture as it is.
     deleteLists();
     const ParallaxSet* set = full ? &plxDATA[l] : &plxSimpleDATA[l];
     if (set->count > 0) {
         parDisplayIndex = GLDevice.glGenLists(set->count);
-        if (!parDisplayIndex)
+        if (!parDisplayIndex) {
+            free(texels);
             return;
+        }
         currentNumOfDisplayLists = set->count;
+        if (tw == w && th == h)
+            parBlocksIndex = GLDevice.glGenLists(set->count);
     }
     plxCurrent = set;
     plxSIZE = set->count;
@@ -470,8 +531,11 @@ void loadParallax(int level)
         r.recX2f = (float)(r.recX + r.recW) / (float)w;
         r.recY2f = (float)(r.recY + r.recH) / (float)h;
         compileElementList(parDisplayIndex + (unsigned int)e, r);
+        if (parBlocksIndex)
+            compileBlocksList(parBlocksIndex + (unsigned int)e, r, texels, w, h);
         preRun(e);
     }
+    free(texels);
 }
 
 void renderParallax(int camX, int camY)
@@ -480,6 +544,7 @@ void renderParallax(int camX, int camY)
         return;
     GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
     GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blocksAllowed = (fboBound == TARGET_SCENE || viewportWholeScale()) && !PARALLAX_WHOLE_QUADS;
     for (int e = 0; e < plxSIZE; e++)
         drawElement(e, camX, camY);
     GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -59,6 +59,11 @@ extern int32_t plx_AlphaDCount[PARALLAX_MAX_ELEMENTS];
 extern unsigned int parallaxTextureGL;
 extern unsigned int parDisplayIndex;
 extern int32_t currentNumOfDisplayLists;
+// One more list per element: its quad cut to the blocks of the rectangle that hold a visible texel; 0 when the
+// texture was shrunk from the picture.
+extern unsigned int parBlocksIndex;
+// 1 draws every copy as its whole quad (the reference the blocks must match); 0 by default.
+extern int32_t PARALLAX_WHOLE_QUADS;
 
 extern int32_t HorizonPosX, HorizonPosY; // origin of the layers, from the level's horizon object
 

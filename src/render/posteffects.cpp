@@ -15,6 +15,7 @@
 #include "shell/replay.h"
 #include "world/agent.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,7 @@ unsigned int OverlayGL, flameGL;
 float tmpscaleX = 1.0f, tmpscaleY = 0.5625f;
 GlslVariant glslVariants[2][GLSL_EFFECT_SETS];
 int32_t glslProgramLinked[2] = {0, 0};
+int32_t GLSL_FULL_EFFECTS = 0;
 
 // ---- the shader sources ----
 
@@ -777,12 +779,27 @@ void glslKeepScreen()
         glslMakeScreen();
 }
 
+// Whether the ring's band reaches the scene texture: it bends and reddens where 25 d2 lies below 1.2 s, with s
+// at most 0.5, so a centre farther off the texture than that changes no pixel. A margin covers the program's
+// rounding.
+bool ringReachesScene()
+{
+    float s = EF_ring_timer > 0.5f ? 1.0f - EF_ring_timer : EF_ring_timer;
+    float dx = std::max({0.0f, EF_ring_x - 1.0f, -EF_ring_x}) * tmpscaleX;
+    float dy = std::max({0.0f, EF_ring_y - 1.0f, -EF_ring_y}) * tmpscaleY;
+    return dx * dx + dy * dy < 1.2f * s / 25.0f * 1.01f + 1e-6f;
+}
+
 int32_t glslActiveEffects()
 {
+    if (GLSL_FULL_EFFECTS)
+        return GLSL_ALL_EFFECTS;
     int32_t set = 0;
     set |= EF_ripple_timer < 1.0f ? FX_RIPPLE : 0;
     set |= EF_swirl_timer < 1.0f ? FX_SWIRL : 0;
-    set |= EF_ring_timer < 1.0f ? FX_RING : 0;
+    // The parked ring waits at its checkpoint, mostly out of view; the ripple and swirl before it move the
+    // coordinates it is reckoned from.
+    set |= EF_ring_timer < 1.0f && (set != 0 || ringReachesScene()) ? FX_RING : 0;
     set |= EF_explosion_timer < 1.0f ? FX_EXPLOSION : 0;
     set |= EF_teleport_timer > 0.0f ? FX_TELEPORT : 0;
     set |= EF_flame_timer > 0.0f ? FX_FLAME : 0;
@@ -803,11 +820,17 @@ void glslUseProgram(int32_t on)
             GLDevice.glUseProgram(0);
         return;
     }
-    const GlslVariant& v = variantFor(p, glslActiveEffects());
+    int32_t effects = glslActiveEffects();
+    const GlslVariant& v = variantFor(p, effects);
     const int32_t* at = v.location;
     GLDevice.glUseProgram(v.program);
     GLDevice.glActiveTexture(GL_TEXTURE1);
     GLDevice.glBindTexture(GL_TEXTURE_2D, tmpTexture1);
+    // With no effect moving the coordinates and a scene texel a viewport pixel, every pixel samples the scene at
+    // its texel's centre, where the linear filter gives that texel: the nearest filter gives it for less work.
+    bool still = effects == 0 && !GLSL_FULL_EFFECTS && determineSupersample() == 1 && vpW == 1280 && vpH == 720;
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, still ? GL_NEAREST : GL_LINEAR);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, still ? GL_NEAREST : GL_LINEAR);
     GLDevice.glActiveTexture(GL_TEXTURE2);
     GLDevice.glBindTexture(GL_TEXTURE_2D, OverlayGL);
     GLDevice.glActiveTexture(GL_TEXTURE3);

@@ -117,8 +117,11 @@ void glslMakeScreen();
 void glslKeepScreen();
 // 1 selects the program of SHADER_FLAG with its textures and this frame's uniforms; anything else selects none.
 void glslUseProgram(int32_t on);
-// The effects running now, as a set.
+// The effects that can change a pixel now, as a set.
 int32_t glslActiveEffects();
+// 1 draws every frame with the build of every effect and the scene sampled linearly, the drawing the lighter
+// builds and filter must match; 0 by default.
+extern int32_t GLSL_FULL_EFFECTS;
 // Whether the frame can take the shader path: SHADER_FLAG names a linked program and the scene target is complete.
 bool glslShaderPathReady();
 

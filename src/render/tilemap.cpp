@@ -5,7 +5,9 @@
 #include "render/gldevice.h"
 #include "render/guest.h"
 #include "render/image.h"
+#include "render/rendertarget.h"
 #include "render/tileatlas.h"
+#include "render/viewport.h"
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
@@ -38,9 +40,13 @@ CellCoords tileImageCoords[TILE_PICTURES];
 CellCoords tileOutlineCoords[TILE_PICTURES];
 // Whether each tile picture covers its whole cell (every texel opaque).
 bool tilePictureOpaque[TILE_PICTURES];
+// The most quads of one outline in pieces: two runs in each of its three piece rows.
+constexpr int32_t MAX_OUTLINE_PIECES = 6;
 // The batched pass's quads, four corners of two floats each, refilled by every pass.
-float quadVertices[MAX_PASS_QUADS * 8];
-float quadTexCoords[MAX_PASS_QUADS * 8];
+float quadVertices[MAX_PASS_QUADS * MAX_OUTLINE_PIECES * 8];
+float quadTexCoords[MAX_PASS_QUADS * MAX_OUTLINE_PIECES * 8];
+// The outline image's size in texels, which its texture coordinates divide by.
+float outlineAtlasW = 1.0f, outlineAtlasH = 1.0f;
 
 // The spike direction of every clean spike picture 101..156; the stained copies 201..256, 301..356 and
 // 401..456 repeat it.
@@ -176,27 +182,77 @@ struct CellPass {
     int32_t quad;             // the quad's size in screen units
     int32_t c0, r0, x0, y0;
     bool bottomFirst; // the outlines: a row covers the row below it
+    bool pieces;      // the outlines lie 3 units out from their tiles at a whole scale: drawn in pieces
 };
 
-// Whether the tile pass, which draws after the outlines, covers the cell's outline whole: the outline reaches
-// 3 units beyond its tile, so the tile and its eight neighbours must all be opaque pictures. Nothing drawn
-// between the two passes can show there either.
+// Whether the tile pass, which draws after the outlines, covers cell (c, r) with an opaque picture. Nothing
+// drawn between the two passes can show there either.
+bool tileCovers(int32_t c, int32_t r)
+{
+    if (c < 0 || r < 0 || c >= TILEMAP_X || r >= TILEMAP_Y)
+        return false;
+    int32_t v = mapGraphical[cellIndex(c, r)];
+    return v >= 1 && v <= TILE_PICTURES && tilePictureOpaque[v - 1];
+}
+
+// Whether the tile pass covers the cell's outline whole: the outline reaches 3 units beyond its tile, so the
+// tile and its eight neighbours must all be opaque pictures.
 bool outlineHidden(int32_t c, int32_t r)
 {
-    if (c < 1 || r < 1 || c >= TILEMAP_X - 1 || r >= TILEMAP_Y - 1)
-        return false;
     for (int32_t y = r - 1; y <= r + 1; y++)
-        for (int32_t x = c - 1; x <= c + 1; x++) {
-            int32_t v = mapGraphical[cellIndex(x, y)];
-            if (v < 1 || v > TILE_PICTURES || !tilePictureOpaque[v - 1])
+        for (int32_t x = c - 1; x <= c + 1; x++)
+            if (!tileCovers(x, y))
                 return false;
-        }
     return true;
 }
 
+void addQuad(int32_t* quads, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
+{
+    const float corners[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+    const float window[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+    memcpy(&quadVertices[(size_t)*quads * 8], corners, sizeof corners);
+    memcpy(&quadTexCoords[(size_t)*quads * 8], window, sizeof window);
+    (*quads)++;
+}
+
+// An outline in the 3 x 3 pieces its tile and the eight neighbours lie over (a 1-texel border and the 8-texel
+// middle), only the pieces no opaque tile covers, runs of a piece row as one quad. The pieces' edges lie on
+// whole texels and, at a whole scale, on whole pixels, so each pixel drawn samples the texel the whole quad
+// gives it.
+void addOutlinePieces(int32_t* quads, int32_t c, int32_t r, int32_t v, float x, float y)
+{
+    bool drawn[3][3];
+    int32_t shown = 0;
+    for (int j = 0; j < 3; j++)
+        for (int i = 0; i < 3; i++)
+            shown += drawn[j][i] = !tileCovers(c - 1 + i, r - 1 + j);
+    const CellCoords& t = tileOutlineCoords[v - 1];
+    if (shown == 9) {
+        addQuad(quads, x, y, x + (float)OUTLINE_QUAD, y + (float)OUTLINE_QUAD, t.u0, t.v0, t.u1, t.v1);
+        return;
+    }
+    AtlasRect a = tileOutlineRect(v - 1);
+    constexpr int32_t EDGE[4] = {0, 1, 9, 10}; // piece edges in texels; 3 screen units a texel
+    for (int j = 0; j < 3; j++)
+        for (int i = 0; i < 3;) {
+            if (!drawn[j][i]) {
+                i++;
+                continue;
+            }
+            int k = i;
+            while (k < 3 && drawn[j][k])
+                k++;
+            addQuad(quads, x + (float)(3 * EDGE[i]), y + (float)(3 * EDGE[j]), x + (float)(3 * EDGE[k]),
+                    y + (float)(3 * EDGE[j + 1]), (float)(a.x + EDGE[i]) / outlineAtlasW,
+                    (float)(a.y + EDGE[j]) / outlineAtlasH, (float)(a.x + EDGE[k]) / outlineAtlasW,
+                    (float)(a.y + EDGE[j + 1]) / outlineAtlasH);
+            i = k;
+        }
+}
+
 // The visible pictures in the pass's order as one array of quads: each row's cells left to right, the rows top
-// or bottom first, so later quads cover earlier ones as the display lists' calls do. Outlines that the tile
-// pass covers whole are left out: on a software renderer they were a third of the frame's pixels.
+// or bottom first, so later quads cover earlier ones as the display lists' calls do. Outline parts that the tile
+// pass covers are left out: on a software renderer they were a third of the frame's pixels.
 int32_t fillQuads(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast)
 {
     int32_t quads = 0;
@@ -207,15 +263,17 @@ int32_t fillQuads(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFir
         float y = (float)(p.y0 + TILE_STEP * (r - p.r0));
         for (int32_t c = cFirst; c <= cLast; c++) {
             int32_t v = row[c];
-            if (v < 1 || v > TILE_PICTURES || (p.bottomFirst && outlineHidden(c, r)))
+            if (v < 1 || v > TILE_PICTURES)
+                continue;
+            float x = (float)(p.x0 + TILE_STEP * (c - p.c0));
+            if (p.bottomFirst && p.pieces) {
+                addOutlinePieces(&quads, c, r, v, x, y);
+                continue;
+            }
+            if (p.bottomFirst && outlineHidden(c, r))
                 continue;
             const CellCoords& t = p.coords[v - 1];
-            float x = (float)(p.x0 + TILE_STEP * (c - p.c0));
-            const float corners[8] = {x, y, x + q, y, x + q, y + q, x, y + q};
-            const float window[8] = {t.u0, t.v0, t.u1, t.v0, t.u1, t.v1, t.u0, t.v1};
-            memcpy(&quadVertices[(size_t)quads * 8], corners, sizeof corners);
-            memcpy(&quadTexCoords[(size_t)quads * 8], window, sizeof window);
-            quads++;
+            addQuad(&quads, x, y, x + q, y + q, t.u0, t.v0, t.u1, t.v1);
         }
     }
     return quads;
@@ -280,11 +338,6 @@ int32_t mapOutlineWidth = 0, mapOutlineHeight = 0;
 unsigned int mapOutlineGL = 0;
 unsigned int tileImageDL = 0, tileOutlineDL = 0;
 int32_t TILE_PASS_LISTS = 0;
-
-int32_t mapTileKind(int32_t column, int32_t row)
-{
-    return onMap(column, row) ? mapLogical[cellIndex(column, row)] : TILE_SOLID;
-}
 
 int32_t mapTilePicture(int32_t column, int32_t row)
 {
@@ -356,6 +409,8 @@ uint32_t initMap()
     // 4. One quad per cell. Both images have one size, so the outline image's size serves both sets; it is
     // the file's size, which also keeps the coordinates right when the loader shrank the texture.
     float w = (float)mapOutlineWidth, h = (float)mapOutlineHeight;
+    outlineAtlasW = w;
+    outlineAtlasH = h;
     static_assert(TILESET_CELLS == TILE_PICTURES, "one atlas cell per picture");
     for (int c = 0; c < TILE_PICTURES; c++) {
         tileOutlineCoords[c] = cellCoords(tileOutlineRect(c), w, h);
@@ -375,7 +430,7 @@ void loadMap(int level)
     if (TUTORIAL_FLAG) {
         family = "tutmapData";
         tutReset(); // the lesson's objects, built after the map, fill the emptied grid
-    } else if (EASY_FLAG) {
+    } else if (levelFilesNovice()) {
         family = "easymapData";
     }
     char path[PATH_CAPACITY];
@@ -466,7 +521,7 @@ void renderTileMap(float camX, float camY)
         return;
     int32_t x0 = (int32_t)(((float)(TILE_SIZE * c0) - camX) * 0.75f);
     int32_t y0 = (int32_t)(((float)(TILE_SIZE * r0) - camY) * 0.75f) - 1;
-    drawCells({tileImageDL, tileImageCoords, PICTURE_QUAD, c0, r0, x0, y0, false});
+    drawCells({tileImageDL, tileImageCoords, PICTURE_QUAD, c0, r0, x0, y0, false, false});
 }
 
 void renderOutlineMap(float camX, float camY)
@@ -480,7 +535,13 @@ void renderOutlineMap(float camX, float camY)
     // it, so the rows are drawn bottom first.
     int32_t x0 = (int32_t)(((float)(TILE_SIZE * c0) - camX - 4.0f) * 0.75f);
     int32_t y0 = (int32_t)(((float)(TILE_SIZE * r0) - camY - 4.0f) * 0.75f) - 1;
-    drawCells({tileOutlineDL, tileOutlineCoords, OUTLINE_QUAD, c0, r0, x0, y0, true});
+    // Where the tile pass puts the same cells: the pieces hold while the outlines lie exactly 3 units out (the
+    // truncations of a camera left of or above the map can put them 2 out) and a unit is whole pixels.
+    int32_t tx0 = (int32_t)(((float)(TILE_SIZE * c0) - camX) * 0.75f);
+    int32_t ty0 = (int32_t)(((float)(TILE_SIZE * r0) - camY) * 0.75f) - 1;
+    bool wholeScale = fboBound == TARGET_SCENE || viewportWholeScale(); // the scene target's scale is whole
+    bool pieces = wholeScale && tx0 - x0 == 3 && ty0 - y0 == 3;
+    drawCells({tileOutlineDL, tileOutlineCoords, OUTLINE_QUAD, c0, r0, x0, y0, true, pieces});
 }
 
 void cleanupMap()

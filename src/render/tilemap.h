@@ -1,6 +1,7 @@
 // The tile map: the level's two tile layers, their loader, the tileset atlas and the two tile passes.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Collision kinds, the values of mapLogical. A tile blocks when its kind is TILE_SOLID or more.
@@ -58,7 +59,12 @@ extern int32_t TILE_PASS_LISTS;
 
 // The one checked way into the layers. Every tile outside the map is solid, so no box can leave the map and
 // no lookup leaves the layers; pictures outside the map are 0 and give no spike.
-int32_t mapTileKind(int32_t column, int32_t row);
+inline int32_t mapTileKind(int32_t column, int32_t row)
+{
+    bool onMap = mapLogical && column >= 0 && row >= 0 && column < TILEMAP_X && row < TILEMAP_Y;
+    return onMap ? mapLogical[static_cast<size_t>(row) * static_cast<size_t>(TILEMAP_X) + static_cast<size_t>(column)]
+                 : TILE_SOLID;
+}
 int32_t mapTilePicture(int32_t column, int32_t row);
 // The picture cell of a tile for changing it (stains), null outside the map.
 int32_t* mapTilePictureCell(int32_t column, int32_t row);

@@ -39,6 +39,8 @@ void popViewport()
     EF_scaleY = pushedScaleY;
 }
 
+bool viewportWholeScale() { return vpW > 0 && vpW % 1280 == 0 && vpH % 720 == 0 && vpW / 1280 == vpH / 720; }
+
 int32_t determineSupersample()
 {
     int32_t s = 1;

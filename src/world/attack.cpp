@@ -20,7 +20,6 @@
 namespace {
 
 constexpr float DIAGONAL = 0.70710677f;
-constexpr int32_t STAINED_PICTURE = 201; // pictures from here on are floors stained with blood
 constexpr int BADGE_STABBY_DROP_CHAIN = 16;
 constexpr int BADGE_SLIDE_TRIP = 23;
 
@@ -537,19 +536,4 @@ int32_t aiHitInAirAgentCollision(AiAgent* l, Vec2f* vel)
                 }
             }
     return 0;
-}
-
-void aiKickUpBlood(AiAgent* a, float vx, float vy)
-{
-    if (!a->onFloor || a->inFloor)
-        return;
-    int32_t column = worldTrunc(a->x) >> TILE_SHIFT, row = (worldTrunc(a->y) >> TILE_SHIFT) + 1;
-    if (mapTilePicture(column, row) >= STAINED_PICTURE)
-        addParticle(PARTICLE_BLOOD_SPRAY, nullptr, a->x, a->y, vx, vy);
-}
-
-void aiKickUpMoreBlood(AiAgent* a, float vx, float vy)
-{
-    for (int i = 0; i < 3; i++)
-        aiKickUpBlood(a, vx, vy);
 }

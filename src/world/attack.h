@@ -1,6 +1,6 @@
 // Attack resolution and hits: which victim an attack box strikes and what the victim is told, the attack starts
 // from commands, kicks, the slide trip, collisions of a moving agent with its neighbours' blows and bodies, the
-// launched-body crash, and the blood kicked up from stained floors.
+// launched-body crash.
 #pragma once
 #include <cstdint>
 
@@ -53,6 +53,3 @@ int32_t aiCheckForHitOrObjectCollision(AiAgent* a, AiAgent* list, AiAgent* list2
 // A launched agent crashing into the enemies ahead of it along its step velocity, which each one it meets
 // slows; 1 when it died in the crash.
 int32_t aiHitInAirAgentCollision(AiAgent* a, Vec2f* vel);
-// Blood sprayed from a stained floor under a walking agent, and the heavier spray of a landing or slide.
-void aiKickUpBlood(AiAgent* a, float vx, float vy);
-void aiKickUpMoreBlood(AiAgent* a, float vx, float vy);

@@ -17,6 +17,7 @@
 #include "world/girlattack.h"
 #include "world/girllife.h"
 #include "world/hazard.h"
+#include "world/kickup.h"
 #include "world/motion.h"
 #include "world/placement.h"
 #include "world/registry.h"

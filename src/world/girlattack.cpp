@@ -13,6 +13,7 @@
 #include "world/attack.h"
 #include "world/girllife.h"
 #include "world/hazard.h"
+#include "world/kickup.h"
 #include "world/motion.h"
 #include "world/registry.h"
 

@@ -1,14 +1,16 @@
-// Hazards and activation: spikes, spears, and the test that wakes an enemy. The saw's contact is an entry point
-// that does nothing until its issue.
+// Hazards and activation: spikes, spears, saws and shutting blade doors applied to the agents they meet, the
+// enemies' wall-and-floor probe, and the tests that wake an enemy.
 #include "world/hazard.h"
 
 #include "audio/sound.h"
 #include "effects/particle.h"
 #include "effects/score.h"
 #include "render/frames.h"
+#include "render/tilemap.h"
 #include "shell/inputstate.h"
 #include "shell/random.h"
 #include "world/attack.h"
+#include "world/gib.h"
 #include "world/girl.h"
 #include "world/motion.h"
 #include "world/registry.h"
@@ -20,6 +22,11 @@ namespace {
 constexpr int32_t SPIKE_DAMAGE = 35;
 constexpr int32_t COMBO_TIMER = 90;
 constexpr int RUMBLE_SPEARED = 0;
+constexpr float SAW_RADIUS = 47.0f;
+constexpr float SAW_PULL_LIMIT = 90.0f; // a stretch on a saw is drawn in from at most this far
+constexpr int32_t SAW_HURT = 15;
+constexpr int32_t BLADE_HURT = 15;
+constexpr int32_t BLADE_BOMBER_DAMAGE = 55;
 
 bool isGirl(const AiAgent* a) { return a->type == AI_GIRL; }
 
@@ -51,14 +58,12 @@ void spearBlood(AiAgent* a, int stream, int burst)
 // falling, or rising only on a platform that goes down.
 AiAgent* spearBelow(const AiAgent* a)
 {
+    bool descending = a->vy >= 0.0f || (a->standingOn && a->standingOn->vy > 0.0f);
     const FrameRecord* f = agentFrame(a);
     WorldBox body;
-    if (!f || !agentBodyBox(a, &body))
+    if (!descending || !aiTypeHead[AI_SPEAR] || !f || !agentBodyBox(a, &body))
         return nullptr;
     int32_t prevBottom = worldTrunc(a->prevY) + f->body.y1;
-    bool descending = a->vy >= 0.0f || (a->standingOn && a->standingOn->vy > 0.0f);
-    if (!descending)
-        return nullptr;
     CellBlock b = cellBlock3x3(a->x, a->y);
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
@@ -134,9 +139,258 @@ void aiTouchedSpikes(AiAgent* a, Vec2f* vel)
     sndStartSound(a->health < 1 ? SND_SPIKE_DEATH : SND_SPIKE_HIT, a);
 }
 
-void aiTouchedSaw(AiAgent*, Vec2f*, Vec2f*) {}
-// Until the enemies' issue a shutting blade door crushes nobody.
-void aiBladeDoorDamage(AiAgent*) {}
+namespace {
+
+// The first point of the agent's body box within the saw's radius that lies in an empty tile (a saw behind a
+// wall does not cut): the corners, then the middles of the top and bottom edges under the saw's centre, then
+// of the sides beside it.
+bool sawContact(const WorldBox& b, const AiAgent* s, Vec2f* point)
+{
+    Vec2f candidates[8];
+    int n = 0;
+    const float l = static_cast<float>(b.left), r = static_cast<float>(b.right);
+    const float t = static_cast<float>(b.top), bt = static_cast<float>(b.bottom);
+    candidates[n++] = {l, t};
+    candidates[n++] = {r, t};
+    candidates[n++] = {l, bt};
+    candidates[n++] = {r, bt};
+    if (l < s->x && s->x < r) {
+        candidates[n++] = {s->x, t};
+        candidates[n++] = {s->x, bt};
+    }
+    if (t < s->y && s->y < bt) {
+        candidates[n++] = {l, s->y};
+        candidates[n++] = {r, s->y};
+    }
+    for (int i = 0; i < n; i++) {
+        float dx = candidates[i].x - s->x, dy = candidates[i].y - s->y;
+        int32_t px = worldTrunc(candidates[i].x), py = worldTrunc(candidates[i].y);
+        if (dx * dx + dy * dy < SAW_RADIUS * SAW_RADIUS && px != WORLD_OUTSIDE && py != WORLD_OUTSIDE &&
+            mapTileKind(px >> TILE_SHIFT, py >> TILE_SHIFT) == TILE_NONE) {
+            *point = candidates[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+void sawHurtsGirl(AiAgent* a, Vec2f* vel, Vec2f d)
+{
+    vel->x += 5.0f * a->jumpSpeed * d.x;
+    vel->y += 5.0f * a->jumpSpeed * d.y;
+    aiSetAnAction(a, AN_HURT_AIR);
+    a->hitState = 0;
+    if (a->hurtTimer != 0)
+        return;
+    a->health -= SPIKE_DAMAGE;
+    HurtPulse = 30;
+    a->hurtTimer = SAW_HURT;
+    sndStartSound(a->health < 1 ? SND_GIRLDEATH : SND_GIRLHIT, a);
+}
+
+// A stretch is caught on the blade and drawn onto it; its own step grinds it from then on.
+void sawCatchesStretch(AiAgent* a, AiAgent* s, Vec2f* pos, Vec2f* vel)
+{
+    if (a->hurtTimer == 0) {
+        a->hurtTimer = SAW_HURT;
+        a->scorePoints += scoreStep();
+    }
+    if (a->touchedSaw)
+        return;
+    sndStartSound(SND_SAW_CUT, a);
+    aiSetAnAction(a, a->onFloor ? AN_HURT : AN_HURT_AIR);
+    a->hitState = 0;
+    a->touchedSaw = s;
+    WorldBox b;
+    float cx = a->x, cy = a->y;
+    if (agentBodyBox(a, &b)) {
+        cx = static_cast<float>(b.left + b.right) * 0.5f;
+        cy = static_cast<float>(b.top + b.bottom) * 0.5f;
+    }
+    float ox = cx - s->x, oy = cy - s->y;
+    float len = std::sqrt(ox * ox + oy * oy);
+    float k = len < SAW_PULL_LIMIT ? len - 2.0f : SAW_PULL_LIMIT;
+    // A centre on the saw's own centre has no direction: it is there already.
+    a->hitVx = len > 0.0f ? ox * k / len : 0.0f;
+    a->hitVy = len > 0.0f ? oy * k / len : 0.0f;
+    *pos = {s->x + a->hitVx, s->y + a->hitVy};
+    a->health = -10;
+    *vel = {0.0f, 0.0f};
+    if (a->scorePoints < 1)
+        a->scorePoints = 1;
+    a->scoreTimer = COMBO_TIMER;
+    a->comboPulse = 1.0f;
+    if (girlAI)
+        a->comboCount = girlAI->comboCount;
+}
+
+} // namespace
+
+void aiTouchedSaw(AiAgent* a, Vec2f* pos, Vec2f* vel)
+{
+    // Saws are few: the body box is placed only once one is near.
+    WorldBox b;
+    bool placed = false;
+    CellBlock cb = cellBlock2x2(a->x, a->y);
+    AiAgent* saw = nullptr;
+    Vec2f point = {0.0f, 0.0f};
+    for (int row = cb.row0; row <= cb.row1 && !saw; row++)
+        for (int col = cb.col0; col <= cb.col1 && !saw; col++)
+            for (AiAgent* s = cells[row][col]; s && !saw; s = s->cellNext) {
+                if (s->type != AI_SAW)
+                    continue;
+                if (!placed && !agentBodyBox(a, &b))
+                    return;
+                placed = true;
+                if (sawContact(b, s, &point))
+                    saw = s;
+            }
+    if (!saw)
+        return;
+    // A contact point on the saw's centre has no direction; it is flung upward.
+    float dx = point.x - saw->x, dy = point.y - saw->y, len = std::sqrt(dx * dx + dy * dy);
+    Vec2f d = len > 0.0f ? Vec2f{dx / len, dy / len} : Vec2f{0.0f, -1.0f};
+    saw->hitX = SAW_RADIUS * d.x;
+    saw->hitY = SAW_RADIUS * d.y;
+    saw->hitVx = -10.0f * d.y;
+    saw->hitVy = 10.0f * d.x;
+    saw->kickPush = isGirl(a) ? 1 : 0;
+    saw->action = isGirl(a) ? AN_HURT_AIR : AN_HURT;
+    saw->frame &= 3;
+    saw->frameTick = 0;
+    saw->frameTimer = 0.0f;
+    if (isGirl(a)) {
+        sawHurtsGirl(a, vel, d);
+        return;
+    }
+    if (a->type == AI_STRETCH) {
+        sawCatchesStretch(a, saw, pos, vel);
+        return;
+    }
+    if ((a->type == AI_BOMBER && a->health == 100) || a->type == AI_STABBY)
+        sndStartSound(SND_BOMBER_DEATH, a);
+    a->active = 1;
+    a->health = -10;
+    aiSetAnAction(a, AN_DIE);
+    a->hitState = 0;
+}
+
+namespace {
+
+// Five bursts of blood thrown up and away from the door: s from the first draw, the components from the next two.
+void bladeBlood(int type, float x, float y, bool leftOfDoor)
+{
+    for (int i = 0; i < 5; i++) {
+        float r1 = static_cast<float>(INTERNAL_rand());
+        float r2 = static_cast<float>(INTERNAL_rand());
+        float r3 = static_cast<float>(INTERNAL_rand());
+        float s = r1 / 32767.0f - 3.0f;
+        float vx = r2 * 2.828427f / 32767.0f * s;
+        if (leftOfDoor)
+            vx = -vx;
+        addParticle(type, nullptr, x, y, vx, r3 * 2.828427f / 32767.0f * s);
+    }
+}
+
+void bladeScore(AiAgent* v)
+{
+    v->scorePoints += scoreStep();
+    if (girlAI) {
+        v->comboCount = girlAI->comboCount;
+        girlAI->scoreTimer = COMBO_TIMER;
+    }
+    ScoreAdd(v, 1, 1, 1, 1);
+}
+
+void bladeStrikes(AiAgent* d, AiAgent* v)
+{
+    bool leftOfDoor = v->x < d->x;
+    switch (v->type) {
+    case AI_GIRL:
+        bladeBlood(PARTICLE_WBLOOD_BURST, v->x, v->y, leftOfDoor);
+        v->y -= 8.0f;
+        v->onFloor = v->floorLeft = v->floorRight = 0;
+        aiSetAnAction(v, AN_HURT_AIR);
+        v->inputX = v->inputY = 0;
+        v->health = -10;
+        break;
+    case AI_STRETCH:
+        v->active = 1;
+        bladeScore(v);
+        addStretchGib(v, 0.0f, 0.0f);
+        aiTypeRemove(v);
+        v->health = 0;
+        break;
+    case AI_BOMBER:
+        v->active = 1;
+        if (v->health != 100) {
+            constexpr Vec2f SPARKS[5] = {{-6, -6}, {-5, -7}, {0, -8}, {5, -7}, {6, -6}};
+            for (const Vec2f& s : SPARKS)
+                addParticle(PARTICLE_SPARKS_BIG, d, d->x, d->y, s.x, s.y);
+            break;
+        }
+        sndStartSound(SND_BOMBER_DEATH, d);
+        aiSetAnAction(v, AN_DAZED);
+        if (v->hurtTimer == 0 && v->stunTimer == 0)
+            v->hurtTimer = v->stunTimer = BLADE_HURT;
+        v->health -= BLADE_BOMBER_DAMAGE;
+        bladeScore(v);
+        bladeBlood(PARTICLE_BLOOD_GENERALBURST, v->x, v->y, leftOfDoor);
+        break;
+    default: // the stabby cries out, then the spikeblob, the squidy and it are cut alike
+        if (v->type == AI_STABBY)
+            sndStartSound(SND_BOMBER_DEATH, d);
+        v->active = 1;
+        aiSetAnAction(v, AN_HURT);
+        v->health = -10;
+        v->hurtTimer = BLADE_HURT;
+        bladeBlood(PARTICLE_BLOOD_GENERALBURST, v->x, v->y, leftOfDoor);
+        bladeScore(v);
+        break;
+    }
+}
+
+} // namespace
+
+void aiBladeDoorDamage(AiAgent* d)
+{
+    WorldBox edge;
+    if (!agentAttackBox(d, &edge))
+        return;
+    // The victims are gathered first: a stretch the door bursts leaves its cell.
+    AiAgent* victims = aiGatherBlockInOrder(cellBlock2x2(d->x, d->y), [&edge](const AiAgent* v) {
+        WorldBox vb;
+        bool living = v->type == AI_GIRL ? v->health > 0 : v->health != 0; // a dying enemy is struck again
+        return typeInMask(v->type, AI_MASK_BLADE_VICTIM) && living && agentBodyBox(v, &vb) && boxesOverlap(vb, edge);
+    });
+    for (AiAgent* v = victims; v;) {
+        AiAgent* next = v->scratchNext;
+        bladeStrikes(d, v);
+        v = next;
+    }
+}
+
+void aiCheckSafety(const AiAgent* a, bool* left, bool* right, bool* below, bool* above)
+{
+    *left = *right = *below = *above = false;
+    WorldBox b;
+    if (!agentBodyBox(a, &b))
+        return;
+    const int32_t m = static_cast<int32_t>(a->maxSpeed);
+    auto anyTile = [](int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
+        for (int32_t r = r0; r <= r1; r++)
+            for (int32_t c = c0; c <= c1; c++)
+                if (mapTileKind(c, r) != TILE_NONE)
+                    return true;
+        return false;
+    };
+    const int32_t rows0 = b.top >> TILE_SHIFT, rows1 = b.bottom >> TILE_SHIFT;
+    const int32_t cols0 = b.left >> TILE_SHIFT, cols1 = b.right >> TILE_SHIFT;
+    *left = anyTile((b.left - 24 - m) >> TILE_SHIFT, (b.left - 24) >> TILE_SHIFT, rows0, rows1);
+    *right = anyTile((b.right + 24) >> TILE_SHIFT, (b.right + m + 24) >> TILE_SHIFT, rows0, rows1);
+    *below = anyTile(cols0, cols1, (b.bottom + 24) >> TILE_SHIFT, (b.bottom + m + 24) >> TILE_SHIFT);
+    *above = anyTile(cols0, cols1, (b.top - 24 - m) >> TILE_SHIFT, (b.top - 24) >> TILE_SHIFT);
+}
 
 void aiCheckForSpearHit(AiAgent* a)
 {
@@ -182,6 +436,20 @@ void aiCheckForSpearHit(AiAgent* a)
     a->health = -40 - INTERNAL_rand() * 40 / 32767;
     if (!isGirl(a))
         hazardScore(a);
+}
+
+int32_t aiCheckIfGhostACTIVE(AiAgent* g)
+{
+    if (!girlAI)
+        return g->active;
+    float dx = g->x - girlAI->x, dy = g->y - girlAI->y;
+    if (!g->active && g->param != 2 && g->param != 3 && dx * dx < 262144.0f && dy * dy < 262144.0f)
+        g->active = 1;
+    if (!g->active) {
+        g->aiState = 0;
+        g->inputX = g->inputY = g->inputAttack = g->inputJump = 0;
+    }
+    return g->active;
 }
 
 int32_t aiCheckIfOtherACTIVE(AiAgent* e)

@@ -9,9 +9,13 @@
 void aiTouchedSpikes(AiAgent* a, Vec2f* vel);
 // Saw contact at the agent's working position, with its step velocity.
 void aiTouchedSaw(AiAgent* a, Vec2f* pos, Vec2f* vel);
-// Crushing by a blade door while it shuts.
+// Crushing by a shutting blade door: every victim its edge meets.
 void aiBladeDoorDamage(AiAgent* d);
+// Tiles in the band beyond each side of the agent's body box, as far as it moves in a step.
+void aiCheckSafety(const AiAgent* a, bool* left, bool* right, bool* below, bool* above);
 // Impaling on a spear the agent comes down on.
 void aiCheckForSpearHit(AiAgent* a);
 // Wakes an enemy the girl comes near; 1 when it runs this step (awake, or near enough to keep moving).
 int32_t aiCheckIfOtherACTIVE(AiAgent* e);
+// Wakes a ghost the girl comes within 512 units of on both axes; its `active`.
+int32_t aiCheckIfGhostACTIVE(AiAgent* g);

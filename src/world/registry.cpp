@@ -9,14 +9,6 @@ AiAgent* aiTypeHead[AI_TYPE_COUNT];
 int32_t AttackNum[MAX_AGENTS];
 int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS];
 
-int32_t worldTrunc(float v)
-{
-    // Comparisons are false for NaN, so a NaN lands outside too.
-    if (!(v > -16777216.0f && v < 16777216.0f))
-        return WORLD_OUTSIDE;
-    return static_cast<int32_t>(v);
-}
-
 AiAgent* cellRemove(AiAgent* a)
 {
     AiAgent* next = a->cellNext;

@@ -30,7 +30,13 @@ void cellClear();
 // A world coordinate truncated toward zero; a value that is not finite or lies far outside the grid becomes
 // WORLD_OUTSIDE, which no cell and no block reaches.
 constexpr int32_t WORLD_OUTSIDE = -(1 << 24);
-int32_t worldTrunc(float v);
+inline int32_t worldTrunc(float v)
+{
+    // Comparisons are false for NaN, so a NaN lands outside too.
+    if (!(v > -16777216.0f && v < 16777216.0f))
+        return WORLD_OUTSIDE;
+    return static_cast<int32_t>(v);
+}
 
 // A block of cells around a point, already cut to the grid: rows row0..row1, columns col0..col1 (empty when
 // row0 > row1 or col0 > col1). Cells outside the grid never hold an agent, so cutting them off changes no result.
@@ -55,6 +61,24 @@ AiAgent* aiGatherBlock(const CellBlock& b, Keep keep)
                 if (keep(a)) {
                     a->scratchNext = head;
                     head = a;
+                }
+    return head;
+}
+
+// As aiGatherBlock, but the list runs in visiting order: for walks whose order decides what happens first (the
+// victims of a blast or a blade door, collected before any of them is taken out of its cell).
+template <class Keep>
+AiAgent* aiGatherBlockInOrder(const CellBlock& b, Keep keep)
+{
+    AiAgent* head = nullptr;
+    AiAgent** tail = &head;
+    for (int row = b.row0; row <= b.row1; row++)
+        for (int col = b.col0; col <= b.col1; col++)
+            for (AiAgent* a = cells[row][col]; a; a = a->cellNext)
+                if (keep(a)) {
+                    a->scratchNext = nullptr;
+                    *tail = a;
+                    tail = &a->scratchNext;
                 }
     return head;
 }

@@ -329,7 +329,7 @@ const StateEntry AGENTS[] = {
     STATE(dashChecker),
 };
 
-const StateEntry GIBS[] = {STATE(gibs)};
+const StateEntry GIBS[] = {STATE(gibs), STATE(gibIndex)};
 
 const StateEntry LEVEL_END[] = {STATE(levelEnded)};
 

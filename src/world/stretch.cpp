@@ -12,8 +12,8 @@
 #include "render/posteffects.h"
 #include "render/tilemap.h"
 #include "shell/inputstate.h"
-#include "shell/random.h"
 #include "world/attack.h"
+#include "world/enemy.h"
 #include "world/gib.h"
 #include "world/girl.h"
 #include "world/hazard.h"
@@ -262,16 +262,9 @@ void burst(AiAgent* a)
 // One blood spray at the hit point: a stream following it and a general burst.
 void bloodSpray(AiAgent* a)
 {
-    float r1 = static_cast<float>(INTERNAL_rand());
-    float r2 = static_cast<float>(INTERNAL_rand());
-    float r3 = static_cast<float>(INTERNAL_rand());
-    float s = r1 / 32767.0f + 3.0f;
-    float vx = r2 * (s * 0.707107f * 4.0f) / 32767.0f;
-    if (a->hitFrom <= 0)
-        vx = -vx;
-    float vy = r3 * (s * -0.707107f * 4.0f) / 32767.0f;
-    addAgentBlood(PARTICLE_BLOOD_STREAM, a, a->hitX, a->hitY, vx, vy);
-    addAgentBlood(PARTICLE_BLOOD_GENERALBURST, a, a->hitX, a->hitY, vx, vy);
+    Vec2f v = enemySprayVelocity(a);
+    addAgentBlood(PARTICLE_BLOOD_STREAM, a, a->hitX, a->hitY, v.x, v.y);
+    addAgentBlood(PARTICLE_BLOOD_GENERALBURST, a, a->hitX, a->hitY, v.x, v.y);
 }
 
 // ---- the step: hits, kicks, spikes, the ripple and the saw ----

@@ -122,30 +122,6 @@ bool pointInBox(int32_t x, int32_t y, const WorldBox& b)
 
 } // namespace
 
-WorldBox placeBox(const FrameBox& b, int32_t facingRight, int32_t px, int32_t py)
-{
-    WorldBox w;
-    w.left = px + (facingRight ? b.rightX0 : b.leftX0);
-    w.right = px + (facingRight ? b.rightX1 : b.leftX1);
-    w.top = py + b.y0;
-    w.bottom = py + b.y1;
-    return w;
-}
-
-bool agentBodyBox(const AiAgent* a, WorldBox* box)
-{
-    const FrameRecord* f = agentFrame(a);
-    if (!f || !f->body.present)
-        return false;
-    *box = placeBox(f->body, a->facingRight, worldTrunc(a->x), worldTrunc(a->y));
-    return true;
-}
-
-bool boxesOverlap(const WorldBox& a, const WorldBox& b)
-{
-    return a.bottom >= b.top && b.bottom >= a.top && a.right >= b.left && b.right >= a.left;
-}
-
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
 {
     // 1. The box of the current frame at the trial position.

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "render/frames.h"
 #include "world/agent.h"
+#include "world/registry.h"
 
 // A position or velocity pair in world units.
 struct Vec2f {
@@ -14,14 +16,32 @@ struct WorldBox {
     int32_t left, right, top, bottom;
 };
 
-struct FrameBox;
+// Inline, as every neighbour scan and collision test of a step reads boxes through them.
 // The box b of an agent facing facingRight, placed at (px, py).
-WorldBox placeBox(const FrameBox& b, int32_t facingRight, int32_t px, int32_t py);
+inline WorldBox placeBox(const FrameBox& b, int32_t facingRight, int32_t px, int32_t py)
+{
+    WorldBox w;
+    w.left = px + (facingRight ? b.rightX0 : b.leftX0);
+    w.right = px + (facingRight ? b.rightX1 : b.leftX1);
+    w.top = py + b.y0;
+    w.bottom = py + b.y1;
+    return w;
+}
 // The body box of the frame agent a shows now, at a's own truncated position; false when it has none.
-bool agentBodyBox(const AiAgent* a, WorldBox* box);
+inline bool agentBodyBox(const AiAgent* a, WorldBox* box)
+{
+    const FrameRecord* f = agentFrame(a);
+    if (!f || !f->body.present)
+        return false;
+    *box = placeBox(f->body, a->facingRight, worldTrunc(a->x), worldTrunc(a->y));
+    return true;
+}
 // Boxes overlap when each one's bottom is at or below the other's top and each one's right edge at or right
 // of the other's left edge.
-bool boxesOverlap(const WorldBox& a, const WorldBox& b);
+inline bool boxesOverlap(const WorldBox& a, const WorldBox& b)
+{
+    return a.bottom >= b.top && b.bottom >= a.top && a.right >= b.left && b.right >= a.left;
+}
 
 // Rewrites a's 21 collision flags and standingOn for its current frame's body box at pos, from the tiles,
 // the solids list (linked through scratchNext; may be null), the horizontal blade doors and the platforms of

@@ -11,6 +11,7 @@
 #include "support/requests.h"
 #include "world/attack.h"
 #include "world/girl.h"
+#include "world/kickup.h"
 
 #include <gtest/gtest.h>
 

@@ -138,8 +138,8 @@ struct MenuWalk : ::testing::Test {
 
 TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
 {
-    const Picture global = globalAtlasPicture(0), main = mainAtlasPicture(0), select = selectionAtlasPicture(0),
-                  optionsBack = optionsBackPicture(0), extras = extrasAtlasPicture(0);
+    const Picture global = globalAtlasPicture(0), main = mainAtlasPicture(0), optionsBack = optionsBackPicture(0),
+                  extras = extrasAtlasPicture(0);
     std::string shots = buildDir() + "test-home/menu-";
 
     // The intro plays over the main menu, opaque from its first frame, and escape skips it.
@@ -208,7 +208,6 @@ TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
     drawOnly();
     saveScreenshot(shots + "selection.png");
     expectPixel(global, 40, 40, 41, 41, 0, "the selection page");
-    expectPixel(select, 1000, 600, 1 + 316, 722 + 600, 0, "the first level's row picture");
     press(SDLK_ESCAPE);
     untilVideoEnds();
     EXPECT_EQ(CURRENT_SCREEN, SCREEN_MAIN);

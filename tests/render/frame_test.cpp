@@ -9,6 +9,7 @@
 #include "support/worlddriver.h"
 #include "support/worldstate.h"
 
+#include "effects/hudlists.h"
 #include "effects/particle.h"
 #include "effects/particlepool.h"
 #include "frontend/screens.h"
@@ -17,6 +18,7 @@
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/frames.h"
+#include "render/parallax.h"
 #include "render/posteffects.h"
 #include "render/renderer.h"
 #include "render/tilemap.h"
@@ -577,4 +579,132 @@ TEST_F(ShaderLevelWindow, TheCaptureHoldsTheFrameOnBothPaths)
         fboUnbind();
         EXPECT_EQ(firstMismatch(shown, captured, 1280, 0, 0, 1280, 720), "");
     }
+}
+
+// The HUD frame's visible blocks draw exactly the pixels of the whole frame quad: for the demo's frame, and for a
+// bonus level's that puts single texels at block corners and edges, a fading run and a visible row into the
+// texture.
+TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
+{
+    PrivateHome home;
+    TestWindow window;
+    ASSERT_TRUE(window.opened) << SDL_GetError();
+    renderSetFixedState();
+    ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
+    LANGUAGE = 0;
+    snprintf(LANG_DIR, sizeof LANG_DIR, "Content/0/");
+    ASSERT_EQ(initHud(), 0u) << home.log();
+    ASSERT_EQ(hudFrameWidth, 1280);
+    ASSERT_EQ(hudFrameHeight, 720);
+    std::vector<uint8_t> scattered((size_t)1280 * 720 * 4, 0);
+    auto put = [&](int x, int y, uint8_t a) {
+        uint8_t* p = &scattered[((size_t)y * 1280 + x) * 4];
+        p[0] = (uint8_t)(x * 7), p[1] = (uint8_t)(y * 3), p[2] = (uint8_t)(x ^ y), p[3] = a;
+    };
+    for (auto [x, y] : {std::pair{0, 0}, {15, 15}, {16, 16}, {31, 40}, {1279, 719}, {640, 15}, {47, 700}})
+        put(x, y, 255);
+    for (int x = 200; x < 263; x++)
+        put(x, 333, (uint8_t)(x * 4));
+    for (int x = 0; x < 1280; x++)
+        put(x, 500, 128);
+    struct Case {
+        const char* name;
+        const uint8_t* texels;
+    } cases[] = {{"the demo's frame", hudFrameImage}, {"scattered texels", scattered.data()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
+        GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, c.texels);
+        hudCompileFrameBlocks(c.texels, 1280, 720);
+        ASSERT_NE(hudFrameBlocksDL, 0u);
+        std::vector<uint8_t> shot[2];
+        for (int blocks : {0, 1}) {
+            GLDevice.glClearColor(0.3f, 0.5f, 0.7f, 1.0f);
+            GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+            GLDevice.glCallList(blocks ? hudFrameBlocksDL : hudFrameDL);
+            shot[blocks] = readWindow(1280, 720);
+        }
+        EXPECT_EQ(firstMismatch(shot[0], shot[1], 1280, 0, 0, 1280, 720), "");
+    }
+    // A frame that does not map texel for unit is drawn whole.
+    hudCompileFrameBlocks(scattered.data(), 640, 360);
+    EXPECT_EQ(hudFrameBlocksDL, 0u);
+    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    cleanupHUD();
+}
+
+// The parallax layers drawn from their blocks give the pixels of their whole quads: the demo level's sky,
+// mountains, pulsing clouds and additive sun, at cameras that move every layer, over frames of their clocks.
+TEST_F(FirstLevelWindow, ParallaxBlocksGiveTheWholeQuadsPixels)
+{
+    PARALLAX_FLAG = 1;
+    initParallax();
+    loadParallax(1);
+    ASSERT_NE(parBlocksIndex, 0u);
+    ASSERT_GT(plxSIZE, 3);
+    const struct {
+        int x, y, frames;
+    } cases[] = {{0, 0, 1}, {1845, 430, 3}, {-300, 2000, 1}, {123457, -777, 2}, {640, 360, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("camera " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        for (int f = 0; f < c.frames; f++) {
+            // Both drawings start from the same clocks.
+            std::vector<float> clocks;
+            for (float* a : {plx_ThX, plx_ThY, plx_ScrollX, plx_ScrollY})
+                clocks.insert(clocks.end(), a, a + PARALLAX_MAX_ELEMENTS);
+            std::vector<int32_t> pulses(plx_AlphaDCount, plx_AlphaDCount + PARALLAX_MAX_ELEMENTS);
+            std::vector<uint8_t> shot[2];
+            for (int whole : {1, 0}) {
+                size_t k = 0;
+                for (float* a : {plx_ThX, plx_ThY, plx_ScrollX, plx_ScrollY})
+                    for (int e = 0; e < PARALLAX_MAX_ELEMENTS; e++)
+                        a[e] = clocks[k++];
+                std::copy(pulses.begin(), pulses.end(), plx_AlphaDCount);
+                PARALLAX_WHOLE_QUADS = whole;
+                GLDevice.glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+                GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+                renderParallax(c.x, c.y);
+                shot[whole] = readWindow(1280, 720);
+            }
+            PARALLAX_WHOLE_QUADS = 0;
+            ASSERT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "") << "frame " << f;
+        }
+    }
+    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    cleanupParallax();
+}
+
+// The lighter builds and the nearest scene filter of a frame whose effects leave the coordinates alone give the
+// pixels of the build of every effect sampling the scene linearly, through both programs: the ring parked far off,
+// parked in view, and just past the view's edge.
+TEST_F(ShaderLevelWindow, TheLighterBuildsGiveTheFullBuildsPixels)
+{
+    DRAW_PAPER_TEXTURE = 1;
+    const float cx = cameraPosition[0], cy = cameraPosition[1];
+    const struct {
+        const char* name;
+        float x, y;
+        bool ring; // the ring's build is drawn
+    } rings[] = {{"far off", cx - 9000.0f, cy + 5000.0f, false},
+                 {"in view", cx + 853.0f, cy + 480.0f, true},
+                 {"past the right edge", cx + 1706.667f + 60.0f, cy + 480.0f, true},
+                 {"well past the left edge", cx - 400.0f, cy + 480.0f, false}};
+    for (int32_t flag : {1, 2})
+        for (const auto& r : rings) {
+            SCOPED_TRACE(std::string("SHADER_FLAG ") + std::to_string(flag) + ", ring " + r.name);
+            SHADER_FLAG = flag;
+            EF_ring_timer = 0.9f;
+            EF_ring_actual_pos[0] = r.x;
+            EF_ring_actual_pos[1] = r.y;
+            std::vector<uint8_t> shot[2];
+            for (int full : {1, 0}) {
+                GLSL_FULL_EFFECTS = full;
+                render();
+                shot[full] = readWindow(1280, 720);
+                renderSwapBuffers();
+            }
+            GLSL_FULL_EFFECTS = 0;
+            EXPECT_EQ((glslActiveEffects() & FX_RING) != 0, r.ring);
+            EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+        }
 }

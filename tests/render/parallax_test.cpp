@@ -365,7 +365,9 @@ TEST_F(ParallaxTest, BlendColourAndPosition)
     pulse.alphaDFall = 10, pulse.alphaDMin = 5, pulse.alphaOffset = 1, pulse.dx = 0.5f;
     start({fixed, glow, pulse});
     HorizonPosX = 1000, HorizonPosY = 2000;
+    PARALLAX_WHOLE_QUADS = 1; // each copy its element's whole list, whatever viewport an earlier test left
     renderParallax(200, 1400);
+    PARALLAX_WHOLE_QUADS = 0;
     const unsigned list0 = parDisplayIndex;
     // Depth 1: 0.75 screen units per world unit from the horizon; vertically the 480 and 360 cancel.
     // Rectangle 1 adds its offset (5, -7).

@@ -5,6 +5,7 @@
 #include "render/guest.h"
 #include "render/renderer.h"
 #include "render/tilemap.h"
+#include "render/viewport.h"
 #include "rendertest.h"
 #include "shell/gamestate.h"
 #include "support/glrecorder.h"
@@ -439,10 +440,13 @@ TEST_F(TileMapTest, BatchedPassesGiveTheListsPixelsAndCoverTheView)
     renderSetFixedState();
     writePatternAtlas(home.folder);
     ASSERT_EQ(initMap(), 0u);
-    // 90 x 50 tiles, every one a picture, 1 .. 500 in turn.
+    // 90 x 50 tiles, every one a picture, 1 .. 500 in turn; then with empty cells among them, alone and in
+    // runs, whose neighbours' outlines show in part.
     ASSERT_TRUE(loadTileArt(std::vector<std::string>(50, std::string(90, '.'))));
-    for (int i = 0; i < 90 * 50; i++)
-        mapGraphical[i] = 1 + (i * 7) % 500;
+    auto fill = [](bool holes) {
+        for (int i = 0; i < 90 * 50; i++)
+            mapGraphical[i] = holes && (i % 11 == 4 || (i / 90) % 9 == 2 || i % 90 % 17 < 3) ? 0 : 1 + (i * 7) % 500;
+    };
 
     PixelReader px;
     auto frame = [&](float camX, float camY, bool lists, bool outlines) {
@@ -463,27 +467,30 @@ TEST_F(TileMapTest, BatchedPassesGiveTheListsPixelsAndCoverTheView)
         {0, 0, true},      {30, 0, true},     {31, 31, true},     {22, 17, true},    {45, 70, true},
         {1000, 500, true}, {1173, 638, true}, {1174, 641, false}, {-40, -20, false}, {1200, 700, false},
     };
-    for (const auto& c : cameras) {
-        SCOPED_TRACE("camera " + std::to_string((int)c.x) + ", " + std::to_string((int)c.y));
-        std::vector<uint8_t> listed = frame(c.x, c.y, true, true);
-        std::vector<uint8_t> batched = frame(c.x, c.y, false, true);
-        for (size_t i = 0; i < listed.size(); i += 4)
-            if (memcmp(&listed[i], &batched[i], 4) != 0) {
-                ADD_FAILURE() << "the batched passes differ first at window pixel (" << (i / 4) % 1280 << ", "
-                              << (i / 4) / 1280 << ")";
-                break;
-            }
-        if (!c.inside)
-            continue;
-        // The tile pictures alone cover every pixel of a view that lies on the map.
-        std::vector<uint8_t> tiles = frame(c.x, c.y, false, false);
-        for (size_t i = 0; i < tiles.size(); i += 4)
-            if (tiles[i] == 255 && tiles[i + 1] == 0 && tiles[i + 2] == 255) {
-                ADD_FAILURE() << "window pixel (" << (i / 4) % 1280 << ", " << 719 - (i / 4) / 1280
-                              << ") from the top is bare";
-                break;
-            }
-    }
+    for (int holes = 0; holes < 2; holes++)
+        for (const auto& c : cameras) {
+            fill(holes);
+            SCOPED_TRACE("camera " + std::to_string((int)c.x) + ", " + std::to_string((int)c.y) +
+                         (holes ? ", empty cells" : ""));
+            std::vector<uint8_t> listed = frame(c.x, c.y, true, true);
+            std::vector<uint8_t> batched = frame(c.x, c.y, false, true);
+            for (size_t i = 0; i < listed.size(); i += 4)
+                if (memcmp(&listed[i], &batched[i], 4) != 0) {
+                    ADD_FAILURE() << "the batched passes differ first at window pixel (" << (i / 4) % 1280 << ", "
+                                  << (i / 4) / 1280 << ")";
+                    break;
+                }
+            if (!c.inside || holes)
+                continue;
+            // The tile pictures alone cover every pixel of a view that lies on the map.
+            std::vector<uint8_t> tiles = frame(c.x, c.y, false, false);
+            for (size_t i = 0; i < tiles.size(); i += 4)
+                if (tiles[i] == 255 && tiles[i + 1] == 0 && tiles[i + 2] == 255) {
+                    ADD_FAILURE() << "window pixel (" << (i / 4) % 1280 << ", " << 719 - (i / 4) / 1280
+                                  << ") from the top is bare";
+                    break;
+                }
+        }
     TILE_PASS_LISTS = 0;
     cleanupMap(); // while the context lasts
 }
@@ -496,8 +503,11 @@ TEST_F(TileMapTest, TheOutlinePassFollowsTheTilesPutIntoTheTexture)
     ASSERT_TRUE(writePng(home.folder + "Content/LevelSpecific/tileset-outline0.png", 220, 275, opaque));
     ASSERT_TRUE(writePng(home.folder + "Content/LevelSpecific/see-through.png", 220, 275, clear));
     glRecorderInstall();
+    applyViewport(0, 0, 1280, 720); // a whole scale, as a 1280 x 720 window gives
     ASSERT_EQ(initMap(), 0u);
-    // 10 x 10 opaque tiles: only the 36 outlines of the border cells show past the tiles.
+    // 10 x 10 opaque tiles: only the border cells' outlines show past the tiles, and of each only the pieces
+    // beyond the map's edge: one strip along the top or bottom row (16 quads), the three pieces of a left or right
+    // column, one in each piece row (16 cells, 48 quads), and a strip and two pieces at a corner (12 quads).
     ASSERT_TRUE(loadTileArt(std::vector<std::string>(10, std::string(10, '#'))));
     auto outlineQuads = [] {
         glTrace.clear();
@@ -507,7 +517,7 @@ TEST_F(TileMapTest, TheOutlinePassFollowsTheTilesPutIntoTheTexture)
                 return std::stoi(call.substr(call.rfind(',') + 1)) / 4;
         return 0;
     };
-    EXPECT_EQ(outlineQuads(), 36);
+    EXPECT_EQ(outlineQuads(), 16 + 48 + 12);
     // A bonus level's tiles that let the outlines show: every outline is drawn again.
     guestSetImage(mapImageGL, "", "Content/LevelSpecific/see-through.png");
     EXPECT_EQ(outlineQuads(), 100);

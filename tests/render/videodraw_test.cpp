@@ -2,6 +2,7 @@
 // formula, the fade as the drawn alpha, and the picture's first row at the top of the screen.
 #include "audio/video.h"
 #include "render/renderer.h"
+#include "render/viewport.h"
 #include "rendertest.h"
 #include "support/soundfixture.h"
 #include "support/videofixture.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,4 +125,41 @@ TEST_F(VideoDraw, ThePicturesFirstRowIsAtTheTopAndItsLeftAtTheLeft)
     clear();
     BnkDraw(1.0f);
     EXPECT_GT(at(40, 24).g, 230);
+}
+
+// In a window of the picture's size the luma is sampled to the nearest texel, and a busy picture comes out as the
+// linear filter draws it, pixel for pixel.
+TEST_F(VideoDraw, TheNearestLumaGivesTheLinearFiltersPixels)
+{
+    VideoSpec busy;
+    busy.frames = 3;
+    busy.busy = true;
+    busy.quality = 40;
+    writeMovie("tr_pageflip.ogv", busy);
+    ASSERT_EQ(BnkStart(VIDEO_PAGEFLIP), 33);
+    BnkPlay();
+    ASSERT_EQ(vpW, 1280);
+    ASSERT_EQ(vpH, 720);
+    using ReadPixels = void(APIENTRY*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+    auto readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+    std::vector<uint8_t> shot[2];
+    for (int linear : {0, 1}) {
+        VIDEO_LUMA_LINEAR = linear;
+        clear();
+        BnkDraw(0.75f);
+        shot[linear].resize((size_t)1280 * 720 * 4);
+        readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, shot[linear].data());
+    }
+    VIDEO_LUMA_LINEAR = 0;
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < shot[0].size(); i += 4)
+        if (memcmp(&shot[0][i], &shot[1][i], 4) != 0 && differ++ == 0)
+            first = i / 4;
+    EXPECT_EQ(differ, 0u) << "first at window pixel (" << first % 1280 << ", " << first / 1280 << ")";
+    // The picture is busy: the comparison sees many colours.
+    std::vector<uint32_t> colours;
+    for (size_t i = 0; i < shot[0].size(); i += 4 * 97)
+        colours.push_back(shot[0][i] << 16 | shot[0][i + 1] << 8 | shot[0][i + 2]);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 200);
 }

@@ -157,3 +157,14 @@ std::string RequestRecorder::summary() const
         s += (s.empty() ? "" : ", ") + shortText(r);
     return s;
 }
+
+std::string gibBurstSummary(int firstSlot)
+{
+    std::string s = "sound 30";
+    for (int k = 0; k < 6; k++) {
+        s += ", particle 1";
+        if ((firstSlot + k) % 2 == 0)
+            s += ", particle 8";
+    }
+    return s;
+}

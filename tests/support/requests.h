@@ -44,3 +44,6 @@ struct RequestRecorder {
 };
 
 std::string describeRequest(const Request& r);
+// The summary of a stretch's burst into six gibs taking the slots from `firstSlot` on (1 after a level start):
+// the gibbing sound, each piece's blood trail, and the burst of each even slot.
+std::string gibBurstSummary(int firstSlot = 1);

@@ -10,6 +10,7 @@
 #include "support/requests.h"
 #include "world/attack.h"
 #include "world/girl.h"
+#include "world/kickup.h"
 #include "world/registry.h"
 
 #include <cmath>
@@ -369,7 +370,7 @@ TEST_F(AttackTest, LaunchedBodyCrashesIntoWhatLiesAheadAndDiesWhenDead)
     EXPECT_EQ(l->scorePoints, 0);
     EXPECT_EQ(sc[0].points, 1);
     EXPECT_EQ(sc[0].multiplier, 8);
-    EXPECT_EQ(requests.summary(), "score 1111, particle 28");
+    EXPECT_EQ(requests.summary(), gibBurstSummary() + ", score 1111, particle 28");
     EXPECT_EQ(bomber->action, AN_HURT_AIR);
     EXPECT_NE(ahead->action, AN_HURT_AIR) << "the scan stopped at the first";
 }

@@ -161,13 +161,13 @@ TEST_F(StretchTest, HitOutcomeTable)
         {"an up juggle: 12 and 12", AN_ATTACK_UP, 0, 0, false, 0, 0, AN_FALL, true, false, 100, 1, 76, AN_HURT_AIR, 5,
          false, 3, burst + ", " + sprays(1)},
         {"an up juggle that kills at once", AN_ATTACK_UP, 0, 0, false, 0, 0, AN_FALL, true, false, 20, 1, 0,
-         AN_HURT_AIR, 0, true, 4, burst + ", badge 22, score 1011, particle 28"},
+         AN_HURT_AIR, 0, true, 52, burst + ", " + gibBurstSummary() + ", badge 22, score 1011, particle 28"},
         {"a drop of 17 steps", AN_DROP_ATTACK, 17, 0, true, 0, 0, AN_IDLE, false, false, 100, 100, 88, AN_HURT, 5,
          false, 9, sprays(3)},
         {"a drop of 18 steps: the combo and 12 and 12", AN_DROP_ATTACK, 18, 0, true, 0, 0, AN_IDLE, false, false, 100,
          100, 76, AN_HURT, 5, false, 9, burst + ", " + sprays(3)},
         {"a drop of 22 steps kills outright", AN_DROP_ATTACK, 22, 0, true, 0, 0, AN_IDLE, false, false, 100, 100, 0,
-         AN_HURT, 0, true, 4, "score 1111, particle 28, badge 13"},
+         AN_HURT, 0, true, 52, "score 1111, particle 28, " + gibBurstSummary() + ", badge 13"},
         {"a killing blow", AN_PUNCH_1, 0, 0, false, 0, 0, AN_IDLE, false, false, 10, 1, -1, AN_DIE, 5, false, 21,
          "sound 36, " + sprays(7)},
     };
@@ -275,7 +275,10 @@ TEST_F(StretchTest, SpikeDeathsBySideAndTheCornerBurst)
         {"spikes below", 0, 0, 0, 1, AN_DIE_FLOOR, -1, false, "particle 11, sound 14, score 1111, particle 28"},
         {"spikes above", 0, 0, 1, 0, AN_DIE_SPIKE_UP, -1, false,
          "particle 16, particle 18, sound 14, score 1111, particle 28"},
-        {"a corner bursts it", 1, 0, 0, 1, -1, -1, true, "sound 14, score 1111"},
+        {"a corner bursts it", 1, 0, 0, 1, -1, -1, true,
+         "sound 30, particle 1, particle 1, particle 8, particle 1, "
+         "particle 1, particle 8, particle 1, particle 1, particle 8, "
+         "sound 14, score 1111"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,7 +370,7 @@ TEST_F(StretchTest, HeldByASawItIsDrawnInAndBursts)
         stretchExecute(s);
     EXPECT_EQ(steps, 8) << "30, 28, ... 16 go on; at 14 it bursts";
     EXPECT_EQ(s->health, 0);
-    EXPECT_EQ(requests.summary(), "score 1111, particle 28");
+    EXPECT_EQ(requests.summary(), gibBurstSummary() + ", score 1111, particle 28");
     // An offset of length 0 has reached the centre: it bursts at once, with nothing divided by it.
     TearDown();
     SetUp();

@@ -27,6 +27,7 @@ namespace {
 
 // Counts of the level families.
 constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
+constexpr int ARENA_LEVEL = 4; // every enemy kind in one level
 // Levels whose results page has a second picture.
 constexpr int SECOND_END_PICTURE[] = {1, 4, 7, 10, 11};
 
@@ -363,7 +364,10 @@ const std::vector<LevelSource>& demoLevels()
         const char* const story[] = {"story-meadow.txt", "story-caves.txt", "story-tower.txt"};
         std::vector<LevelSource> v;
         for (int n = 1; n <= STORY_LEVELS; n++)
-            v.push_back({"", n, n == 11 ? "story-heart.txt" : story[(n - 1) % 3]});
+            v.push_back({"", n,
+                         n == 11                ? "story-heart.txt"
+                             : n == ARENA_LEVEL ? "story-arena.txt"
+                                                : story[(n - 1) % 3]});
         for (int n = 1; n <= EASY_LEVELS; n++)
             v.push_back({"easy", n, story[(n - 1) % 3]});
         for (int n = 0; n < LESSONS; n++)
