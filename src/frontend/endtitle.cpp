@@ -31,6 +31,10 @@ float endTitleSlidePos(int32_t steps)
 void loadEndTitleImages()
 {
     int32_t L = CURRENT_LEVEL;
+    // Before any level was played (a language change from the main menu) there are no end pictures to load: the
+    // level's end loads them when it comes.
+    if (L < 1 || L > 16)
+        return;
     char name[64];
     snprintf(name, sizeof name, "Screens/scr_end_lv%d.jpg", L);
     if (!screenLoadPage(endTitle1GL, endTitle1Width, endTitle1Height, name))

@@ -4,6 +4,8 @@
 
 #include "world/passes.h"
 
+unsigned int tutorialGL = 0;
+
 void initTutorial() {}
 void tutAiDetermine() { aiDetermine(); }
 void tutAiExecute() { aiExecute(); }

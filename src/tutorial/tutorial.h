@@ -2,6 +2,9 @@
 // game's mode (shell/gamestate.h).
 #pragma once
 
+// The lessons' message sheet ("Screens/tutorial.png" of the language folder), 0 until it is loaded.
+extern unsigned int tutorialGL;
+
 void initTutorial();
 void tutAiDetermine();
 void tutAiExecute();
