@@ -21,9 +21,7 @@ extern int32_t EXTRA_LVL_INDEX;  // 0..4: bonus level 12 + i, two a row
 extern int32_t EXTRA_BB_INDEX;   // 0..153: the badge grid, seven a row
 extern int32_t EXTRA_GAL_INDEX;  // 0..18: gallery picture g, four a row
 extern int32_t EXTRA_VID_INDEX;  // 0..extraVID_MAX - 1: cut-scene v + 1
-// The credits' scroll, shared with the credits roll, which may leave it as far as extraCrdBottomY + 600.
-// extraCrdOffsetY, the credits' scroll, is the endings' (frontend/endings.h).
-constexpr float extraCrdBottomY = 7826.0f;
+// The credits' scroll (extraCrdOffsetY, extraCrdBottomY) is shared with the credits roll: frontend/endings.h.
 extern int32_t extraUpArrowY, extraDnArrowY; // the arrows' nudges, 9 after a move, one less each drawn frame
 
 // The badge id of each cell of the grid, 0 for a blank cell.

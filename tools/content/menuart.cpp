@@ -4,6 +4,7 @@
 
 #include "content/draw.h"
 #include "frontend/extrasatlas.h"
+#include "frontend/leaderboardatlas.h"
 #include "frontend/menuatlas.h"
 #include "frontend/optionsatlas.h"
 #include "frontend/selectionatlas.h"
@@ -97,6 +98,12 @@ Picture selectionAtlasPicture(int language)
         add(r, selectionRowLabel(i));
         add(r, selectionRowPulse(i));
     }
+    for (const AtlasRect& g :
+         {LEADERBOARD_REPLAY_BUTTON, LEADERBOARD_STRIPE_EVEN, LEADERBOARD_STRIPE_ODD, LEADERBOARD_STRIPE_OWN,
+          LEADERBOARD_SELECTOR, LEADERBOARD_SCORE_HEADING, LEADERBOARD_TIME_HEADING, LEADERBOARD_LOADING_DOT})
+        add(r, g);
+    for (const LeaderboardTitle& t : LEADERBOARD_TITLES)
+        add(r, t.rect);
     add(r, SELECTION_PAGE_PIECES);
     add(r, SELECTION_RULE_TEXEL);
     add(r, SELECTION_BACK_BUTTON);
