@@ -175,8 +175,9 @@ Picture extrasAtlasPicture(int language)
             add(r, AtlasRect{extrasSidebarBase(s) + 5 * k, EXTRAS_SIDEBAR_COLOUR_Y, 1, 1});
     add(r, EXTRAS_SIDEBAR_PICTURE);
     add(r, EXTRAS_SIDEBAR_LABEL);
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < 5; i++)
         add(r, extrasLevelPicture(i));
+    for (int i = 0; i < 2; i++) { // only bonus levels 12 and 13 can be locked
         add(r, extrasLockedPicture(i));
         add(r, extrasLockedPictureWhite(i));
     }
@@ -184,6 +185,11 @@ Picture extrasAtlasPicture(int language)
     for (int i = 0; i < EXTRAS_GALLERY_PICTURES; i++)
         add(r, extrasGalleryThumb(i));
     add(r, EXTRAS_GALLERY_LOCKED_TEXEL);
+    for (int i = 0; i < EXTRAS_GALLERY_PICTURES; i++)
+        add(r, extrasGalleryCell(i));
+    for (const AtlasRect& g : {EXTRAS_GALLERY_LOCK_OVERLAY, EXTRAS_GALLERY_KEY_OVERLAY_NONE, EXTRAS_GALLERY_KEY_OVERLAY,
+                               EXTRAS_GALLERY_LOCK})
+        add(r, g);
     add(r, EXTRAS_VIDEO_ICON);
     for (int b = 0; b < 3; b++)
         for (int g = 0; g < 5; g++)
