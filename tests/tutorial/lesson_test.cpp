@@ -27,13 +27,13 @@ bool untilHandOver(LessonTest& t, int limit)
 
 } // namespace
 
-// The kick and slide demonstrations (lessons 1, 2 and 9) do not finish on the demo's rooms yet: a held
+// The kick demonstrations (lessons 1 and 2) do not finish on the demo's rooms yet: a held
 // attack swings once and the side kick pushes the dummy away unhurt. Escape gets the player out of each.
 TEST_F(LessonTest, TheDemonstrationsHandOverByThemselvesIntoTheRestoredRoom)
 {
     for (int32_t lesson = 0; lesson < LESSON_COUNT; lesson++) {
         SCOPED_TRACE(lesson);
-        const bool finishes = lesson != 1 && lesson != 2 && lesson != 9;
+        const bool finishes = lesson != 1 && lesson != 2;
         scoresSetInitialProgress();
         startLesson(lesson);
         ASSERT_NE(girl(), nullptr);

@@ -368,6 +368,7 @@ const std::vector<LevelSource>& demoLevels()
             v.push_back({"tut", n,
                          n == 5        ? "lesson-duck.txt"
                              : n == 6  ? "lesson-bubbles.txt"
+                             : n == 9  ? "lesson-slide.txt"
                              : n == 10 ? "lesson-bomber.txt"
                                        : "lesson-dummy.txt"});
         return v;
