@@ -81,7 +81,10 @@ bool tutorialAirJuggle(AiAgent* g)
     switch (TUTORIAL_STATE) {
     case 1: walkUpToKick(g, t, CLOSE2); return true;
     case 3: kickIntoTheAir(g, t, 4); return true;
-    case 4:
+    case 4: {
+        // A held attack swings once: up is held and attack pressed anew every other step, a string of up
+        // attacks that meets the falling stretch.
+        const int32_t pressed = g->inputAttack;
         clearCommands(g);
         g->inputY = 1;
         if (tutorial_timer == 0)
@@ -93,10 +96,11 @@ bool tutorialAirJuggle(AiAgent* g)
             TUTORIAL_STATE = 3; // kick it up again
         } else if (t->vy > 0.0f && t->y + JUGGLE_HEIGHT > g->y) {
             g->inputX = 0;
-            g->inputAttack = 1;
+            g->inputAttack = !pressed;
             showPanel(PANEL_UP_ATTACK, TUTORIAL_WAIT);
         }
         return true;
+    }
     case TUTSTATE_PLAYER:
         if (tutorial_timer == 0 && t) {
             if (t->onFloor)

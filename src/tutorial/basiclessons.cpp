@@ -196,7 +196,8 @@ static bool kickLesson(AiAgent* g, bool upKick)
     const int32_t prompt = upKick ? PANEL_KICK : PANEL_ATTACK;
     switch (TUTORIAL_STATE) {
     case 1:
-        if (walkUpOnceTimerRunsOut(g, t) && distanceX2(g, t) < KICK_RANGE2) {
+        // The up kick reaches less far than the side kick: she walks up as close as for the other kicks.
+        if (walkUpOnceTimerRunsOut(g, t) && (upKick ? distance2(g, t) < CLOSE2 : distanceX2(g, t) < KICK_RANGE2)) {
             g->inputX = 0;
             g->inputAttack = 1;
             TUTORIAL_STATE = 4;

@@ -27,13 +27,10 @@ bool untilHandOver(LessonTest& t, int limit)
 
 } // namespace
 
-// The kick and slide demonstrations (lessons 1, 2, 7 and 9) do not finish on the demo's rooms yet: a held
-// attack swings once and the side kick pushes the dummy away unhurt. Escape gets the player out of each.
 TEST_F(LessonTest, TheDemonstrationsHandOverByThemselvesIntoTheRestoredRoom)
 {
     for (int32_t lesson = 0; lesson < LESSON_COUNT; lesson++) {
         SCOPED_TRACE(lesson);
-        const bool finishes = lesson != 1 && lesson != 2 && lesson != 7 && lesson != 9;
         scoresSetInitialProgress();
         startLesson(lesson);
         ASSERT_NE(girl(), nullptr);
@@ -41,11 +38,6 @@ TEST_F(LessonTest, TheDemonstrationsHandOverByThemselvesIntoTheRestoredRoom)
         step();
         EXPECT_EQ(TUTORIAL_PLAYBACK, 1) << "the script drives her";
         EXPECT_EQ(TUTORIAL_MESSAGE[0], lesson == 0 ? TUTPANEL_INTRO : TUTPANEL_WATCH);
-        if (!finishes) {
-            for (int i = 0; i < 600; i++)
-                step();
-            step(IN_NONE, 0, 1);
-        }
         ASSERT_TRUE(untilHandOver(*this, 4000)) << "state " << TUTORIAL_STATE << " panel " << TUTORIAL_MESSAGE[0];
         EXPECT_EQ(TUTORIAL_PLAYBACK, 0);
         EXPECT_EQ(TUTORIAL_MESSAGE[0], TUTPANEL_YOUR_TURN);
@@ -56,6 +48,63 @@ TEST_F(LessonTest, TheDemonstrationsHandOverByThemselvesIntoTheRestoredRoom)
         for (int i = 0; i < TUTORIAL_WAIT; i++)
             step();
         EXPECT_EQ(TUTORIAL_STATE, TUTSTATE_PLAYER);
+    }
+}
+
+// The kicks, the air juggle and the slide trip are shown with the move they teach and hand over for the reason
+// their lesson gives: the kicks and the juggle once the stretch is dead, the slide once it lies dazed unhurt.
+TEST_F(LessonTest, TheKickJuggleAndSlideDemonstrationsShowTheirMoveBeforeHandingOver)
+{
+    struct Case {
+        int32_t lesson, move;
+        bool kills;
+    };
+    const Case cases[] = {
+        {LESSON_SIDE_KICK, AN_SIDE_KICK, true},
+        {LESSON_UP_KICK, AN_UP_KICK, true},
+        {LESSON_AIR_JUGGLE, AN_ATTACK_UP, true},
+        {LESSON_SLIDE_TRIP, AN_SLIDE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lesson);
+        scoresSetInitialProgress();
+        startLesson(c.lesson);
+        bool moved = false, dead = false, dazedUnhurt = false;
+        for (int i = 0; i < 4000 && TUTORIAL_STATE != TUTSTATE_YOUR_TURN; i++) {
+            step();
+            if (TUTORIAL_STATE == TUTSTATE_YOUR_TURN)
+                break; // the world is restored
+            moved = moved || girl()->action == c.move;
+            const AiAgent* t = aiTypeHead[AI_STRETCH];
+            dead = !t || t->health <= 0;
+            dazedUnhurt = t && t->action == AN_DAZED && t->health == 100;
+        }
+        ASSERT_EQ(TUTORIAL_STATE, TUTSTATE_YOUR_TURN);
+        EXPECT_TRUE(moved) << "she shows the move";
+        if (c.kills)
+            EXPECT_TRUE(dead) << "the stretch is dead when she hands over";
+        else
+            EXPECT_TRUE(dazedUnhurt) << "the stretch lies dazed and unhurt when she hands over";
+    }
+}
+
+// Escape skips each of these demonstrations midway to the player's turn in the restored room.
+TEST_F(LessonTest, EscapeSkipsTheKickJuggleAndSlideDemonstrations)
+{
+    for (int32_t lesson : {LESSON_SIDE_KICK, LESSON_UP_KICK, LESSON_AIR_JUGGLE, LESSON_SLIDE_TRIP}) {
+        SCOPED_TRACE(lesson);
+        scoresSetInitialProgress();
+        startLesson(lesson);
+        const float startX = girl()->x;
+        for (int i = 0; i < 120; i++)
+            step();
+        ASSERT_EQ(TUTORIAL_PLAYBACK, 1) << "still in the demonstration";
+        ASSERT_NE(girl()->x, startX);
+        step(IN_NONE, 0, 1);
+        EXPECT_EQ(TUTORIAL_STATE, TUTSTATE_YOUR_TURN);
+        EXPECT_EQ(TUTORIAL_PLAYBACK, 0);
+        EXPECT_EQ(TUTORIAL_MESSAGE[0], TUTPANEL_YOUR_TURN);
+        EXPECT_EQ(girl()->x, startX) << "the world is back at the lesson's start";
     }
 }
 
