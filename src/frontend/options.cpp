@@ -27,7 +27,7 @@
 #include "shell/input.h"
 #include "shell/inputstate.h"
 #include "shell/scores.h"
-#include "tutorial/tutorial.h"
+#include "tutorial/overlay.h"
 
 #include <SDL2/SDL.h>
 

@@ -37,10 +37,10 @@ constexpr AtlasRect SELECTION_BACK_BUTTON[5] = {
     {1549, 1786, 89, 41}, {1549, 1828, 89, 41}, {1695, 3843, 89, 41}, {1503, 3843, 89, 41}, {1599, 3843, 89, 41},
 };
 // The lesson names of the scrolling lesson row, 27 high, by lesson.
-constexpr int LESSONS = 11;
-constexpr float selectTutTextX[LESSONS] = {1195, 1365, 1525, 1195, 1377, 1551, 1195, 1315, 1482, 1195, 1360};
-constexpr float selectTutTextY[LESSONS] = {2386, 2386, 2386, 2414, 2414, 2414, 2442, 2442, 2442, 2470, 2470};
-constexpr float selectTutTextW[LESSONS] = {169, 159, 145, 181, 173, 98, 119, 166, 190, 164, 169};
+constexpr int SELECT_LESSONS = 11;
+constexpr float selectTutTextX[SELECT_LESSONS] = {1195, 1365, 1525, 1195, 1377, 1551, 1195, 1315, 1482, 1195, 1360};
+constexpr float selectTutTextY[SELECT_LESSONS] = {2386, 2386, 2386, 2414, 2414, 2414, 2442, 2442, 2442, 2470, 2470};
+constexpr float selectTutTextW[SELECT_LESSONS] = {169, 159, 145, 181, 173, 98, 119, 166, 190, 164, 169};
 constexpr AtlasRect selectionLessonName(int i)
 {
     return {(int32_t)selectTutTextX[i], (int32_t)selectTutTextY[i], (int32_t)selectTutTextW[i], 27};

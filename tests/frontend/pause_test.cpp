@@ -12,6 +12,8 @@
 #include "shell/filedata.h"
 #include "shell/stats.h"
 #include "support/testhome.h"
+#include "tutorial/lessonstate.h"
+#include "tutorial/overlay.h"
 #include "world/agent.h"
 
 #include <gtest/gtest.h>
@@ -247,12 +249,15 @@ TEST_F(Pause, EachStateDrawsItsPage)
     const Case cases[] = {
         {"a level whose exit saves", 0, 1, 2, -1, 0, 0, {101, 112}},
         {"a level whose exit does not", 0, 0, 4, -1, 0, 0, {102, 124}},
-        {"a lesson", 1, 1, 3, -1, 0, 0, {103, 123}},
+        {"a lesson: its title over the frozen room, then the panel", 1, 1, 3, -1, 0, 0, {170, 103, 123}},
         {"the exit box that saves", 0, 1, 3, -1, 1, 0, {101, 113, 131, 150, 151}},
         {"the exit box that does not", 0, 0, 3, -1, 1, 0, {102, 123, 132, 150, 151}},
         {"the restart box", 0, 0, 4, -1, 0, 1, {102, 124, 133, 150, 151}},
         {"an instructions page", 0, 1, 2, 1, 0, 0, {141, 145, 146, 160}},
     };
+    TUTORIAL_MESSAGE[0] = -1; // no lesson panel shown: the lesson's title
+    SELECT_TUT_INDEX = 0;
+    TUT_F_DL[0] = 170;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TUTORIAL_FLAG = c.lesson;

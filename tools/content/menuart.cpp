@@ -107,7 +107,7 @@ Picture selectionAtlasPicture(int language)
     add(r, SELECTION_PAGE_PIECES);
     add(r, SELECTION_RULE_TEXEL);
     add(r, SELECTION_BACK_BUTTON);
-    for (int i = 0; i < LESSONS; i++)
+    for (int i = 0; i < SELECT_LESSONS; i++)
         add(r, selectionLessonName(i));
     for (const AtlasRect& g :
          {SELECTION_TUTORIAL_NEW, SELECTION_TAB, SELECTION_EASY_TAB, SELECTION_REPLAY_ICON,

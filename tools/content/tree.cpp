@@ -372,10 +372,12 @@ const std::vector<LevelSource>& demoLevels()
             v.push_back({"easy", n, story[(n - 1) % 3]});
         for (int n = 0; n < LESSONS; n++)
             v.push_back({"tut", n,
-                         n == 5        ? "lesson-duck.txt"
-                             : n == 6  ? "lesson-bubbles.txt"
-                             : n == 10 ? "lesson-bomber.txt"
-                                       : "lesson-dummy.txt"});
+                         n == 1 || n == 2 ? "lesson-kicks.txt"
+                             : n == 5     ? "lesson-duck.txt"
+                             : n == 6     ? "lesson-bubbles.txt"
+                             : n == 9     ? "lesson-slide.txt"
+                             : n == 10    ? "lesson-bomber.txt"
+                                          : "lesson-dummy.txt"});
         return v;
     }();
     return levels;
