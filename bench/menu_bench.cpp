@@ -1,7 +1,10 @@
 // One drawn frame of the main menu in a 1280 x 720 window, as a menu pass draws it (the page, the labels, the
-// pulsing item and the version text), the swap and the driver's finish included. Needs a display: under Xvfb with
-// Mesa's software renderer it must stay below 4 ms.
+// pulsing item and the version text), the swap and the driver's finish included; and one frame of each extras
+// page with the cursor in the page (the badge grid draws 154 cells). Needs a display: under Xvfb with Mesa's
+// software renderer the main menu must stay below 4 ms.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/menu_bench
+#include "effects/hudlists.h"
+#include "frontend/extrasstate.h"
 #include "frontend/mainmenu.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
@@ -57,6 +60,7 @@ bool openMenu()
     initText();
     screenCalls.videoStart = noVideo;
     initScreens();
+    initHud(); // the badge atlas of the extras
     screenCalls = SCREEN_CALLS_OF_THE_GAME;
     SHOW_VIDEO_FLAG = 0;
     CURRENT_SCREEN = SCREEN_MAIN;
@@ -70,14 +74,16 @@ bool openMenu()
 
 } // namespace
 
-static void BM_MainMenuFrame(benchmark::State& state)
+// The frames of the current screen, one drawn first outside the timing; false when the menu could not open.
+static bool drawFrames(benchmark::State& state, void (*setUp)())
 {
     if (!ready && failure.empty())
         ready = openMenu();
     if (!ready) {
         state.SkipWithError(failure.c_str());
-        return;
+        return false;
     }
+    setUp();
     renderScreens();
     renderSwapBuffers();
     for (auto _ : state) {
@@ -85,5 +91,23 @@ static void BM_MainMenuFrame(benchmark::State& state)
         renderSwapBuffers();
         GLDevice.glFinish();
     }
+    return true;
+}
+
+static void BM_MainMenuFrame(benchmark::State& state)
+{
+    drawFrames(state, [] { CURRENT_SCREEN = SCREEN_MAIN; });
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+static int32_t extrasTab = 0;
+static void BM_ExtrasFrame(benchmark::State& state)
+{
+    extrasTab = (int32_t)state.range(0);
+    drawFrames(state, [] {
+        CURRENT_SCREEN = SCREEN_EXTRAS;
+        EXTRA_INDEX = extrasTab;
+        EXTRA_IN_TOOLBAR = 0;
+    });
+}
+BENCHMARK(BM_ExtrasFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(1.0);

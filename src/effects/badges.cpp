@@ -104,7 +104,8 @@ void BBAdd(int id)
         return;
     if (TUTORIAL_FLAG && id != 26 && id != 27)
         return;
-    if (id <= 27 && CURRENT_LEVEL >= 12 && CURRENT_LEVEL <= 16)
+    // A lesson leaves CURRENT_LEVEL at the last level played, which may be a bonus level: its badges count.
+    if (!TUTORIAL_FLAG && id <= 27 && CURRENT_LEVEL >= 12 && CURRENT_LEVEL <= 16)
         return;
     if (id == BB_PAGES) {
         if (EASY_FLAG)

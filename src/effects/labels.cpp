@@ -176,7 +176,7 @@ void initLabels()
 
 void loadLabels(int level)
 {
-    const Family& f = FAMILIES[TUTORIAL_FLAG ? LABELS_TUTORIAL : EASY_FLAG ? LABELS_EASY : LABELS_STANDARD];
+    const Family& f = FAMILIES[TUTORIAL_FLAG ? LABELS_TUTORIAL : levelFilesNovice() ? LABELS_EASY : LABELS_STANDARD];
     if (level < 0 || level >= f.count) {
         char detail[32];
         snprintf(detail, sizeof detail, "%d", level);

@@ -4,7 +4,6 @@
 #include "frontend/drawing.h"
 #include "frontend/menulists.h"
 #include "frontend/optionslists.h"
-#include "frontend/selection.h"
 #include "frontend/selectionatlas.h"
 #include "frontend/selectionlists.h"
 #include "frontend/textures.h"
@@ -13,8 +12,8 @@
 #include "shell/controller.h"
 #include "shell/scores.h"
 
-const float selectTutStartX[LESSONS] = {70, 279, 478, 663, 884, 1097, 1235, 1394, 1600, 1830, 2034};
-const float selectTutStartY[2][LESSONS] = {
+const float selectTutStartX[SELECT_LESSONS] = {70, 279, 478, 663, 884, 1097, 1235, 1394, 1600, 1830, 2034};
+const float selectTutStartY[2][SELECT_LESSONS] = {
     {239, 438, 623, 844, 1057, 1195, 1354, 1560, 1790, 1994, 2203},
     {212, 386, 603, 800, 1052, 1189, 1352, 1553, 1774, 1987, 2148},
 };
@@ -61,7 +60,7 @@ void renderSmButton(int32_t kind, float x, float y)
 
 void renderTutorialName(int32_t lesson)
 {
-    if (lesson < 0 || lesson >= LESSONS)
+    if (lesson < 0 || lesson >= SELECT_LESSONS)
         return;
     int language = LANGUAGE == 1 ? 1 : 0;
     float s = selecttutXPos;

@@ -47,6 +47,12 @@ constexpr AtlasRect EXTRAS_NO_TOKEN_MARK = {571, 81, 132, 133};
 constexpr int EXTRAS_GALLERY_PICTURES = 19;
 constexpr AtlasRect extrasGalleryThumb(int i) { return {1292 + 402 * (i % 4), 1 + 252 * (i / 4), 401, 251}; }
 constexpr AtlasRect EXTRAS_GALLERY_LOCKED_TEXEL = {1311, 282, 1, 1};
+// The gallery page's grid: small thumbnails four a row, the overlays of a locked one, and the large lock.
+constexpr AtlasRect extrasGalleryCell(int i) { return {2900 + 105 * (i % 4), 1 + 106 * (i / 4), 104, 105}; }
+constexpr AtlasRect EXTRAS_GALLERY_LOCK_OVERLAY = {2425, 1270, 104, 105};
+constexpr AtlasRect EXTRAS_GALLERY_KEY_OVERLAY_NONE = {2530, 1270, 104, 105}; // the cursor's, no key in hand
+constexpr AtlasRect EXTRAS_GALLERY_KEY_OVERLAY = {2635, 1270, 104, 105};      // the cursor's, a key in hand
+constexpr AtlasRect EXTRAS_GALLERY_LOCK = {2371, 1270, 53, 124};
 
 // Cut-scene icons.
 constexpr AtlasRect EXTRAS_VIDEO_ICON[8] = {

@@ -16,14 +16,13 @@
 #include "shell/hooks.h"
 #include "shell/inputstate.h"
 #include "shell/scores.h"
+#include "tutorial/tutorial.h"
 
 int32_t MAIN_INDEX = MAIN_PLAY;
 int32_t PLAY_INDEX = 0;
 const char QRV_VERSION[] = "vindle ver. 20.10.10";
 
 namespace {
-
-constexpr int32_t BADGE_TUTORIALS_BASIC = 26;
 
 void sound(int id) { playSound[id] = 1; }
 
@@ -37,12 +36,7 @@ void startPlay()
     screenSetFlagsPreSelection();
     if (BB_flag[BADGE_TUTORIALS_BASIC] == PROGRESS_LOCKED) {
         CURRENT_SCREEN = SCREEN_SELECTION; // where the lesson returns to
-        SELECT_TUT_INDEX = 0;
-        TUT_FLAG[0] = PROGRESS_SEEN;
-        TUTORIAL_FLAG = 1;
-        screenCalls.music(0);
-        gameHooks.startLevel(0, 0);
-        GAME_STATE = GAME_STATE_PLAY;
+        startLesson(LESSON_BASIC_ATTACK);
         return;
     }
     pageFlipTo(SCREEN_SELECTION);

@@ -79,6 +79,22 @@ void initScreens()
     startVideo(1, SCREEN_MAIN, 0, 6, 0);
 }
 
+bool screenLoadPage(unsigned int texture, int32_t pageW, int32_t pageH, const char* name)
+{
+    uint8_t* texels = nullptr;
+    int32_t w = 0, h = 0, tw = 0, th = 0;
+    if (renderLoadImage(&texels, &w, &h, LANG_DIR, name, &tw, &th) != 0)
+        return false;
+    GLDevice.glBindTexture(GL_TEXTURE_2D, texture);
+    GLDevice.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLDevice.glPixelStorei(GL_UNPACK_ROW_LENGTH, tw);
+    GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw < pageW ? tw : pageW, th < pageH ? th : pageH, GL_RGBA,
+                             GL_UNSIGNED_BYTE, texels);
+    GLDevice.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    free(texels);
+    return true;
+}
+
 void screensCleanup()
 {
     for (int i = 0; i < screenListCount; i++)

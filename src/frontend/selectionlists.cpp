@@ -7,6 +7,7 @@
 #include "frontend/textures.h"
 
 float selTextPos[SELECT_ROWS] = {196, 296, 517, 584, 646, 757, 819, 881, 998, 1061, 1123, 1246};
+float selecttutXPos = 0.0f;
 uint32_t selectBkgDL[SELECT_ROWS], selectTextDL[SELECT_ROWS], selectPulseDL[SELECT_ROWS];
 uint32_t selectBackDL[5];
 uint32_t selectNrmDL, selectEasyDL, selectTabDL, selectEasyTabDL, selectTutNewDL, selectReplayIconDL;

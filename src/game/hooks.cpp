@@ -2,10 +2,12 @@
 #include "game/hooks.h"
 
 #include "frontend/frontstate.h"
+#include "frontend/selection.h"
 #include "game/level.h"
 #include "render/display.h"
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
+#include "tutorial/tutorial.h"
 #include "world/agent.h"
 #include "world/checkpointdata.h"
 #include "world/snapshot.h"
@@ -37,4 +39,5 @@ void connectGameHooks()
     gameHooks.checkpointScore = aiCheckpointScore;
     gameHooks.checkpointPayloadStage = aiLoadCheckpointData;
     gameHooks.checkpointPayloadCommit = aiCommitCheckpointData;
+    tutorialCalls.startLevelOne = startLevelUnderUpdateSCSelectionNrm;
 }

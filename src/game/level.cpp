@@ -19,6 +19,7 @@
 #include "shell/replay.h"
 #include "shell/scores.h"
 #include "shell/stats.h"
+#include "tutorial/tutorial.h"
 #include "world/agent.h"
 #include "world/gib.h"
 #include "world/girl.h"
@@ -77,11 +78,12 @@ void startLevel(int level, int reload)
     else
         loadObjects(level);
     // 8. The bonus levels' sprite sets, only in standard play.
-    guestSetFrames(level >= 12 && level <= 16 && !EASY_FLAG && !TUTORIAL_FLAG ? level : 0);
-    // 9. Slow motion and the girl's step state, the level end's latch, the camera's look-around and clocks, the
-    // ripple.
+    guestSetFrames(level >= 12 && level <= 16 && !levelFilesNovice() && !TUTORIAL_FLAG ? level : 0);
+    // 9. Slow motion and the girl's step state, the level end's latch, the lesson machine, the camera's
+    // look-around and clocks, the ripple.
     girlLevelStart();
     levelendLevelStart();
+    tutorialLevelStart();
     cameraLevelStart();
     postEffectsLevelStart();
     // 10. What the results compare against.

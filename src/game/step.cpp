@@ -24,4 +24,7 @@ void simulationStep(bool lesson)
     }
     doParticleAi();
     doHud();
+    // A lesson that ended in its script is carried out now, so what follows starts with a clean first step.
+    if (lesson)
+        tutFinishStep();
 }

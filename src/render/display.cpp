@@ -16,8 +16,8 @@ SDL_GLContext glContext = nullptr;
 const char* GL_VERSION_STRING = "";
 const char* GL_EXTENSION_STRING = "";
 
-int32_t modeX[MODE_LISTS][MODE_CAPACITY];
-int32_t modeY[MODE_LISTS][MODE_CAPACITY];
+int32_t modeX[MODE_LISTS][MODE_CAPACITY + 1];
+int32_t modeY[MODE_LISTS][MODE_CAPACITY + 1];
 int32_t modeK[MODE_LISTS];
 
 int32_t opResIndex, opOldResIndex, RES_OLD_X, RES_OLD_Y, RES_TIMER;
@@ -316,9 +316,9 @@ void renderMakeNewRes()
 
 int optionsModeList()
 {
-    if (FULLSCREEN || FIT_TO_SCREEN < 0 || FIT_TO_SCREEN > 2)
-        return 0;
-    return FIT_TO_SCREEN + 1;
+    int list = FULLSCREEN || FIT_TO_SCREEN < 0 || FIT_TO_SCREEN > 2 ? 0 : FIT_TO_SCREEN + 1;
+    // Nothing divides by an empty list's count or reads its entries.
+    return modeK[list] > 0 ? list : 1;
 }
 
 void findGoodRes()

@@ -15,11 +15,12 @@ extern const char* GL_EXTENSION_STRING;
 
 // The window sizes the video options offer: 0 the display's RGB888 modes as reported, 1 the fixed sizes,
 // 2 the display's modes cut to 16:9 plus the fixed sizes, 3 the display's modes plus the fixed sizes
-// (2 and 3 sorted).
+// (2 and 3 sorted). Each list has one slot more than it can fill: the video options put the size in force there
+// when the list lacks it, even behind a full list.
 constexpr int MODE_LISTS = 4;
 constexpr int MODE_CAPACITY = 256;
-extern int32_t modeX[MODE_LISTS][MODE_CAPACITY];
-extern int32_t modeY[MODE_LISTS][MODE_CAPACITY];
+extern int32_t modeX[MODE_LISTS][MODE_CAPACITY + 1];
+extern int32_t modeY[MODE_LISTS][MODE_CAPACITY + 1];
 extern int32_t modeK[MODE_LISTS];
 
 // The virtual screen fitted into a W x H window by a FIT_TO_SCREEN value.
@@ -42,7 +43,8 @@ void renderCheckScreenSize();
 // size before it, and the updates left to confirm it (0: nothing pending). findGoodRes writes them; the screen
 // reads them and undoes the change when it is not confirmed.
 extern int32_t opResIndex, opOldResIndex, RES_OLD_X, RES_OLD_Y, RES_TIMER;
-// The mode list the video options offer now: list 0 in full screen, else FIT_TO_SCREEN + 1 (list 0 again above 2).
+// The mode list the video options offer now: list 0 in full screen, else FIT_TO_SCREEN + 1 (list 0 again above 2);
+// the fixed sizes of list 1 when the display reported no mode for list 0.
 int optionsModeList();
 
 void renderResetViewport();

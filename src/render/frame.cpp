@@ -167,12 +167,13 @@ float msDotY(int32_t v) { return 71.0f - static_cast<float>(v); }
 
 bool renderTakesShaderPath()
 {
-    // The title card and the results page always take the plain path; without linked programs so does every
-    // frame.
+    // The title card, the results page and the last lesson frame kept under the start of level 1 always take the
+    // plain path; without linked programs so does every frame.
     if (SHADER_FLAG == 0 || !glslShaderPathReady())
         return false;
     return !(GAME_STATE == GAME_STATE_MENU &&
-             (CURRENT_SCREEN == SCREEN_START_TITLE || CURRENT_SCREEN == SCREEN_END_TITLE));
+             (CURRENT_SCREEN == SCREEN_START_TITLE || CURRENT_SCREEN == SCREEN_END_TITLE ||
+              CURRENT_SCREEN == SCREEN_TUTORIAL));
 }
 
 void renderPaperTexture()

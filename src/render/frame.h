@@ -8,8 +8,8 @@ extern float paperTextureOffset1x, paperTextureOffset1y;
 extern float efsX, efsY;
 
 // Draws one frame of the level into the target the caller bound; the caller swaps. The shader path is taken
-// when SHADER_FLAG names a linked program, the scene target is complete and the game is not on the title card or
-// the results page.
+// when SHADER_FLAG names a linked program, the scene target is complete and the game is not on the title card,
+// the results page or the lesson's last frame.
 void render();
 // The scene target through the selected post-effect program over the viewport of the bound target.
 void renderSceneQuad();

@@ -430,7 +430,7 @@ void loadMap(int level)
     if (TUTORIAL_FLAG) {
         family = "tutmapData";
         tutReset(); // the lesson's objects, built after the map, fill the emptied grid
-    } else if (EASY_FLAG) {
+    } else if (levelFilesNovice()) {
         family = "easymapData";
     }
     char path[PATH_CAPACITY];

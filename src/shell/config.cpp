@@ -66,6 +66,7 @@ enum ReadRule : uint8_t {
     READ_VOLUME,       // a float clamped to 0..1
     READ_DEADZONE,     // the integer times 0.05
     READ_GLYPHS,       // 0..2 kept, any other leaves the setting
+    READ_PAD_BUTTON,   // a pad button 0..7, any other the default (it indexes the button tables)
     READ_DEBUG,        // only 1 acts: DEBUG_FLAG 1 and SHOW_FPS 0
     READ_NAME,         // hexadecimal bytes
     READ_NEVER,        // not a key of the file (echo only)
@@ -78,7 +79,7 @@ enum SaveForm : uint8_t {
     SAVE_FLOAT,          // "%f"
     SAVE_NAME,           // only when STANDALONE_FLAG is set
     SAVE_FULLSCREEN,     // value AND 1
-    SAVE_DEADZONE,       // value / 0.05 in single precision, truncated
+    SAVE_DEADZONE,       // value / 0.05 in single precision, to the nearest integer
     SAVE_IF_NOT_DEFAULT, // "%d", only when it differs from its default
 };
 
@@ -114,8 +115,8 @@ const ConfigKey configKeys[] = {
     {"RESTART_WARNING_FLAG", &RESTART_WARNING_FLAG, nullptr, 1, 0, READ_ZERO_IF_ZERO, true, SAVE_INT, true},
     {"SND_MUSIC_VOL", nullptr, &SND_MUSIC_VOL, 0, 1.0f, READ_VOLUME, true, SAVE_FLOAT, true},
     {"SND_SFX_VOL", nullptr, &SND_SFX_VOL, 0, 1.0f, READ_VOLUME, true, SAVE_FLOAT, true},
-    {"IN_GP_ATTACK", &inArray[IN_GP_ATTACK], nullptr, 1, 0, READ_AS_IS, true, SAVE_INT, true},
-    {"IN_GP_JUMP", &inArray[IN_GP_JUMP], nullptr, 0, 0, READ_AS_IS, true, SAVE_INT, true},
+    {"IN_GP_ATTACK", &inArray[IN_GP_ATTACK], nullptr, 1, 0, READ_PAD_BUTTON, true, SAVE_INT, true},
+    {"IN_GP_JUMP", &inArray[IN_GP_JUMP], nullptr, 0, 0, READ_PAD_BUTTON, true, SAVE_INT, true},
     {"IN_KB_M_UP", &inArray[IN_KB_M_UP], nullptr, 1073741906, 0, READ_AS_IS, true, SAVE_INT, true},
     {"IN_KB_M_DN", &inArray[IN_KB_M_DN], nullptr, 1073741905, 0, READ_AS_IS, true, SAVE_INT, true},
     {"IN_KB_M_LF", &inArray[IN_KB_M_LF], nullptr, 1073741904, 0, READ_AS_IS, true, SAVE_INT, true},
@@ -233,6 +234,7 @@ void applyValue(const ConfigKey& k, const std::string& word)
         if (v >= 0 && v <= 2)
             *k.value = v;
         break;
+    case READ_PAD_BUTTON: *k.value = v >= 0 && v <= 7 ? v : k.idefault; break;
     case READ_DEBUG:
         if (v == 1) {
             DEBUG_FLAG = 1;
@@ -282,10 +284,12 @@ void readConfig(const std::string& text)
     }
 }
 
-// The dead zone in twentieths, truncated; a dead zone read from the file can be far outside what an int holds.
+// The dead zone in twentieths, rounded: the control options step it by 0.05, and 0.5 - 0.05 - 0.05 is a little
+// under 0.4, which truncated would read back 0.05 lower at every start. A dead zone read from the file can be far
+// outside what an int holds.
 int32_t saveDeadzone()
 {
-    float q = JOYSTICK_DEADZONE / 0.05f;
+    float q = roundf(JOYSTICK_DEADZONE / 0.05f);
     if (!(q == q))
         return 0;
     if (q >= 2147483648.0f)

@@ -17,3 +17,7 @@ extern int32_t REPLAY_SPEED;      // 1..16: in a replay only every REPLAY_SPEED-
 extern int32_t EASY_FLAG;         // 0 standard, 1 novice (set by the front end)
 extern int32_t TUTORIAL_FLAG;     // non-zero while a lesson runs (set by the front end and the tutorial)
 extern int32_t TUTORIAL_PLAYBACK; // non-zero while a lesson's script drives the girl
+
+// A level start loads the novice level files in novice mode, but never for a replay: the boards hold standard
+// runs only, and no novice file need exist for the level being replayed.
+bool levelFilesNovice();

@@ -21,6 +21,15 @@
 
 int32_t levelEnded = 0;
 
+static void frontEndLevelEndRules(int32_t easy)
+{
+    if (easy)
+        screenSetFlagsPostEasyLevel();
+    else
+        screenSetFlagsPostLevel();
+}
+void (*levelEndRules)(int32_t easy) = frontEndLevelEndRules;
+
 namespace {
 
 constexpr int32_t HEART_LEVEL = 11;
@@ -125,10 +134,10 @@ void levelendFinish()
     GIRL_POWER = 0;
     EF_flame_timer = 0.0f;
     EF_flame_timer_accl = 0.0f;
-    if (EASY_FLAG)
-        screenSetFlagsPostEasyLevel();
-    else
-        screenSetFlagsPostLevel();
-    CURRENT_SCREEN = GAME_STATE == GAME_STATE_REPLAY ? SCREEN_REPLAY_END : SCREEN_END_TITLE;
-    GAME_STATE = GAME_STATE_MENU;
+    const bool replay = GAME_STATE == GAME_STATE_REPLAY;
+    levelEndRules(EASY_FLAG);
+    CURRENT_SCREEN = replay ? SCREEN_REPLAY_END : SCREEN_END_TITLE;
+    // A fatal error in the results' pictures ends the game like any other.
+    if (GAME_STATE != GAME_STATE_QUIT)
+        GAME_STATE = GAME_STATE_MENU;
 }

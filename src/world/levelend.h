@@ -7,6 +7,10 @@
 // 1 once the level has ended: the sequence runs once, whatever ends the level twice in one step.
 extern int32_t levelEnded;
 
+// The front end's progress rules and results of a finished level (standard or novice); the world's tests put a
+// recorder here, so a level end runs without the menus' pictures.
+extern void (*levelEndRules)(int32_t easy);
+
 // The level start's part: the level has not ended.
 void levelendLevelStart();
 void levelendExecute(AiAgent* a);

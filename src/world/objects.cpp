@@ -354,7 +354,7 @@ void reloadObjects(int level)
     clearImagesObject();
 
     // 2. The level's set: the lesson's while a lesson runs, else the novice or the standard one.
-    ObjectFamily family = TUTORIAL_FLAG ? OBJECTS_TUTORIAL : EASY_FLAG ? OBJECTS_EASY : OBJECTS_NORMAL;
+    ObjectFamily family = TUTORIAL_FLAG ? OBJECTS_TUTORIAL : levelFilesNovice() ? OBJECTS_EASY : OBJECTS_NORMAL;
     if (level < familyFirst(family) || level > familyLast(family)) {
         char detail[64];
         snprintf(detail, sizeof detail, "level %d of family %d", level, static_cast<int>(family));

@@ -38,6 +38,11 @@ void aiDetermine()
 {
     if (girlAI)
         girlDetermine(girlAI);
+    aiDetermineEnemies();
+}
+
+void aiDetermineEnemies()
+{
     aiWalkKind(AI_STRETCH, stretchDetermine);
     aiWalkKind(AI_SPIKEBLOB, spikeblobDetermine);
     aiWalkKind(AI_BOMBER, bomberDetermine);
@@ -47,9 +52,19 @@ void aiDetermine()
 
 void aiExecute()
 {
+    aiExecuteGirl();
+    aiExecuteOthers();
+}
+
+void aiExecuteGirl()
+{
     aiWalkKind(AI_PLATFORM, platformExecute); // platforms move first, so riders are carried before they act
     if (girlAI)
         girlExecute(girlAI);
+}
+
+void aiExecuteOthers()
+{
     aiWalkKind(AI_SAW, sawExecute);
     aiWalkKind(AI_STRETCH, stretchExecute);
     aiWalkKind(AI_SPIKEBLOB, spikeblobExecute);

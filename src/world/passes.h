@@ -9,3 +9,8 @@ void aiWalkKind(int type, void (*fn)(AiAgent*));
 
 void aiDetermine();
 void aiExecute();
+// The two passes in their parts, for a lesson's step, which runs its script between the girl and the rest:
+// the enemies' decisions (after the girl's), the platforms and the girl, then every other kind.
+void aiDetermineEnemies();
+void aiExecuteGirl();
+void aiExecuteOthers();

@@ -8,8 +8,10 @@
 #include "render/camera.h"
 #include "render/posteffects.h"
 #include "render/tilemap.h"
+#include "shell/gamestate.h"
 #include "shell/random.h"
 #include "shell/stats.h"
+#include "tutorial/lessonstate.h"
 #include "world/gib.h"
 #include "world/girl.h"
 #include "world/girllife.h"
@@ -333,6 +335,15 @@ const StateEntry GIBS[] = {STATE(gibs), STATE(gibIndex)};
 
 const StateEntry LEVEL_END[] = {STATE(levelEnded)};
 
+// The running lesson's state machine, which steers the girl during its demonstrations.
+const StateEntry LESSON[] = {
+    STATE(TUTORIAL_PLAYBACK), STATE(TUTORIAL_STATE),
+    STATE(TUTORIAL_MESSAGE),  STATE(tutorial_timer),
+    STATE(tutorial_failures), STATE(oldAccept),
+    STATE(oldEscape),         STATE(oldHealth),
+    STATE(oldStretchTime),    STATE(tutorialEndRequested),
+};
+
 // The tile picture layer, which blood stains raise.
 const StateEntry STAINS[] = {
     {"mapGraphical", STATE_I32, nullptr, 0,
@@ -432,7 +443,6 @@ constexpr StateModule module(const char* name, const StateEntry (&entries)[N])
 
 } // namespace
 
-// Later issues add theirs here: the lesson's state.
 const StateModule STATE_MODULES[] = {
     module("random", RANDOM),
     module("slow motion", SLOW_MOTION),
@@ -447,6 +457,7 @@ const StateModule STATE_MODULES[] = {
     module("agents", AGENTS),
     module("gibs", GIBS),
     module("level end", LEVEL_END),
+    module("lesson", LESSON),
     module("stains", STAINS),
     module("particles", PARTICLES),
 };

@@ -140,7 +140,18 @@ TEST(SdlPlugin, OpensEveryFormatAndChannelCountOnTheDiskDriver)
             int bytes = format == SR_FMT_PCM8 ? 1 : format == SR_FMT_PCM16 ? 2 : 4;
             EXPECT_EQ(dev->frameBytes, bytes * channels);
             ASSERT_EQ(FMOD_SDL_Start(&state), SR_OK);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            // On a busy machine the audio thread may take a while to run: wait until a whole callback of ours
+            // follows SDL's own silence in the file (at most 5 s).
+            for (int waited = 0; waited < 5000; waited += 10) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::vector<uint8_t> now = readAll(file);
+                size_t at = 0;
+                while (at < now.size() && now[at] == 0)
+                    at++;
+                if (at < now.size() &&
+                    now.size() >= at - at % size_t(512 * bytes * channels) + 2u * 512 * bytes * channels)
+                    break;
+            }
             ASSERT_EQ(FMOD_SDL_Stop(&state), SR_OK);
             ASSERT_EQ(FMOD_SDL_Close(&state), SR_OK);
             EXPECT_EQ(state.pluginData, nullptr);

@@ -2,6 +2,7 @@
 // menus and the level selection against its atlas and screen rectangles (typed here from the tables of the
 // pages, not taken from the code's own), the order in which a missing picture stops the start-up, and an atlas
 // shrunk to the texture limit addressed as at full size.
+#include "frontend/extraslists.h"
 #include "frontend/menulists.h"
 #include "frontend/optionslists.h"
 #include "frontend/resources.h"
@@ -64,6 +65,7 @@ const Atlas SELECT = {&selectGL, &selectWidth, &selectHeight};
 const Atlas RANK = {&rankGL, &rankWidth, &rankHeight};
 const Atlas OPTIONS = {&optionGenGL, &optionGenWidth, &optionGenHeight};
 const Atlas CONTROLLER = {&controllerGL, &controllerWidth, &controllerHeight};
+const Atlas EXTRA = {&extraGL, &extraWidth, &extraHeight};
 
 struct Piece {
     Atlas atlas;
@@ -107,6 +109,99 @@ std::vector<Piece> dialog(Atlas a, float x, float y, float w, float h, float X, 
             {GLOBAL, 1969, 1340, 49, 25, 473, 387},
             {GLOBAL, 1969, 1366, 99, 25, 758, 387},
             {a, x, y, w, h, X, Y}};
+}
+
+// The extras screen's and the gallery viewer's lists, from the extras pages' tables.
+void extrasLists(std::vector<ListCase>& c)
+{
+    auto one = [&](const std::string& n, uint32_t l, std::vector<Piece> p, bool binds = true) {
+        c.push_back({n, l, quads(p, binds)});
+    };
+    const std::vector<std::vector<Piece>> tabs = {
+        {{EXTRA, 1120, 1, 129, 592, 1151, 128}, {EXTRA, 575, 272, 124, 90, 1091, 547}},
+        {{EXTRA, 900, 1, 349, 592, 931, 128},
+         {EXTRA, 1710, 1267, 199, 199, 951, 151},
+         {EXTRA, 1911, 1268, 211, 131, 931, 508},
+         {EXTRA, 1235, 1352, 1, 1, 950, 406, 192, 2}},
+        {{EXTRA, 1120, 1, 129, 592, 1151, 128},
+         {EXTRA, 992, 25, 128, 251, 1023, 152},
+         {EXTRA, 2232, 1270, 138, 99, 1078, 591},
+         {EXTRA, 1235, 1352, 1, 1, 622, 635, 400, 2}},
+        {{EXTRA, 813, 1, 436, 592, 844, 128}, {EXTRA, 1235, 1352, 1, 1, 871, 335, 343, 2}},
+        {{EXTRA, 924, 1, 325, 592, 955, 128}},
+    };
+    for (int t = 0; t < 5; t++) {
+        std::vector<Piece> p = {{GLOBAL, 1, 1, 1280, 720, 0, 0}};
+        p.insert(p.end(), tabs[t].begin(), tabs[t].end());
+        one("extraBkgDL " + std::to_string(t), extraBkgDL[t], p);
+    }
+    one("extraToolbarDL", extraToolbarDL, {{EXTRA, 11, 941, 1280, 152, 0, 0}});
+    const float white[2][5][4] = {
+        {{830, 1760, 216, 128},
+         {1047, 1760, 115, 410},
+         {1163, 1760, 197, 591},
+         {1361, 1760, 106, 854},
+         {1468, 1760, 125, 1027}},
+        {{790, 1759, 211, 145},
+         {1002, 1759, 179, 408},
+         {1182, 1759, 202, 638},
+         {1385, 1759, 83, 892},
+         {1469, 1759, 125, 1027}},
+    };
+    for (int l = 0; l < 2; l++)
+        for (int t = 0; t < 5; t++) {
+            const float* w = white[l][t];
+            one("extraToolbarWhiteDL " + std::to_string(l) + " " + std::to_string(t), extraToolbarWhiteDL[l][t],
+                {{EXTRA, w[0], w[1], w[2], l ? 31.0f : 30.0f, w[3], 84}});
+        }
+    // The side panel's flat pieces from colours B, B + 5, B + 10, B + 15 of row 598.
+    auto panel = [](float b, bool lockedOrder) {
+        Piece left = {EXTRA, b, 598, 1, 1, 672, 128, 3, 592}, right = {EXTRA, b, 598, 1, 1, 1073, 128, 3, 592},
+              back = {EXTRA, b + 5, 598, 1, 1, 675, 128, 398, 592};
+        std::vector<Piece> p =
+            lockedOrder ? std::vector<Piece>{left, back, right} : std::vector<Piece>{left, right, back};
+        p.push_back({EXTRA, b + 10, 598, 1, 1, 676, 128, 396, 382});
+        p.push_back({EXTRA, b + 10, 598, 1, 1, 676, 709, 396, 11});
+        p.push_back({EXTRA, b + 15, 598, 1, 1, 676, 511, 396, 197});
+        return p;
+    };
+    one("extraLvlTBSidebarDL", extraLvlTBSidebarDL, panel(1157, true), false);
+    const float pictures[5][8] = {
+        {38, 1403, 324, 348, 712, 145, 0, 0},      {363, 1403, 370, 348, 689, 149, 0, 0},
+        {735, 1403, 279, 354, 735, 142, 0, 0},     {75, 1758, 329, 327, 710, 162, 329, 314},
+        {405, 1758, 333, 327, 710, 162, 333, 321},
+    };
+    for (int k = 0; k < 5; k++) {
+        std::vector<Piece> p = panel(1177.0f + 20 * k, false);
+        const float* q = pictures[k];
+        p.push_back({EXTRA, q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]});
+        p.push_back({EXTRA, 1911, 1400, 90, 35, 737, 666});
+        one("extraLvlSidebarDL " + std::to_string(k), extraLvlSidebarDL[k], p, false);
+    }
+    one("extraLVLPlaySelectorDL", extraLVLPlaySelectorDL, {{EXTRA, 3004, 557, 260, 229, 0, 0}});
+    one("extraLVLTearSelectorDL", extraLVLTearSelectorDL, {{EXTRA, 1322, 1498, 270, 242, 0, 0}});
+    one("extraBBSelectorDL", extraBBSelectorDL, {{EXTRA, 2123, 1268, 108, 108, 0, 0}});
+    one("extraGalSelectorDL", extraGalSelectorDL, {{EXTRA, 2740, 1268, 116, 117, 0, 0}});
+    one("extraVidSelectorDL", extraVidSelectorDL, {{EXTRA, 2878, 1737, 440, 252, 0, 0}});
+    for (int i = 0; i < 19; i++)
+        one("extraGalMiniDL " + std::to_string(i), extraGalMiniDL[i],
+            {{EXTRA, 1292.0f + 402 * (i % 4), 1.0f + 252 * (i / 4), 401, 251, 622, 152}});
+    const float icons[8][2] = {{1594, 1497}, {2022, 1497}, {2450, 1497}, {2878, 1497},
+                               {1594, 1737}, {2022, 1737}, {2450, 1737}, {2878, 1257}};
+    for (int i = 0; i < 8; i++)
+        one("extraVidIconDL " + std::to_string(i), extraVidIconDL[i],
+            {{EXTRA, icons[i][0], icons[i][1], 427, 239, 399, 306.0f + 258 * i}});
+    const float glyphX[5] = {1392, 1498, 117, 223, 329};
+    const float buttonY[3][2] = {{1268, 2438}, {1326, 2496}, {1373, 2543}};
+    const float buttonSize[3][2] = {{101, 57}, {105, 46}, {95, 49}};
+    for (int b = 0; b < 3; b++)
+        for (int g = 0; g < 5; g++)
+            one("extraButtons " + std::to_string(b) + " " + std::to_string(g), extraButtons[b][g],
+                {{EXTRA, glyphX[g], buttonY[b][g < 2 ? 0 : 1], buttonSize[b][0], buttonSize[b][1], 0, 0}});
+    const float caption[5][2] = {{1025, 1791}, {740, 1791}, {474, 2445}, {759, 2445}, {1044, 2445}};
+    for (int g = 0; g < 5; g++)
+        one("galleryMenuDL " + std::to_string(g), galleryMenuDL[g],
+            {{EXTRA, caption[g][0], caption[g][1], 284, 195, 94, 69}});
 }
 
 // Every list of the menus, the pause screen, the level selection and the button glyphs, from the pages' tables.
@@ -232,6 +327,7 @@ std::vector<ListCase> everyList()
         for (int b = 0; b < 8; b++)
             one("opContGPDL " + std::to_string(s) + " " + std::to_string(b), opContGPDL[s][b],
                 {{OPTIONS, 8.0f + 48 * b, padY[s], 48, 48, 0, 0}});
+    extrasLists(c);
     return c;
 }
 

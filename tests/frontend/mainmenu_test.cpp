@@ -14,6 +14,7 @@
 #include "shell/scores.h"
 #include "support/glrecorder.h"
 #include "support/testhome.h"
+#include "tutorial/tutorial.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ struct MainMenu : ::testing::Test {
         calls = Calls();
         screenCalls = {recordStart, noPlay, noDraw, noStop, recordMusic, noCheckpoints};
         gameHooks.startLevel = recordLevel;
+        tutorialCalls.music = recordMusic; // the lesson start's music
         scoresSetInitialProgress();
         BB_flag[26] = PROGRESS_SEEN; // the basic lessons are done
         SHOW_VIDEO_FLAG = 0;
@@ -70,6 +72,7 @@ struct MainMenu : ::testing::Test {
         press(NONE);
         screenCalls = SCREEN_CALLS_OF_THE_GAME;
         gameHooks.startLevel = nullptr;
+        tutorialCalls = TUTORIAL_CALLS_OF_THE_GAME;
         SHOW_VIDEO_FLAG = 0;
         GAME_STATE = GAME_STATE_MENU;
         TUTORIAL_FLAG = 0;

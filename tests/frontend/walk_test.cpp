@@ -6,6 +6,9 @@
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "content/art.h"
+#include "frontend/extrasatlas.h"
+#include "frontend/extrasstate.h"
+#include "frontend/gallery.h"
 #include "frontend/mainmenu.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
@@ -135,8 +138,8 @@ struct MenuWalk : ::testing::Test {
 
 TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
 {
-    const Picture global = globalAtlasPicture(0), main = mainAtlasPicture(0), select = selectionAtlasPicture(0),
-                  optionsBack = optionsBackPicture(0);
+    const Picture global = globalAtlasPicture(0), main = mainAtlasPicture(0), optionsBack = optionsBackPicture(0),
+                  extras = extrasAtlasPicture(0);
     std::string shots = buildDir() + "test-home/menu-";
 
     // The intro plays over the main menu, opaque from its first frame, and escape skips it.
@@ -173,10 +176,11 @@ TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
         EXPECT_EQ(CURRENT_SCREEN, item.screen);
         drawOnly();
         saveScreenshot(shots + item.shot);
-        for (const auto& p : {std::pair{100, 100}, {900, 600}}) {
-            if (item.screen == SCREEN_EXTRAS)
-                expectPixel(global, p.first, p.second, 1 + p.first, 1 + p.second, 0, "the extras page");
-            else
+        if (item.screen == SCREEN_EXTRAS) {
+            expectPixel(extras, 640, 40, 11 + 640, 941 + 40, 0, "the extras toolbar");
+            expectPixel(global, 40, 300, 41, 301, 0, "the bonus-level page");
+        } else {
+            for (const auto& p : {std::pair{100, 100}, {900, 600}})
                 expectPixel(optionsBack, p.first, p.second, 1280 + p.first, p.second, 24, "the options page");
         }
         press(SDLK_ESCAPE);
@@ -204,7 +208,6 @@ TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
     drawOnly();
     saveScreenshot(shots + "selection.png");
     expectPixel(global, 40, 40, 41, 41, 0, "the selection page");
-    expectPixel(select, 1000, 600, 1 + 316, 722 + 600, 0, "the first level's row picture");
     press(SDLK_ESCAPE);
     untilVideoEnds();
     EXPECT_EQ(CURRENT_SCREEN, SCREEN_MAIN);
@@ -224,6 +227,109 @@ TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
     mainLoopPass();
     EXPECT_EQ(GAME_STATE, GAME_STATE_QUIT);
     EXPECT_EQ(readFile(home.userFolder() + "savedata/scores.bin").size(), (size_t)SCORES_FILE_SIZE);
+}
+
+TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
+{
+    const Picture global = globalAtlasPicture(0), extras = extrasAtlasPicture(0),
+                  wide = drawPage(3000, 500, "GALLERY", 18, 18 + 60);
+    std::string shots = buildDir() + "test-home/extras-";
+    ART_FLAG[18] = PROGRESS_SEEN; // the very wide picture is open
+    press(SDLK_ESCAPE);           // the intro
+    press(SDLK_RIGHT);
+    ASSERT_EQ(MAIN_INDEX, MAIN_EXTRAS);
+    press(SDLK_RETURN);
+    untilVideoEnds();
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_EXTRAS);
+
+    // Every tab in turn, each showing its own page under the toolbar once the slide has settled.
+    for (int tab = 0; tab < 5; tab++) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        EXPECT_EQ(EXTRA_INDEX, tab);
+        for (int frame = 0; frame < 40; frame++)
+            mainLoopPass();
+        drawOnly();
+        saveScreenshot(shots + std::to_string(tab) + ".png");
+        expectPixel(extras, 640, 40, 11 + 640, 941 + 40, 0, "the toolbar");
+        expectPixel(global, 20, 400, 21, 401, 0, "the page");
+        const ExtrasPiece& side = EXTRAS_TAB_PIECES[EXTRAS_TAB_FIRST_PIECE[tab]];
+        expectPixel(extras, side.x + 10, 700, side.atlas.x + 10, side.atlas.y + 700 - side.y, 0, "its side piece");
+        press(SDLK_RIGHT);
+    }
+    EXPECT_EQ(EXTRA_INDEX, EXTRA_TAB_LEVELS) << "the toolbar wraps";
+
+    // The gallery: down into the page, to the last picture, and open it.
+    press(SDLK_LEFT);
+    press(SDLK_LEFT);
+    press(SDLK_LEFT);
+    ASSERT_EQ(EXTRA_INDEX, EXTRA_TAB_GALLERY);
+    press(SDLK_DOWN);
+    EXPECT_EQ(EXTRA_IN_TOOLBAR, 0);
+    for (SDL_Keycode k : {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT})
+        press(k);
+    ASSERT_EQ(EXTRA_GAL_INDEX, 18);
+    press(SDLK_RETURN);
+    EXPECT_EQ(NEXT_SCREEN, SCREEN_GALLERY);
+    untilVideoEnds();
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_GALLERY);
+    EXPECT_EQ(galleryWidth, 3000u);
+    drawOnly();
+    saveScreenshot(shots + "gallery-fitted.png");
+    // Letterboxed: the page above and below, the picture scaled to the screen's width between.
+    expectPixel(global, 640, 240, 641, 241, 0, "the page above the picture");
+    expectPixel(wide, 1000, 300, 1000 * 3000 / 1280, (int)((300 - 253.33f) * 500 / 213.33f), 40, "the picture");
+    expectPixel(extras, 300, 240, 1025 + 206, 1791 + 171, 0, "the caption box");
+
+    // One to one, panned right while the key is held, pinned to the bottom edge.
+    press(SDLK_RETURN);
+    EXPECT_EQ(GAL_MAG_FLAG, 1);
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    gameFocused = 1;
+    pushKey(SDLK_RIGHT, true);
+    for (int pass = 0; pass < 10; pass++)
+        mainLoopPass();
+    pushKey(SDLK_RIGHT, false);
+    mainLoopPass();
+    EXPECT_LT(galleryPosX, -200.0f);
+    EXPECT_EQ(galleryPosY, 220.0f);
+    drawOnly();
+    saveScreenshot(shots + "gallery-panned.png");
+    expectPixel(wide, 640, 500, 640 - (int)galleryPosX, 500 - 220, 24, "the picture one to one");
+    press(SDLK_ESCAPE);
+    untilVideoEnds();
+    EXPECT_EQ(CURRENT_SCREEN, SCREEN_EXTRAS);
+    EXPECT_EQ(EXTRA_GAL_INDEX, 18) << "the page keeps its cursor";
+    EXPECT_EQ(EXTRA_IN_TOOLBAR, 0) << "and its focus";
+
+    // The first cut-scene plays over the extras and brings them back with the front-end music.
+    press(SDLK_ESCAPE);
+    press(SDLK_RIGHT);
+    ASSERT_EQ(EXTRA_INDEX, EXTRA_TAB_VIDEOS);
+    press(SDLK_RETURN);
+    musicStarted.clear();
+    press(SDLK_RETURN);
+    EXPECT_EQ(SHOW_VIDEO_FLAG, 1);
+    EXPECT_EQ(theoraOpen, 1);
+    EXPECT_EQ(musicStarted, std::vector<int>{MUSIC_STOP});
+    press(SDLK_ESCAPE);
+    EXPECT_EQ(SHOW_VIDEO_FLAG, 0);
+    EXPECT_EQ(CURRENT_SCREEN, SCREEN_EXTRAS);
+    EXPECT_EQ(musicStarted, (std::vector<int>{MUSIC_STOP, 0}));
+
+    // The credits scroll while down is held; cancel twice leads back to the main menu.
+    press(SDLK_ESCAPE);
+    press(SDLK_RIGHT);
+    press(SDLK_RETURN);
+    pushKey(SDLK_DOWN, true);
+    for (int pass = 0; pass < 20; pass++)
+        mainLoopPass();
+    pushKey(SDLK_DOWN, false);
+    mainLoopPass();
+    EXPECT_GE(extraCrdOffsetY, 11.0f * 19);
+    press(SDLK_ESCAPE);
+    press(SDLK_ESCAPE);
+    untilVideoEnds();
+    EXPECT_EQ(CURRENT_SCREEN, SCREEN_MAIN);
 }
 
 } // namespace

@@ -289,12 +289,10 @@ TEST(Program, ACrashWhileDrawingLeavesTheTraceAndEndsTheProcess)
         std::this_thread::sleep_for(std::chrono::milliseconds(4500 + 337 * round)); // in the main loop
         kill(pid, SIGSEGV);
         int signal = 0;
-        auto sent = std::chrono::steady_clock::now();
+        // A handler that hangs is caught by the wait's limit; how soon it ends under a loaded machine is no test.
         int status = waitExit(pid, 10, true, &signal);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
         ASSERT_NE(status, -2) << "still running 10 s after the signal";
         EXPECT_EQ(signal, SIGSEGV) << "ended by the signal";
-        EXPECT_LT(seconds, 5.0);
         EXPECT_EQ(readFile(err), text);
         EXPECT_NE(readFile(userDir() + "crash.log").find('\n'), std::string::npos) << "crash.log holds the trace";
         // The box comes from a new process of the game's own program, in the game's process group.

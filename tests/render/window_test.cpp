@@ -261,12 +261,12 @@ TEST_F(WindowTest, FindGoodResKeepsAListedSizeOrFallsBackAndWaitsForConfirmation
     EXPECT_EQ(dw, 1024);
     EXPECT_EQ(dh, 768);
 
-    // A full-screen list the display left empty keeps the size in force instead of reading past it.
+    // A full-screen list the display left empty offers the fixed sizes instead: nothing reads past it.
     modeK[0] = 0;
     FIT_TO_SCREEN = 5; // above 2: list 0
-    ASSERT_EQ(optionsModeList(), 0);
+    ASSERT_EQ(optionsModeList(), 1);
     findGoodRes();
-    EXPECT_EQ(SCREEN_X, 1024);
-    EXPECT_EQ(SCREEN_Y, 768);
-    EXPECT_EQ(opResIndex, 2) << "the window's fallback entry";
+    EXPECT_EQ(SCREEN_X, 1280);
+    EXPECT_EQ(SCREEN_Y, 720);
+    EXPECT_EQ(opResIndex, 2) << "the window's fallback entry of the fixed sizes";
 }

@@ -19,6 +19,7 @@
 #include "shell/replay.h"
 #include "shell/scores.h"
 #include "shell/stats.h"
+#include "tutorial/tutorial.h"
 #include "world/agent.h"
 #include "world/gib.h"
 #include "world/girl.h"
@@ -79,6 +80,7 @@ void loadObjects(int level)
 void guestSetFrames(int level) { record(withLevel("guestSetFrames", level)); }
 void girlLevelStart() { record("girlLevelStart"); }
 void levelendLevelStart() { record("levelendLevelStart"); }
+void tutorialLevelStart() { record("tutorialLevelStart"); }
 void cameraLevelStart() { record("cameraLevelStart"); }
 void postEffectsLevelStart() { record("postEffectsLevelStart"); }
 void levelStatsSetTargets(int32_t enemies, int32_t pages)
@@ -124,6 +126,7 @@ std::vector<std::string> order(int level, const std::string& build, int sprites,
             withLevel("guestSetFrames", sprites),
             "girlLevelStart",
             "levelendLevelStart",
+            "tutorialLevelStart",
             "cameraLevelStart",
             "postEffectsLevelStart",
             targets};

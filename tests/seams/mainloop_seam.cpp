@@ -55,6 +55,7 @@ void renderScreens() { record("renderScreens"); }
 void tutAiDetermine() { record("tutAiDetermine"); }
 void tutAiExecute() { record("tutAiExecute"); }
 void tutRender() { record("tutRender"); }
+void tutFinishStep() { record("tutFinishStep"); }
 void sndUpdate() { record("sndUpdate"); }
 
 static uint64_t fakeMicros() { return fakeClock; }
@@ -104,7 +105,8 @@ std::string joined(const std::vector<std::string>& v)
 }
 
 const char* const PLAY_STEP = "input renderCamera glslShaderStep aiDetermine aiExecute doParticleAi doHud";
-const char* const TUT_STEP = "input renderCamera glslShaderStep tutAiDetermine tutAiExecute doParticleAi doHud";
+const char* const TUT_STEP =
+    "input renderCamera glslShaderStep tutAiDetermine tutAiExecute doParticleAi doHud tutFinishStep";
 
 struct DispatchCase {
     const char* name;
@@ -124,8 +126,8 @@ TEST(MainLoop, DispatchesOnePassPerState)
             GAME_STATE = GAME_STATE_PLAY;
     };
     auto lessonEnds = [](const std::string& c) {
-        if (c == "tutAiExecute")
-            TUTORIAL_FLAG = 0;
+        if (c == "tutFinishStep")
+            TUTORIAL_FLAG = 0; // the end the script asked for, carried out after the step's passes
     };
     const DispatchCase cases[] = {
         {"menu", GAME_STATE_MENU, 0, 0, nullptr, "input updateScreens renderScreens swap sndUpdate"},

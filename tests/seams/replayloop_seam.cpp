@@ -5,6 +5,7 @@
 // game's connections of the calls up from the ground, the input step, the replay module, the limiter, the
 // settings and the log alone.
 #include "frontend/frontstate.h"
+#include "frontend/selection.h"
 #include "game/hooks.h"
 #include "game/level.h"
 #include "game/mainloop.h"
@@ -16,6 +17,7 @@
 #include "shell/limiter.h"
 #include "shell/log.h"
 #include "shell/replay.h"
+#include "tutorial/tutorial.h"
 #include "world/agent.h"
 #include "world/checkpointdata.h"
 #include "world/passes.h"
@@ -47,6 +49,9 @@ void renderScreens() {}
 void tutAiDetermine() {}
 void tutAiExecute() {}
 void tutRender() {}
+void tutFinishStep() {}
+TutorialCalls tutorialCalls;
+void startLevelUnderUpdateSCSelectionNrm(int32_t) {}
 void sndUpdate() {}
 void renderSwapBuffers() {}
 

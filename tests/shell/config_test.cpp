@@ -124,6 +124,10 @@ TEST(Config, EachReadRule)
         {"NAME = c3a9\n", [] { return std::string(STM_NAME) == "\xc3\xa9"; }, "NAME of non-ASCII bytes"},
         {"NAME = \nLANGUAGE = 1\n", [] { return STM_NAME[0] == 0 && LANGUAGE == 1; }, "empty NAME keeps the next line"},
         {"JOYSTICK_DEADZONE = 4\n", [] { return JOYSTICK_DEADZONE == 4 * 0.05f; }, "dead zone 4 -> 0.2"},
+        {"IN_GP_ATTACK = 7\nIN_GP_JUMP = 3\n", [] { return inArray[IN_GP_ATTACK] == 7 && inArray[IN_GP_JUMP] == 3; },
+         "pad buttons 0..7 kept"},
+        {"IN_GP_ATTACK = 8\nIN_GP_JUMP = -1\n", [] { return inArray[IN_GP_ATTACK] == 1 && inArray[IN_GP_JUMP] == 0; },
+         "a pad button outside 0..7 takes its default"},
         {"SCREEN_X = 800\nSCREEN_X = 1024\n", [] { return SCREEN_X == 1024; }, "the last of a key twice"},
         {"IN_KB_JUMP = 32\nUNKNOWN_KEY = 5\n", [] { return inArray[IN_KB_JUMP] == 32; }, "unknown key skipped"},
         {"SCREEN_X = abc\nSCREEN_Y = 600\n", [] { return SCREEN_X == 1280 && SCREEN_Y == 600; },
@@ -194,14 +198,17 @@ TEST(Config, NameAndDeadZoneRoundTrip)
         EXPECT_NE(readFile(configFile()).find("JOYSTICK_DEADZONE = " + std::to_string(n) + "\n"), std::string::npos)
             << "dead zone " << n;
     }
-    // Two steps of -0.05 from 0.5 give a single-precision value just below 0.4, saved as 7.
+    // Each step of -0.05 from 0.5 (the control options' step) leaves a single-precision value a little off its
+    // twentieth; rounded, every start reads back the value shown, never 0.05 less.
     readConfigText("JOYSTICK_DEADZONE = 10\n");
-    JOYSTICK_DEADZONE -= 0.05f;
-    JOYSTICK_DEADZONE -= 0.05f;
-    saveConfig();
-    EXPECT_NE(readFile(configFile()).find("JOYSTICK_DEADZONE = 7\n"), std::string::npos);
-    initConfig();
-    EXPECT_FLOAT_EQ(JOYSTICK_DEADZONE, 0.35f);
+    for (int n = 9; n >= 2; n--) {
+        JOYSTICK_DEADZONE -= 0.05f;
+        saveConfig();
+        EXPECT_NE(readFile(configFile()).find("JOYSTICK_DEADZONE = " + std::to_string(n) + "\n"), std::string::npos)
+            << "stepped down to " << n;
+        initConfig();
+    }
+    EXPECT_FLOAT_EQ(JOYSTICK_DEADZONE, 0.1f);
 
     readConfigText("NAME = 41\n");
     snprintf(STM_NAME, sizeof STM_NAME, "%s", std::string(255, '\xff').c_str());

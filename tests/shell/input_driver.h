@@ -11,7 +11,7 @@
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/replay.h"
-#include "tutorial/tutorial.h"
+#include "shell/gamestate.h"
 #include "world/agent.h"
 
 #include <SDL2/SDL.h>

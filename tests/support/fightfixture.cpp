@@ -11,6 +11,7 @@
 #include "support/testhome.h"
 #include "support/worlddriver.h"
 #include "world/girl.h"
+#include "world/levelend.h"
 #include "world/registry.h"
 
 const FrameBox FIGHT_STAND = mirroredBox(-12, 11, -95, 0);
@@ -47,6 +48,8 @@ std::vector<std::string> fightRoom()
     return rows;
 }
 
+int32_t levelEndRulesRun = 0;
+
 void FightFixture::SetUp()
 {
     freshHome();
@@ -54,6 +57,8 @@ void FightFixture::SetUp()
     clearFrames();
     GAME_STATE = GAME_STATE_PLAY;
     CURRENT_SCREEN = 0;
+    levelEndRulesRun = 0;
+    levelEndRules = [](int32_t) { levelEndRulesRun++; }; // the world's level end, without the menus' pictures
     girlLevelStart();
     scoreLevelStart();
     ScoreClear(); // no pop-up or mote of the test before

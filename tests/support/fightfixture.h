@@ -32,6 +32,9 @@ void plainFrames(int32_t duration);
 std::vector<std::string> fightRoom();
 constexpr float FIGHT_FLOOR_Y = 17 * 32 - 1;
 
+// How often the front end's level-end rules were asked for since the fixture's SetUp.
+extern int32_t levelEndRulesRun;
+
 struct FightFixture : ::testing::Test {
     void SetUp() override;
     void TearDown() override;

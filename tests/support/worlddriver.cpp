@@ -10,13 +10,13 @@
 
 void applyRecordedByte(uint8_t byte) { replayDecodeFrame(byte, in_cur); }
 
-void worldStep(uint8_t byte, InputApplier apply)
+void worldStep(uint8_t byte, InputApplier apply, bool lesson)
 {
     // The input step carries out the checkpoint request raised in the last step before it reads this one.
     aiCheckPointFunction();
     if (apply)
         apply(byte);
-    simulationStep(false);
+    simulationStep(lesson);
 }
 
 std::vector<uint64_t> driveWorld(const std::vector<uint8_t>& bytes, InputApplier apply,

@@ -11,7 +11,8 @@ void applyRecordedByte(uint8_t byte);
 
 // One step as the main loop plays it, with the input step replaced: the pending checkpoint request, the byte,
 // then the game's own simulation step.
-void worldStep(uint8_t byte, InputApplier apply);
+// lesson: the lesson's step instead of play's.
+void worldStep(uint8_t byte, InputApplier apply, bool lesson = false);
 
 // Runs one step per byte and returns worldHash() after each; afterStep, when given, sees the step number
 // (0 for the first byte) once the step has run.

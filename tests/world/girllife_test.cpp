@@ -5,11 +5,11 @@
 #include "effects/badges.h"
 #include "effects/particle.h"
 #include "effects/score.h"
+#include "frontend/frontstate.h"
 #include "render/posteffects.h"
 #include "render/worldobjects.h"
 #include "shell/checkpoint.h"
 #include "shell/filedata.h"
-#include "frontend/frontstate.h"
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
 #include "shell/inputstate.h"
@@ -259,8 +259,9 @@ TEST_F(GirlLifeTest, DeathSlowsTheWorldToHalf)
     girlOldHealth = 100;
     for (int i = 0; i < 8; i++) {
         girlDeathRumbleAndSlowMotion(g);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(vib[2], 1) << "the death rumble";
+        }
     }
     EXPECT_EQ(GLOBAL_SPEED, 0.5f);
     // Still dying in the air, she leaves the speed alone.
@@ -407,6 +408,7 @@ TEST_F(GirlLifeTest, TheLevelEndRunsOncePerLevel)
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(readWholeFile(file.c_str(), bytes));
         EXPECT_EQ(levelEnded, c.ends ? 1 : 0);
+        EXPECT_EQ(levelEndRulesRun, c.ends ? 1 : 0) << "the progress rules run once";
         EXPECT_EQ(CURRENT_SCREEN, c.screen) << "a second run would have seen the menu state";
         EXPECT_EQ(GAME_STATE, c.ends ? GAME_STATE_MENU : c.state);
         if (!c.ends) {

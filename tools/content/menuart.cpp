@@ -4,6 +4,7 @@
 
 #include "content/draw.h"
 #include "frontend/extrasatlas.h"
+#include "frontend/leaderboardatlas.h"
 #include "frontend/menuatlas.h"
 #include "frontend/optionsatlas.h"
 #include "frontend/selectionatlas.h"
@@ -97,14 +98,25 @@ Picture selectionAtlasPicture(int language)
         add(r, selectionRowLabel(i));
         add(r, selectionRowPulse(i));
     }
+    for (const AtlasRect& g :
+         {LEADERBOARD_REPLAY_BUTTON, LEADERBOARD_STRIPE_EVEN, LEADERBOARD_STRIPE_ODD, LEADERBOARD_STRIPE_OWN,
+          LEADERBOARD_SELECTOR, LEADERBOARD_SCORE_HEADING, LEADERBOARD_TIME_HEADING, LEADERBOARD_LOADING_DOT})
+        add(r, g);
+    for (const LeaderboardTitle& t : LEADERBOARD_TITLES)
+        add(r, t.rect);
     add(r, SELECTION_PAGE_PIECES);
     add(r, SELECTION_RULE_TEXEL);
     add(r, SELECTION_BACK_BUTTON);
-    for (int i = 0; i < LESSONS; i++)
+    for (int i = 0; i < SELECT_LESSONS; i++)
         add(r, selectionLessonName(i));
-    for (const AtlasRect& g : {SELECTION_TUTORIAL_NEW, SELECTION_TAB, SELECTION_EASY_TAB, SELECTION_REPLAY_ICON,
-                               SELECTION_LEADERBOARD_PROMPT, SELECTION_WAIT_PANEL})
+    for (const AtlasRect& g :
+         {SELECTION_TUTORIAL_NEW, SELECTION_TAB, SELECTION_EASY_TAB, SELECTION_REPLAY_ICON,
+          SELECTION_LEADERBOARD_PROMPT, SELECTION_WAIT_PANEL, SELECTION_CHECKPOINT_LARGE, SELECTION_CHECKPOINT_SMALL,
+          SELECTION_TITLE_STANDARD, SELECTION_TITLE_NOVICE, SELECTION_LESSON_FRAME, SELECTION_LESSON_COVER,
+          SELECTION_LEFT_ARROW, SELECTION_RIGHT_ARROW})
         add(r, g);
+    add(r, SELECTION_CHAPTER_HEADING);
+    add(r, SELECTION_CHAPTER_PICTURE);
     return drawAtlas(r, 1799, 3884, language * LANGUAGE_SEED + 2);
 }
 
@@ -163,8 +175,9 @@ Picture extrasAtlasPicture(int language)
             add(r, AtlasRect{extrasSidebarBase(s) + 5 * k, EXTRAS_SIDEBAR_COLOUR_Y, 1, 1});
     add(r, EXTRAS_SIDEBAR_PICTURE);
     add(r, EXTRAS_SIDEBAR_LABEL);
-    for (int i = 0; i < 5; i++) {
+    for (int i = 0; i < 5; i++)
         add(r, extrasLevelPicture(i));
+    for (int i = 0; i < 2; i++) { // only bonus levels 12 and 13 can be locked
         add(r, extrasLockedPicture(i));
         add(r, extrasLockedPictureWhite(i));
     }
@@ -172,6 +185,11 @@ Picture extrasAtlasPicture(int language)
     for (int i = 0; i < EXTRAS_GALLERY_PICTURES; i++)
         add(r, extrasGalleryThumb(i));
     add(r, EXTRAS_GALLERY_LOCKED_TEXEL);
+    for (int i = 0; i < EXTRAS_GALLERY_PICTURES; i++)
+        add(r, extrasGalleryCell(i));
+    for (const AtlasRect& g : {EXTRAS_GALLERY_LOCK_OVERLAY, EXTRAS_GALLERY_KEY_OVERLAY_NONE, EXTRAS_GALLERY_KEY_OVERLAY,
+                               EXTRAS_GALLERY_LOCK})
+        add(r, g);
     add(r, EXTRAS_VIDEO_ICON);
     for (int b = 0; b < 3; b++)
         for (int g = 0; g < 5; g++)

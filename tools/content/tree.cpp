@@ -44,6 +44,7 @@ constexpr VideoFile VIDEOS[] = {
 };
 
 constexpr int GALLERY_PICTURES = 19;
+constexpr int GALLERY_TALL = 17, GALLERY_WIDE = 18;
 
 // One step's output folder and a first failure.
 struct Writer {
@@ -316,9 +317,14 @@ bool writeMenuPictures(Writer& w)
                 numbered("Screens/scr_end_b_lv%d.jpg", level),
                 [level](int l) { return drawPage(1280, 720, "WELL DONE", level, level + 13 + 50 * l); }, true))
             return false;
-    for (int g = 0; g < GALLERY_PICTURES; g++)
-        if (!w.jpeg(numbered("Gallery/g_%d.jpg", g), drawPage(640, 360, "GALLERY", g, g + 60)))
+    // Most gallery pictures are 640 x 360; one tall and one very wide picture show both fits of the viewer and
+    // its panning in either direction.
+    for (int g = 0; g < GALLERY_PICTURES; g++) {
+        int gw = g == GALLERY_TALL ? 600 : g == GALLERY_WIDE ? 3000 : 640;
+        int gh = g == GALLERY_TALL ? 1500 : g == GALLERY_WIDE ? 500 : 360;
+        if (!w.jpeg(numbered("Gallery/g_%d.jpg", g), drawPage(gw, gh, "GALLERY", g, g + 60)))
             return false;
+    }
     return true;
 }
 
@@ -366,10 +372,12 @@ const std::vector<LevelSource>& demoLevels()
             v.push_back({"easy", n, story[(n - 1) % 3]});
         for (int n = 0; n < LESSONS; n++)
             v.push_back({"tut", n,
-                         n == 5        ? "lesson-duck.txt"
-                             : n == 6  ? "lesson-bubbles.txt"
-                             : n == 10 ? "lesson-bomber.txt"
-                                       : "lesson-dummy.txt"});
+                         n == 1 || n == 2 ? "lesson-kicks.txt"
+                             : n == 5     ? "lesson-duck.txt"
+                             : n == 6     ? "lesson-bubbles.txt"
+                             : n == 9     ? "lesson-slide.txt"
+                             : n == 10    ? "lesson-bomber.txt"
+                                          : "lesson-dummy.txt"});
         return v;
     }();
     return levels;
