@@ -25,6 +25,31 @@ constexpr int32_t DRIP_HANGS = 180; // a drip hangs while its life is above this
 int32_t randBelow(int32_t n) { return INTERNAL_rand() * n / 32767; }
 float randUnit() { return static_cast<float>(INTERNAL_rand()) / 32767.0f; }
 
+// The turn a = TWO_PI U() as its sine and cosine. The table holds 256 numbers, so the pair is worked out once
+// for each entry, by the same single-precision steps, rather than for every bit a busy step makes.
+struct Turn {
+    float sin, cos;
+};
+struct TurnTable {
+    Turn at[RAND_TABLE_SIZE];
+    TurnTable()
+    {
+        for (int i = 0; i < RAND_TABLE_SIZE; i++) {
+            const float a = TWO_PI * (static_cast<float>(rList[static_cast<size_t>(i)]) / 32767.0f);
+            at[i] = {std::sin(a), std::cos(a)};
+        }
+    }
+};
+const TurnTable TURNS;
+
+// One draw, as TWO_PI * randUnit() followed by sin and cos of it.
+Turn randTurn()
+{
+    const uint8_t entry = Rindex; // the entry INTERNAL_rand returns
+    INTERNAL_rand();
+    return TURNS.at[entry];
+}
+
 // trunc(v) as whole world units; false for a value no map reaches (NaN included).
 bool wholeUnits(float v, int32_t* out)
 {
@@ -282,12 +307,12 @@ void atAgent(const ParticleEmitter& e, ParticleBit* b)
 
 void streamMotion(const ParticleEmitter& e, int32_t n, int32_t, ParticleBit* b)
 {
-    const float a = TWO_PI * randUnit();
+    const Turn a = randTurn();
     const float u = randUnit();
     // Bends the stream over its life from +1.125 to -3.75, whichever way the agent faces.
-    b->vx = 0.5f * u * std::sin(a) + e.vx + static_cast<float>(30 - n) * -0.125f;
+    b->vx = 0.5f * u * a.sin + e.vx + static_cast<float>(30 - n) * -0.125f;
     const float w = randUnit();
-    b->vy = w * std::cos(a) + e.vy;
+    b->vy = w * a.cos + e.vy;
     atAgent(e, b);
 }
 
@@ -297,31 +322,31 @@ void gibStreamMotion(const ParticleEmitter& e, int32_t, int32_t, ParticleBit* b)
     const float c = std::cos(e.agent->angle), s = std::sin(e.agent->angle);
     b->x = e.agent->x + c * e.x - s * e.y;
     b->y = e.agent->y + s * e.x + c * e.y;
-    const float a = TWO_PI * randUnit();
+    const Turn a = randTurn();
     const float base = c * e.vx - s * e.vy;
     const float u = randUnit();
-    b->vx = 0.5f * u * std::sin(a) + base;
+    b->vx = 0.5f * u * a.sin + base;
     const float w = randUnit();
-    b->vy = w * std::cos(a) + base;
+    b->vy = w * a.cos + base;
 }
 
 void burstMotion(const ParticleEmitter& e, int32_t, int32_t, ParticleBit* b)
 {
-    const float a = TWO_PI * randUnit();
+    const Turn a = randTurn();
     const float u = randUnit();
-    b->vx = 2.0f * u * std::sin(a) + e.vx;
+    b->vx = 2.0f * u * a.sin + e.vx;
     const float w = randUnit();
-    b->vy = 4.0f * w * std::cos(a) + e.vy;
+    b->vy = 4.0f * w * a.cos + e.vy;
     atAgent(e, b);
 }
 
 void sideSpikeMotion(const ParticleEmitter& e, int32_t, int32_t, ParticleBit* b)
 {
-    const float a = TWO_PI * randUnit();
+    const Turn a = randTurn();
     const float u = randUnit();
-    b->vx = 1.5f * e.vx + 8.0f * u * std::sin(a);
+    b->vx = 1.5f * e.vx + 8.0f * u * a.sin;
     const float w = randUnit();
-    b->vy = e.vy + 4.0f * w * std::cos(a);
+    b->vy = e.vy + 4.0f * w * a.cos;
     atAgent(e, b);
 }
 
@@ -329,14 +354,14 @@ void sideSpikeMotion(const ParticleEmitter& e, int32_t, int32_t, ParticleBit* b)
 void sideSpikeSecondMotion(const ParticleEmitter& e, int32_t, int32_t, ParticleBit* b)
 {
     const float m = 0.75f * std::sqrt(e.vx * e.vx + e.vy * e.vy);
-    const float a = TWO_PI * randUnit();
+    const Turn a = randTurn();
     const float u = randUnit();
-    float h = 2.0f * u * std::sin(a);
+    float h = 2.0f * u * a.sin;
     if (h != 0.0f && e.vx != 0.0f && (h < 0.0f) != (e.vx < 0.0f))
         h = -h;
     b->vx = h * m;
     const float w = randUnit();
-    b->vy = 4.0f * w * std::cos(a) * m;
+    b->vy = 4.0f * w * a.cos * m;
     atAgent(e, b);
 }
 
@@ -344,11 +369,11 @@ void sideSpikeSecondMotion(const ParticleEmitter& e, int32_t, int32_t, ParticleB
 void generalMotion(const ParticleEmitter& e, int32_t, int32_t k, ParticleBit* b)
 {
     const float m = 0.75f * std::sqrt(e.vx * e.vx + e.vy * e.vy);
-    const float a = TWO_PI * randUnit();
+    const Turn a = randTurn();
     const float u = randUnit();
-    const float h = 2.0f * u * std::sin(a);
+    const float h = 2.0f * u * a.sin;
     const float v = randUnit();
-    float w = 4.0f * v * std::cos(a);
+    float w = 4.0f * v * a.cos;
     if (k % 2 == 1)
         w = -std::fabs(w);
     b->vx = h * m;
@@ -393,12 +418,12 @@ void girlSideGushMotion(const ParticleEmitter& e, int32_t, int32_t, ParticleBit*
 // Bits start on a ring of radius 48 around the saw and move along it, spinning with the blade.
 void sawMotion(const ParticleEmitter& e, int32_t, int32_t, ParticleBit* b)
 {
-    const float a = TWO_PI * randUnit();
-    b->x = e.agent->x + 48.0f * std::sin(a);
-    b->y = e.agent->y + 48.0f * std::cos(a);
+    const Turn a = randTurn();
+    b->x = e.agent->x + 48.0f * a.sin;
+    b->y = e.agent->y + 48.0f * a.cos;
     const float sp = 0.2f + 0.2f * randUnit();
-    b->vx = -48.0f * std::cos(a) * sp;
-    b->vy = 48.0f * std::sin(a) * sp;
+    b->vx = -48.0f * a.cos * sp;
+    b->vy = 48.0f * a.sin * sp;
 }
 
 // By EmitterKind; 12 and 13 have no emitter.

@@ -449,46 +449,84 @@ void aiSlideKick(AiAgent* s)
             }
 }
 
+namespace {
+
+// Whether body v stops m, whose body box is mb (with v's effects when it does).
+bool bodyStops(AiAgent* m, const WorldBox& mb, AiAgent* v)
+{
+    const FrameRecord* vf = agentFrame(v);
+    if (v == m || v->type == AI_FSWITCH || v->type == AI_WSWITCH || !vf)
+        return false;
+    const int32_t vx = worldTrunc(v->x), vy = worldTrunc(v->y);
+    // A blow in progress stops whoever it has not struck yet, even when it cannot hurt them; her own kicks
+    // do not.
+    if (vf->attack.present && mb.left <= mb.right && attackMarkable(v) && attackMarkable(m) && !struckBySwing(v, m)) {
+        WorldBox vab = placeBox(vf->attack, v->facingRight, vx, vy);
+        bool kick = isGirl(v) && (v->action == AN_SIDE_KICK || v->action == AN_UP_KICK);
+        if (boxesOverlap(mb, vab) && !kick)
+            return true;
+    }
+    if (!vf->body.present)
+        return false;
+    WorldBox vb = placeBox(vf->body, v->facingRight, vx, vy);
+    if (!boxesOverlap(mb, vb))
+        return false;
+    if (!((v->x > m->x && m->vx > 0.0f) || (v->x < m->x && m->vx < 0.0f)))
+        return false;
+    // Running into a body: one standing on ice is shoved along.
+    bool shoved = v->type == AI_GIRL || v->type == AI_STRETCH || v->type == AI_BOMBER || v->type == AI_STABBY;
+    if (shoved && v->onIce)
+        v->vx = 0.75f * m->vx;
+    m->vx = 0.0f;
+    if (v->type == AI_HLBLADEDOOR || v->type == AI_HRBLADEDOOR) {
+        m->vy = 0.0f;
+        if (m->y > v->y)
+            m->onFloor = 1;
+        if (m->y < v->y)
+            m->touchCeiling = 1;
+    }
+    return true;
+}
+
+} // namespace
+
 int32_t aiCheckForHitOrObjectCollision(AiAgent* m, AiAgent*, AiAgent* list2)
 {
     WorldBox mb;
     if (!agentBodyBox(m, &mb))
         return 0;
-    for (AiAgent* v = list2; v; v = v->scratchNext) {
-        const FrameRecord* vf = agentFrame(v);
-        if (v == m || v->type == AI_FSWITCH || v->type == AI_WSWITCH || !vf)
-            continue;
-        const int32_t vx = worldTrunc(v->x), vy = worldTrunc(v->y);
-        // A blow in progress stops whoever it has not struck yet, even when it cannot hurt them; her own kicks
-        // do not.
-        if (vf->attack.present && mb.left <= mb.right && attackMarkable(v) && attackMarkable(m) &&
-            !struckBySwing(v, m)) {
-            WorldBox vab = placeBox(vf->attack, v->facingRight, vx, vy);
-            bool kick = isGirl(v) && (v->action == AN_SIDE_KICK || v->action == AN_UP_KICK);
-            if (boxesOverlap(mb, vab) && !kick)
+    for (AiAgent* v = list2; v; v = v->scratchNext)
+        if (bodyStops(m, mb, v))
+            return 1;
+    return 0;
+}
+
+bool aiBodyReaches(const AiAgent* v, const WorldBox& span)
+{
+    const FrameRecord* vf = agentFrame(v);
+    if (!vf)
+        return false;
+    const int32_t vx = worldTrunc(v->x), vy = worldTrunc(v->y);
+    return (vf->attack.present && boxesOverlap(span, placeBox(vf->attack, v->facingRight, vx, vy))) ||
+        (vf->body.present && boxesOverlap(span, placeBox(vf->body, v->facingRight, vx, vy)));
+}
+
+int32_t aiCheckForHitAmong(AiAgent* m, AiAgent* list2, const WorldBox& span, AiAgent* const* near, int32_t count)
+{
+    WorldBox mb;
+    if (!agentBodyBox(m, &mb))
+        return 0;
+    const bool within =
+        mb.left >= span.left && mb.right <= span.right && mb.top >= span.top && mb.bottom <= span.bottom;
+    if (!within) {
+        for (AiAgent* v = list2; v; v = v->scratchNext)
+            if (bodyStops(m, mb, v))
                 return 1;
-        }
-        if (!vf->body.present)
-            continue;
-        WorldBox vb = placeBox(vf->body, v->facingRight, vx, vy);
-        if (!boxesOverlap(mb, vb))
-            continue;
-        if (!((v->x > m->x && m->vx > 0.0f) || (v->x < m->x && m->vx < 0.0f)))
-            continue;
-        // Running into a body: one standing on ice is shoved along.
-        bool shoved = v->type == AI_GIRL || v->type == AI_STRETCH || v->type == AI_BOMBER || v->type == AI_STABBY;
-        if (shoved && v->onIce)
-            v->vx = 0.75f * m->vx;
-        m->vx = 0.0f;
-        if (v->type == AI_HLBLADEDOOR || v->type == AI_HRBLADEDOOR) {
-            m->vy = 0.0f;
-            if (m->y > v->y)
-                m->onFloor = 1;
-            if (m->y < v->y)
-                m->touchCeiling = 1;
-        }
-        return 1;
+        return 0;
     }
+    for (int32_t i = 0; i < count; i++)
+        if (bodyStops(m, mb, near[i]))
+            return 1;
     return 0;
 }
 

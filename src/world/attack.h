@@ -50,6 +50,12 @@ void aiSlideKick(AiAgent* a);
 // The moving agent against the attack boxes and bodies of the second of two neighbour lists (through
 // scratchNext; the first is not looked at); 1 when it ran into a blow or a body and must not go on sideways.
 int32_t aiCheckForHitOrObjectCollision(AiAgent* a, AiAgent* list, AiAgent* list2);
+// Whether v's current strike box or body box overlaps span; false without a frame.
+bool aiBodyReaches(const AiAgent* v, const WorldBox& span);
+// aiCheckForHitOrObjectCollision over list2 for a mover whose body box lies within span, given near: the members
+// of list2 (in its order) that reach span. The others cannot meet a box within it, so they are not looked at;
+// a box outside span is tested against the whole list.
+int32_t aiCheckForHitAmong(AiAgent* a, AiAgent* list2, const WorldBox& span, AiAgent* const* near, int32_t count);
 // A launched agent crashing into the enemies ahead of it along its step velocity, which each one it meets
 // slows; 1 when it died in the crash.
 int32_t aiHitInAirAgentCollision(AiAgent* a, Vec2f* vel);

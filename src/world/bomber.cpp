@@ -506,7 +506,7 @@ bool spearEachSubStep(AiAgent* a, const MoveLists&)
     return false;
 }
 
-constexpr MoveRules BOMBER_MOVE = {true, false, spearEachSubStep};
+constexpr MoveRules BOMBER_MOVE = {true, false, false, spearEachSubStep};
 
 } // namespace
 

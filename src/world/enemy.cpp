@@ -85,7 +85,7 @@ EnemySides enemyBlockedSides(const AiAgent* a, uint32_t mask, int32_t grow)
     CellBlock b = cellBlock3x3(a->x, a->y);
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
-            for (const AiAgent* v = cells[row][col]; v; v = v->cellNext) {
+            for (const AiAgent* v = cellMayHold(row, col, mask) ? cells[row][col] : nullptr; v; v = v->cellNext) {
                 WorldBox o;
                 if (v == a || !typeInMask(v->type, mask) || !agentBodyBox(v, &o))
                     continue;

@@ -723,7 +723,7 @@ bool dropSubStep(AiAgent* a, const MoveLists& n)
     return a->action != AN_DROP_ATTACK;
 }
 
-constexpr MoveRules GIRL_MOVE = {false, true, dropSubStep};
+constexpr MoveRules GIRL_MOVE = {false, true, true, dropSubStep};
 
 // Phase 13.
 void closingBookkeeping(AiAgent* a)

@@ -67,7 +67,8 @@ AiAgent* spearBelow(const AiAgent* a)
     CellBlock b = cellBlock3x3(a->x, a->y);
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
-            for (AiAgent* s = cells[row][col]; s; s = s->cellNext) {
+            for (AiAgent* s = cellMayHold(row, col, kindBit(AI_SPEAR)) ? cells[row][col] : nullptr; s;
+                 s = s->cellNext) {
                 WorldBox tip;
                 if (s->type == AI_SPEAR && agentAttackBox(s, &tip) && boxesOverlap(tip, body) && prevBottom <= tip.top)
                     return s;
@@ -236,7 +237,8 @@ void aiTouchedSaw(AiAgent* a, Vec2f* pos, Vec2f* vel)
     Vec2f point = {0.0f, 0.0f};
     for (int row = cb.row0; row <= cb.row1 && !saw; row++)
         for (int col = cb.col0; col <= cb.col1 && !saw; col++)
-            for (AiAgent* s = cells[row][col]; s && !saw; s = s->cellNext) {
+            for (AiAgent* s = cellMayHold(row, col, kindBit(AI_SAW)) ? cells[row][col] : nullptr; s && !saw;
+                 s = s->cellNext) {
                 if (s->type != AI_SAW)
                     continue;
                 if (!placed && !agentBodyBox(a, &b))

@@ -100,7 +100,10 @@ bool solidBelowFall(const AiAgent* a)
     CellBlock b = cellBlock2x2(a->x, a->y);
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
-            for (const AiAgent* d = cells[row][col]; d; d = d->cellNext) {
+            for (const AiAgent* d = cellMayHold(row, col, kindBit(AI_HLBLADEDOOR) | kindBit(AI_HRBLADEDOOR))
+                     ? cells[row][col]
+                     : nullptr;
+                 d; d = d->cellNext) {
                 WorldBox db;
                 if ((d->type == AI_HLBLADEDOOR || d->type == AI_HRBLADEDOOR) && agentBodyBox(d, &db) &&
                     boxesOverlap(probe, db))

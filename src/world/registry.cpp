@@ -5,6 +5,7 @@
 #include <cstring>
 
 AiAgent* cells[CELL_COUNT][CELL_COUNT];
+uint32_t cellKinds[CELL_COUNT][CELL_COUNT];
 AiAgent* aiTypeHead[AI_TYPE_COUNT];
 int32_t AttackNum[MAX_AGENTS];
 int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS];
@@ -38,6 +39,7 @@ void cellInsert(AiAgent* a)
     if (head)
         head->cellPrev = a;
     cells[row][col] = a;
+    cellKinds[row][col] |= kindBit(a->type);
     a->cellX = col;
     a->cellY = row;
 }
@@ -100,6 +102,7 @@ void cellClear()
     memset(AttackNum, 0, sizeof AttackNum);
     memset(AttackHitBy, 0, sizeof AttackHitBy);
     memset(cells, 0, sizeof cells);
+    memset(cellKinds, 0, sizeof cellKinds);
 }
 
 // The block rows row0..row1 and columns col0..col1 cut to the grid.
@@ -133,7 +136,19 @@ CellBlock cellBlock2x2(float x, float y)
 
 AiAgent* aiSolidList(const CellBlock& b)
 {
-    return aiGatherBlock(b, [](const AiAgent* a) { return typeInMask(a->type, AI_MASK_DOOR_SOLID); });
+    // As aiGatherBlock, passing by the cells that hold no door.
+    AiAgent* head = nullptr;
+    for (int row = b.row0; row <= b.row1; row++)
+        for (int col = b.col0; col <= b.col1; col++) {
+            if (!cellMayHold(row, col, AI_MASK_DOOR_SOLID))
+                continue;
+            for (AiAgent* a = cells[row][col]; a; a = a->cellNext)
+                if (typeInMask(a->type, AI_MASK_DOOR_SOLID)) {
+                    a->scratchNext = head;
+                    head = a;
+                }
+        }
+    return head;
 }
 
 float Maxf(float a, float b) { return a > b ? a : b; }

@@ -1,5 +1,6 @@
 // The agent registry: the cell grid, the per-kind lists and small shared math.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "world/agent.h"
@@ -10,9 +11,18 @@ constexpr int CELL_SHIFT = 9;
 constexpr int32_t WORLD_LIMIT = 131071;
 
 extern AiAgent* cells[CELL_COUNT][CELL_COUNT]; // [row][column]
+// Per cell, bit k for every kind k (AiType) filed there since the grid was last emptied. Searches for a few kinds
+// pass by the cells whose bits show none of them. A bit stays when its agent leaves, so it only ever errs toward a
+// walk that finds nothing; kinds outside 0..31 set every bit.
+extern uint32_t cellKinds[CELL_COUNT][CELL_COUNT];
 extern AiAgent* aiTypeHead[AI_TYPE_COUNT];
 extern int32_t AttackNum[MAX_AGENTS];
 extern int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS]; // [attacker id][victim id]
+
+// Whether cell (row, col) may hold an agent of a kind in mask (bit k for AiType k).
+inline bool cellMayHold(int row, int col, uint32_t mask) { return (cellKinds[row][col] & mask) != 0; }
+// The mask bit of one kind.
+constexpr uint32_t kindBit(int32_t type) { return static_cast<uint32_t>(type) < 32u ? 1u << type : ~0u; }
 
 void cellInsert(AiAgent* a);
 AiAgent* cellRemove(AiAgent* a);
@@ -32,8 +42,8 @@ void cellClear();
 constexpr int32_t WORLD_OUTSIDE = -(1 << 24);
 inline int32_t worldTrunc(float v)
 {
-    // Comparisons are false for NaN, so a NaN lands outside too.
-    if (!(v > -16777216.0f && v < 16777216.0f))
+    // The comparison is false for NaN, so a NaN lands outside too.
+    if (!(std::fabs(v) < 16777216.0f))
         return WORLD_OUTSIDE;
     return static_cast<int32_t>(v);
 }

@@ -235,7 +235,8 @@ void swim(AiAgent* a, const AiAgent* g, Vec2f* vel)
     CellBlock b = cellBlock3x3(a->x, a->y);
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
-            for (const AiAgent* o = cells[row][col]; o; o = o->cellNext) {
+            for (const AiAgent* o = cellMayHold(row, col, kindBit(AI_SQUIDY)) ? cells[row][col] : nullptr; o;
+                 o = o->cellNext) {
                 WorldBox ob;
                 if (o == a || o->type != AI_SQUIDY || !agentBodyBox(o, &ob) || !boxesOverlap(me, ob))
                     continue;

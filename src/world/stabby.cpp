@@ -151,7 +151,7 @@ bool spearDuringMove(AiAgent* a, const MoveLists&)
     return true;
 }
 
-constexpr MoveRules STABBY_MOVE = {true, false, spearDuringMove};
+constexpr MoveRules STABBY_MOVE = {true, false, false, spearDuringMove};
 
 void airTail(AiAgent* a, Vec2f* vel)
 {
@@ -334,7 +334,9 @@ void dropAttackCheckStabby(AiAgent* a)
                    Mini((me.right >> CELL_SHIFT) + 1, CELL_COUNT - 1)};
     for (int r = b.row0; r <= b.row1; r++)
         for (int col = b.col0; col <= b.col1; col++)
-            for (const AiAgent* d = cells[r][col]; d; d = d->cellNext) {
+            for (const AiAgent* d =
+                     cellMayHold(r, col, kindBit(AI_HLBLADEDOOR) | kindBit(AI_HRBLADEDOOR)) ? cells[r][col] : nullptr;
+                 d; d = d->cellNext) {
                 WorldBox db;
                 if ((d->type != AI_HLBLADEDOOR && d->type != AI_HRBLADEDOOR) || !agentBodyBox(d, &db))
                     continue;

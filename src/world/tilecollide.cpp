@@ -57,11 +57,75 @@ bool extentsMeet(int32_t a0, int32_t a1, int32_t b0, int32_t b1)
 
 bool isHorizontalBladeDoor(const AiAgent* s) { return s->type == AI_HLBLADEDOOR || s->type == AI_HRBLADEDOOR; }
 
-void clearFlags(AiAgent* a)
+// The collision flags while a test gathers them, stored into the agent once at the end of the tile part:
+// as locals they stay in registers between the many tile lookups.
+struct Contacts {
+    int32_t lowCeiling = 0, touchCeiling = 0, inCeiling = 0, touchLeft = 0, inLeft = 0, touchRight = 0, inRight = 0;
+    int32_t onFloor = 0, inFloor = 0, canWallSlide = 0;
+    int32_t cornerSolid[4] = {0, 0, 0, 0};
+    int32_t floorLeft = 0, floorRight = 0, onIce = 0;
+    int32_t spikeLeft = 0, spikeRight = 0, spikeAbove = 0, spikeBelow = 0;
+};
+
+void storeContacts(AiAgent* a, const Contacts& c)
 {
-    for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
-        *collisionFlag(a, k) = 0;
+    a->lowCeiling = c.lowCeiling;
+    a->touchCeiling = c.touchCeiling;
+    a->inCeiling = c.inCeiling;
+    a->touchLeft = c.touchLeft;
+    a->inLeft = c.inLeft;
+    a->touchRight = c.touchRight;
+    a->inRight = c.inRight;
+    a->onFloor = c.onFloor;
+    a->inFloor = c.inFloor;
+    a->canWallSlide = c.canWallSlide;
+    for (int k = 0; k < 4; k++)
+        a->cornerSolid[k] = c.cornerSolid[k];
+    a->floorLeft = c.floorLeft;
+    a->floorRight = c.floorRight;
+    a->onIce = c.onIce;
+    a->spikeLeft = c.spikeLeft;
+    a->spikeRight = c.spikeRight;
+    a->spikeAbove = c.spikeAbove;
+    a->spikeBelow = c.spikeBelow;
 }
+
+// The logical layer as mapTileKind reads it (outside the map, or without one, every tile is solid), held in
+// locals for one test: stores to the agent's flags would otherwise make the compiler load the layer's pointer
+// and size again for every tile.
+struct TileLayer {
+    const int32_t* kinds;
+    uint32_t width, height;
+
+    TileLayer()
+    {
+        bool present = mapLogical && TILEMAP_X > 0 && TILEMAP_Y > 0;
+        kinds = mapLogical;
+        width = present ? static_cast<uint32_t>(TILEMAP_X) : 0u;
+        height = present ? static_cast<uint32_t>(TILEMAP_Y) : 0u;
+    }
+    int32_t kind(int32_t column, int32_t row) const
+    {
+        // One unsigned test per axis: a negative index falls outside too.
+        if (static_cast<uint32_t>(column) >= width || static_cast<uint32_t>(row) >= height)
+            return TILE_SOLID;
+        return kinds[static_cast<size_t>(row) * width + static_cast<size_t>(column)];
+    }
+    bool blocks(int32_t column, int32_t row) const { return tileBlocks(kind(column, row)); }
+};
+
+// The same layer for a test whose every tile lies on the map (the usual case), read without the edge tests.
+struct InsideLayer {
+    const int32_t* kinds;
+    size_t width;
+
+    explicit InsideLayer(const TileLayer& map) : kinds(map.kinds), width(map.width) {}
+    int32_t kind(int32_t column, int32_t row) const
+    {
+        return kinds[static_cast<size_t>(row) * width + static_cast<size_t>(column)];
+    }
+    bool blocks(int32_t column, int32_t row) const { return tileBlocks(kind(column, row)); }
+};
 
 // The half tests of a box, as HALF_ bits.
 int halves(const WorldBox& b)
@@ -80,7 +144,7 @@ int halves(const WorldBox& b)
 
 // A spike tile met at one place of the box's border: its flags when its rule lists the place and the half
 // tests hold, and the velocity with which the agent moves into it.
-void touchSpike(AiAgent* a, int32_t column, int32_t row, SpikePlace place, int boxHalves)
+void touchSpike(AiAgent* a, Contacts* c, int32_t column, int32_t row, SpikePlace place, int boxHalves)
 {
     int32_t type = tileSpikeType(mapTilePicture(column, row));
     if (type <= TILE_SP_NONE || type > TILE_SP_DDRR)
@@ -90,13 +154,13 @@ void touchSpike(AiAgent* a, int32_t column, int32_t row, SpikePlace place, int b
     if (needs == NOT_HERE || (boxHalves & needs) != needs)
         return;
     if (rule.gives & SPIKE_GIVES_LEFT)
-        a->touchLeft = a->spikeLeft = 1;
+        c->touchLeft = c->spikeLeft = 1;
     if (rule.gives & SPIKE_GIVES_RIGHT)
-        a->touchRight = a->spikeRight = 1;
+        c->touchRight = c->spikeRight = 1;
     if (rule.gives & SPIKE_GIVES_UP)
-        a->touchCeiling = a->spikeAbove = 1;
+        c->touchCeiling = c->spikeAbove = 1;
     if (rule.gives & SPIKE_GIVES_DOWN)
-        a->onFloor = a->spikeBelow = 1;
+        c->onFloor = c->spikeBelow = 1;
     bool into = (place == PLACE_LEFT_COLUMN && a->vx < 0) || (place == PLACE_RIGHT_COLUMN && a->vx > 0) ||
         (place == PLACE_TOP_ROW && a->vy < 0) || (place == PLACE_BOTTOM_ROW && a->vy > 0);
     if (into) {
@@ -106,13 +170,15 @@ void touchSpike(AiAgent* a, int32_t column, int32_t row, SpikePlace place, int b
 }
 
 // A tile of one place of the border: a blocking tile sets the in-flag, a spike tile its rule.
-void borderTile(AiAgent* a, int32_t column, int32_t row, SpikePlace place, int boxHalves, int32_t* inFlag)
+template <class Layer>
+void borderTile(const Layer& map, AiAgent* a, Contacts* c, int32_t column, int32_t row, SpikePlace place, int boxHalves,
+                int32_t* inFlag)
 {
-    int32_t kind = mapTileKind(column, row);
+    int32_t kind = map.kind(column, row);
     if (tileBlocks(kind))
         *inFlag = 1;
     else if (kind == TILE_SPIKE)
-        touchSpike(a, column, row, place, boxHalves);
+        touchSpike(a, c, column, row, place, boxHalves);
 }
 
 bool pointInBox(int32_t x, int32_t y, const WorldBox& b)
@@ -120,18 +186,110 @@ bool pointInBox(int32_t x, int32_t y, const WorldBox& b)
     return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
 }
 
+// The solids' boxes, from the placed boxes or, without them, from the agents of the list.
+template <class Visit>
+void eachSolidBox(const SolidBoxes& solids, Visit visit)
+{
+    if (solids.count >= 0) {
+        for (int32_t i = 0; i < solids.count; i++)
+            visit(solids.box[i], solids.horizontalBlade[i]);
+        return;
+    }
+    for (const AiAgent* s = solids.list; s; s = s->scratchNext) {
+        WorldBox sb;
+        if (agentBodyBox(s, &sb))
+            visit(sb, isHorizontalBladeDoor(s));
+    }
+}
+
+// Steps 3, 4 and 7 of the test: the box's border tiles, the rows above and below it and the floor beyond its
+// lower corners.
+template <class Layer>
+void borderContacts(const Layer& map, AiAgent* a, Contacts& c, const WorldBox& box, int boxHalves)
+{
+    const int32_t left = box.left, right = box.right, top = box.top, bottom = box.bottom;
+    // 3. The side columns, with the touch one unit outside.
+    const int32_t leftColumn = left >> TILE_SHIFT, rightColumn = right >> TILE_SHIFT;
+    const int32_t topRow = top >> TILE_SHIFT, bottomRow = bottom >> TILE_SHIFT;
+    const int32_t leftOutside = (left - 1) >> TILE_SHIFT, rightOutside = (right + 1) >> TILE_SHIFT;
+    for (int32_t r = topRow; r <= bottomRow; r++) {
+        borderTile(map, a, &c, leftColumn, r, PLACE_LEFT_COLUMN, boxHalves, &c.inLeft);
+        if (map.blocks(leftOutside, r))
+            c.touchLeft = 1;
+        borderTile(map, a, &c, rightColumn, r, PLACE_RIGHT_COLUMN, boxHalves, &c.inRight);
+        if (map.blocks(rightOutside, r))
+            c.touchRight = 1;
+    }
+
+    // 4. The top and bottom rows, the ceiling rows above and the floor row below.
+    const int32_t floorRow = (bottom + 1) >> TILE_SHIFT;
+    if (leftColumn <= rightColumn) {
+        const int32_t ceilingRow = (top - 1) >> TILE_SHIFT, lowCeilingRow = (top - 33) >> TILE_SHIFT;
+        bool allIceOrInvisible = true, allInvisible = true;
+        for (int32_t col = leftColumn; col <= rightColumn; col++) {
+            borderTile(map, a, &c, col, topRow, PLACE_TOP_ROW, boxHalves, &c.inCeiling);
+            if (map.blocks(col, ceilingRow))
+                c.touchCeiling = 1;
+            if (map.blocks(col, lowCeilingRow))
+                c.lowCeiling = 1;
+            borderTile(map, a, &c, col, bottomRow, PLACE_BOTTOM_ROW, boxHalves, &c.inFloor);
+            int32_t floorKind = map.kind(col, floorRow);
+            if (tileBlocks(floorKind))
+                c.onFloor = 1;
+            if (floorKind != TILE_ICE && floorKind != TILE_INVISIBLE)
+                allIceOrInvisible = false;
+            if (floorKind != TILE_INVISIBLE)
+                allInvisible = false;
+        }
+        // Invisible tiles alone are no ice; next to ice they count as ice.
+        if (allIceOrInvisible && !allInvisible)
+            c.onIce = 1;
+    }
+
+    // 7. The floor just beyond each lower corner.
+    c.floorLeft = map.blocks(leftOutside, floorRow) ? 1 : 0;
+    c.floorRight = map.blocks(rightOutside, floorRow) ? 1 : 0;
+}
+
 } // namespace
 
+SolidBoxes aiPlaceSolids(const AiAgent* a, AiAgent* solids)
+{
+    SolidBoxes placed;
+    placed.list = solids;
+    int32_t n = 0;
+    for (const AiAgent* s = solids; s; s = s->scratchNext) {
+        if (s == a || n == SOLID_BOXES)
+            return placed; // its own box moves with it, or too many: the list is read at every test
+        if (agentBodyBox(s, &placed.box[n])) {
+            placed.horizontalBlade[n] = isHorizontalBladeDoor(s);
+            n++;
+        }
+    }
+    placed.count = n;
+    return placed;
+}
+
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
+{
+    SolidBoxes listed;
+    listed.list = solids;
+    aiCheckForAgentCollisionWithTiles(a, listed, pos);
+}
+
+void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec2f pos)
 {
     // 1. The box of the current frame at the trial position.
     const FrameRecord* frame = agentFrame(a);
     if (!frame || !frame->body.present)
         return;
     a->standingOn = nullptr;
-    clearFlags(a);
-    if (a->action == AN_IMPALED)
+    Contacts c;
+    if (a->action == AN_IMPALED) {
+        storeContacts(a, c);
         return;
+    }
+    const TileLayer map;
     const int32_t px = worldTrunc(pos.x), py = worldTrunc(pos.y);
     const WorldBox box = placeBox(frame->body, a->facingRight, px, py);
     const int32_t left = box.left, right = box.right, top = box.top, bottom = box.bottom;
@@ -140,108 +298,75 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
 
     // 2. Solid agents. Horizontal blade doors are only ceilings here, except for a squidy; their floor role
     // is step 9.
-    for (AiAgent* s = solids; s; s = s->scratchNext) {
-        WorldBox sb;
-        if (!agentBodyBox(s, &sb))
-            continue;
-        bool sideAndFloor = !isHorizontalBladeDoor(s) || squidy;
+    eachSolidBox(solids, [&](const WorldBox& sb, bool horizontalBlade) {
+        bool sideAndFloor = !horizontalBlade || squidy;
         if (sideAndFloor && extentsMeet(top, bottom, sb.top, sb.bottom)) {
             if (left <= sb.left) {
                 if (right + 1 >= sb.left)
-                    a->touchRight = 1;
+                    c.touchRight = 1;
                 if (right >= sb.left)
-                    a->inRight = 1;
+                    c.inRight = 1;
             }
             if (right >= sb.right) {
                 if (left - 1 <= sb.right)
-                    a->touchLeft = 1;
+                    c.touchLeft = 1;
                 if (left <= sb.right)
-                    a->inLeft = 1;
+                    c.inLeft = 1;
             }
         }
         if (extentsMeet(left, right, sb.left, sb.right)) {
             if (sideAndFloor && top <= sb.top) {
                 if (bottom + 1 >= sb.top)
-                    a->onFloor = 1;
+                    c.onFloor = 1;
                 if (bottom >= sb.top)
-                    a->inFloor = 1;
+                    c.inFloor = 1;
             }
             if (bottom >= sb.bottom) {
                 if (top - 1 <= sb.bottom)
-                    a->touchCeiling = 1;
+                    c.touchCeiling = 1;
                 if (top <= sb.bottom)
-                    a->inCeiling = 1;
+                    c.inCeiling = 1;
             }
         }
-    }
+    });
 
-    // 3. The side columns, with the touch one unit outside.
-    const int32_t leftColumn = left >> TILE_SHIFT, rightColumn = right >> TILE_SHIFT;
-    const int32_t topRow = top >> TILE_SHIFT, bottomRow = bottom >> TILE_SHIFT;
-    for (int32_t r = topRow; r <= bottomRow; r++) {
-        borderTile(a, leftColumn, r, PLACE_LEFT_COLUMN, boxHalves, &a->inLeft);
-        if (tileBlocks(mapTileKind((left - 1) >> TILE_SHIFT, r)))
-            a->touchLeft = 1;
-        borderTile(a, rightColumn, r, PLACE_RIGHT_COLUMN, boxHalves, &a->inRight);
-        if (tileBlocks(mapTileKind((right + 1) >> TILE_SHIFT, r)))
-            a->touchRight = 1;
-    }
-
-    // 4. The top and bottom rows, the ceiling rows above and the floor row below.
-    if (leftColumn <= rightColumn) {
-        const int32_t floorRow = (bottom + 1) >> TILE_SHIFT;
-        bool allIceOrInvisible = true, allInvisible = true;
-        for (int32_t c = leftColumn; c <= rightColumn; c++) {
-            borderTile(a, c, topRow, PLACE_TOP_ROW, boxHalves, &a->inCeiling);
-            if (tileBlocks(mapTileKind(c, (top - 1) >> TILE_SHIFT)))
-                a->touchCeiling = 1;
-            if (tileBlocks(mapTileKind(c, (top - 33) >> TILE_SHIFT)))
-                a->lowCeiling = 1;
-            borderTile(a, c, bottomRow, PLACE_BOTTOM_ROW, boxHalves, &a->inFloor);
-            int32_t floorKind = mapTileKind(c, floorRow);
-            if (tileBlocks(floorKind))
-                a->onFloor = 1;
-            if (floorKind != TILE_ICE && floorKind != TILE_INVISIBLE)
-                allIceOrInvisible = false;
-            if (floorKind != TILE_INVISIBLE)
-                allInvisible = false;
-        }
-        // Invisible tiles alone are no ice; next to ice they count as ice.
-        if (allIceOrInvisible && !allInvisible)
-            a->onIce = 1;
-    }
+    // 3, 4 and 7. The tiles around the box, read without the edge tests when all of them lie on the map.
+    const int32_t leftOutside = (left - 1) >> TILE_SHIFT, rightOutside = (right + 1) >> TILE_SHIFT;
+    const int32_t lowCeilingRow = (top - 33) >> TILE_SHIFT, floorRow = (bottom + 1) >> TILE_SHIFT;
+    const bool onMap = left <= right && top <= bottom && leftOutside >= 0 &&
+        static_cast<uint32_t>(rightOutside) < map.width && lowCeilingRow >= 0 &&
+        static_cast<uint32_t>(floorRow) < map.height;
+    if (onMap)
+        borderContacts(InsideLayer(map), a, c, box, boxHalves);
+    else
+        borderContacts(map, a, c, box, boxHalves);
 
     // 5. Wall grab: only off the floor and the ceiling, facing the wall touched, and only when the whole
     // column outside (from 80 units above the position down) is plain solid: ice and invisible walls cannot
     // be grabbed.
     const bool facingRight = a->facingRight != 0;
-    if (!a->touchCeiling && !a->onFloor && ((a->touchLeft && !facingRight) || (a->touchRight && facingRight))) {
-        a->canWallSlide = 1;
-        int32_t column = facingRight ? (right + 1) >> TILE_SHIFT : (left - 1) >> TILE_SHIFT;
+    if (!c.touchCeiling && !c.onFloor && ((c.touchLeft && !facingRight) || (c.touchRight && facingRight))) {
+        c.canWallSlide = 1;
+        int32_t column = facingRight ? rightOutside : leftOutside;
         for (int32_t r = (py - 80) >> TILE_SHIFT; r <= py >> TILE_SHIFT; r++)
-            if (mapTileKind(column, r) != TILE_SOLID)
-                a->canWallSlide = 0;
+            if (map.kind(column, r) != TILE_SOLID)
+                c.canWallSlide = 0;
     }
 
     // 6. Corners, only when wedged on all four sides: a corner is solid when its point lies in a blocking
     // tile or in the box of a solid agent (both at world positions).
-    if (a->inLeft && a->inRight && a->inCeiling && a->inFloor) {
+    if (c.inLeft && c.inRight && c.inCeiling && c.inFloor) {
         const int32_t cornerX[4] = {left, right, left, right};
         const int32_t cornerY[4] = {top, top, bottom, bottom};
         for (int k = 0; k < 4; k++) {
-            a->cornerSolid[k] = tileBlocks(mapTileKind(cornerX[k] >> TILE_SHIFT, cornerY[k] >> TILE_SHIFT)) ? 1 : 0;
-            for (AiAgent* s = solids; s; s = s->scratchNext) {
-                WorldBox sb;
-                if (agentBodyBox(s, &sb) && pointInBox(cornerX[k], cornerY[k], sb))
-                    a->cornerSolid[k] = 1;
-            }
+            c.cornerSolid[k] = map.blocks(cornerX[k] >> TILE_SHIFT, cornerY[k] >> TILE_SHIFT) ? 1 : 0;
+            eachSolidBox(solids, [&](const WorldBox& sb, bool) {
+                if (pointInBox(cornerX[k], cornerY[k], sb))
+                    c.cornerSolid[k] = 1;
+            });
         }
     }
-
-    // 7. The floor just beyond each lower corner.
-    const int32_t floorRow = (bottom + 1) >> TILE_SHIFT;
-    a->floorLeft = tileBlocks(mapTileKind((left - 1) >> TILE_SHIFT, floorRow)) ? 1 : 0;
-    a->floorRight = tileBlocks(mapTileKind((right + 1) >> TILE_SHIFT, floorRow)) ? 1 : 0;
+    storeContacts(a, c);
 
     // 8. Ghosts pass over doors and platforms; nobody needs them when the floor reaches past both corners.
     if (a->type == AI_GHOST)
@@ -253,9 +378,10 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
     // position. The cells are walked directly: scratchNext still holds the caller's solids list.
     const CellBlock block = cellBlock2x2(pos.x, pos.y);
     bool groundServed = false;
+    const uint32_t doorKinds = kindBit(AI_HLBLADEDOOR) | kindBit(AI_HRBLADEDOOR);
     for (int row = block.row0; row <= block.row1; row++)
         for (int col = block.col0; col <= block.col1; col++)
-            for (AiAgent* d = cells[row][col]; d; d = d->cellNext) {
+            for (AiAgent* d = cellMayHold(row, col, doorKinds) ? cells[row][col] : nullptr; d; d = d->cellNext) {
                 WorldBox db;
                 if (d == a || !isHorizontalBladeDoor(d) || !agentBodyBox(d, &db))
                     continue;
@@ -277,7 +403,8 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
     const bool notRising = pos.y >= a->y && a->vy >= 0;
     for (int row = block.row0; row <= block.row1; row++)
         for (int col = block.col0; col <= block.col1; col++)
-            for (AiAgent* p = cells[row][col]; p; p = p->cellNext) {
+            for (AiAgent* p = cellMayHold(row, col, kindBit(AI_PLATFORM)) ? cells[row][col] : nullptr; p;
+                 p = p->cellNext) {
                 if (p == a || p->type != AI_PLATFORM)
                     continue;
                 // Considered only while no floor has been found and the box is not in a floor.

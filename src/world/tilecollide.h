@@ -47,3 +47,17 @@ inline bool boxesOverlap(const WorldBox& a, const WorldBox& b)
 // the solids list (linked through scratchNext; may be null), the horizontal blade doors and the platforms of
 // the 2 x 2 cells around pos. Moves nothing. A frame without a body box leaves everything as it was.
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos);
+
+// The solids list of one placement or move with their body boxes placed once: nothing moves a solid or changes
+// its frame while one agent's trial positions are tested. With count -1 (an agent among its own solids, whose
+// box moves with it, or more solids than the room) the list is read at every test instead.
+constexpr int32_t SOLID_BOXES = 32;
+struct SolidBoxes {
+    AiAgent* list = nullptr;
+    int32_t count = -1;
+    WorldBox box[SOLID_BOXES];
+    bool horizontalBlade[SOLID_BOXES];
+};
+SolidBoxes aiPlaceSolids(const AiAgent* a, AiAgent* solids);
+// The same test with the solids placed by aiPlaceSolids for a.
+void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec2f pos);

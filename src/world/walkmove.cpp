@@ -11,7 +11,38 @@ namespace {
 // More sub-steps than any move of the game needs.
 constexpr int32_t MAX_SUB_STEPS = 1024;
 
-constexpr MoveRules WALKER_RULES = {true, false, nullptr};
+constexpr MoveRules WALKER_RULES = {true, false, false, nullptr};
+
+// The bodies a move can meet, for moves whose bodies keep their boxes throughout: those whose strike or body box
+// reaches the span the mover's box sweeps from its start to its end. The others are never looked at again.
+constexpr int32_t NEAR_BODIES = 64;
+constexpr int32_t SPAN_MARGIN = 2; // whole units beyond the swept boxes, for the sub-steps' rounding
+struct NearBodies {
+    AiAgent* at[NEAR_BODIES];
+    int32_t count = 0;
+    WorldBox span;
+    bool chosen = false; // false: every body is tested
+};
+
+void chooseNearBodies(NearBodies* n, const AiAgent* a, AiAgent* bodies, Vec2f start, Vec2f vel)
+{
+    const FrameRecord* f = agentFrame(a);
+    const int32_t x0 = worldTrunc(start.x), y0 = worldTrunc(start.y);
+    const int32_t x1 = worldTrunc(start.x + vel.x), y1 = worldTrunc(start.y + vel.y);
+    if (!f || !f->body.present || x0 == WORLD_OUTSIDE || y0 == WORLD_OUTSIDE || x1 == WORLD_OUTSIDE ||
+        y1 == WORLD_OUTSIDE)
+        return;
+    const WorldBox b0 = placeBox(f->body, a->facingRight, x0, y0), b1 = placeBox(f->body, a->facingRight, x1, y1);
+    n->span = {Mini(b0.left, b1.left) - SPAN_MARGIN, Maxi(b0.right, b1.right) + SPAN_MARGIN,
+               Mini(b0.top, b1.top) - SPAN_MARGIN, Maxi(b0.bottom, b1.bottom) + SPAN_MARGIN};
+    for (AiAgent* v = bodies; v; v = v->scratchNext)
+        if (v != a && aiBodyReaches(v, n->span)) {
+            if (n->count == NEAR_BODIES)
+                return;
+            n->at[n->count++] = v;
+        }
+    n->chosen = true;
+}
 
 bool objectKind(int32_t type)
 {
@@ -59,14 +90,27 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
     }
     a->vx = vel.x;
     a->vy = vel.y;
+    const SolidBoxes solids = aiPlaceSolids(a, lists.solids);
     if (s > 0.0f) {
         int32_t steps = s < static_cast<float>(MAX_SUB_STEPS) ? static_cast<int32_t>(s + 1.0f) : MAX_SUB_STEPS;
         Vec2f p = {a->x, a->y};
         Vec2f step = {vel.x / static_cast<float>(steps), vel.y / static_cast<float>(steps)};
+        // The bodies near the path are chosen when first needed, from the start and the end of the move.
+        const Vec2f start = p;
+        NearBodies near;
+        bool nearLooked = rules.strikesOnTheWay;
+        auto meetsBody = [&]() {
+            if (!nearLooked) {
+                chooseNearBodies(&near, a, lists.bodies, start, vel);
+                nearLooked = true;
+            }
+            return near.chosen ? aiCheckForHitAmong(a, lists.bodies, near.span, near.at, near.count)
+                               : aiCheckForHitOrObjectCollision(a, lists.objects, lists.bodies);
+        };
         for (int32_t i = 0; i < steps; i++) {
             p.x += step.x;
             p.y += step.y;
-            aiCheckForAgentCollisionWithTiles(a, lists.solids, p);
+            aiCheckForAgentCollisionWithTiles(a, solids, p);
             if ((a->inLeft != 0) != (a->inRight != 0))
                 break; // into a wall: this sub-step is not taken, and the velocity stays
             if ((a->inCeiling != 0) != (a->inFloor != 0)) {
@@ -74,8 +118,7 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
                     a->vy = 0.0f;
                 break;
             }
-            if ((a->onFloor || !rules.bodiesOnFloorOnly) &&
-                aiCheckForHitOrObjectCollision(a, lists.objects, lists.bodies) != 0) {
+            if ((a->onFloor || !rules.bodiesOnFloorOnly) && meetsBody() != 0) {
                 // Stopped sideways for the rest of the move; on ice it bounces back.
                 p.x -= step.x;
                 step.x = 0.0f;
@@ -98,7 +141,7 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
     }
     // Standing still runs no sub-step, but a placement that left it inside a wall is still undone.
     a->inLeft = a->inRight = a->inCeiling = a->inFloor = 0;
-    aiCheckForAgentCollisionWithTiles(a, lists.solids, {a->x, a->y});
+    aiCheckForAgentCollisionWithTiles(a, solids, {a->x, a->y});
     if (a->inLeft || a->inRight || a->inCeiling || a->inFloor) {
         a->action = old.action;
         a->facingRight = old.facingRight;

@@ -18,6 +18,9 @@ struct MoveLists {
 struct MoveRules {
     bool bodiesOnFloorOnly; // the enemies meet bodies only while on the floor; the girl in the air too
     bool bounceFromStep;    // on ice the girl bounces back at 0.75 of the step's vx, the enemies at 0.75 of their own
+    // afterSubStep may strike the bodies around and so move them or change their frames (the girl's drop
+    // attack); otherwise no body's boxes change during the move.
+    bool strikesOnTheWay;
     // Runs after each sub-step that was taken and did not end on the floor; true ends the move at once, without the
     // final test and the filing (the girl's drop attack when it ends on a spear). May be null.
     bool (*afterSubStep)(AiAgent* a, const MoveLists& lists);

@@ -377,3 +377,65 @@ TEST_F(CollisionTest, CornersOfAWedgeAreTestedAtTheirWorldPoints)
     test(&a, &origin);
     EXPECT_EQ(a.cornerSolid[0] + a.cornerSolid[1] + a.cornerSolid[2] + a.cornerSolid[3], 0) << flagsOf(&a);
 }
+
+// Inside the map the tiles are read without the edge tests; near an edge with them, where every tile off the
+// map counts as rock. So a small map and the same map walled in by rock must give the same flags at every
+// place, whichever way each is read; and solids placed once for a move must give the flags of their list.
+TEST_F(CollisionTest, TheMapsEdgesAndPlacedSolidsGiveTheSameFlags)
+{
+    const std::vector<std::string> art = {"#...~:..", "..D..LU.", ".#....R.", "...ab...",
+                                          "~..cd.#.", "efgh....", ".:~#...#", "#......."};
+    const int pad = 3;
+    std::vector<std::string> walled(static_cast<size_t>(pad), std::string(art[0].size() + 2 * pad, '#'));
+    for (const std::string& row : art)
+        walled.push_back(std::string(pad, '#') + row + std::string(pad, '#'));
+    for (int k = 0; k < pad; k++)
+        walled.push_back(walled.front());
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 31, 0, 63))});
+    setFrames(AI_HLBLADEDOOR, AN_IDLE, {bodyFrame(frameBox(0, 47, 0, 15))});
+
+    struct Place {
+        int32_t type, facingRight;
+        float x, y, vx, vy;
+    };
+    std::vector<Place> places;
+    for (int32_t type : {AI_STRETCH, AI_SQUIDY, AI_GIRL})
+        for (float y = -40.0f; y <= 8 * 32 + 8; y += 7.0f)
+            for (float x = -30.0f; x <= 8 * 32 + 6; x += 9.0f)
+                places.push_back(
+                    {type, static_cast<int32_t>(x) % 2, x, y, x < 100 ? -2.0f : 3.0f, y < 120 ? -1.0f : 4.0f});
+
+    // Flags, spike velocities and the platform reference at every place, on the map given, shifted by `shift`
+    // units, with the solids as a list or placed once.
+    auto sweep = [&](float shift, bool placed) {
+        AiAgent door = agent(AI_DOOR, 100 + shift, 60 + shift);
+        AiAgent blade = agent(AI_HLBLADEDOOR, 150 + shift, 170 + shift);
+        door.scratchNext = &blade;
+        blade.scratchNext = nullptr;
+        std::vector<std::string> got;
+        for (const Place& p : places) {
+            AiAgent a = agent(p.type, p.x + shift, p.y + shift, p.facingRight);
+            a.vx = p.vx;
+            a.vy = p.vy;
+            if (placed)
+                aiCheckForAgentCollisionWithTiles(&a, aiPlaceSolids(&a, &door), {a.x, a.y});
+            else
+                aiCheckForAgentCollisionWithTiles(&a, &door, {a.x, a.y});
+            got.push_back(flagsOf(&a) + " / " + std::to_string(a.spikeVx) + " " + std::to_string(a.spikeVy));
+        }
+        return got;
+    };
+    ASSERT_TRUE(loadTileArt(art));
+    const std::vector<std::string> small = sweep(0.0f, false), smallPlaced = sweep(0.0f, true);
+    ASSERT_TRUE(loadTileArt(walled));
+    const std::vector<std::string> inside = sweep(pad * 32.0f, true);
+    ASSERT_EQ(small.size(), places.size());
+    int touched = 0;
+    for (size_t i = 0; i < places.size(); i++) {
+        const Place& p = places[i];
+        ASSERT_EQ(smallPlaced[i], small[i]) << "type " << p.type << " at " << p.x << ", " << p.y << ": placed solids";
+        ASSERT_EQ(inside[i], small[i]) << "type " << p.type << " at " << p.x << ", " << p.y << ": walled in";
+        touched += small[i].rfind(" / ", 0) != 0;
+    }
+    EXPECT_GT(touched, static_cast<int>(places.size()) / 2); // most places touch something
+}

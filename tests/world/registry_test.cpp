@@ -216,6 +216,9 @@ TEST(Registry, ListsStayConsistentUnderRandomOperations)
                     }
             ASSERT_EQ(hits, listed[k] && inside ? 1 : 0)
                 << "op " << op << ": agent " << k << " at " << b->x << "," << b->y;
+            // A search for its kind must not pass its cell by.
+            if (hits)
+                ASSERT_TRUE(cellMayHold(ty >> 9, tx >> 9, kindBit(b->type))) << "op " << op << ": agent " << k;
             if (b->cellNext) {
                 ASSERT_EQ(b->cellNext->cellPrev, b) << "op " << op << ": agent " << k;
             }
@@ -320,4 +323,43 @@ TEST(Registry, MathHelpers)
     EXPECT_FLOAT_EQ(EaseInOut(0.5f, 0.3f), 0.5f);
     EXPECT_FLOAT_EQ(EaseInOut(0.25f, 0.25f), 0.5f * 0.5f / (0.5f * 2.0f + 1.0f));
     EXPECT_FLOAT_EQ(EaseInOut(1.0f, 0.25f), 1.0f);
+}
+
+TEST(Registry, KindBitsLetSearchesPassEmptyCellsAndFindTheSameSolids)
+{
+    emptyRegistry();
+    static AiAgent agents[12];
+    const int32_t types[12] = {AI_STRETCH, AI_DOOR,        AI_BOMBER, AI_VBLADEDOOR, AI_SAW,    AI_HLBLADEDOOR,
+                               AI_STRETCH, AI_HRBLADEDOOR, AI_DOOR,   AI_SPEAR,      AI_BOMBER, AI_STRETCH};
+    for (int i = 0; i < 12; i++) {
+        agents[i] = AiAgent{};
+        agents[i].id = i;
+        agents[i].type = types[i];
+        agents[i].x = 100.0f + 300.0f * static_cast<float>(i % 4);
+        agents[i].y = 100.0f + 600.0f * static_cast<float>(i / 4);
+        cellInsert(&agents[i]);
+    }
+    // Row 0: a stretch and a door in column 0, a bomber and a blade door in column 1; row 1: a saw and two blade
+    // doors among them; row 2: a door, a spear, a bomber and a stretch.
+    EXPECT_TRUE(cellMayHold(0, 0, kindBit(AI_STRETCH)));
+    EXPECT_TRUE(cellMayHold(1, 0, kindBit(AI_SAW)));
+    EXPECT_FALSE(cellMayHold(1, 1, kindBit(AI_SAW)));
+    EXPECT_FALSE(cellMayHold(2, 1, AI_MASK_DOOR_SOLID));
+    EXPECT_FALSE(cellMayHold(2, 2, ~0u));
+    // The solids list passes the cells without doors, and stays the list a walk of every cell would make.
+    CellBlock everything = {0, 3, 0, 3};
+    std::vector<int> walked, listed;
+    for (AiAgent* a =
+             aiGatherBlock(everything, [](const AiAgent* a) { return typeInMask(a->type, AI_MASK_DOOR_SOLID); });
+         a; a = a->scratchNext)
+        walked.push_back(a->id);
+    for (AiAgent* a = aiSolidList(everything); a; a = a->scratchNext)
+        listed.push_back(a->id);
+    EXPECT_EQ(listed, walked);
+    EXPECT_EQ(walked.size(), 5u);
+    // A bit stays when its agent leaves, and only the grid's clearing takes it away.
+    cellRemove(&agents[4]);
+    EXPECT_TRUE(cellMayHold(1, 0, kindBit(AI_SAW)));
+    cellClear();
+    EXPECT_FALSE(cellMayHold(1, 0, ~0u));
 }
