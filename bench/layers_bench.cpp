@@ -28,7 +28,7 @@
 #include "world/girl.h"
 #include "world/objects.h"
 
-#include "buildfolder.h"
+#include "benchlevel.h"
 #include "content/writers.h"
 
 #include <SDL2/SDL.h>
@@ -89,41 +89,10 @@ void APIENTRY countClear(GLbitfield mask)
     realClear(mask);
 }
 
-uint32_t leapingTicks()
-{
-    static uint32_t t = 0;
-    return t += 10000;
-}
-
 bool startFirstLevel()
 {
-    char home[] = "/tmp/quorvane-layers-bench-XXXXXX";
-    if (!mkdtemp(home))
+    if (!benchStartFirstLevel("/tmp/quorvane-layers-bench-XXXXXX"))
         return false;
-    setenv("HOME", home, 1);
-    setenv("XDG_DATA_HOME", home, 1);
-    folderResetCache();
-    std::string config = std::string(saveDirectory()) + "config.txt";
-    FILE* f = fopen(config.c_str(), "w");
-    if (!f)
-        return false;
-    fputs("FULLSCREEN = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\nVSYNCH_FLAG = 0\n", f);
-    fclose(f);
-    if (!folderSetBaseDirectory(benchBuildFolder().c_str()))
-        return false;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return false;
-    inputInit();
-    uint32_t (*ticks)() = renderTicks;
-    renderTicks = leapingTicks;
-    renderInit();
-    renderTicks = ticks;
-    if (GAME_STATE == GAME_STATE_QUIT)
-        return false;
-    aiInit();
-    GAME_STATE = GAME_STATE_PLAY;
-    CURRENT_LEVEL = 1;
-    startLevel(1, 1);
     glGenQueriesNow = reinterpret_cast<GenQueries>(SDL_GL_GetProcAddress("glGenQueries"));
     glBeginQueryNow = reinterpret_cast<BeginQuery>(SDL_GL_GetProcAddress("glBeginQuery"));
     glEndQueryNow = reinterpret_cast<EndQuery>(SDL_GL_GetProcAddress("glEndQuery"));

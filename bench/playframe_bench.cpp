@@ -24,7 +24,7 @@
 #include "world/agent.h"
 #include "world/objects.h"
 
-#include "buildfolder.h"
+#include "benchlevel.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -38,45 +38,8 @@
 
 namespace {
 
-// The loading waits end at their first frame.
-uint32_t leapingTicks()
-{
-    static uint32_t t = 0;
-    return t += 10000;
-}
-
 // The game's renderer and world up to the first story level, in a window of 1280 x 720 without vertical sync.
-bool startFirstLevel()
-{
-    char home[] = "/tmp/quorvane-frame-bench-XXXXXX";
-    if (!mkdtemp(home))
-        return false;
-    setenv("HOME", home, 1);
-    setenv("XDG_DATA_HOME", home, 1);
-    folderResetCache();
-    std::string config = std::string(saveDirectory()) + "config.txt";
-    FILE* f = fopen(config.c_str(), "w");
-    if (!f)
-        return false;
-    fputs("FULLSCREEN = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\nVSYNCH_FLAG = 0\n", f);
-    fclose(f);
-    if (!folderSetBaseDirectory(benchBuildFolder().c_str()))
-        return false;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return false;
-    inputInit();
-    uint32_t (*ticks)() = renderTicks;
-    renderTicks = leapingTicks;
-    renderInit();
-    renderTicks = ticks;
-    if (GAME_STATE == GAME_STATE_QUIT)
-        return false;
-    aiInit();
-    GAME_STATE = GAME_STATE_PLAY;
-    CURRENT_LEVEL = 1;
-    startLevel(1, 1);
-    return GAME_STATE == GAME_STATE_PLAY && girlAI && window;
-}
+bool startFirstLevel() { return benchStartFirstLevel("/tmp/quorvane-frame-bench-XXXXXX"); }
 
 // User and system time of every thread of the process so far.
 double processCpuMs()

@@ -34,21 +34,6 @@ constexpr float SCREEN_W = 1280.0f, SCREEN_H = 720.0f;
 
 void normalBlend() { GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
 
-// One textured quad from (x0, y0) to (x1, y1) showing the texture window (u0, v0)-(u1, v1).
-void texturedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
-{
-    GLDevice.glBegin(GL_QUADS);
-    GLDevice.glTexCoord2f(u0, v0);
-    GLDevice.glVertex2f(x0, y0);
-    GLDevice.glTexCoord2f(u1, v0);
-    GLDevice.glVertex2f(x1, y0);
-    GLDevice.glTexCoord2f(u1, v1);
-    GLDevice.glVertex2f(x1, y1);
-    GLDevice.glTexCoord2f(u0, v1);
-    GLDevice.glVertex2f(x0, y1);
-    GLDevice.glEnd();
-}
-
 // The power flame's sprite around the girl: cell CURRENT_FRAME mod 60 of the 8 x 8 sheet, scaled by its clock.
 void drawFlame(float sx, float sy)
 {

@@ -156,3 +156,17 @@ void ShowGlError(int32_t code)
     const char* name = glErrorName(code);
     logmsg("GLSL", name ? name : "UNKNOWN");
 }
+
+void texturedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
+{
+    GLDevice.glBegin(GL_QUADS);
+    GLDevice.glTexCoord2f(u0, v0);
+    GLDevice.glVertex2f(x0, y0);
+    GLDevice.glTexCoord2f(u1, v0);
+    GLDevice.glVertex2f(x1, y0);
+    GLDevice.glTexCoord2f(u1, v1);
+    GLDevice.glVertex2f(x1, y1);
+    GLDevice.glTexCoord2f(u0, v1);
+    GLDevice.glVertex2f(x0, y1);
+    GLDevice.glEnd();
+}

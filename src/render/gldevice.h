@@ -132,3 +132,6 @@ void recordGlError(const char* where);
 void ShowGlError(int32_t code);
 // "GL_INVALID_ENUM" and the like for the five codes the reporters name, else null.
 const char* glErrorName(int32_t code);
+
+// One textured quad from (x0, y0) to (x1, y1) showing the texture window (u0, v0)-(u1, v1).
+void texturedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1);

@@ -135,21 +135,6 @@ void preRun(int e)
         plx_AlphaDCount[e] = (int32_t)(k % pulseCycle(el));
 }
 
-// One textured quad from (x0, y0) to (x1, y1) over the texture window (u0, v0)-(u1, v1).
-void texturedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
-{
-    GLDevice.glBegin(GL_QUADS);
-    GLDevice.glTexCoord2f(u0, v0);
-    GLDevice.glVertex2f(x0, y0);
-    GLDevice.glTexCoord2f(u1, v0);
-    GLDevice.glVertex2f(x1, y0);
-    GLDevice.glTexCoord2f(u1, v1);
-    GLDevice.glVertex2f(x1, y1);
-    GLDevice.glTexCoord2f(u0, v1);
-    GLDevice.glVertex2f(x0, y1);
-    GLDevice.glEnd();
-}
-
 // One textured quad of the rectangle, 3 screen units per texel.
 void compileElementList(unsigned int list, const ParallaxRect& r)
 {
