@@ -126,7 +126,7 @@ TEST(SdlPlugin, OpensEveryFormatAndChannelCountOnTheDiskDriver)
     for (int format : {SR_FMT_PCM8, SR_FMT_PCM16, SR_FMT_PCM32, SR_FMT_FLOAT})
         for (int channels : {1, 2, 6}) {
             std::string file = dir + "out.raw";
-            EnvVar path("SDL_DISKAUDIOFILE", file.c_str()), delay("SDL_DISKAUDIODELAY", "0");
+            EnvVar path("SDL_DISKAUDIOFILE", file.c_str()), delay("SDL_DISKAUDIODELAY", "1");
             SdlAudio sdl("disk");
             ASSERT_TRUE(sdl.ok);
             SrOutputState state = {nullptr, fillQuarter};

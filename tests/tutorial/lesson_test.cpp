@@ -1,6 +1,6 @@
 // The lessons on the demo's lesson rooms: every demonstration hands over by itself, the state machine's frame
 // (the timer, Accept after a release, Escape), the judging of the attempt at its thresholds, a missing target,
-// and lesson 0 walked through as a player.
+// and the first run's lessons 0 to 6 played to a pass by a player's input.
 #include "audio/sound.h"
 #include "render/camera.h"
 #include "tutorial/lessonfixture.h"
@@ -412,10 +412,7 @@ TEST_F(LessonTest, LessonZeroWalkedThroughAsAPlayerChainsIntoLessonOne)
     ASSERT_TRUE(t && t->health > 0) << "the room is back with its stretch";
     bool sawGood = false;
     for (int i = 0; i < 3000 && TUTORIAL_STATE != TUTSTATE_PASSED; i++) {
-        t = lessonTarget();
-        uint8_t move = t && t->x > girl()->x ? IN_RIGHT : IN_NONE;
-        // Attack while walking in (a punch, not a kick), let go in between, as a player taps the key.
-        step(move + (move && i % 8 == 0 && t->onFloor ? IN_ATTACK : 0));
+        step(lessonPlayerInput(LESSON_BASIC_ATTACK, i));
         sawGood = sawGood || TUTORIAL_MESSAGE[0] == TUTPANEL_GOOD;
         ASSERT_NE(TUTORIAL_STATE, TUTSTATE_FAILED) << "step " << i;
     }
@@ -433,4 +430,46 @@ TEST_F(LessonTest, LessonZeroWalkedThroughAsAPlayerChainsIntoLessonOne)
     EXPECT_TRUE(tutorialLog.music.size() == 1) << "only the lesson start's";
     step();
     EXPECT_EQ(TUTORIAL_MESSAGE[0], TUTPANEL_WATCH);
+}
+
+// Lessons 0 to 6 of the first run, each attempt played by the player's hands alone from the room the hand-over
+// gives, passed by the lesson's own judging: the taught move seen as good (lessons 0 to 5) on a stretch that is
+// killed by it, not gone; three strikes ducked unhurt; the meter filled and the checkpoint made in her turn.
+TEST_F(LessonTest, TheFirstSevenLessonsArePassedByAPlayersInput)
+{
+    for (int32_t lesson = 0; lesson <= LESSON_MAKE_CHECKPOINT; lesson++) {
+        SCOPED_TRACE(lesson);
+        scoresSetInitialProgress();
+        startLesson(lesson);
+        ASSERT_TRUE(untilHandOver(*this, 4000));
+        for (int i = 0; i < TUTORIAL_WAIT; i++)
+            step();
+        ASSERT_EQ(TUTORIAL_STATE, TUTSTATE_PLAYER);
+        const int32_t powerAtTurn = GIRL_POWER;
+        bool sawGood = false, filled = false;
+        int i = 0;
+        for (; i < 3000 && TUTORIAL_STATE == TUTSTATE_PLAYER; i++) {
+            step(lessonPlayerInput(lesson, i));
+            sawGood = sawGood || TUTORIAL_MESSAGE[0] == TUTPANEL_GOOD;
+            filled = filled || GIRL_POWER >= 2400;
+        }
+        ASSERT_EQ(TUTORIAL_STATE, TUTSTATE_PASSED) << "after " << i << " steps, panel " << TUTORIAL_MESSAGE[0];
+        EXPECT_EQ(tutorial_failures, 0);
+        const AiAgent* t = lessonTarget();
+        if (lesson == LESSON_MAKE_CHECKPOINT) {
+            EXPECT_LT(powerAtTurn, 2400) << "the demonstration's checkpoint spent the meter";
+            EXPECT_TRUE(filled);
+            EXPECT_EQ(girl()->action, AN_SAVE_DONE);
+            continue;
+        }
+        EXPECT_TRUE(sawGood) << "the move was judged good";
+        ASSERT_NE(t, nullptr) << "the stretch is still listed: the pass is no missing target";
+        if (lesson == LESSON_DUCK) {
+            EXPECT_GT(t->health, 0);
+            EXPECT_EQ(girl()->health, 100) << "every strike ducked";
+            EXPECT_GE(attackNumOf(t) - attackHitBy(t, girl()), 3);
+        } else {
+            EXPECT_LE(t->health, 0) << "killed in her turn";
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include "shell/scores.h"
 #include "support/worlddriver.h"
 #include "support/worldfixture.h"
+#include "tutorial/lessonplayer.h"
 #include "tutorial/tutorial.h"
 #include "world/agent.h"
 #include "world/attack.h"
@@ -45,9 +46,6 @@ inline void installTutorialRecorders()
     tutorialCalls.newFlags = [] { return ++tutorialLog.newFlags, 0; };
     tutorialCalls.capture = [] { tutorialLog.captures++; };
 }
-
-// Input bytes: move digit + 3 x vertical digit + 9 attack + 18 jump.
-enum : uint8_t { IN_NONE = 0, IN_LEFT = 1, IN_RIGHT = 2, IN_UP = 3, IN_DOWN = 6, IN_ATTACK = 9, IN_JUMP = 18 };
 
 struct LessonTest : ::testing::Test {
     void SetUp() override
