@@ -2,6 +2,7 @@
 // program at supersample 1, the swap and the driver's finish included. Needs a display: under Xvfb with Mesa's
 // software renderer each must stay below 8 ms.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/frame_bench
+#include "benchwindow.h"
 #include "game/level.h"
 #include "render/display.h"
 #include "render/frame.h"
@@ -36,31 +37,8 @@ std::string failure;
 // The game's own start-up of the window and of the modules a level frame draws, then story level 1.
 bool openLevel()
 {
-    char home[] = "/tmp/quorvane-bench-frame-XXXXXX";
-    if (!mkdtemp(home)) {
-        failure = "no temporary folder";
+    if (!benchOpenWindow("frame", &failure))
         return false;
-    }
-    setenv("HOME", home, 1);
-    setenv("XDG_DATA_HOME", home, 1);
-    configResetDefaults();
-    FULLSCREEN = 0;
-    VSYNCH_FLAG = 0;
-    SCREEN_X = 1280;
-    SCREEN_Y = 720;
-    FIT_TO_SCREEN = 0;
-    FORCE_SUPERSAMPLE = 0;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !renderOpenWindow()) {
-        failure = std::string("no window: ") + SDL_GetError();
-        return false;
-    }
-    const char* build = getenv("QUORVANE_BUILD_DIR");
-    std::string content = build ? std::string(build) + "/" : std::string(SDL_GetBasePath()) + "../";
-    if (!folderSetBaseDirectory(content.c_str())) {
-        failure = "no content folder at " + content;
-        return false;
-    }
-    renderSetFixedState();
     glslInit();
     fboInit();
     initMap();
@@ -69,7 +47,7 @@ bool openLevel()
     inputInit();
     glslMakeScreen();
     if (GAME_STATE == GAME_STATE_QUIT || !glslProgramLinked[0] || !glslProgramLinked[1]) {
-        failure = "the start-up failed; is the demo content built at " + content + "?";
+        failure = "the start-up failed; is the demo content built at " + benchBuildFolder() + "?";
         return false;
     }
     GAME_STATE = GAME_STATE_PLAY;

@@ -3,6 +3,7 @@
 // page with the cursor in the page (the badge grid draws 154 cells). Needs a display: under Xvfb with Mesa's
 // software renderer the main menu must stay below 4 ms.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/menu_bench
+#include "benchwindow.h"
 #include "effects/hudlists.h"
 #include "frontend/extrasstate.h"
 #include "frontend/mainmenu.h"
@@ -33,30 +34,8 @@ int noVideo(int) { return -1; }
 // The window, the fonts and the screens' pictures and lists; the intro is left out, so the menu is shown.
 bool openMenu()
 {
-    char home[] = "/tmp/quorvane-bench-menu-XXXXXX";
-    if (!mkdtemp(home)) {
-        failure = "no temporary folder";
+    if (!benchOpenWindow("menu", &failure))
         return false;
-    }
-    setenv("HOME", home, 1);
-    setenv("XDG_DATA_HOME", home, 1);
-    configResetDefaults();
-    FULLSCREEN = 0;
-    VSYNCH_FLAG = 0;
-    SCREEN_X = 1280;
-    SCREEN_Y = 720;
-    FIT_TO_SCREEN = 0;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !renderOpenWindow()) {
-        failure = std::string("no window: ") + SDL_GetError();
-        return false;
-    }
-    const char* build = getenv("QUORVANE_BUILD_DIR");
-    std::string content = build ? std::string(build) + "/" : std::string(SDL_GetBasePath()) + "../";
-    if (!folderSetBaseDirectory(content.c_str())) {
-        failure = "no content folder at " + content;
-        return false;
-    }
-    renderSetFixedState();
     initText();
     screenCalls.videoStart = noVideo;
     initScreens();
@@ -66,7 +45,7 @@ bool openMenu()
     CURRENT_SCREEN = SCREEN_MAIN;
     MAIN_INDEX = MAIN_PLAY;
     if (GAME_STATE == GAME_STATE_QUIT) {
-        failure = "the start-up failed; is the demo content built at " + content + "?";
+        failure = "the start-up failed; is the demo content built at " + benchBuildFolder() + "?";
         return false;
     }
     return true;
