@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xauth
+  xfonts-base # the crash message box is SDL's X11 box, which draws in a core X font
 )
 
 missing=()

@@ -353,16 +353,7 @@ unsigned int compileQuad(float x0, float y0, float x1, float y1, float uL, float
 {
     const unsigned int list = GLDevice.glGenLists(1);
     GLDevice.glNewList(list, GL_COMPILE);
-    GLDevice.glBegin(GL_QUADS);
-    GLDevice.glTexCoord2f(uL, vT);
-    GLDevice.glVertex2f(x0, y0);
-    GLDevice.glTexCoord2f(uR, vT);
-    GLDevice.glVertex2f(x1, y0);
-    GLDevice.glTexCoord2f(uR, vB);
-    GLDevice.glVertex2f(x1, y1);
-    GLDevice.glTexCoord2f(uL, vB);
-    GLDevice.glVertex2f(x0, y1);
-    GLDevice.glEnd();
+    texturedQuad(x0, y0, x1, y1, uL, vT, uR, vB);
     GLDevice.glEndList();
     return list;
 }

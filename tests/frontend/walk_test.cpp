@@ -17,8 +17,8 @@
 #include "render/text.h"
 #include "shell/checkpoint.h"
 #include "shell/input.h"
-#include "shell/limiter.h"
 #include "shell/scores.h"
+#include "support/loopdriver.h"
 #include "support/screenshot.h"
 #include "support/testhome.h"
 
@@ -38,29 +38,11 @@ std::string buildDir()
     return b ? std::string(b) + "/" : std::string("./");
 }
 
-// The loop's and the video's clocks: each pass takes 1/60 s.
-uint64_t loopClock = 0;
-uint64_t loopNow() { return loopClock += 1000; }
-void loopSleep(uint64_t until) { loopClock = until; }
-uint64_t videoNow = 0;
-uint64_t videoCounter() { return videoNow += 1000; }
-uint64_t videoFrequency() { return 60000; }
-
 std::vector<int> musicStarted;
 void recordMusic(int id)
 {
     musicStarted.push_back(id);
     loadMusic(id);
-}
-
-void pushKey(SDL_Keycode key, bool down)
-{
-    SDL_Event e = {};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&e);
 }
 
 struct MenuWalk : ::testing::Test {
@@ -70,10 +52,7 @@ struct MenuWalk : ::testing::Test {
     {
         ASSERT_TRUE(window.opened) << SDL_GetError();
         ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
-        loopMicros = loopNow;
-        loopSleepUntil = loopSleep;
-        videoClockCounter = videoCounter;
-        videoClockFrequency = videoFrequency;
+        installSteppedClocks();
         renderSetFixedState();
         initText();
         inputInit();

@@ -6,22 +6,31 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
-void saveScreenshot(const std::string& path)
+std::vector<uint8_t> readWindow(int* w, int* h)
 {
     using ReadPixels = void(APIENTRY*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
     ReadPixels readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
-    if (!readPixels)
-        return;
-    std::vector<uint8_t> rows(1280 * 720 * 4);
-    std::vector<uint8_t> flipped(rows.size());
-    readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    for (int y = 0; y < 720; y++)
-        memcpy(&flipped[(size_t)y * 1280 * 4], &rows[(size_t)(719 - y) * 1280 * 4], 1280 * 4);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    *w = *h = 0;
+    if (!readPixels || !window)
+        return {};
+    SDL_GL_GetDrawableSize(window, w, h);
+    const size_t row = (size_t)*w * 4;
+    std::vector<uint8_t> rows(row * (size_t)*h), flipped(rows.size());
+    readPixels(0, 0, *w, *h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < *h; y++)
+        memcpy(&flipped[(size_t)y * row], &rows[(size_t)(*h - 1 - y) * row], row);
     for (size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
-    writePng(path, 1280, 720, flipped);
+    return flipped;
+}
+
+void saveScreenshot(const std::string& path)
+{
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba = readWindow(&w, &h);
+    if (w > 0 && h > 0)
+        writePng(path, w, h, rgba);
 }

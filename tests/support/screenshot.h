@@ -1,6 +1,11 @@
-// The window as a picture, for a person to look at after a drawing test: a PNG of the whole virtual screen.
+// The window as a picture, for a person to look at after a drawing test: a PNG of the whole window.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// Reads back the 1280 x 720 window (rows from the top, opaque) and writes it as a PNG.
+// Reads back the current window's drawable (rows from the top, opaque); its size in *w and *h, 0 x 0 when there
+// is no window.
+std::vector<uint8_t> readWindow(int* w, int* h);
+// Reads back the window and writes it as a PNG.
 void saveScreenshot(const std::string& path);
