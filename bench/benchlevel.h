@@ -3,11 +3,13 @@
 #pragma once
 #include "buildfolder.h"
 #include "game/level.h"
+#include "game/step.h"
 #include "render/display.h"
 #include "render/renderer.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
 #include "shell/input.h"
+#include "shell/inputstate.h"
 #include "world/agent.h"
 #include "world/objects.h"
 
@@ -23,14 +25,11 @@ inline uint32_t benchLeapingTicks()
     return t += 10000;
 }
 
-// homePattern: a mkdtemp pattern for the per-user folder, e.g. "/tmp/quorvane-frame-bench-XXXXXX".
-inline bool benchStartFirstLevel(const char* homePattern)
+// tag names the temporary per-user folder (see benchFreshHome).
+inline bool benchStartFirstLevel(const char* tag)
 {
-    std::string home = homePattern;
-    if (!mkdtemp(home.data()))
+    if (!benchFreshHome(tag))
         return false;
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
     folderResetCache();
     std::string config = std::string(saveDirectory()) + "config.txt";
     FILE* f = fopen(config.c_str(), "w");
@@ -54,4 +53,15 @@ inline bool benchStartFirstLevel(const char* homePattern)
     CURRENT_LEVEL = 1;
     startLevel(1, 1);
     return GAME_STATE == GAME_STATE_PLAY && girlAI && window;
+}
+
+// One untimed step of play between the frames: she runs right and jumps now and then; a level that ended starts
+// again. frame counts the frames drawn so far.
+inline void benchStepPlay(int frame)
+{
+    in_cur->moveX = 1;
+    in_cur->jump = frame % 90 < 20 ? 1u : 0u;
+    simulationStep(false);
+    if (GAME_STATE != GAME_STATE_PLAY)
+        startLevel(1, 1);
 }

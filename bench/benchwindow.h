@@ -15,13 +15,10 @@
 // True when the window is open on the demo content; otherwise *failure says why. tag names the temporary folder.
 inline bool benchOpenWindow(const char* tag, std::string* failure)
 {
-    std::string home = std::string("/tmp/quorvane-bench-") + tag + "-XXXXXX";
-    if (!mkdtemp(home.data())) {
+    if (!benchFreshHome(tag)) {
         *failure = "no temporary folder";
         return false;
     }
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
     configResetDefaults();
     FULLSCREEN = 0;
     VSYNCH_FLAG = 0;

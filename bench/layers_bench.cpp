@@ -91,7 +91,7 @@ void APIENTRY countClear(GLbitfield mask)
 
 bool startFirstLevel()
 {
-    if (!benchStartFirstLevel("/tmp/quorvane-layers-bench-XXXXXX"))
+    if (!benchStartFirstLevel("layers"))
         return false;
     glGenQueriesNow = reinterpret_cast<GenQueries>(SDL_GL_GetProcAddress("glGenQueries"));
     glBeginQueryNow = reinterpret_cast<BeginQuery>(SDL_GL_GetProcAddress("glBeginQuery"));
@@ -105,7 +105,7 @@ bool startFirstLevel()
     realDrawArrays = GLDevice.glDrawArrays, GLDevice.glDrawArrays = countDrawArrays;
     realDrawElements = GLDevice.glDrawElements, GLDevice.glDrawElements = countDrawElements;
     realClear = GLDevice.glClear, GLDevice.glClear = countClear;
-    return GAME_STATE == GAME_STATE_PLAY && girlAI && window;
+    return true;
 }
 
 double threadMs()
@@ -204,8 +204,7 @@ void layeredFrame(Totals& t)
         GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     });
     if (!shader) {
-        // The ring's sprite stands in for the parked ring's effect; the frame's own code draws it.
-        measure(t, L_FALLBACKS, [&] {});
+        measure(t, L_FALLBACKS, [&] { renderPlainStandIns(sx, sy); });
     } else {
         measure(t, L_POST, [&] {
             fboUnbind();
@@ -250,11 +249,7 @@ void layers(benchmark::State& state, int32_t shaderFlag)
     Totals t;
     int frames = 0;
     for (auto _ : state) {
-        in_cur->moveX = 1;
-        in_cur->jump = frames % 90 < 20 ? 1u : 0u;
-        simulationStep(false);
-        if (GAME_STATE != GAME_STATE_PLAY)
-            startLevel(1, 1);
+        benchStepPlay(frames);
         // LAYERS_SHOTS=folder keeps three frames of each path as pictures, to look at.
         const char* shots = getenv("LAYERS_SHOTS");
         if (shots && (frames == 60 || frames == 300 || frames == 550)) {

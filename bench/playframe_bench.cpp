@@ -24,6 +24,7 @@
 #include "world/agent.h"
 #include "world/objects.h"
 
+#include "benchcpu.h"
 #include "benchlevel.h"
 
 #include <SDL2/SDL.h>
@@ -39,16 +40,7 @@
 namespace {
 
 // The game's renderer and world up to the first story level, in a window of 1280 x 720 without vertical sync.
-bool startFirstLevel() { return benchStartFirstLevel("/tmp/quorvane-frame-bench-XXXXXX"); }
-
-// User and system time of every thread of the process so far.
-double processCpuMs()
-{
-    rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return (double)(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-        (double)(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
-}
+bool startFirstLevel() { return benchStartFirstLevel("frame"); }
 
 } // namespace
 
@@ -69,12 +61,7 @@ static void BM_LevelFrame(benchmark::State& state)
     double total = 0.0, worst = 0.0, cpu = 0.0;
     int frames = 0;
     for (auto _ : state) {
-        // One step of play, running right and jumping now and then; untimed.
-        in_cur->moveX = 1;
-        in_cur->jump = frames % 90 < 20 ? 1u : 0u;
-        simulationStep(false);
-        if (GAME_STATE != GAME_STATE_PLAY)
-            startLevel(1, 1);
+        benchStepPlay(frames);
         auto start = std::chrono::steady_clock::now();
         double cpuStart = processCpuMs();
         render();
@@ -91,8 +78,7 @@ static void BM_LevelFrame(benchmark::State& state)
     state.counters["cpu_frame_ms"] = cpu / frames;
     state.counters["load_avg"] = load[0];
     state.counters["supersample"] = determineSupersample();
-    const char* threads = getenv("LP_NUM_THREADS");
-    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default"));
+    benchLabelThreads(state);
     state.counters["camera_x"] = cameraPosition[0];
 }
 BENCHMARK(BM_LevelFrame)

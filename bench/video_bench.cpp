@@ -10,6 +10,8 @@
 #include "shell/config.h"
 #include "shell/folders.h"
 
+#include "benchcpu.h"
+
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -53,16 +55,6 @@ bool writeMovie(bool busy)
     spec.busy = busy;
     spec.quality = busy ? 40 : 0;
     return writeVideoFile((dir + "Content/Videos/cs_1.ogv").c_str(), spec);
-}
-
-// User and system time of every thread of the process so far: the driver's rasterising threads included, and
-// hardly moved by the machine's load.
-double processCpuMs()
-{
-    rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return (double)(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-        (double)(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
 }
 
 // What one iteration does: the whole frame, or one part of it.
@@ -111,8 +103,7 @@ void run(benchmark::State& state, bool busy, Part part)
         }
     }
     state.counters["cpu_frame_ms"] = (processCpuMs() - cpuStart) / (double)state.iterations();
-    const char* threads = getenv("LP_NUM_THREADS");
-    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default"));
+    benchLabelThreads(state);
     BnkStop();
 }
 

@@ -33,7 +33,6 @@ constexpr float ZOOM = 3.0f;
 constexpr int32_t POWER_FULL = 2400;
 constexpr int32_t POPUP_DELAY = 60;            // steps a delayed pop-up waits before it banks
 constexpr int32_t POPUP_SHOWN = 60;            // steps a banked pop-up stays
-constexpr int32_t COMBO_TIMER = 90;            // the girl's combo clock after a burst
 constexpr int32_t MOTE_HOMING = 25;            // steps of a mote's approach
 constexpr float MOTE_SPEED = 4.0f;             // a mote's starting speed
 constexpr float TWO_PI = 6.2831855f;           // single precision, as the mote angles use it

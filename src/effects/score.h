@@ -24,6 +24,7 @@ struct PowerMote {
 };
 
 enum : int { SCORE_POPUPS = 16, POWER_MOTES = 64 };
+constexpr int32_t COMBO_TIMER = 90; // steps the girl's combo clock runs after a kill or a burst
 
 // The pools, the meter's shown level, the motes in flight and the meter's flash; the HUD reads them.
 extern ScorePopup sc[SCORE_POPUPS];

@@ -18,8 +18,7 @@ const float selectTutStartY[2][SELECT_LESSONS] = {
     {212, 386, 603, 800, 1052, 1189, 1352, 1553, 1774, 1987, 2148},
 };
 
-// The large glyph list of a button for the device in use, or 0 for none.
-static uint32_t buttonList(int32_t kind)
+uint32_t buttonGlyph(int32_t kind)
 {
     if (kind == BUTTON_BACK)
         return selectBackDL[inputGetGlyphIndex()];
@@ -40,7 +39,7 @@ static uint32_t buttonList(int32_t kind)
 
 void renderButton(int32_t kind, float x, float y)
 {
-    uint32_t list = buttonList(kind);
+    uint32_t list = buttonGlyph(kind);
     if (list)
         renderDL(list, x, y);
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 enum ButtonKind : int32_t { BUTTON_ACCEPT = 0, BUTTON_CANCEL = 1, BUTTON_OTHER = 2, BUTTON_BACK = 3 };
+// The large glyph list of a menu button for the input device in use, or 0 for none.
+uint32_t buttonGlyph(int32_t kind);
 // The large glyph of a menu button for the input device in use, at (x, y).
 void renderButton(int32_t kind, float x, float y);
 // The small glyph of a button (the screens draw the accept button with it), at (x, y).

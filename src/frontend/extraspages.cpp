@@ -5,11 +5,13 @@
 
 #include "effects/badgeatlas.h"
 #include "effects/hudlists.h"
+#include "frontend/buttons.h"
 #include "frontend/drawing.h"
 #include "frontend/extrasatlas.h"
 #include "frontend/extraslists.h"
 #include "frontend/extrasstate.h"
 #include "frontend/gallery.h"
+#include "frontend/levelendrules.h"
 #include "frontend/menuatlas.h"
 #include "frontend/menulists.h"
 #include "frontend/progress.h"
@@ -131,9 +133,7 @@ void levelBestResults(int i)
     text(r.time, 692, 585, 0.9f, selectGL);
     text(r.hundredths, 692 + width, 590, 0.45f, selectGL);
     text(r.pages, 692, 618, 0.9f, selectGL);
-    uint32_t board = INPUT_TYPE == 0                                ? globalLShiftDL
-        : INPUT_TYPE == 1 && INPUT_GLYPHS >= 0 && INPUT_GLYPHS <= 2 ? globalYDL[INPUT_GLYPHS]
-                                                                    : 0;
+    uint32_t board = buttonGlyph(BUTTON_OTHER);
     if (board) {
         GLDevice.glPushMatrix();
         GLDevice.glScalef(0.8f, 0.8f, 1.0f);
@@ -462,11 +462,10 @@ ExtrasLevelResults extrasLevelResults(int i)
     snprintf(r.rank, sizeof r.rank, "%s %s", misc(3), rankLetter[rank]);
     snprintf(r.score, sizeof r.score, "%s %d", misc(4), best.bestScore);
     const int32_t t = best.bestTime < 0 ? 0 : best.bestTime;
-    if (t < 216000)
-        snprintf(r.time, sizeof r.time, "%s %d:%02d.", misc(5), t / 3600 % 60, t / 60 % 60);
-    else
-        snprintf(r.time, sizeof r.time, "%s %d:%02d:%02d.", misc(5), t / 216000, t / 3600 % 60, t / 60 % 60);
-    snprintf(r.hundredths, sizeof r.hundredths, "%02d", (t % 60) * 100 / 60);
+    char head[64];
+    screenTimeTextHead(t, head, sizeof head);
+    snprintf(r.time, sizeof r.time, "%s %s", misc(5), head);
+    snprintf(r.hundredths, sizeof r.hundredths, "%02d", screenTimeHundredths(t));
     snprintf(r.pages, sizeof r.pages, "%s %d/%d", misc(LEVEL_PAGES_CAPTION[i >= 0 && i < 5 ? i : 0]), best.bestPages,
              best.maxPages);
     return r;

@@ -60,11 +60,7 @@ float* volumeOf(int32_t item)
 void startNameEntry()
 {
     sound(SND_MENU_SELECTED);
-    memcpy(STM_NAME_OLD, STM_NAME, sizeof STM_NAME_OLD);
-    NAMEINPUT_FLAG = 1;
-    NAME_STRING[0] = '\0';
-    NAME_EDIT_STRING_IND = 0;
-    SDL_StartTextInput();
+    startNameInput();
 }
 
 void acceptItem()

@@ -132,6 +132,4 @@ void screenSetFlagsPreSelection()
     int32_t novice = cutScenesOfMode(LEVEL_EASY_FLAG, 10);
     int32_t standard = allLevels ? 8 : cutScenesOfMode(LEVEL_FLAG, 11);
     extraVID_MAX = novice > standard ? novice : standard;
-
-    setTutorialMarkers();
 }

@@ -52,7 +52,3 @@ int screenSetExtrasNEWFlags();
 int ResetFlags();
 // Everything above plus AVAILABLE_LEVEL and extraVID_MAX: before the selection or the extras open.
 void screenSetFlagsPreSelection();
-// The progress arrays back at their initial values (the options' data reset), then the extras' NEW markers
-// worked out again; the result is that of screenSetExtrasNEWFlags.
-int32_t ResetFlags();
-int32_t screenSetExtrasNEWFlags();

@@ -5,6 +5,7 @@
 #include "audio/video.h"
 #include "effects/hud.h"
 #include "effects/hudlists.h"
+#include "frontend/buttons.h"
 #include "frontend/drawing.h"
 #include "frontend/endings.h"
 #include "frontend/leaderboardscreen.h"
@@ -200,11 +201,7 @@ void drawPrompt()
         GLDevice.glBindTexture(GL_TEXTURE_2D, selectGL);
         addImagePart((uint32_t)selectWidth, (uint32_t)selectHeight, (float)r.x, (float)r.y, (float)r.w, (float)r.h,
                      629.0f, 544.0f, (float)r.w, (float)r.h);
-        uint32_t glyph = INPUT_TYPE == 0                                ? globalLShiftDL
-            : INPUT_TYPE == 1 && INPUT_GLYPHS >= 0 && INPUT_GLYPHS <= 2 ? globalYDL[INPUT_GLYPHS]
-                                                                        : 0;
-        if (glyph)
-            renderDL(glyph, 661.0f, 586.0f);
+        renderButton(BUTTON_OTHER, 661.0f, 586.0f);
     }
     renderPulsingA();
 }

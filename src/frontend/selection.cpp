@@ -24,6 +24,7 @@
 #include "shell/inputstate.h"
 #include "shell/log.h"
 #include "shell/scores.h"
+#include "tutorial/tutorial.h"
 
 #include <cmath>
 #include <cstdio>
@@ -123,12 +124,7 @@ void acceptRow()
     int32_t lesson = SELECT_TUT_INDEX;
     if (lesson < 0 || lesson > LAST_LESSON || TUT_FLAG[lesson] == PROGRESS_LOCKED)
         return; // a locked lesson only gives the sound
-    TUT_FLAG[lesson] = PROGRESS_SEEN;
-    TUTORIAL_FLAG = 1;
-    screenCalls.music(0);
-    gameHooks.startLevel(lesson, 0);
-    if (GAME_STATE != GAME_STATE_QUIT)
-        GAME_STATE = GAME_STATE_PLAY;
+    startLesson(lesson);
 }
 
 void updateList()

@@ -204,6 +204,16 @@ void showFPS()
     GLDevice.glPopMatrix();
 }
 
+void renderPlainStandIns(float sx, float sy)
+{
+    if (EF_flame_timer != 0.0f && girlAI)
+        drawFlame(sx, sy);
+    if (EF_ring_timer < 1.0f)
+        drawRing(sx, sy);
+    if (EF_overlay_index != 0.0f && DRAW_PAPER_TEXTURE)
+        drawTint();
+}
+
 void render()
 {
     // The camera in whole world units for the parallax, tile and visible-list passes, and in whole screen units
@@ -253,12 +263,7 @@ void render()
 
     if (!shader) {
         // 6. Sprite and colour stand-ins for the flame, the ring and the grade.
-        if (EF_flame_timer != 0.0f && girlAI)
-            drawFlame(sx, sy);
-        if (EF_ring_timer < 1.0f)
-            drawRing(sx, sy);
-        if (EF_overlay_index != 0.0f && DRAW_PAPER_TEXTURE)
-            drawTint();
+        renderPlainStandIns(sx, sy);
     } else {
         // 7. The scene through the post effects onto the caller's target.
         fboBind(target);

@@ -13,6 +13,9 @@ extern float efsX, efsY;
 void render();
 // The scene target through the selected post-effect program over the viewport of the bound target.
 void renderSceneQuad();
+// The plain path's sprite and colour stand-ins for the flame, the ring and the grade, at the camera (sx, sy) in
+// screen units.
+void renderPlainStandIns(float sx, float sy);
 bool renderTakesShaderPath();
 // The paper multiplied over the scene, drifting at a tenth of the camera's speed.
 void renderPaperTexture();

@@ -828,7 +828,7 @@ void glslUseProgram(int32_t on)
     GLDevice.glBindTexture(GL_TEXTURE_2D, tmpTexture1);
     // With no effect moving the coordinates and a scene texel a viewport pixel, every pixel samples the scene at
     // its texel's centre, where the linear filter gives that texel: the nearest filter gives it for less work.
-    bool still = effects == 0 && !GLSL_FULL_EFFECTS && determineSupersample() == 1 && vpW == 1280 && vpH == 720;
+    bool still = effects == 0 && determineSupersample() == 1 && vpW == 1280 && vpH == 720;
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, still ? GL_NEAREST : GL_LINEAR);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, still ? GL_NEAREST : GL_LINEAR);
     GLDevice.glActiveTexture(GL_TEXTURE2);

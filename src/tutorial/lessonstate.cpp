@@ -107,6 +107,15 @@ void handOver()
 
 bool acceptPress() { return menuAccept && !oldAccept && tutorial_timer == 0; }
 
+void clearAttemptRoom()
+{
+    ScoreClear();
+    GIRL_POWER = 0;
+    cellClear();
+    clearParticle();
+    gibClear();
+}
+
 static bool allPlayed(int32_t last)
 {
     for (int32_t i = 0; i <= last; i++)
@@ -152,11 +161,7 @@ static void commonState(const Lesson& lesson, AiAgent* g)
             TUTORIAL_STATE = TUTSTATE_START;
             showPanel(TUTPANEL_NONE, 0);
             tutorial_failures = 0;
-            ScoreClear();
-            GIRL_POWER = 0;
-            cellClear();
-            clearParticle();
-            gibClear();
+            clearAttemptRoom();
             aiRestore();
         }
         break;

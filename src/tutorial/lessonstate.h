@@ -95,3 +95,6 @@ void fail();
 void pass();
 void handOver();
 bool acceptPress();
+// The room as an attempt finds it: no score, an empty meter, no cells, particles or gibs (the agents are the
+// caller's to restore).
+void clearAttemptRoom();

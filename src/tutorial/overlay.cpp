@@ -90,13 +90,8 @@ uint32_t controlGlyphList(int32_t control)
 
 void drawButton(int32_t control, float x, float y)
 {
-    uint32_t list = controlGlyphList(control);
-    if (!list)
-        return;
-    GLDevice.glPushMatrix();
-    GLDevice.glTranslatef(x, y, 0.0f);
-    GLDevice.glCallList(list);
-    GLDevice.glPopMatrix();
+    if (uint32_t list = controlGlyphList(control))
+        renderDL(list, x, y);
 }
 
 int initTutorial()

@@ -131,11 +131,7 @@ void tutReset()
     leaveLessonState();
     // The lesson's first step is the script's: the player's held controls never reach the girl before it.
     TUTORIAL_PLAYBACK = 1;
-    ScoreClear();
-    GIRL_POWER = 0;
-    cellClear();
-    clearParticle();
-    gibClear();
+    clearAttemptRoom();
 }
 
 void endTutorial()

@@ -258,6 +258,9 @@ struct AiAgent {
     int32_t inKindList;
 };
 
+// 1 for an agent facing right, -1 facing left.
+inline float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }
+
 // The collision flag k (a CollisionFlag) of an agent.
 inline int32_t* collisionFlag(AiAgent* a, int k)
 {

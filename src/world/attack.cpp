@@ -33,7 +33,6 @@ bool levelEndAsideOfFights(const AiAgent* v) { return v->type == AI_LEVELEND && 
 bool struckBySwing(const AiAgent* a, const AiAgent* v) { return AttackHitBy[a->id][v->id] == AttackNum[a->id]; }
 void markStruck(const AiAgent* a, const AiAgent* v) { AttackHitBy[a->id][v->id] = AttackNum[a->id]; }
 
-float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }
 float asFloat(int32_t v) { return static_cast<float>(v); }
 
 // The blood velocity of a blow: r = -3 r1 drawn first, then the two components, each a fresh draw.

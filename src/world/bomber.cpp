@@ -35,7 +35,6 @@ constexpr float GIRL_THROW_SPEED = 20.0f;
 constexpr int32_t GIRL_BLAST_DAMAGE = 36;
 constexpr int32_t FIRST_BLOW_DAMAGE = 55;
 constexpr int32_t KILL_POINTS = 3;
-constexpr int32_t COMBO_TIMER = 90;
 constexpr int BADGE_CHAIN_TWO = 19;
 constexpr int BADGE_CHAIN_FOUR = 20;
 constexpr int BADGE_AIR_STRIKE = 21;
@@ -44,7 +43,6 @@ constexpr int RUMBLE_BLAST_HURT = 11;
 
 bool dazed(int32_t action) { return action == AN_DAZED || action == AN_GUARD; }
 bool flying(int32_t action) { return action == AN_HURT_AIR || action == AN_HURT_AIR_ALT; }
-float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }
 
 // The twin of a fuse action, and whether an action is a twin's second member.
 int32_t twinOf(int32_t action)
@@ -369,6 +367,11 @@ bool actionStep(AiAgent* a, Vec2f* vel)
             aiMvWalk(a, vel);
         aiNoFloorFall(a);
         break;
+    case AN_HURT_AIR:
+    case AN_HURT_AIR_ALT:
+        if (!a->onFloor)
+            bomberLightFuse(a);
+        [[fallthrough]];
     case AN_FALL:
     case AN_LAND:
         aiAnimateAndHoldEnd(a);
@@ -382,16 +385,6 @@ bool actionStep(AiAgent* a, Vec2f* vel)
         aiAnimateTo(a, sameMember(a, AN_IDLE));
         aiMvSkidToStop(a, vel);
         aiNoFloorFall(a);
-        break;
-    case AN_HURT_AIR:
-    case AN_HURT_AIR_ALT:
-        if (!a->onFloor)
-            bomberLightFuse(a);
-        aiAnimateAndHoldEnd(a);
-        if (!a->onFloor)
-            aiCheckForSpearHit(a);
-        else
-            aiSetAnAction(a, sameMember(a, AN_IDLE));
         break;
     case AN_DAZED:
     case AN_GUARD:

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t COMBO_TIMER = 90;
-
 bool within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 } // namespace

@@ -27,7 +27,6 @@ constexpr int32_t TELEPORT_JUMP = 30; // the clock's value at which it appears b
 constexpr int32_t KICK_CLOCK = 30;
 constexpr int32_t SWIPE_COOLDOWN = 30;
 constexpr int32_t BLOW_DAMAGE = 10;
-constexpr int32_t COMBO_TIMER = 90;
 constexpr float BLOW_THROW = 75.0f;
 constexpr float GIB_RISE = 376.0f;        // the ghost piece is made this far above the body's position
 constexpr float CALM_DISTANCE = 20000.0f; // squared: nearer the girl, other ghosts do not block it
@@ -35,7 +34,6 @@ constexpr int BADGE_DROP_KILL = 13;
 constexpr int RUMBLE_COMBO = 8;
 constexpr int32_t MAX_SUB_STEPS = 1024;
 
-float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }
 float clampSpeed(float v, float limit) { return v > limit ? limit : v < -limit ? -limit : v; }
 float bodyHeight(const AiAgent* a)
 {
@@ -406,7 +404,6 @@ void ghostExecute(AiAgent* a)
     if (!g)
         return;
     // 2. Rage doubles its commands.
-    const float startX = a->x, startY = a->y;
     Vec2f pos, vel;
     enemyStepStart(a, &pos, &vel);
     int32_t rage = a->stunTimer > 0 ? 2 : 1;
@@ -450,7 +447,7 @@ void ghostExecute(AiAgent* a)
     }
     // 10-11.
     crash(a, vel);
-    move(a, g, vel, startX, startY);
+    move(a, g, vel, pos.x, pos.y);
     // 12-13.
     bankScore(a, g);
     if (a->y < 32.0f)

@@ -329,8 +329,6 @@ void slideTail(AiAgent* a, const Vec2f* vel)
     aiFloorJump(a);
 }
 
-float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }
-
 void stateSlideStart(AiAgent* a, Vec2f* vel)
 {
     aiAnimateTo(a, AN_SLIDE);

@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "effects/badges.h"
 #include "effects/particle.h"
+#include "effects/score.h"
 #include "render/frames.h"
 #include "render/posteffects.h"
 #include "shell/inputstate.h"
@@ -33,7 +34,6 @@ constexpr int BADGE_STABBY_DROP_CHAIN = 16;
 
 constexpr int32_t DASH_METER_FRESH = 68; // a fresh punch dashes while the meter is 60 or more: 8 steps
 constexpr int32_t DASH_METER_BLOCKED = 60;
-constexpr int32_t COMBO_TIMER = 90;
 constexpr int32_t HIT_DAMAGE = 35;
 constexpr int32_t HIT_COOLDOWN = 10;
 constexpr int32_t HURT_STEPS = 15;
@@ -46,7 +46,6 @@ constexpr int DROP_PROBE_TILES = 16;
 constexpr int32_t AIR_HIT_NO_LIFT = 100000;
 
 void rumble(int k) { vib[k] = 1; }
-float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }
 bool direction(const AiAgent* a) { return a->inputX != 0 || a->inputY != 0; }
 
 // One swing of a chain: the action it plays into, the swing a queued press chains to, and its crouched or

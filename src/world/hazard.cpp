@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int32_t SPIKE_DAMAGE = 35;
-constexpr int32_t COMBO_TIMER = 90;
 constexpr int RUMBLE_SPEARED = 0;
 constexpr float SAW_RADIUS = 47.0f;
 constexpr float SAW_PULL_LIMIT = 90.0f; // a stretch on a saw is drawn in from at most this far

@@ -18,12 +18,9 @@
 namespace {
 
 constexpr int32_t BLOW_DAMAGE = 55;
-constexpr int32_t COMBO_TIMER = 90;
 constexpr int32_t DEAD_SPRAY = 13; // a particle type that spawns nothing
 constexpr float CRAWL_STEP = 4.0f;
 constexpr int RUMBLE_COMBO = 8;
-
-float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }
 
 // Her position over its spikes: more than 40 and less than 300 above it, within 64 sideways.
 bool inSpikeColumn(const AiAgent* a, const AiAgent* g)

@@ -27,9 +27,7 @@ constexpr float FAR_AWAY = 746496.0f;           // 864 squared
 constexpr int32_t DASH_STEPS = 30;
 constexpr int32_t HIT_DAMAGE = 55;
 constexpr int32_t KILL_POINTS = 3;
-constexpr int32_t COMBO_TIMER = 90;
 
-float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }
 bool dashing(const AiAgent* a) { return a->action == AN_ATTACK_UP; }
 float clampSpeed(float v, float limit) { return v > limit ? limit : v < -limit ? -limit : v; }
 
@@ -422,7 +420,6 @@ void squidyExecute(AiAgent* a)
         a->action = AN_HURT;
     // 10.
     Vec2f backPos = {old.x, old.y}, backVel = {old.vx, old.vy};
-    cellRemove(a);
     aiMoveAndAnimateSprite(a, old.action, old.frame, old.facingRight, old.frameTick, &backPos, &backVel, pos, vel,
                            old.frameTimer);
     cellInsert(a);

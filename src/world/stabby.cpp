@@ -26,8 +26,6 @@ constexpr int BADGE_BOUNCE = 17;
 constexpr int BADGE_BOUNCE_KILL = 18;
 constexpr float SPEAR_SINK = 60.0f;
 
-float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }
-
 bool punching(int32_t action)
 {
     return (action >= AN_PUNCH_1 && action <= AN_PUNCH_3) || (action >= AN_LOW_PUNCH_1 && action <= AN_LOW_PUNCH_3);

@@ -30,7 +30,6 @@ constexpr int32_t LEVEL_REACH_FRAME = 13; // of AN_ATTACK_UP
 constexpr int32_t LOW_REACH_FRAME = 14;   // of AN_DROP_ATTACK
 constexpr int32_t STRIKE_COOLDOWN = 30;
 constexpr int32_t LANDED_COOLDOWN = 150;
-constexpr int32_t COMBO_TIMER = 90;
 constexpr int32_t BLOW_DAMAGE = 12;
 constexpr int32_t HEAVY_DAMAGE = 36; // a dash punch, or the first bullet-time juggle after touching the floor
 constexpr int32_t LIGHT_DAMAGE = 8;  // a bullet-time juggle
@@ -43,7 +42,6 @@ constexpr int BADGE_JUGGLE_KILL = 22;
 
 enum StepEnd { STEP_GOES_ON, STEP_ENDS };
 
-float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }
 bool within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 bool guarding(const AiAgent* a) { return a->action == AN_GUARD || a->action == AN_GUARD_HIGH; }
 // Exactly one of two spike flags.

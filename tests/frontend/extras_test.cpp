@@ -25,9 +25,11 @@
 #include "shell/inputstate.h"
 #include "shell/log.h"
 #include "shell/scores.h"
+#include "screenfixture.h"
 #include "support/glrecorder.h"
 #include "support/pictures.h"
 #include "support/testhome.h"
+#include "support/worldfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,24 +42,6 @@
 #include <vector>
 
 namespace {
-
-std::string buildDir()
-{
-    const char* b = getenv("QUORVANE_BUILD_DIR");
-    return b ? std::string(b) + "/" : std::string("./");
-}
-
-struct Calls {
-    std::vector<int> videos, music;
-    std::vector<std::pair<int, int>> levels;
-} calls;
-int recordStart(int id) { return calls.videos.push_back(id), 33; }
-int noPlay() { return -1; }
-void noDraw(float) {}
-void noStop() {}
-void recordMusic(int id) { calls.music.push_back(id); }
-void noCheckpoints() {}
-void recordLevel(int level, int reload) { calls.levels.push_back({level, reload}); }
 
 // Texture names deleted, each with how often.
 std::map<GLuint, int> deleted;
@@ -121,12 +105,9 @@ struct Extras : ::testing::Test {
         initCheckpointFile(); // the save folder
         tree = pictureTree({});
         ASSERT_TRUE(folderSetBaseDirectory(tree.c_str()));
-        glRecorderInstall();
+        installScreenRecorders();
         GLDevice.glDeleteTextures = recordDelete;
         deleted.clear();
-        calls = Calls();
-        screenCalls = {recordStart, noPlay, noDraw, noStop, recordMusic, noCheckpoints};
-        gameHooks.startLevel = recordLevel;
         scoresSetInitialProgress();
         errorRaised = 0;
         SHOW_VIDEO_FLAG = 0;
@@ -161,7 +142,7 @@ struct Extras : ::testing::Test {
     void step(Input in)
     {
         memset(playSound, 0, sizeof playSound);
-        calls = Calls();
+        seen = ScreenCallsSeen();
         SHOW_VIDEO_FLAG = 0;
         press(in);
         updateScreens();
@@ -203,7 +184,7 @@ TEST_F(Extras, TheToolbarWrapsItsTabsAndEntersThePage)
         if (c.slide != 0) {
             EXPECT_EQ(EXTRA_INDEX_OLD, c.tab) << "the old page slides out";
         }
-        EXPECT_EQ(calls.videos, c.video < 0 ? std::vector<int>{} : std::vector<int>{c.video});
+        EXPECT_EQ(seen.videos, c.video < 0 ? std::vector<int>{} : std::vector<int>{c.video});
         if (c.video >= 0) {
             EXPECT_EQ(NEXT_SCREEN, SCREEN_MAIN);
         }
@@ -331,7 +312,7 @@ TEST_F(Extras, ATokenOpensABonusLevelThatTheNextAcceptStartsAndTheNextSaveKeeps)
     EXPECT_EQ(sound(), SND_MENU_SELECTED);
     EXPECT_EQ(LEVEL_FLAG[13], PROGRESS_SEEN);
     EXPECT_EQ(extraLVL_NUM, 0);
-    EXPECT_TRUE(calls.levels.empty()) << "opened, not started";
+    EXPECT_TRUE(seen.levels.empty()) << "opened, not started";
 
     EXTRA_LVL_INDEX = 0;
     step(ACCEPT);
@@ -361,9 +342,9 @@ TEST_F(Extras, AnOpenBonusLevelStartsBehindItsTitleCard)
     EXTRA_LVL_INDEX = 2;
     step(ACCEPT);
     EXPECT_EQ(sound(), SND_MENU_SELECTED);
-    EXPECT_EQ(calls.levels, (std::vector<std::pair<int, int>>{{14, 0}}));
-    EXPECT_EQ(calls.music, std::vector<int>{MUSIC_STOP});
-    EXPECT_EQ(calls.videos, std::vector<int>{VIDEO_PAGEFLIP});
+    EXPECT_EQ(seen.levels, (std::vector<std::pair<int, int>>{{14, 0}}));
+    EXPECT_EQ(seen.music, std::vector<int>{MUSIC_STOP});
+    EXPECT_EQ(seen.videos, std::vector<int>{VIDEO_PAGEFLIP});
     EXPECT_EQ(NEXT_SCREEN, SCREEN_START_TITLE);
     EXPECT_EQ(BNK_MUSIC, 14) << "the level's music when the flip ends";
     EXPECT_EQ(EASY_FLAG, 0);
@@ -384,8 +365,8 @@ TEST_F(Extras, AnOpenBonusLevelStartsBehindItsTitleCard)
     EXPECT_EQ(errorRaised, 1) << "the loader reported it";
     errorRaised = 0;
     GAME_STATE = GAME_STATE_MENU; // the reported error asked to quit
-    EXPECT_TRUE(calls.levels.empty());
-    EXPECT_TRUE(calls.videos.empty());
+    EXPECT_TRUE(seen.levels.empty());
+    EXPECT_TRUE(seen.videos.empty());
     EXPECT_EQ(EASY_FLAG, 1);
     EXPECT_EQ(CURRENT_LEVEL, 3);
 }
@@ -403,7 +384,7 @@ TEST_F(Extras, OtherOpensTheBoardOfALockedBonusLevelToo)
     EXPECT_EQ(LB_BT_OFFSET, 0);
     EXPECT_EQ(LB_HS_OFFSET, 0);
     EXPECT_EQ(LB_LOADING, 1);
-    EXPECT_EQ(calls.videos, std::vector<int>{VIDEO_PAGEFLIP});
+    EXPECT_EQ(seen.videos, std::vector<int>{VIDEO_PAGEFLIP});
     EXPECT_EQ(NEXT_SCREEN, SCREEN_LEADERBOARD);
 }
 
@@ -434,7 +415,7 @@ TEST_F(Extras, AKeyOpensAPictureThatTheNextAcceptShows)
     EXPECT_EQ(sound(), SND_MENU_SELECTED);
     EXPECT_EQ(ART_FLAG[1], PROGRESS_SEEN);
     EXPECT_EQ(extraGAL_KEYS, 0);
-    EXPECT_TRUE(calls.videos.empty()) << "open, not shown yet";
+    EXPECT_TRUE(seen.videos.empty()) << "open, not shown yet";
     EXPECT_EQ(galleryGL, 0u);
 
     GAL_MAG_FLAG = 1;
@@ -446,7 +427,7 @@ TEST_F(Extras, AKeyOpensAPictureThatTheNextAcceptShows)
     EXPECT_EQ(galleryHeight, 360u);
     EXPECT_EQ(GAL_MAG_FLAG, 0) << "fitted";
     EXPECT_EQ(GAL_MENU_FLAG, 1) << "with the caption";
-    EXPECT_EQ(calls.videos, std::vector<int>{VIDEO_PAGEFLIP});
+    EXPECT_EQ(seen.videos, std::vector<int>{VIDEO_PAGEFLIP});
     EXPECT_EQ(NEXT_SCREEN, SCREEN_GALLERY);
     const std::string linear =
         glCallText("glTexParameteri", (GLenum)GL_TEXTURE_2D, (GLenum)GL_TEXTURE_MIN_FILTER, (GLint)GL_LINEAR);
@@ -474,7 +455,7 @@ TEST_F(Extras, APictureThatFailsToLoadLeavesTheOneBeforeAndNoNameDeletedTwice)
     EXPECT_EQ(galleryGL, first) << "the picture before stays";
     EXPECT_EQ(galleryWidth, 640u);
     EXPECT_TRUE(deleted.empty());
-    EXPECT_TRUE(calls.videos.empty()) << "the screen stays";
+    EXPECT_TRUE(seen.videos.empty()) << "the screen stays";
     EXPECT_EQ(sound(), -1);
     EXPECT_EQ(EXTRA_IN_TOOLBAR, 0) << "the step ended before the cancel rule";
 
@@ -496,8 +477,8 @@ TEST_F(Extras, ACutSceneStopsTheMusicAndComesBackToTheExtras)
     EXTRA_VID_INDEX = 4;
     step(ACCEPT);
     EXPECT_EQ(sound(), SND_MENU_SELECTED);
-    EXPECT_EQ(calls.music, std::vector<int>{MUSIC_STOP});
-    EXPECT_EQ(calls.videos, std::vector<int>{5});
+    EXPECT_EQ(seen.music, std::vector<int>{MUSIC_STOP});
+    EXPECT_EQ(seen.videos, std::vector<int>{5});
     EXPECT_EQ(NEXT_SCREEN, SCREEN_EXTRAS);
     EXPECT_EQ(BNK_MUSIC, 0) << "the front-end music";
 }
@@ -781,7 +762,7 @@ TEST_F(Viewer, ConfirmSwitchesTheViewOtherTheCaptionCancelLeaves)
     EXPECT_EQ(GAL_MENU_FLAG, 0);
     EXPECT_EQ(sound(), SND_MENU_SELECTED);
     step(CANCEL);
-    EXPECT_EQ(calls.videos, std::vector<int>{VIDEO_PAGEBACK});
+    EXPECT_EQ(seen.videos, std::vector<int>{VIDEO_PAGEBACK});
     EXPECT_EQ(NEXT_SCREEN, SCREEN_EXTRAS);
 }
 

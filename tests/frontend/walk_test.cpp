@@ -78,13 +78,10 @@ struct MenuWalk : ::testing::Test {
         SHOW_VIDEO_FLAG = 0;
         GAME_STATE = GAME_STATE_MENU;
     }
-    // One key pressed in one pass and let go in the next. Other tests' windows on the same X server may take the
-    // focus, whose loss would clear the input: the walk keeps its window's focus.
+    // One key pressed in one pass and let go in the next, the window keeping its focus.
     void press(SDL_Keycode key)
     {
-        SDL_PumpEvents();
-        SDL_FlushEvent(SDL_WINDOWEVENT);
-        gameFocused = 1;
+        keepWindowFocus();
         pushKey(key, true);
         mainLoopPass();
         pushKey(key, false);
@@ -200,8 +197,7 @@ TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
     drawOnly();
     saveScreenshot(shots + "quit.png");
     expectPixel(global, 330, 250, 1282 + 7, 660 + 5, 0, "the quit box");
-    SDL_FlushEvent(SDL_WINDOWEVENT);
-    gameFocused = 1;
+    keepWindowFocus();
     pushKey(SDLK_RETURN, true);
     mainLoopPass();
     EXPECT_EQ(GAME_STATE, GAME_STATE_QUIT);
@@ -262,8 +258,7 @@ TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
     // One to one, panned right while the key is held, pinned to the bottom edge.
     press(SDLK_RETURN);
     EXPECT_EQ(GAL_MAG_FLAG, 1);
-    SDL_FlushEvent(SDL_WINDOWEVENT);
-    gameFocused = 1;
+    keepWindowFocus();
     pushKey(SDLK_RIGHT, true);
     for (int pass = 0; pass < 10; pass++)
         mainLoopPass();

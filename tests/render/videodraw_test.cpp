@@ -140,15 +140,14 @@ TEST_F(VideoDraw, TheNearestLumaGivesTheLinearFiltersPixels)
     BnkPlay();
     ASSERT_EQ(vpW, 1280);
     ASSERT_EQ(vpH, 720);
-    using ReadPixels = void(APIENTRY*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
-    auto readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+    PixelReader reader;
     std::vector<uint8_t> shot[2];
     for (int linear : {0, 1}) {
         VIDEO_LUMA_LINEAR = linear;
         clear();
         BnkDraw(0.75f);
         shot[linear].resize((size_t)1280 * 720 * 4);
-        readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, shot[linear].data());
+        reader.readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, shot[linear].data());
     }
     VIDEO_LUMA_LINEAR = 0;
     size_t differ = 0, first = 0;

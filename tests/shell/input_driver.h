@@ -11,7 +11,7 @@
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/replay.h"
-#include "shell/gamestate.h"
+#include "support/loopdriver.h"
 #include "world/agent.h"
 
 #include <SDL2/SDL.h>
@@ -49,35 +49,11 @@ inline void fakePadRead()
 
 inline int32_t fakeCheckPoint() { return stepCount == fakeRestoreAtStep ? 1 : 0; }
 
-inline void pushKey(SDL_Keycode sym, bool down = true, uint16_t mod = KMOD_NONE)
-{
-    SDL_Event e = {};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
 inline void pushWindow(uint8_t windowEvent)
 {
     SDL_Event e = {};
     e.type = SDL_WINDOWEVENT;
     e.window.event = windowEvent;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-// A text (or, with editing, a composition) event; its timestamp is the time it is pushed.
-inline void pushText(const char* text, bool editing = false)
-{
-    SDL_Event e = {};
-    if (editing) {
-        e.type = SDL_TEXTEDITING;
-        snprintf(e.edit.text, sizeof e.edit.text, "%s", text);
-    } else {
-        e.type = SDL_TEXTINPUT;
-        snprintf(e.text.text, sizeof e.text.text, "%s", text);
-    }
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 

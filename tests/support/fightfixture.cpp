@@ -58,6 +58,7 @@ void FightFixture::SetUp()
     GAME_STATE = GAME_STATE_PLAY;
     CURRENT_SCREEN = 0;
     levelEndRulesRun = 0;
+    keptLevelEndRules = levelEndRules;
     levelEndRules = [](int32_t) { levelEndRulesRun++; }; // the world's level end, without the menus' pictures
     girlLevelStart();
     scoreLevelStart();
@@ -78,6 +79,7 @@ void FightFixture::TearDown()
     cleanupMap();
     GAME_STATE = GAME_STATE_MENU;
     girlAI = nullptr;
+    levelEndRules = keptLevelEndRules;
 }
 
 void FightFixture::build(float girlX, float girlY, std::vector<ObjectRecord> others,

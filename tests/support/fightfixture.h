@@ -36,6 +36,7 @@ constexpr float FIGHT_FLOOR_Y = 17 * 32 - 1;
 extern int32_t levelEndRulesRun;
 
 struct FightFixture : ::testing::Test {
+    void (*keptLevelEndRules)(int32_t easy) = nullptr; // the rules the test's stub stands in for
     void SetUp() override;
     void TearDown() override;
     // Loads the map and builds the girl at (x, y) facing right, then the others in order (ids 1, 2 ...), all

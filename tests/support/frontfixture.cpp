@@ -1,7 +1,8 @@
 // The front end tests' shared set-up.
 #include "support/frontfixture.h"
 
-#include <cstdlib>
+#include "support/worldfixture.h"
+#include "tutorial/tutorial.h"
 
 std::vector<std::string> frontCalls;
 
@@ -22,12 +23,6 @@ void recordStartLevel(int level, int reload)
     frontCalls.push_back("startLevel " + std::to_string(level) + " " + std::to_string(reload));
 }
 
-std::string buildDir()
-{
-    const char* b = getenv("QUORVANE_BUILD_DIR");
-    return b ? std::string(b) + "/" : std::string("./");
-}
-
 } // namespace
 
 void FrontTest::SetUp()
@@ -41,6 +36,7 @@ void FrontTest::SetUp()
     memset(CHECKPOINT_FILES, 0, sizeof CHECKPOINT_FILES);
     CHECKPOINT_FROM_FILE = 0;
     screenCalls = {recordVideo, videoLeft, noDraw, noStop, recordMusic, noCheckpoints};
+    tutorialCalls.music = recordMusic; // a lesson started from the selection
     gameHooks.startLevel = recordStartLevel;
     frontCalls.clear();
     memset(playSound, 0, sizeof(int32_t) * SOUND_IDS);
@@ -61,6 +57,7 @@ void FrontTest::SetUp()
 void FrontTest::TearDown()
 {
     screenCalls = savedCalls;
+    tutorialCalls = TUTORIAL_CALLS_OF_THE_GAME;
     gameHooks.startLevel = savedStartLevel;
     NAMEINPUT_FLAG = 0;
     registryClear();

@@ -1,22 +1,49 @@
-// For the tests that drive the game's own main loop in a real window: a player's keys pushed into SDL's queue, and
-// the loop's and the video's clocks stepped 1/60 s a pass, so a walk takes no longer than its drawing.
+// For the tests that drive the input step or the game's own main loop: a player's keys and text pushed into SDL's
+// queue, and the loop's and the video's clocks stepped 1/60 s a pass, so a walk takes no longer than its drawing.
 #pragma once
 #include "audio/video.h"
+#include "shell/input.h"
 #include "shell/limiter.h"
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
 // A key pressed or let go, as the keyboard reports it.
-inline void pushKey(SDL_Keycode key, bool down)
+inline void pushKey(SDL_Keycode sym, bool down = true, uint16_t mod = KMOD_NONE)
 {
     SDL_Event e = {};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&e);
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// A text (or, with editing, a composition) event; its timestamp is the time it is pushed.
+inline void pushText(const char* text, bool editing = false)
+{
+    SDL_Event e = {};
+    if (editing) {
+        e.type = SDL_TEXTEDITING;
+        snprintf(e.edit.text, sizeof e.edit.text, "%s", text);
+    } else {
+        e.type = SDL_TEXTINPUT;
+        snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// The window keeps the input focus: a server with no window manager may never send the focus, and other tests'
+// windows on a shared server may take it; a lost focus clears the input.
+inline void keepWindowFocus()
+{
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    gameFocused = 1;
 }
 
 namespace loopdriver {

@@ -102,14 +102,6 @@ uint32_t leapingTicks()
     return t += 10000;
 }
 
-void pushText(const char* text)
-{
-    SDL_Event e = {};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-    SDL_PushEvent(&e);
-}
-
 // The number of distinct colours in a picture, counted up to `enough`.
 size_t coloursIn(const std::vector<uint8_t>& rgba, size_t enough)
 {
@@ -188,13 +180,10 @@ struct NewPlayer : ::testing::Test {
         GAME_STATE = GAME_STATE_MENU;
     }
 
-    // One pass of the game's main loop. The walk keeps its window's focus: with no window manager the focus
-    // events may never come, and a lost focus clears the input.
+    // One pass of the game's main loop, the window keeping its focus.
     void pass()
     {
-        SDL_PumpEvents();
-        SDL_FlushEvent(SDL_WINDOWEVENT);
-        gameFocused = 1;
+        keepWindowFocus();
         mainLoopPass();
     }
     void passes(int n)
@@ -226,14 +215,16 @@ struct NewPlayer : ::testing::Test {
             bool on;
             bool was;
         };
-        const int move = byte % 3, vertical = byte / 3 % 3, oldMove = held % 3, oldVertical = held / 3 % 3;
+        InputState now = {}, was = {};
+        replayDecodeFrame(byte, &now);
+        replayDecodeFrame(held, &was);
         const Part parts[] = {
-            {IN_KB_M_LF, move == 1, oldMove == 1},
-            {IN_KB_M_RT, move == 2, oldMove == 2},
-            {IN_KB_M_UP, vertical == 1, oldVertical == 1},
-            {IN_KB_M_DN, vertical == 2, oldVertical == 2},
-            {IN_KB_ATTACK, byte / 9 % 2 == 1, held / 9 % 2 == 1},
-            {IN_KB_JUMP, byte / 18 % 2 == 1, held / 18 % 2 == 1},
+            {IN_KB_M_LF, now.moveX < 0, was.moveX < 0},
+            {IN_KB_M_RT, now.moveX > 0, was.moveX > 0},
+            {IN_KB_M_UP, now.moveY < 0, was.moveY < 0},
+            {IN_KB_M_DN, now.moveY > 0, was.moveY > 0},
+            {IN_KB_ATTACK, now.attack != 0, was.attack != 0},
+            {IN_KB_JUMP, now.jump != 0, was.jump != 0},
         };
         for (const Part& p : parts)
             if (p.on != p.was)

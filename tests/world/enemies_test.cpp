@@ -52,14 +52,6 @@ struct EnemyTest : FightFixture {
     }
 };
 
-std::string repeat(const std::string& s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; i++)
-        out += (out.empty() ? "" : ", ") + s;
-    return out;
-}
-
 } // namespace
 
 TEST_F(EnemyTest, StabbyBlocksPunchesOnlyFaceToFaceWithin128)
@@ -402,9 +394,7 @@ TEST_F(EnemyTest, AScriptedFightAgainstEachKindReplaysToItsWorldAtEveryStep)
         std::vector<uint64_t> first = fight(&played, nullptr);
         EXPECT_GT(requests.count(REQUEST_PARTICLE), 0u) << "blood was shed";
         std::vector<uint64_t> again = fight(nullptr, &played);
-        ASSERT_EQ(first.size(), again.size());
-        for (size_t i = 0; i < first.size(); i++)
-            ASSERT_EQ(first[i], again[i]) << "step " << i;
+        EXPECT_EQ(firstHashDifference(first, again), "");
     }
 }
 
@@ -468,7 +458,5 @@ TEST_F(ArenaFight, ScriptedFightInTheArenaReplaysToItsWorldAtEveryStep)
         if (girlAI->health < 50)
             girlAI->health = 100;
     });
-    ASSERT_EQ(hashes.size(), replayed.size());
-    for (size_t i = 0; i < hashes.size(); i++)
-        ASSERT_EQ(hashes[i], replayed[i]) << "step " << i;
+    EXPECT_EQ(firstHashDifference(hashes, replayed), "");
 }

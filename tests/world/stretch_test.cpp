@@ -265,7 +265,7 @@ TEST_F(StretchTest, SpikeDeathsBySideAndTheCornerBurst)
         int32_t left, right, above, below;
         int32_t action, facing;
         bool removed;
-        const char* requests;
+        std::string requests;
     };
     const Case cases[] = {
         {"a right spike", 0, 1, 0, 0, AN_DIE_WALL_L, 0, false,
@@ -275,10 +275,7 @@ TEST_F(StretchTest, SpikeDeathsBySideAndTheCornerBurst)
         {"spikes below", 0, 0, 0, 1, AN_DIE_FLOOR, -1, false, "particle 11, sound 14, score 1111, particle 28"},
         {"spikes above", 0, 0, 1, 0, AN_DIE_SPIKE_UP, -1, false,
          "particle 16, particle 18, sound 14, score 1111, particle 28"},
-        {"a corner bursts it", 1, 0, 0, 1, -1, -1, true,
-         "sound 30, particle 1, particle 1, particle 8, particle 1, "
-         "particle 1, particle 8, particle 1, particle 1, particle 8, "
-         "sound 14, score 1111"},
+        {"a corner bursts it", 1, 0, 0, 1, -1, -1, true, gibBurstSummary() + ", sound 14, score 1111"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
