@@ -12,6 +12,7 @@
 #include "world/agent.h"
 
 #include <cstdio>
+#include <string>
 
 int32_t playSound[SOUND_IDS];
 const SrOutputDesc* sndTestOutput = nullptr;
@@ -149,16 +150,23 @@ bool chooseDriver()
     return !failed(srCoreSetDriver(fmCore, FMOD_DRIVER_ID), "FMOD ERROR:FMOD_System_SetDriver");
 }
 
-bool loadBanks()
+// One bank; a refusal whose cause the runtime can name (an unknown key of the manifest) says it after the
+// bank's name.
+bool loadBank(const char* file, SrBank* bank, const char* name)
 {
     char path[4096];
-    std::snprintf(path, sizeof path, "%sContent/Master Bank.bank", baseDirectory());
-    if (failed(srSystemLoadBankFile(fmSystem, path, 0, &masterBank), "FMOD ERROR:FMOD_Studio_System_LoadBankFile",
-               "masterBank"))
-        return false;
-    std::snprintf(path, sizeof path, "%sContent/Master Bank.strings.bank", baseDirectory());
-    return !failed(srSystemLoadBankFile(fmSystem, path, 0, &stringsBank), "FMOD ERROR:FMOD_Studio_System_LoadBankFile",
-                   "stringsBank");
+    std::snprintf(path, sizeof path, "%sContent/%s", baseDirectory(), file);
+    int result = srSystemLoadBankFile(fmSystem, path, 0, bank);
+    std::string detail = name;
+    if (result == SR_ERR_FORMAT && srBankRefusal()[0])
+        detail += std::string(": ") + srBankRefusal();
+    return !failed(result, "FMOD ERROR:FMOD_Studio_System_LoadBankFile", detail.c_str());
+}
+
+bool loadBanks()
+{
+    return loadBank("Master Bank.bank", &masterBank, "masterBank") &&
+        loadBank("Master Bank.strings.bank", &stringsBank, "stringsBank");
 }
 
 // Both bus volumes from the settings, the music's times `heart`.

@@ -138,6 +138,9 @@ int srSystemGetCore(SrSystem system, SrCore* core);
 // Builds the mixer, then initialises and starts the selected output (the plug-in, or the silent output).
 int srSystemInitialize(SrSystem system, int maxChannels, unsigned flags, unsigned coreFlags, void* extraDriverData);
 int srSystemLoadBankFile(SrSystem system, const char* path, unsigned flags, SrBank* bank);
+// When the last srSystemLoadBankFile refused its bank as SR_ERR_FORMAT for an unknown statement or key of the
+// manifest, what it was and on which line ("unknown key colour on line 1 of the manifest"); else "".
+const char* srBankRefusal();
 // Paths are known only once a strings bank is loaded.
 int srSystemGetBus(SrSystem system, const char* path, SrBus* bus);
 int srSystemGetEvent(SrSystem system, const char* path, SrEventDesc* event);

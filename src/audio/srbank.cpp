@@ -3,7 +3,7 @@
 //
 // "Master Bank.bank": "SRBANK01", u32 manifest length, the manifest text, u32 clip count, then per clip
 // u8 encoding (0 Ogg Vorbis, 1 PCM s16le), u8 streamed, u32 rate, u16 channels, u32 byte length, the bytes.
-// The manifest has one statement a line, words of key=value:
+// The manifest has one statement a line, words of key=value; a statement or key not listed here refuses the bank:
 //   bus volume=V
 //   event bus=B fadeout_ms=T          (the statements below belong to the event above them)
 //   param name=N min=A max=B default=D
@@ -14,6 +14,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -239,19 +240,56 @@ bool parsePoints(const std::string& text, SrCurve& c)
     return c.points >= 1;
 }
 
+// The keys each statement takes. Any other is refused: a misspelt key would otherwise leave its value at the
+// default without a word.
+struct StatementKeys {
+    const char* verb;
+    const char* keys[4];
+};
+constexpr StatementKeys STATEMENT_KEYS[] = {
+    {"bus", {"volume"}},
+    {"event", {"bus", "fadeout_ms"}},
+    {"param", {"name", "min", "max", "default"}},
+    {"layer", {"clip", "loop", "gain", "pitch"}},
+    {"curve", {"param", "layer", "target", "points"}},
+};
+
+// The statement's verb, or its first key, that the manifest may not hold ("key colour"); empty when all are known.
+std::string unknownWord(const Statement& st)
+{
+    for (const StatementKeys& known : STATEMENT_KEYS) {
+        if (st.verb != known.verb)
+            continue;
+        for (const auto& w : st.words)
+            if (std::none_of(std::begin(known.keys), std::end(known.keys),
+                             [&](const char* k) { return k && w.first == k; }))
+                return "key " + w.first;
+        return "";
+    }
+    return "statement " + st.verb;
+}
+
+// False when the manifest is refused; an unknown statement or key is then named in srRt.bankRefusal.
 bool parseManifest(const std::string& text, int clipCount, Staged& s)
 {
     size_t start = 0;
+    int lineNumber = 0;
     SrEvent* ev = nullptr;
     while (start < text.size()) {
         size_t nl = text.find('\n', start);
         std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         start = nl == std::string::npos ? text.size() : nl + 1;
+        lineNumber++;
         Statement st;
         if (!splitStatement(line, st))
             return false;
         if (st.verb.empty())
             continue;
+        std::string unknown = unknownWord(st);
+        if (!unknown.empty()) {
+            srRt.bankRefusal = "unknown " + unknown + " on line " + std::to_string(lineNumber) + " of the manifest";
+            return false;
+        }
         if (st.verb == "bus") {
             float v = 1.0f;
             if (!st.num("volume", v) || v < 0 || v > 16)
@@ -323,8 +361,7 @@ bool parseManifest(const std::string& text, int clipCount, Staged& s)
                     (c.target == SR_TARGET_PAN && (c.y[i] < -2 || c.y[i] > 2)))
                     return false;
             ev->curves++;
-        } else
-            return false;
+        }
     }
     for (const SrEvent& e : s.events)
         if (e.layers == 0)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -214,6 +215,8 @@ struct SrRuntime {
     size_t decodedSamples = 0;
     std::vector<SrPathEntry> paths;
     bool stringsLoaded = false;
+    // What the last bank refused as SR_ERR_FORMAT did wrong, when the loader can name it; see srBankRefusal.
+    std::string bankRefusal;
 
     SrVoice voices[SR_MAX_VOICES];
     std::atomic<int> voiceHighWater{0};

@@ -538,6 +538,7 @@ int srSystemInitialize(SrSystem system, int maxChannels, unsigned flags, unsigne
 
 int srSystemLoadBankFile(SrSystem system, const char* path, unsigned flags, SrBank* bank)
 {
+    srRt.bankRefusal.clear();
     if (int f = callBegin(SR_CALL_SYSTEM_LOAD_BANK_FILE, "%s %u", path ? path : "(null)", flags))
         return callEnd(f);
     if (!systemValid(system.id))
@@ -546,6 +547,8 @@ int srSystemLoadBankFile(SrSystem system, const char* path, unsigned flags, SrBa
         return callEnd(SR_ERR_INVALID_PARAM);
     return callEnd(loadBank(path, bank));
 }
+
+const char* srBankRefusal() { return srRt.bankRefusal.c_str(); }
 
 int srSystemGetBus(SrSystem system, const char* path, SrBus* bus)
 {

@@ -3,12 +3,15 @@
 
 #include "shell/config.h"
 #include "shell/filedata.h"
+#include "shell/folders.h"
 #include "shell/log.h"
 #include "shell/replay.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,8 +50,35 @@ void takeText(char* dest, const uint8_t* src)
     memset(dest + n, 0, LB_TEXT_SIZE - n);
 }
 
+// Puts a column best first with its empty rows last, equal values in the order they had; false when it
+// already was. The upload's insertion relies on this order.
+bool sortColumn(LeaderboardBoard& b, int kind)
+{
+    bool ordered = true;
+    for (int r = 1; r < LB_ROWS; r++) {
+        int32_t above = b.rows[r - 1][kind].value, v = b.rows[r][kind].value;
+        if (v != 0 && (above == 0 || better(kind, v, above)))
+            ordered = false;
+    }
+    if (ordered)
+        return false;
+    std::vector<LeaderboardEntry> entries;
+    for (const auto& row : b.rows)
+        if (row[kind].value != 0)
+            entries.push_back(row[kind]);
+    std::stable_sort(entries.begin(), entries.end(), [kind](const LeaderboardEntry& x, const LeaderboardEntry& y) {
+        return better(kind, x.value, y.value);
+    });
+    for (int r = 0; r < LB_ROWS; r++)
+        b.rows[r][kind] = r < (int)entries.size() ? entries[r] : LeaderboardEntry{};
+    return true;
+}
+
+// Every entry of a board file is kept: rows out of order are sorted and a name without its terminator is cut,
+// and the log says so whatever DEBUG_FLAG holds. Only a replay name the game would not make is dropped.
 void parseBoard(const std::vector<uint8_t>& bytes, LeaderboardBoard& b, int board, const std::string& path)
 {
+    bool nameRefused = false, nameCut = false;
     for (int r = 0; r < LB_ROWS; r++)
         for (int k = 0; k < LB_KINDS; k++) {
             const uint8_t* p = bytes.data() + 1032 * r + 516 * k;
@@ -58,11 +88,30 @@ void parseBoard(const std::vector<uint8_t>& bytes, LeaderboardBoard& b, int boar
             takeText(e.name, p + 260);
             if (e.value <= 0) {
                 e = {}; // an empty row holds nothing to show, open or remove
-            } else if (e.path[0] && !leaderboardReplayNameOk(e.path, board, k)) {
-                logmsg("Leaderboard replay name refused:", path.c_str());
+                continue;
+            }
+            if (!memchr(p + 260, 0, LB_TEXT_SIZE))
+                nameCut = true;
+            if (e.path[0] && !leaderboardReplayNameOk(e.path, board, k)) {
+                nameRefused = true;
                 memset(e.path, 0, sizeof e.path);
             }
         }
+    bool sorted = false;
+    for (int k = 0; k < LB_KINDS; k++)
+        sorted = sortColumn(b, k) || sorted;
+
+    if (nameRefused)
+        lognote("Leaderboard replay name refused:", (path + " (the entry stays, without its replay)").c_str());
+    if (sorted || nameCut) {
+        std::string detail = path + ":";
+        if (sorted)
+            detail += " rows that were not best first are sorted;";
+        if (nameCut)
+            detail += " a name with no terminator is cut to 255 bytes;";
+        detail += " every entry is kept";
+        lognote("Leaderboard file repaired:", detail.c_str());
+    }
 }
 
 // The column holds an entry with this replay name.
@@ -108,6 +157,27 @@ void removeReplay(const LeaderboardEntry& e, int board, int kind)
         remove(saveFilePath(e.path).c_str()); // a file already gone is no matter
 }
 
+// Removes the replay files of this board's names that no entry of the board names: a run stopped between
+// writing its replay and writing the board leaves one. Nothing else in the folder is touched, and unlink
+// never takes a folder.
+void removeOrphanReplays(int board)
+{
+    DIR* d = opendir(Dir);
+    if (!d)
+        return;
+    std::vector<std::string> orphans;
+    while (dirent* f = readdir(d))
+        for (int k = 0; k < LB_KINDS; k++)
+            if (leaderboardReplayNameOk(f->d_name, board, k) && !nameInColumn(board, k, f->d_name))
+                orphans.push_back(f->d_name);
+    closedir(d);
+    for (const std::string& name : orphans) {
+        std::string path = saveFilePath(name.c_str());
+        if (unlink(path.c_str()) == 0)
+            logmsg("Leaderboard replay without an entry removed:", path.c_str());
+    }
+}
+
 } // namespace
 
 bool leaderboardReplayNameOk(const char* name, int board, int kind)
@@ -138,7 +208,10 @@ void STDA_DownloadBoard(int board)
         return;
     LeaderboardBoard& b = LeaderBoards[board];
     if (got != FILE_READ || bytes.size() != LB_FILE_SIZE) {
-        logmsg("Leaderboard file refused:", path.c_str());
+        // The file is left as it is; the board reads as empty until the next upload writes it again.
+        std::string detail = path + (got == FILE_UNREADABLE ? ": it cannot be read" : ": it is not 20640 bytes") +
+            "; the board reads as empty";
+        lognote("Leaderboard file refused:", detail.c_str());
         b = {};
         return;
     }
@@ -159,8 +232,12 @@ void STDA_UploadBoard(int board)
             memcpy(p + 260, e.name, strnlen(e.name, LB_TEXT_SIZE - 1));
         }
     const std::string path = boardPath(board);
-    if (!writeWholeFile(path, bytes.data(), bytes.size()))
+    if (!writeWholeFile(path, bytes.data(), bytes.size())) {
+        // The board on disk still names its replays: none of them may go.
         logmsg("IO ERROR: Can't write:", path.c_str());
+        return;
+    }
+    removeOrphanReplays(board);
 }
 
 int32_t STA_GetPlayerScore(int board, int kind, int rank)

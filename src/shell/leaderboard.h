@@ -29,10 +29,13 @@ static_assert(sizeof(LeaderboardBoard) == LB_FILE_SIZE, "the board file is the b
 
 extern LeaderboardBoard LeaderBoards[LB_BOARDS];
 
-// Reads the board file. A missing file leaves the board as it was; a damaged one is logged and read as an
-// empty board. A replay name that is not one the game makes for this board and column is dropped.
+// Reads the board file. A missing file leaves the board as it was; one of the wrong size is refused and read
+// as an empty board. Rows that are not best first are sorted and a name without its terminator is cut; a
+// replay name that is not one the game makes for this board and column is dropped. Refusals and repairs are
+// written to the log whatever DEBUG_FLAG holds.
 void STDA_DownloadBoard(int board);
-// Writes the board file whole; a failure is logged.
+// Writes the board file whole, then removes the replay files of this board's names that no entry names;
+// a failure to write is logged and removes nothing.
 void STDA_UploadBoard(int board);
 
 int32_t STA_GetPlayerScore(int board, int kind, int rank);

@@ -246,7 +246,8 @@ bool replayFileRead(const char* path, int32_t level)
             fault = "IO ERROR: Replay expands past its buffer:";
     }
     if (fault) {
-        logmsg(fault, path);
+        // A file that is there and refused is said whatever DEBUG_FLAG holds: the run in it cannot be watched.
+        lognote(fault, path);
         return false;
     }
     RawInputLevel = fileLevel;

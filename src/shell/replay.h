@@ -58,6 +58,7 @@ bool playbackLoad();
 // whole through a temporary file; false when it cannot be created.
 bool replayFileWrite(const char* path);
 // Reads and checks a replay file into RawInputLevel, RecCompressedInd and RecCompressed; with level not 0
-// the file must belong to that level. A missing or malformed file is logged and changes nothing: the
-// caller decides what a failure means, and it never ends the game.
+// the file must belong to that level. A missing or malformed file changes nothing: the caller decides what a
+// failure means, and it never ends the game. A missing file is a diagnostic; a malformed one is written to the
+// log whatever DEBUG_FLAG holds, with the reason.
 bool replayFileRead(const char* path, int32_t level);

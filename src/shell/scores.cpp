@@ -162,7 +162,7 @@ bool importStats(const std::vector<uint8_t>& bytes, const std::string& path)
     Progress p;
     std::vector<int32_t> levelBytes;
     if (const char* fault = parseStats(bytes, p, levelBytes)) {
-        logmsg(fault, path.c_str());
+        lognote(fault, path.c_str());
         return false;
     }
     applyProgress(p);
@@ -179,12 +179,18 @@ bool importStats(const std::vector<uint8_t>& bytes, const std::string& path)
     return true;
 }
 
-// A damaged file is kept aside rather than lost under the next save.
-void keepAside(const std::string& path)
+// A damaged file is kept aside rather than lost under the next save, and the player's progress in it is
+// said to be lost whatever DEBUG_FLAG holds.
+void refuseScores(const char* fault, const std::string& path)
 {
     std::string bad = path + ".bad";
-    if (rename(path.c_str(), bad.c_str()) != 0)
-        logmsg("scores.bin FILE IO rename error:", bad.c_str());
+    std::string detail = path;
+    if (rename(path.c_str(), bad.c_str()) == 0)
+        detail += ", kept aside as " + bad;
+    else
+        detail += ", which could not be kept aside as " + bad;
+    detail += "; the progress saved in it is not read";
+    lognote(fault, detail.c_str());
 }
 
 } // namespace
@@ -232,8 +238,7 @@ void initStatsFile()
             applyProgress(p);
             return;
         }
-        logmsg(fault, path.c_str());
-        keepAside(path);
+        refuseScores(fault, path);
     }
 
     // No usable scores file: import the older one, or start from the defaults; either way save at once.
@@ -243,7 +248,7 @@ void initStatsFile()
     if (got == FILE_READ || got == FILE_TOO_LONG)
         imported = importStats(bytes, statsPath);
     else if (got == FILE_UNREADABLE)
-        logmsg("stats.bin can't be read:", statsPath.c_str());
+        lognote("stats.bin can't be read:", statsPath.c_str());
     // The older file goes only once its progress is safe in the new one.
     if (!scoresFileSave() || !imported)
         return;

@@ -40,7 +40,8 @@ extern int32_t LEVEL_EASY_FLAG[LEVEL_EASY_FLAGS];
 extern int32_t ART_FLAG[ART_FLAGS];
 
 // Start-up: the best results' defaults, then "scores.bin" over them, or the import of "stats.bin", or a
-// first scores file. A damaged file is logged, kept aside as "scores.bin.bad" and read as missing.
+// first scores file. A damaged scores file is kept aside as "scores.bin.bad" and read as missing, a damaged
+// stats.bin is not imported; either refusal is written to the log whatever DEBUG_FLAG holds.
 void initStatsFile();
 // Writes the whole file through a temporary one; a failure is a fatal error. False when it failed.
 bool scoresFileSave();

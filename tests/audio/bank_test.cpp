@@ -26,25 +26,6 @@ SoundBankData smallBank()
     return b;
 }
 
-std::string manifestOf(const std::vector<uint8_t>& bytes)
-{
-    uint32_t n = uint32_t(bytes[8] | bytes[9] << 8 | bytes[10] << 16 | uint32_t(bytes[11]) << 24);
-    return std::string(bytes.begin() + 12, bytes.begin() + 12 + n);
-}
-
-// The bank with its manifest replaced.
-std::vector<uint8_t> withManifest(const std::vector<uint8_t>& bytes, const std::string& manifest)
-{
-    std::string old = manifestOf(bytes);
-    std::vector<uint8_t> out(bytes.begin(), bytes.begin() + 8);
-    uint32_t n = uint32_t(manifest.size());
-    for (int i = 0; i < 4; i++)
-        out.push_back(uint8_t(n >> (8 * i)));
-    out.insert(out.end(), manifest.begin(), manifest.end());
-    out.insert(out.end(), bytes.begin() + 12 + long(old.size()), bytes.end());
-    return out;
-}
-
 void put32At(std::vector<uint8_t>& b, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; i++)
@@ -229,6 +210,35 @@ TEST_F(Banks, BrokenMasterBanksAreRefusedWhole)
     ASSERT_EQ(srEventCreateInstance(d, &i), SR_OK);
     SrParam p;
     EXPECT_EQ(srInstanceGetParameter(i, "PosX", &p), SR_OK);
+}
+
+TEST_F(Banks, UnknownStatementsAndKeysAreRefusedByName)
+{
+    const std::vector<uint8_t> good = soundBankBytes(smallBank());
+    const struct {
+        const char* manifest;
+        const char* refusal;
+    } cases[] = {
+        {"bus volume=1 colour=red\nevent bus=0\nlayer clip=0\n", "unknown key colour on line 1 of the manifest"},
+        {"bus volume=1\nevent bus=0 fade_ms=10\nlayer clip=0\n", "unknown key fade_ms on line 2 of the manifest"},
+        {"bus volume=1\nevent bus=0\n  param name=P step=1\nlayer clip=0\n",
+         "unknown key step on line 3 of the manifest"},
+        // A key of another statement is no key of this one.
+        {"bus volume=1\nevent bus=0\nlayer clip=0 volume=1\n", "unknown key volume on line 3 of the manifest"},
+        {"bus volume=1\nevent bus=0\nparam name=P\nlayer clip=0\ncurve param=0 target=gain points=0:1 ease=in\n",
+         "unknown key ease on line 5 of the manifest"},
+        {"bus volume=1\n\n# a comment\nsound x=1\n", "unknown statement sound on line 4 of the manifest"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(load(withManifest(good, c.manifest)), SR_ERR_FORMAT) << c.manifest;
+        EXPECT_STREQ(srBankRefusal(), c.refusal) << c.manifest;
+    }
+    // A refusal is forgotten by the next load, whatever its result.
+    SrBank missing;
+    EXPECT_EQ(srSystemLoadBankFile(system, (dir + "none.bank").c_str(), 0, &missing), SR_ERR_FILE);
+    EXPECT_STREQ(srBankRefusal(), "");
+    EXPECT_EQ(load(good), SR_OK);
+    EXPECT_STREQ(srBankRefusal(), "");
 }
 
 TEST_F(Banks, BrokenStringsBanksAreRefusedAndPathsNeedThem)

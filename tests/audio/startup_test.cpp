@@ -31,6 +31,19 @@ std::string contentWith(const SoundBankData& bank, bool master = true, bool stri
     return dir;
 }
 
+// The game's banks with a key no statement has on the master bank's first line.
+std::string contentWithUnknownKey()
+{
+    std::string dir = contentWith(cachedGameBank());
+    std::string path = dir + "Content/Master Bank.bank";
+    std::vector<uint8_t> bank = soundBankBytes(cachedGameBank());
+    std::string manifest = manifestOf(bank);
+    manifest.insert(manifest.find('\n'), " colour=red");
+    bank = withManifest(bank, manifest);
+    EXPECT_TRUE(writeWholeFile(path.c_str(), bank.data(), bank.size()));
+    return dir;
+}
+
 const std::string& gameContent()
 {
     static std::string dir = contentWith(cachedGameBank());
@@ -337,6 +350,8 @@ TEST_F(SoundStartup, BanksLackingWhatTheGameLooksUpStopStartUp)
          "FMOD ERROR:FMOD_Studio_EventInstance_GetParameter PosY"},
         {contentWith(without([](SoundBankData& b) { b.buses[1].path.clear(); })),
          "FMOD ERROR:FMOD_Studio_System_GetBus bus:/Music"},
+        {contentWithUnknownKey(),
+         "FMOD ERROR:FMOD_Studio_System_LoadBankFile masterBank: unknown key colour on line 1 of the manifest"},
     };
     for (const Row& r : rows) {
         freshHome();

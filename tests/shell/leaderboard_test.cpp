@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <ctime>
@@ -266,17 +267,24 @@ TEST_F(Leaderboard, AnUploadWithoutItsRecordingStoresNoReplay)
 
 TEST_F(Leaderboard, ReplayNamesNeverCollide)
 {
-    // Files already holding the names of the next seconds are never written over.
+    // Files already holding the names of the next seconds are never written over: the upload takes a later
+    // second. No entry names them, so the board's write then removes them.
     long long now = (long long)time(nullptr);
-    for (long long t = now; t <= now + 3; t++)
+    std::set<std::string> taken;
+    for (long long t = now; t <= now + 3; t++) {
+        taken.insert("011" + std::to_string(t) + ".sta");
         writeFile(path("011" + std::to_string(t) + ".sta"), "someone else's");
+    }
     STA_Upload(1, LB_KIND_TIME, 500, RecCompressed, RecCompressedInd);
+    ASSERT_EQ(errorRaised, 0);
+    std::string first = STA_GetPlayerUGC(1, LB_KIND_TIME, 0);
+    EXPECT_EQ(taken.count(first), 0u) << first;
+    EXPECT_EQ(replayFiles(), std::set<std::string>{first});
     STA_Upload(1, LB_KIND_TIME, 400, RecCompressed, RecCompressedInd);
     ASSERT_EQ(errorRaised, 0);
     std::string a = STA_GetPlayerUGC(1, LB_KIND_TIME, 0), b = STA_GetPlayerUGC(1, LB_KIND_TIME, 1);
+    EXPECT_EQ(b, first);
     EXPECT_NE(a, b);
-    for (long long t = now; t <= now + 3; t++)
-        EXPECT_EQ(readFile(path("011" + std::to_string(t) + ".sta")), "someone else's");
     EXPECT_EQ(readFile(path(a)), replayBytes(1, std::string("\x05\x0a\x09\x02", 4)));
     EXPECT_EQ(readFile(path(b)), readFile(path(a)));
 }
@@ -296,7 +304,6 @@ TEST_F(Leaderboard, AReplayFileThatCannotBeCreatedIsFatal)
 
 TEST_F(Leaderboard, NamesThatAreNotTheGamesOwnAreNeverOpenedOrRemoved)
 {
-    DEBUG_FLAG = 1;
     const std::string outside = std::string(getenv("HOME")) + "/sentinel.sta";
     const struct {
         const char* name;
@@ -315,13 +322,14 @@ TEST_F(Leaderboard, NamesThatAreNotTheGamesOwnAreNeverOpenedOrRemoved)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        DEBUG_FLAG = 1;
         writeFile(outside, "keep me");
         writeFile(path("0201700000000.sta"), "keep me");
         writeFile(path("0111700000000.sta"), "keep me");
         std::vector<Cell> cells = column(LB_KIND_SCORE, run(2000, -10, 20));
         cells[19].path = c.path;
         cells[18].path = c.path;
+        // The time table's own entry for that file, so it is no leftover of the board.
+        cells.push_back({0, LB_KIND_TIME, 600, "0111700000000.sta", "Timer"});
         writeFile(path("LEADERBOARD01.LBD"), boardFile(cells));
 
         // Read from the file: the name is dropped, so the entry reads as having no replay.
@@ -350,7 +358,8 @@ TEST_F(Leaderboard, NamesThatAreNotTheGamesOwnAreNeverOpenedOrRemoved)
 
 TEST_F(Leaderboard, DamagedBoardFilesReadAsEmptyBoards)
 {
-    DEBUG_FLAG = 1;
+    // Refusals and repairs are written to the log whatever DEBUG_FLAG holds.
+    DEBUG_FLAG = 0;
     const std::string good = boardFile(column(LB_KIND_TIME, {300, 400}));
     const struct {
         const char* name;
@@ -360,8 +369,7 @@ TEST_F(Leaderboard, DamagedBoardFilesReadAsEmptyBoards)
         {"empty", "", 0},
         {"one byte short", good.substr(0, 20639), 0},
         {"one byte more", good + "x", 0},
-        {"a value of 0 with a name and a replay",
-         boardFile({{0, 1, 0, "0111000.sta", "ghost"}, {1, 1, 700, "0111001.sta", "P1"}}), 0},
+        {"a value of 0 with a name and a replay", boardFile({{0, 1, 0, "0111000.sta", "ghost"}}), 0},
         {"a negative value", boardFile({{0, 1, -50, "0111000.sta", "minus"}}), 0},
     };
     for (const auto& c : cases) {
@@ -373,12 +381,16 @@ TEST_F(Leaderboard, DamagedBoardFilesReadAsEmptyBoards)
         EXPECT_STREQ(STA_GetPlayerName(1, LB_KIND_TIME, 0), "") << "an empty row has no name";
         EXPECT_STREQ(STA_GetPlayerUGC(1, LB_KIND_TIME, 0), "") << "nor a replay";
     }
-    EXPECT_NE(log().find("Leaderboard file refused: " + path("LEADERBOARD01.LBD")), std::string::npos);
+    EXPECT_NE(log().find("Leaderboard file refused: " + path("LEADERBOARD01.LBD") + ": it is not 20640 bytes"),
+              std::string::npos);
 
-    // Texts without their terminators are cut at 255 bytes; the name beyond is not kept.
+    // Texts without their terminators are cut at 255 bytes; the name beyond is not kept, and the log says so.
     std::string unterminated(20640, 'A');
     writeFile(path("LEADERBOARD01.LBD"), unterminated);
     STDA_DownloadBoard(1);
+    EXPECT_NE(log().find("Leaderboard file repaired: " + path("LEADERBOARD01.LBD") +
+                         ": a name with no terminator is cut to 255 bytes; every entry is kept\n"),
+              std::string::npos);
     EXPECT_EQ(STA_GetPlayerScore(1, LB_KIND_SCORE, 19), 0x41414141);
     EXPECT_EQ(strlen(STA_GetPlayerName(1, LB_KIND_SCORE, 19)), 255u);
     EXPECT_STREQ(STA_GetPlayerUGC(1, LB_KIND_SCORE, 19), "");
@@ -394,9 +406,95 @@ TEST_F(Leaderboard, DamagedBoardFilesReadAsEmptyBoards)
     EXPECT_EQ(errorRaised, 0);
 }
 
+TEST_F(Leaderboard, RowsOutOfOrderAreSortedWithEveryEntryKept)
+{
+    const struct {
+        const char* name;
+        int kind;
+        std::vector<int32_t> values; // rows 0.. of the file; 0 or less is an empty row
+        std::vector<int> order;      // the file's rows in the order they read
+    } cases[] = {
+        {"scores out of order", LB_KIND_SCORE, {500, 900, 0, 800}, {1, 3, 0}},
+        {"times below an empty row", LB_KIND_TIME, {0, 300, 200}, {2, 1}},
+        {"times below a negative one", LB_KIND_TIME, {250, -4, 100}, {2, 0}},
+        {"equal values keep their order", LB_KIND_TIME, {400, 300, 400}, {1, 0, 2}},
+        {"already in order", LB_KIND_SCORE, {900, 900, 100}, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        std::vector<Cell> cells = column(c.kind, c.values);
+        for (const Cell& cell : cells)
+            writeFile(path(cell.path), replayBytes(1, std::string("\x01\x01", 2)));
+        writeFile(path("LEADERBOARD01.LBD"), boardFile(cells));
+        STDA_DownloadBoard(1);
+        for (int r = 0; r < LB_ROWS; r++) {
+            const Cell* want = r < (int)c.order.size() ? &cells[c.order[r]] : nullptr;
+            EXPECT_EQ(STA_GetPlayerScore(1, c.kind, r), want ? want->value : 0) << "row " << r;
+            EXPECT_EQ(STA_GetPlayerName(1, c.kind, r), want ? want->name : "") << "row " << r;
+            EXPECT_EQ(STA_GetPlayerUGC(1, c.kind, r), want ? want->path : "") << "row " << r;
+        }
+        const bool repaired = c.order != std::vector<int>{0, 1, 2};
+        EXPECT_EQ(log().find("Leaderboard file repaired: " + path("LEADERBOARD01.LBD") +
+                             ": rows that were not best first are sorted; every entry is kept\n") != std::string::npos,
+                  repaired)
+            << log();
+
+        // An upload now lands where the order says, and every entry keeps its replay.
+        int32_t value = c.kind == LB_KIND_SCORE ? 850 : 350;
+        STA_Upload(1, c.kind, value, RecCompressed, RecCompressedInd);
+        ASSERT_EQ(errorRaised, 0);
+        const std::string board = readFile(path("LEADERBOARD01.LBD"));
+        for (int r = 1; r < LB_ROWS && cellOf(board, r, c.kind).value != 0; r++)
+            EXPECT_FALSE(c.kind == LB_KIND_SCORE ? cellOf(board, r, c.kind).value > cellOf(board, r - 1, c.kind).value
+                                                 : cellOf(board, r, c.kind).value < cellOf(board, r - 1, c.kind).value)
+                << "row " << r << " of the board written";
+        for (int row : c.order)
+            EXPECT_TRUE(fileExists(path(cells[row].path))) << cells[row].path;
+    }
+}
+
+TEST_F(Leaderboard, ReplaysNoEntryNamesGoWithTheBoardsNextWrite)
+{
+    // Left by a run stopped between its replay's write and the board's: the board's own names, unnamed.
+    const std::vector<std::string> orphans = {"0102000.sta", "0112000.sta", "010-7.sta"};
+    // Everything else stays: the entries' replays, other boards' names (board 10's too), other files and a
+    // folder that has a replay's name.
+    const std::vector<std::string> kept = {"0101000.sta",  "0111000.sta",     "0202000.sta",
+                                           "1012000.sta",  "0102000.sta.tmp", "010abc.sta",
+                                           "playback.rpy", "notes.txt",       "LEADERBOARD02.LBD"};
+    writeFile(path("LEADERBOARD01.LBD"),
+              boardFile({{0, LB_KIND_SCORE, 900, "0101000.sta", "A"}, {0, LB_KIND_TIME, 300, "0111000.sta", "B"}}));
+    for (const std::string& name : orphans)
+        writeFile(path(name), replayBytes(1, std::string("\x01\x01", 2)));
+    for (const std::string& name : kept)
+        writeFile(path(name), replayBytes(1, std::string("\x01\x01", 2)));
+    ASSERT_EQ(mkdir(path("0103000.sta").c_str(), 0777), 0);
+
+    // A board that cannot be written (a folder stands in its place) removes nothing: the one on disk may still
+    // name them.
+    STDA_DownloadBoard(1);
+    const std::string board = path("LEADERBOARD01.LBD");
+    ASSERT_EQ(rename(board.c_str(), (board + ".keep").c_str()), 0);
+    ASSERT_EQ(mkdir(board.c_str(), 0777), 0);
+    STDA_UploadBoard(1);
+    ASSERT_EQ(rmdir(board.c_str()), 0);
+    ASSERT_EQ(rename((board + ".keep").c_str(), board.c_str()), 0);
+    for (const std::string& name : orphans)
+        EXPECT_TRUE(fileExists(path(name))) << name;
+
+    STA_Upload(1, LB_KIND_SCORE, 700, RecCompressed, RecCompressedInd);
+    ASSERT_EQ(errorRaised, 0);
+    for (const std::string& name : orphans)
+        EXPECT_FALSE(fileExists(path(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fileExists(path(name))) << name;
+    EXPECT_TRUE(fileExists(path("0103000.sta")));
+    EXPECT_TRUE(fileExists(path(STA_GetPlayerUGC(1, LB_KIND_SCORE, 1)))) << "the new entry's replay";
+}
+
 TEST_F(Leaderboard, AnEntrysReplayIsReadBackOrNothingChanges)
 {
-    DEBUG_FLAG = 1;
     record(3, std::string("\x07\x20\x12\x05\x00\x30", 6));
     STA_Upload(3, LB_KIND_SCORE, 9000, RecCompressed, RecCompressedInd);
     ASSERT_EQ(errorRaised, 0);
@@ -416,7 +514,8 @@ TEST_F(Leaderboard, AnEntrysReplayIsReadBackOrNothingChanges)
     ASSERT_TRUE(decodeRecording());
     EXPECT_EQ(RawInputIndex, 32 + 5 + 48);
 
-    // A replay file that fails its checks is refused with a log line; the buffers keep what they held.
+    // A replay file that fails its checks is refused with a log line whatever DEBUG_FLAG holds (a missing one
+    // is a diagnostic); the buffers keep what they held.
     const struct {
         const char* name;
         std::string bytes; // empty: no file
@@ -435,6 +534,7 @@ TEST_F(Leaderboard, AnEntrysReplayIsReadBackOrNothingChanges)
         SCOPED_TRACE(c.name);
         remove((userDir() + "errorLog.txt").c_str());
         remove(path(name).c_str());
+        DEBUG_FLAG = c.bytes.empty();
         if (!c.bytes.empty())
             writeFile(path(name), c.bytes);
         record(2, std::string("\x04\x04", 2));

@@ -446,7 +446,7 @@ TEST_F(ReplayFileTest, HostileFilesAreRefused)
         {"seven bytes", std::vector<uint8_t>(7, 0), "too short"},
         {"empty file", {}, "too short"},
     };
-    DEBUG_FLAG = 1; // the refusal is a diagnostic
+    DEBUG_FLAG = 0; // a refused file is written to the log all the same
     for (const auto& c : cases) {
         // A good recording is loaded first: a refused file must not leave it to be played.
         RawInputLevel = 5;

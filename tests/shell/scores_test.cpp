@@ -190,7 +190,8 @@ TEST_F(ScoresFile, ReadsBackWhatItSavedWithTheBadgeRule)
 
 TEST_F(ScoresFile, DamagedFilesAreSetAsideAndReadAsMissing)
 {
-    DEBUG_FLAG = 1;
+    // The player's progress is in the file: its refusal is written to the log whatever DEBUG_FLAG holds.
+    DEBUG_FLAG = 0;
     auto with = [](size_t at, int32_t v) {
         std::vector<int32_t> f = firstStartValues();
         f[at] = v;
@@ -227,10 +228,25 @@ TEST_F(ScoresFile, DamagedFilesAreSetAsideAndReadAsMissing)
         EXPECT_EQ(BESTSCORES[2].maxPages, 5);
         EXPECT_EQ(LEVEL_FLAG[5], 0);
         EXPECT_EQ(readFile(path("scores.bin.bad")), c.bytes) << "the damaged file is kept aside";
-        EXPECT_NE(log().find(std::string(c.reason) + ": " + path("scores.bin")), std::string::npos);
+        EXPECT_NE(log().find(std::string(c.reason) + ": " + path("scores.bin") + ", kept aside as " +
+                             path("scores.bin.bad") + "; the progress saved in it is not read\n"),
+                  std::string::npos)
+            << log();
         // Read as missing: a scores file is written from memory at once.
         EXPECT_EQ(readFile(path("scores.bin")).size(), 1228u);
     }
+
+    // Where the damaged file cannot be kept aside (a folder holds the name), the log says that too.
+    remove(path("scores.bin.bad").c_str());
+    ASSERT_EQ(mkdir(path("scores.bin.bad").c_str(), 0777), 0);
+    writeFile(path("scores.bin.bad") + "/x", "x");
+    writeFile(path("scores.bin"), "short");
+    initStatsFile();
+    EXPECT_EQ(errorRaised, 0);
+    EXPECT_NE(log().find("wrong size: " + path("scores.bin") + ", which could not be kept aside as " +
+                         path("scores.bin.bad") + "; the progress saved in it is not read\n"),
+              std::string::npos)
+        << log();
 }
 
 TEST_F(ScoresFile, StatsFileIsImportedOnceThenRemoved)
@@ -278,7 +294,7 @@ TEST_F(ScoresFile, StatsFileIsImportedOnceThenRemoved)
 
 TEST_F(ScoresFile, HostileStatsFilesAreNotImported)
 {
-    DEBUG_FLAG = 1;
+    DEBUG_FLAG = 0; // the refusal is written to the log all the same
     Stats s = fullStats();
     const std::string full = s.bytes();
     Stats longer = s;

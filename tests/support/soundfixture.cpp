@@ -204,6 +204,24 @@ const SoundBankData& cachedGameBank()
     return bank;
 }
 
+std::string manifestOf(const std::vector<uint8_t>& bank)
+{
+    uint32_t n = uint32_t(bank[8] | bank[9] << 8 | bank[10] << 16 | uint32_t(bank[11]) << 24);
+    return std::string(bank.begin() + 12, bank.begin() + 12 + n);
+}
+
+std::vector<uint8_t> withManifest(const std::vector<uint8_t>& bank, const std::string& manifest)
+{
+    std::string old = manifestOf(bank);
+    std::vector<uint8_t> out(bank.begin(), bank.begin() + 8);
+    uint32_t n = uint32_t(manifest.size());
+    for (int i = 0; i < 4; i++)
+        out.push_back(uint8_t(n >> (8 * i)));
+    out.insert(out.end(), manifest.begin(), manifest.end());
+    out.insert(out.end(), bank.begin() + 12 + long(old.size()), bank.end());
+    return out;
+}
+
 double oneShotTone(int id) { return 60.0 * (8 + id); }
 
 double musicTone(int id, bool hurt)

@@ -40,6 +40,9 @@ double toneLevel(const std::vector<float>& frames, int channels, int channel, do
 
 // The game's bank, encoded once per test program.
 const SoundBankData& cachedGameBank();
+// The manifest text of a master bank's bytes, and the bank with its manifest replaced.
+std::string manifestOf(const std::vector<uint8_t>& bank);
+std::vector<uint8_t> withManifest(const std::vector<uint8_t>& bank, const std::string& manifest);
 
 // ---- the sound module on the capture output ----
 
