@@ -61,12 +61,13 @@ void lognote(const char* text, const char* detail)
     fprintf(stderr, "%s %s\n", text, detail);
 }
 
+bool contentMissingNoted = false;
+
 void noteContentMissing()
 {
-    static bool noted = false;
-    if (noted)
+    if (contentMissingNoted)
         return;
-    noted = true;
+    contentMissingNoted = true;
     lognote("A file of the game's content is missing or unreadable:",
             "the content builder quorvane-content, beside the game, writes the demo content again "
             "(bash tools/play.sh builds it and runs it)");
