@@ -229,12 +229,17 @@ TEST(StyleType, SetsTypeOnlyInTheBuildersFonts)
         int language;
         const char* text;
         const char* family;
+        PangoWeight weight;
+        PangoStyle style;
     } cases[] = {
-        {FACE_BOOK, 0, "Quorvane", "EB Garamond"},
-        {FACE_BOOK_ITALIC, 0, "Quorvane", "EB Garamond"},
-        {FACE_BOOK, 1, "本を閉じて", "IPAex"},
-        {FACE_FIGURES, 0, "0123", "DejaVu Sans"},
-        {FACE_BOOK, 0, "本", "IPAex"}, // Japanese in an English text falls back to the Japanese face, no other
+        {FACE_BOOK, 0, "Quorvane", "EB Garamond", PANGO_WEIGHT_NORMAL, PANGO_STYLE_NORMAL},
+        {FACE_BOOK_ITALIC, 0, "Quorvane", "EB Garamond", PANGO_WEIGHT_NORMAL, PANGO_STYLE_ITALIC},
+        // The bold face covers too few languages for fontconfig's guess, yet is the face a bold text gets.
+        {FACE_BOOK_BOLD, 0, "Quorvane", "EB Garamond", PANGO_WEIGHT_BOLD, PANGO_STYLE_NORMAL},
+        {FACE_BOOK, 1, "本を閉じて", "IPAex", PANGO_WEIGHT_NORMAL, PANGO_STYLE_NORMAL},
+        {FACE_FIGURES, 0, "0123", "DejaVu Sans", PANGO_WEIGHT_NORMAL, PANGO_STYLE_NORMAL},
+        // Japanese in an English text falls back to the Japanese face, no other.
+        {FACE_BOOK, 0, "本", "IPAex", PANGO_WEIGHT_NORMAL, PANGO_STYLE_NORMAL},
     };
     for (const auto& c : cases) {
         PangoLayout* l = faceLayout(c.face, c.language, 20);
@@ -242,14 +247,33 @@ TEST(StyleType, SetsTypeOnlyInTheBuildersFonts)
         PangoLayoutIter* it = pango_layout_get_iter(l);
         PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
         std::string family = "nothing";
+        PangoWeight weight = PANGO_WEIGHT_THIN;
+        PangoStyle style = PANGO_STYLE_OBLIQUE;
         if (run) {
             PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
             family = pango_font_description_get_family(d);
+            weight = pango_font_description_get_weight(d);
+            style = pango_font_description_get_style(d);
             pango_font_description_free(d);
         }
         EXPECT_EQ(family.rfind(c.family, 0), 0u) << c.text << " is set in " << family;
+        EXPECT_EQ(weight, c.weight) << c.text << " in face " << c.face;
+        EXPECT_EQ(style, c.style) << c.text << " in face " << c.face;
         pango_layout_iter_free(it);
         g_object_unref(l);
+    }
+}
+
+// The book face's figures stand as tall as its capitals: old-style figures would make 0 look like o.
+TEST(StyleType, FiguresAreLining)
+{
+    for (Face face : {FACE_BOOK, FACE_BOOK_ITALIC}) {
+        TextStyle s;
+        s.face = face;
+        s.minSize = s.size = 40;
+        float zero = float(measureText({0, 0, 200, 80}, "0", 0, s).ink.h);
+        float capital = float(measureText({0, 0, 200, 80}, "H", 0, s).ink.h);
+        EXPECT_GT(zero, capital * 0.9f) << "face " << face << ": 0 is " << zero << " high, H " << capital;
     }
 }
 

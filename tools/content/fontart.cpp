@@ -72,8 +72,14 @@ void buildBitmapFont(Face face, float size, Picture& atlas, FontData& font)
         cairo_save(canvas.cr);
         cairo_rectangle(canvas.cr, x, y, cellWidth(c), lineHeight);
         cairo_clip(canvas.cr);
+        // Filled and traced with a hair of a line, which carries the face's thin strokes through the game's
+        // drawing at half size and less.
         cairo_move_to(canvas.cr, x + left, y + top);
-        pango_cairo_show_layout(canvas.cr, layout);
+        pango_cairo_layout_path(canvas.cr, layout);
+        cairo_set_line_width(canvas.cr, size / 36.0f);
+        cairo_set_line_join(canvas.cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_fill_preserve(canvas.cr);
+        cairo_stroke(canvas.cr);
         cairo_restore(canvas.cr);
         font.glyphs[c] = {x, y, cellWidth(c), lineHeight, rowNumber(1 + i)};
     }

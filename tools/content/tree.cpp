@@ -253,14 +253,14 @@ bool writeFonts(Writer& w)
     // The TrueType font, which draws every character beyond ASCII (the Japanese texts whole), is IPAex Mincho
     // under the name the game opens; each font file and picture of a font lies beside its licence.
     const FontFile& japanese = fontFile("Japanese");
-    const FontFile& book = fontFile("book face bold");
+    const FontFile& book = fontFile("book face");
     if (!copyFile(w, japanese.path, "Fonts/GL-AntiquePlus.ttf") ||
         !copyFile(w, japanese.licence, "Fonts/GL-AntiquePlus-LICENSE.txt") ||
         !copyFile(w, book.licence, "Fonts/Pescadero24B-LICENSE.txt"))
         return false;
     Picture atlas;
     FontData font;
-    buildBitmapFont(FACE_BOOK_BOLD, BITMAP_FONT_SIZE, atlas, font);
+    buildBitmapFont(FACE_BOOK, BITMAP_FONT_SIZE, atlas, font);
     return w.png("Fonts/Pescadero24B.png", atlas) &&
         (writeFontDataFile(w.path("Fonts/Pescadero24B.data").c_str(), font) || w.fail("Fonts/Pescadero24B.data"));
 }

@@ -29,6 +29,13 @@ FcConfig* privateConfig()
 {
     std::call_once(configOnce, [] {
         config = FcConfigCreate();
+        // One rule: faces are matched without regard to the languages fontconfig guesses they cover. EB Garamond's
+        // bold holds ASCII and little more, so a match that weighed the language would pass it over for the
+        // regular face.
+        static const char RULES[] = "<fontconfig><match target=\"pattern\"><edit name=\"lang\" mode=\"delete_all\"/>"
+                                    "</match></fontconfig>";
+        if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(RULES), FcTrue))
+            configError = "fontconfig refuses the builder's matching rule";
         for (const FontFile& f : fontFiles())
             if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(f.path)) && configError.empty())
                 configError = std::string("cannot load the font ") + f.path;
@@ -140,6 +147,8 @@ PangoLayout* newLayout(const std::string& text, int language)
     pango_layout_set_text(layout, text.c_str(), int(text.size()));
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_language_new(pango_language_from_string(language == 1 ? "ja" : "en")));
+    // Lining figures: the book face's old-style ones make 0 and 1 look like o and I in scores and times.
+    pango_attr_list_insert(attrs, pango_attr_font_features_new("lnum 1"));
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
     return layout;

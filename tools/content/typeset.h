@@ -13,7 +13,7 @@
 enum Face {
     FACE_BOOK,        // EB Garamond: titles and text
     FACE_BOOK_ITALIC, // EB Garamond italic: captions, asides
-    FACE_BOOK_BOLD,   // EB Garamond bold: what must stand out
+    FACE_BOOK_BOLD,   // EB Garamond bold: words that must stand out (it holds ASCII only, old-style figures)
     FACE_FIGURES,     // DejaVu Sans: small figures and digits
 };
 // Language 1 (Japanese) sets every book face in IPAex Mincho; figures stay DejaVu Sans.
