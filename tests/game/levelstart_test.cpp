@@ -6,6 +6,7 @@
 #include "game/level.h"
 #include "render/camera.h"
 #include "render/posteffects.h"
+#include "render/worldobjects.h"
 #include "shell/checkpoint.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +89,7 @@ static void dirtyState()
         f = 1; // every level has a checkpoint file, so loadObjects resumes wherever it may
     titleScreenPos = 0.0f;
     setRandIndex(200);
+    renderList[AI_STRETCH] = &checkpointAI; // the last frame's visible list, naming an agent of the last level
 }
 
 TEST(LevelStart, ResetsAndKeepsByCase)
@@ -150,6 +153,8 @@ TEST(LevelStart, ResetsAndKeepsByCase)
         EXPECT_EQ(cameraVelocity[0], 0.0f);
         EXPECT_EQ(cameraVelocity[1], 0.0f);
         EXPECT_EQ(cameraLookTime + dashLength + timeInDash, 0);
+        EXPECT_EQ(std::count(std::begin(renderList), std::end(renderList), nullptr), AI_TYPE_COUNT)
+            << "no agent of the last level is left to draw";
         if (c.state == GAME_STATE_REPLAY) {
             EXPECT_EQ(RawInputStep, 0);
             EXPECT_EQ(RawInputLevel, 9);

@@ -5,10 +5,15 @@
 #include "effects/particle.h"
 #include "effects/score.h"
 #include "frontend/endtitle.h"
+#include "frontend/extrasstate.h"
 #include "frontend/frontstate.h"
+#include "frontend/gallery.h"
 #include "frontend/levelendrules.h"
+#include "frontend/mainmenu.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
+#include "frontend/selection.h"
+#include "frontend/selectionlists.h"
 #include "render/camera.h"
 #include "render/frames.h"
 #include "render/gldevice.h"
@@ -67,7 +72,8 @@ Initial initial(T& global)
     return {&global, sizeof global, std::vector<unsigned char>(p, p + sizeof global)};
 }
 
-// The calls between the subsystems, the game's mode and screens, the results page and its bonus table.
+// The calls between the subsystems, the game's mode, the screens and where each menu stands, the results page
+// and its bonus table.
 std::vector<Initial> initialGlobals()
 {
     return {initial(gameHooks),        initial(levelEndRules),   initial(GAME_STATE_OLD), initial(CURRENT_SCREEN),
@@ -77,7 +83,13 @@ std::vector<Initial> initialGlobals()
             initial(EASY_FLAG),        initial(TUTORIAL_FLAG),   initial(TUTORIAL_PLAYBACK), initial(in_cur),
             initial(in_old),           initial(LANG_DIR),        initial(bonusToBeat),     initial(END_TIMER),
             initial(EP_HM_TIMER),      initial(EP_RIP_TIMER),    initial(EPRank),          initial(EPRipTutorial_FLAG),
-            initial(EPRipArt_FLAG),    initial(EPRipLevel_FLAG)};
+            initial(EPRipArt_FLAG),    initial(EPRipLevel_FLAG), initial(MAIN_INDEX),      initial(PLAY_INDEX),
+            initial(EXTRA_INDEX),      initial(EXTRA_INDEX_OLD), initial(EXTRA_IN_TOOLBAR), initial(extraXOffset),
+            initial(EXTRA_LVL_INDEX),  initial(EXTRA_BB_INDEX),  initial(EXTRA_GAL_INDEX), initial(EXTRA_VID_INDEX),
+            initial(extraUpArrowY),    initial(extraDnArrowY),   initial(SELECTION_MESSAGE_FLAG),
+            initial(selectYOffset),    initial(selectionLeftOffset), initial(selectionRightOffset),
+            initial(selTextPos),       initial(selecttutXPos),   initial(GAL_MAG_FLAG),    initial(GAL_MENU_FLAG),
+            initial(galleryPosX),      initial(galleryPosY)};
 }
 
 const std::vector<Initial> startGlobals = initialGlobals();
