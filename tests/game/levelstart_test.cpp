@@ -90,6 +90,9 @@ static void dirtyState()
     titleScreenPos = 0.0f;
     setRandIndex(200);
     renderList[AI_STRETCH] = &checkpointAI; // the last frame's visible list, naming an agent of the last level
+    EF_flame_timer = 1.4f; // the power flame of the last level, flaring
+    EF_flame_timer_accl = -0.05f;
+    EF_flame_intensity = 5.6f;
 }
 
 TEST(LevelStart, ResetsAndKeepsByCase)
@@ -155,6 +158,7 @@ TEST(LevelStart, ResetsAndKeepsByCase)
         EXPECT_EQ(cameraLookTime + dashLength + timeInDash, 0);
         EXPECT_EQ(std::count(std::begin(renderList), std::end(renderList), nullptr), AI_TYPE_COUNT)
             << "no agent of the last level is left to draw";
+        EXPECT_EQ(EF_flame_timer + EF_flame_timer_accl + EF_flame_intensity, 0.0f) << "no flame burns on";
         if (c.state == GAME_STATE_REPLAY) {
             EXPECT_EQ(RawInputStep, 0);
             EXPECT_EQ(RawInputLevel, 9);
