@@ -46,7 +46,11 @@ env HOME="$PWD/build-tsan/test-home" XDG_DATA_HOME="$PWD/build-tsan/test-home/.l
   SDL_AUDIODRIVER=dummy QUORVANE_BUILD_DIR="$PWD/build-tsan" TSAN_OPTIONS="halt_on_error=1" \
   timeout 600 build-tsan/tests/test_audio --gtest_brief=1 || status=1
 echo "== benchmarks, a short run of each"
-for bench in build/bench/*_bench; do
+shopt -s nullglob
+benches=(build/bench/*_bench)
+shopt -u nullglob
+[ ${#benches[@]} -gt 0 ] || { echo "no benchmark was built"; status=1; }
+for bench in "${benches[@]}"; do
   log="build/bench/$(basename "$bench").log"
   if ! run timeout 300 "$bench" --benchmark_min_time=0.01 > "$log" 2>&1 || grep -q "ERROR OCCURRED" "$log"; then
     cat "$log"
