@@ -61,7 +61,7 @@ void lognote(const char* text, const char* detail)
     fprintf(stderr, "%s %s\n", text, detail);
 }
 
-bool contentMissingNoted = false;
+static bool contentMissingNoted = false;
 
 void noteContentMissing()
 {
@@ -72,6 +72,8 @@ void noteContentMissing()
             "the content builder quorvane-content, beside the game, writes the demo content again "
             "(bash tools/play.sh builds it and runs it)");
 }
+
+void logForgetNotes() { contentMissingNoted = false; }
 
 void logmsg(const char* text, const char* detail)
 {

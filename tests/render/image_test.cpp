@@ -168,7 +168,6 @@ TEST_F(LoaderTest, FailuresAreReportedAndClearTheOutputs)
          "Unable to JPEG IMG_Load(" + content + "Content/missing.jpg): 1004: the file cannot be opened\n"},
         {"Content/bad.jpg", IMAGE_ERROR_UNREADABLE, "Unable to JPEG IMG_Load(" + content + "Content/bad.jpg): 1000: "},
     };
-    contentMissingNoted = false; // whatever an earlier test of the program left missing
     for (const auto& c : cases) {
         resetFailure();
         EXPECT_EQ(load("", c.name), c.code) << c.name;
