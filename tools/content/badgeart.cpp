@@ -5,6 +5,7 @@
 // the either-mode badges are red seals, and the feats, combos and lessons show what earned them.
 #include "content/art.h"
 
+#include "content/inktype.h"
 #include "content/style.h"
 #include "content/typeset.h"
 #include "effects/badgeatlas.h"
@@ -327,7 +328,9 @@ void token(Canvas& c, Slot slot, Point p, float s, uint32_t seed, bool large = f
         t.minSize = 16.0f;
         t.colour = ink;
         t.face = FACE_BOOK;
-        setText(c, {int(p.x - s), int(p.y - s), int(2 * s), int(2 * s)}, slot == RANK_A ? "A" : "S", 0, t);
+        // In the square the disc holds, so that all behind the letter is the disc.
+        const int half = int(s * 0.7f);
+        setTextByInk(c, {int(p.x) - half, int(p.y) - half, 2 * half, 2 * half}, slot == RANK_A ? "A" : "S", 0, t);
         break;
     }
     case TIME: hourglass(c, p, k, ink, seed); break;

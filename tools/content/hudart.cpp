@@ -39,7 +39,7 @@ HudLook hudLook(int set)
     case 12: // the Inkwell: blue-black plates, cream lines, pale gold for the meter
         return {0x1b1e2bffu, 0xe9e0c8ffu, 0x8f8a7affu, 0xe3c35cffu, 0x9c7d2affu, 0x1b1e2bffu, true, 0.92f, 0.7f, 1200};
     case 13: // the Lantern Fair: night-blue plates, warm lantern light, pink paper lanterns
-        return {0x1f2647ffu, 0xf5dfa8ffu, 0x7d86b8ffu, 0xd9439bffu, 0x8a1f5fffu, 0xfff3dcffu, true, 0.7f, 0.6f, 1300};
+        return {0x1f2647ffu, 0xf5dfa8ffu, 0x7d86b8ffu, 0xb02c78ffu, 0x6a1446ffu, 0xfff3dcffu, true, 0.7f, 0.6f, 1300};
     case 14: // the Margins: white paper, graphite, red pencil
         return {0xf8f5ecffu, 0x46464affu, 0x8d8d92ffu, 0xc23a2effu, 0x7e1f18ffu, 0xfffdf6ffu, false, 0.4f, 1.1f, 1400};
     case 15: // the Bindery: parchment, brown ink, oxblood leather and its stitches
@@ -297,15 +297,15 @@ void healthPip(Canvas& c, AtlasRect r, bool full, const HudLook& look)
     inkStroke(c, heart, Pen{look.ink, full ? 2.0f : 1.6f, 0.3f, 0.3f, false, look.seed + 73}, true);
 }
 
-// The combo bar: a plate for the counter above a trough that the combo's clock drains, full or empty; the
-// counter's digits are drawn by the game over the plate's left part.
+// The combo bar: a trough along the top that the combo's clock drains, full or empty, over a plate for the
+// counter, which the game prints over the plate's lower right (three times its small digits, from 21 texels in).
 void comboBar(Canvas& c, AtlasRect r, bool full, const HudLook& look)
 {
     const float x = float(r.x), y = float(r.y);
-    plate(c, {r.x, r.y, r.w, 20}, look, look.seed + 80, false, 5.0f);
-    // A small red diamond at the plate's right: the mark of a chain of blows.
-    inkFill(c, {{x + 62, y + 5}, {x + 66, y + 10}, {x + 62, y + 15}, {x + 58, y + 10}}, look.accent);
-    std::vector<Point> trough = plateShape(x + 2, y + 21, float(r.w) - 4, 11, 4.0f, look.seed + 81);
+    plate(c, {r.x, r.y + 15, r.w, 19}, look, look.seed + 80, false, 5.0f);
+    // A small red diamond before the count: the mark of a chain of blows.
+    inkFill(c, {{x + 10, y + 19}, {x + 14, y + 24}, {x + 10, y + 29}, {x + 6, y + 24}}, look.accent);
+    std::vector<Point> trough = plateShape(x + 2, y + 2, float(r.w) - 4, 11, 4.0f, look.seed + 81);
     fillPaper(c, trough, look.dark ? mixColour(look.paper, 0x000000ffu, 0.3f) : mixColour(look.paper, PAPER_SHADOW, 0.3f),
               0.4f, 0.0f, look.seed + 82);
     if (full) {
@@ -362,13 +362,13 @@ void noteSign(Canvas& c, AtlasRect r, const char* key, int language, const HudLo
         t.colour = look.ink;
     t.wrap = true;
     t.face = FACE_BOOK;
-    AtlasRect box = {r.x + 8, r.y + 6, r.w - 16, r.h - 12};
+    AtlasRect box = {r.x + 8, r.y + 5, r.w - 16, r.h - 10};
     if (crossed) {
-        // A struck-through ring before the words.
-        Point ring = {float(r.x) + 20, float(r.y) + r.h * 0.5f};
-        inkStroke(c, circlePoints(ring, 9), Pen{look.ink, 2.0f, 0.3f, 0.3f, false, look.seed + 110}, true);
-        inkLine(c, {ring.x - 10, ring.y + 10}, {ring.x + 10, ring.y - 10}, Pen{look.accent, 2.6f, 0.3f, 0.3f, true, look.seed + 111});
-        box = {r.x + 33, r.y + 5, r.w - 39, r.h - 10};
+        // A struck-through ring in the note's corner.
+        Point ring = {float(r.x) + 10, float(r.y) + 10};
+        inkStroke(c, circlePoints(ring, 5.5f), Pen{look.ink, 1.6f, 0.3f, 0.3f, false, look.seed + 110}, true);
+        inkLine(c, {ring.x - 7, ring.y + 7}, {ring.x + 7, ring.y - 7}, Pen{look.accent, 2.2f, 0.3f, 0.3f, true, look.seed + 111});
+        box = {r.x + 18, r.y + 5, r.w - 23, r.h - 10};
         t.colour = look.ink;
     }
     setText(c, box, text(key, language), language, t);
@@ -387,10 +387,10 @@ void powerFullSign(Canvas& c, AtlasRect r, int language, const HudLook& look)
     inkHatch(c, ribbon, 0.0f, 4.0f, Pen{colourAlpha(look.accentDark, 90), 0.6f, 0.3f, 0.2f, true, look.seed + 121});
     inkStroke(c, ribbon, Pen{look.accentDark, 1.2f, 0.2f, 0.2f, false, look.seed + 122}, true);
     TextStyle t;
-    t.face = language == 0 ? FACE_BOOK_ITALIC : FACE_BOOK;
+    t.face = FACE_BOOK;
     t.size = 22.0f;
     t.colour = look.onAccent;
-    setTextByInk(c, {r.x + 14, int(top) + 3, r.w - 28, 15}, text("hud.power_full", language), language, t);
+    setTextByInk(c, {r.x + 14, int(top) + 2, r.w - 28, 17}, text("hud.power_full", language), language, t);
 }
 
 // A combo banner: a ribbon of the accent with its word in capitals.
@@ -406,9 +406,10 @@ void shoutout(Canvas& c, AtlasRect r, int index, int language, const HudLook& lo
     TextStyle t;
     t.face = language == 0 ? FACE_BOOK_BOLD : FACE_BOOK;
     t.size = 26.0f;
+    t.minSize = 14.0f; // a kanji's ink is as tall as its size, and the strip is 15 texels
     t.colour = look.onAccent;
     const std::string key = "hud.shout" + std::to_string(index);
-    setTextByInk(c, {r.x + int(tail) + 6, r.y + 1, r.w - 2 * int(tail) - 12, r.h - 2}, text(key.c_str(), language), language, t);
+    setTextByInk(c, {r.x + int(tail) + 6, r.y, r.w - 2 * int(tail) - 12, r.h}, text(key.c_str(), language), language, t);
 }
 
 // The strip after the score: a quill's flourish trailing from the last digit.
@@ -687,7 +688,7 @@ Picture hudDetailsPicture(int set, int language)
     // The sets' own touches on their plates.
     if (set == 15)
         for (AtlasRect r : {HUD_DETAILS_RECTS[11], HUD_DETAILS_RECTS[12], AtlasRect{HUD_PAGE_NOTICE.x + 8, HUD_PAGE_NOTICE.y + 53, 80, 31}})
-            stitches(c, rectPoints({r.x + 6, r.y + 6, r.w - 12, r.h - 12}), look.accent, 5.0f, look.seed + 300 + uint32_t(r.x));
+            stitches(c, rectPoints({r.x + 3, r.y + 3, r.w - 6, r.h - 6}), look.accent, 5.0f, look.seed + 300 + uint32_t(r.x));
     if (set == 16)
         for (AtlasRect r : {HUD_DETAILS_RECTS[11], HUD_DETAILS_RECTS[12], HUD_FRAME_CORNER})
             scorch(c, r, 9.0f, look.seed + 310 + uint32_t(r.x));
