@@ -6,8 +6,8 @@
 namespace {
 
 const Text TEXTS[] = {
-    {"hud.checkpoint_blocked", "No checkpoint here", "ここには置けない"},
-    {"hud.checkpoint_made", "Checkpoint!", "チェックポイント！"},
+    {"hud.checkpoint_blocked", "No checkpoint here", "記録できない"},
+    {"hud.checkpoint_made", "Checkpoint!", "記録完了！"},
     {"hud.power_full", "Power full", "力が満ちた"},
     {"hud.replay", "Watching a replay", "リプレイ再生中"},
     {"hud.enter", "Enter", "Enter"},
