@@ -55,7 +55,7 @@ constexpr double COUNT = LEVEL_COUNT_LIMIT; // steps and blows counted up, at mo
 // divides by the slowing to 480; this is eight times that.
 constexpr double SPEED = 4096.0;
 // A hit point, from its agent: both lie in the world.
-constexpr double REACH = WORLD_LIMIT + 1;
+constexpr double REACH = WORLD_LIMIT + 1.0;
 
 } // namespace
 
@@ -133,8 +133,11 @@ constexpr AgentField AGENT_FIELDS[] = {
     I32(hurtTimer, -60, 30),   // a squidy's kick clock from -60, a guarded stretch's 30
     F32(hitX, -REACH, REACH),
     F32(hitY, -REACH, REACH),
-    F32(hitVx, -SPEED, SPEED),
-    F32(hitVy, -SPEED, SPEED),
+    // The blood's velocity. A drop attack's rises by the hit point's height over the hurt box's centre and goes
+    // sideways by 0.04 h / d^2 for a hit point h aside and d away from it, which a hit point all but on the centre
+    // makes large.
+    F32(hitVx, -REACH, REACH),
+    F32(hitVy, -REACH, REACH),
     I32(hitCount, 0, COUNT),
     I32_NOT_STORED(dashMeter),
     AGENT_NOT_STORED(touchedSaw),

@@ -21,9 +21,9 @@
 #include "support/worldstate.h"
 #include "world/agent.h"
 #include "world/checkpointdata.h"
-#include "world/girl.h"
 #include "world/levelend.h"
 #include "world/objects.h"
+#include "world/registry.h"
 #include "world/snapshot.h"
 #include "world/state.h"
 
@@ -33,10 +33,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,6 +95,9 @@ struct CheckpointRanges : ::testing::Test {
     }
     void TearDown() override
     {
+        cellClear();
+        for (int32_t& entry : CHECKPOINT_FILES)
+            entry = 0; // no other test starts from this test's files
         gameHooks = saved;
         levelEndRules = keptLevelEndRules;
         menuAcceptFlag = 0;
@@ -162,45 +163,58 @@ struct CheckpointRanges : ::testing::Test {
     }
 };
 
-// The first stored field in which two restore points differ, or "".
-std::string storedDifference(const std::vector<AiAgent>& want, const AiAgent* got)
+// The stored fields of the restore point, every agent's in table order, references as ids: taken as they are
+// now, since the next level start moves the agents.
+std::vector<uint32_t> storedFields()
 {
-    for (size_t i = 0; i < want.size(); i++)
+    std::vector<uint32_t> bits;
+    for (int32_t i = 0; i < objLenCURRENT_LEVEL; i++)
+        for (int32_t f = 0; f < AGENT_FIELD_COUNT; f++)
+            if (AGENT_FIELDS[f].use & FIELD_CHECKPOINT)
+                bits.push_back(agentFieldBits(aisBackup[i], AGENT_FIELDS[f]));
+    return bits;
+}
+
+// The first stored field in which two restore points differ, or "".
+std::string storedDifference(const std::vector<uint32_t>& want, const std::vector<uint32_t>& got)
+{
+    if (want.size() != got.size())
+        return std::to_string(got.size()) + " stored fields, expected " + std::to_string(want.size());
+    size_t k = 0;
+    for (size_t i = 0; k < want.size(); i++)
         for (int32_t f = 0; f < AGENT_FIELD_COUNT; f++) {
-            const AgentField& field = AGENT_FIELDS[f];
-            if (!(field.use & FIELD_CHECKPOINT))
+            if (!(AGENT_FIELDS[f].use & FIELD_CHECKPOINT))
                 continue;
-            if (agentFieldBits(want[i], field) != agentFieldBits(got[i], field))
-                return "agent " + std::to_string(i) + " (kind " + std::to_string(want[i].type) + "), " + field.name;
+            if (want[k] != got[k])
+                return "agent " + std::to_string(i) + ", " + AGENT_FIELDS[f].name;
+            k++;
         }
     return "";
 }
 
-// What a level resumes from: the restore point's stored fields and the figures the file holds beside it.
+// What a level resumes from: the restore point's stored fields and the figures the file holds beside it, and
+// the kind and life of each slot.
 struct Resumed {
-    std::vector<AiAgent> agents;
+    std::vector<uint32_t> fields;
+    std::vector<AiAgent> agents; // read for their kind and their place in the lists only
     int32_t score, saves, frame, deaths, kills, pages, combo;
     static Resumed now()
     {
-        return {std::vector<AiAgent>(aisBackup, aisBackup + objLenCURRENT_LEVEL),
-                Backup_CURRENT_SCORE,
-                ST_NUM_SAVES,
-                CURRENT_FRAME,
-                ST_NUM_DEATHS,
-                ST_NUM_KILLS,
-                ST_NUM_PAGES,
+        return {storedFields(),       std::vector<AiAgent>(aisBackup, aisBackup + objLenCURRENT_LEVEL),
+                Backup_CURRENT_SCORE, ST_NUM_SAVES,
+                CURRENT_FRAME,        ST_NUM_DEATHS,
+                ST_NUM_KILLS,         ST_NUM_PAGES,
                 ST_MAX_COMBO};
     }
     std::string difference(const Resumed& want) const
     {
-        if (agents.size() != want.agents.size())
-            return std::to_string(agents.size()) + " agents";
         const int32_t got[] = {score, saves, frame, deaths, kills, pages, combo};
         const int32_t wanted[] = {want.score, want.saves, want.frame, want.deaths, want.kills, want.pages, want.combo};
+        static const char* const NAMES[] = {"score", "checkpoints", "clock", "deaths", "kills", "pages", "best combo"};
         for (int k = 0; k < 7; k++)
             if (got[k] != wanted[k])
-                return "figure " + std::to_string(k) + " is " + std::to_string(got[k]);
-        return storedDifference(want.agents, agents.data());
+                return std::string(NAMES[k]) + " " + std::to_string(got[k]) + ", expected " + std::to_string(wanted[k]);
+        return storedDifference(want.fields, fields);
     }
 };
 
@@ -296,7 +310,7 @@ TEST_F(CheckpointRanges, CheckpointsOfScriptedPlayOnEveryDemoLevelComeBackWhole)
                     aiLoadCheckpointData(t.bytes.data(), t.bytes.size(), t.restorePoint.score, reason, sizeof reason))
                     << "step " << t.step << ": " << reason;
                 aiCommitCheckpointData();
-                ASSERT_EQ(storedDifference(t.restorePoint.agents, aisBackup), "") << "step " << t.step;
+                ASSERT_EQ(storedDifference(t.restorePoint.fields, storedFields()), "") << "step " << t.step;
                 std::copy(built.begin(), built.end(), aisBackup);
                 payloads++;
             }
