@@ -163,6 +163,16 @@ struct CheckpointRanges : ::testing::Test {
     }
 };
 
+// Where a stored field lies in a payload's agent record.
+size_t recordOffset(const char* name)
+{
+    size_t offset = 0;
+    for (int32_t f = 0; f < AGENT_FIELD_COUNT && strcmp(AGENT_FIELDS[f].name, name) != 0; f++)
+        if (AGENT_FIELDS[f].use & FIELD_CHECKPOINT)
+            offset += static_cast<size_t>(checkpointFieldSize(AGENT_FIELDS[f].kind));
+    return offset;
+}
+
 // The stored fields of the restore point, every agent's in table order, references as ids: taken as they are
 // now, since the next level start moves the agents.
 std::vector<uint32_t> storedFields()
@@ -218,25 +228,24 @@ struct Resumed {
     }
 };
 
-// A file to start from: a checkpoint of scripted play, and what the level holds at its start and when resumed
-// from the file.
+// A file to start from: a checkpoint of scripted play, and what the level holds at its start.
 struct Base {
     int level;
     std::vector<uint8_t> file;
-    Resumed fresh, resumed;
+    Resumed fresh;
     uint64_t freshHash;
 };
 
 // The bases: checkpoints of scripted play on the levels that hold every kind between them (the caves' lever, blade
 // door, timer, door, bomber and ice; the tower's button, splitter, saw, platform, spears, stabby and ghost; the
-// arena's every enemy; the heart), each resumed and played on once.
+// arena's every enemy; the heart), each taken back once.
 std::vector<Base> makeBases(const std::vector<int>& steps)
 {
     std::vector<Base> bases;
     for (int level : {2, 3, 4, 11})
         for (int at : steps) {
             SCOPED_TRACE("level " + std::to_string(level) + " at step " + std::to_string(at));
-            Base b{level, {}, {}, {}, 0};
+            Base b{level, {}, {}, 0};
             Player player{{static_cast<uint32_t>(level * 7919 + at)}};
             CheckpointRanges::begin(level);
             b.fresh = Resumed::now();
@@ -245,10 +254,6 @@ std::vector<Base> makeBases(const std::vector<int>& steps)
                 CheckpointRanges::playStep(player, i);
             b.file = CheckpointRanges::takeFile();
             EXPECT_TRUE(CheckpointRanges::resume(level, b.file)) << CheckpointRanges::lastLogLine();
-            b.resumed = Resumed::now();
-            Player again{{1u}};
-            for (int i = 0; i < 400; i++)
-                CheckpointRanges::playStep(again, i);
             bases.push_back(b);
         }
     EXPECT_EQ(errorRaised, 0);
@@ -328,7 +333,7 @@ TEST_F(CheckpointRanges, CheckpointsOfScriptedPlayOnEveryDemoLevelComeBackWhole)
 TEST_F(CheckpointRanges, EveryFieldAtEitherEndOfItsRangeIsTakenAndPlaysOn)
 {
     const std::vector<Base> bases = makeBases({500});
-    const size_t record = static_cast<size_t>(agentCheckpointRecordSize());
+    const size_t record = static_cast<size_t>(agentCheckpointRecordSize()), frame = recordOffset("frame");
     for (const Base& base : bases) {
         begin(base.level); // its map
         const int32_t mapWidth = TILEMAP_X * TILE_SIZE, mapHeight = TILEMAP_Y * TILE_SIZE;
@@ -362,7 +367,7 @@ TEST_F(CheckpointRanges, EveryFieldAtEitherEndOfItsRangeIsTakenAndPlaysOn)
                         memcpy(&bits, &asFloat, sizeof bits);
                     putI32(p + at, bits);
                     if (!strcmp(field.name, "action"))
-                        putI32(p + 202, 0);
+                        putI32(p + frame, 0);
                 }
                 ASSERT_TRUE(resume(base.level, file)) << lastLogLine();
                 Player player{{static_cast<uint32_t>(f * 2 + (end == ends[1]))}};
@@ -430,12 +435,11 @@ std::vector<uint8_t> mutant(int n, const std::vector<Base>& bases, const Base** 
 
 // What a worker did with its cases, and the first fault it met.
 struct Tally {
-    int taken = 0, sameAsBase = 0, refused = 0;
+    int taken = 0, refused = 0;
     char fault[480] = "";
 };
 
-// Cases first, first + step, ... below `cases`: each resumed from, and played on for 400 steps when it is taken
-// and reads otherwise than its base.
+// Cases first, first + step, ... below `cases`: each resumed from, and played on for 400 steps when it is taken.
 Tally runCases(int first, int step, int cases, const std::vector<Base>& bases)
 {
     Tally t;
@@ -456,10 +460,6 @@ Tally runCases(int first, int step, int cases, const std::vector<Base>& bases)
                 return fault(n, what, "refused, yet the world is not the level's start");
             if (CheckpointRanges::lastLogLine().find("BAD Checkpoint file") == std::string::npos)
                 return fault(n, what, "refused without a line in the error log");
-            continue;
-        }
-        if (Resumed::now().difference(base->resumed).empty()) {
-            t.sameAsBase++; // it plays as its base did
             continue;
         }
         t.taken++;
@@ -513,13 +513,10 @@ TEST_F(CheckpointRanges, TenThousandMutatedFilesAreRefusedWholeOrPlayedOn)
             << "worker " << w << " stopped (status " << status
             << "): " << (got == sizeof t ? t.fault : "see the sanitizer's report above");
         all.taken += t.taken;
-        all.sameAsBase += t.sameAsBase;
         all.refused += t.refused;
     }
-    printf("%d mutated checkpoint files: %d taken and played 400 steps, %d taken reading as their base (played "
-           "once), %d refused\n",
-           CASES, all.taken, all.sameAsBase, all.refused);
-    EXPECT_EQ(all.taken + all.sameAsBase + all.refused, CASES);
+    printf("%d mutated checkpoint files: %d taken and played 400 steps, %d refused\n", CASES, all.taken, all.refused);
+    EXPECT_EQ(all.taken + all.refused, CASES);
     EXPECT_GT(all.taken, CASES / 10) << "enough of them are played";
     EXPECT_GT(all.refused, CASES / 2);
 }
