@@ -2,6 +2,7 @@
 // story level come back whole; every field at either end of its range is taken and plays on; and ten thousand
 // mutated files are each refused whole, the level starting fresh, or taken and played on for 400 steps. Under
 // the sanitizer build any undefined behaviour in that play stops the program.
+#include "audio/sound.h"
 #include "effects/score.h"
 #include "game/hooks.h"
 #include "game/level.h"
@@ -97,7 +98,8 @@ struct CheckpointRanges : ::testing::Test {
     {
         cellClear();
         for (int32_t& entry : CHECKPOINT_FILES)
-            entry = 0; // no other test starts from this test's files
+            entry = 0;              // no other test starts from this test's files
+        SND_HEART_MUSIC_VOL = 1.0f; // the heart's level quietens the music, and the menus would undo it
         gameHooks = saved;
         levelEndRules = keptLevelEndRules;
         menuAcceptFlag = 0;
