@@ -152,8 +152,8 @@ void render() { draws++; }
 int32_t aiSaveCheckpointDataLen() { return 4; }
 void aiSaveCheckpointData(uint8_t*) {}
 int32_t aiCheckpointScore() { return 0; }
-bool aiLoadCheckpointData(const uint8_t*, size_t, char*, size_t) { return false; }
-void aiCommitCheckpointData(int32_t) {}
+bool aiLoadCheckpointData(const uint8_t*, size_t, int32_t, char*, size_t) { return false; }
+void aiCommitCheckpointData() {}
 
 static std::vector<std::pair<int, int>> startLevelCalls;
 void startLevel(int level, int reload)
