@@ -18,6 +18,9 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
 bool ensureContentTree(const std::string& root, const ContentOptions& options, std::string& error,
                        bool* built = nullptr);
 
+// Whether root/Content holds a whole tree written by this very builder, with or without the videos.
+bool contentTreeCurrent(const std::string& root);
+
 // Changes whenever the builder is rebuilt from changed sources.
 const char* contentBuilderStamp();
 
