@@ -296,6 +296,20 @@ void solveStart(SolutionFamily family, int32_t level, SolveHands hands)
     run.hands = std::move(hands);
 }
 
+void solveStartReplay(SolveHands hands)
+{
+    run = Run{};
+    nukeInput();
+    leftFlag = rightFlag = upFlag = downFlag = 0;
+    gameFocused = 1;
+    TUTORIAL_FLAG = 0;
+    EASY_FLAG = 0; // the boards hold standard levels only
+    CURRENT_LEVEL = RawInputLevel;
+    GAME_STATE = GAME_STATE_REPLAY;
+    startLevel(RawInputLevel, 1);
+    run.hands = std::move(hands);
+}
+
 void solveStep()
 {
     input();

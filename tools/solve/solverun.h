@@ -29,6 +29,9 @@ void solveRelease();
 // Starts the level as a player's fresh start does (a lesson as the selection starts one), in play, and sets the
 // hands. The step count and the outcome start again.
 void solveStart(SolutionFamily family, int32_t level, SolveHands hands);
+// Starts a replay of the recording in RawInput (RawInputIndex bytes of RawInputLevel) as the boards start one,
+// in the replay state; the hands are still asked each step, though the recording decides the input.
+void solveStartReplay(SolveHands hands);
 // One step of play without drawing: the input step, then the simulation step (the lesson's in a lesson).
 void solveStep();
 
