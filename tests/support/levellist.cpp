@@ -46,3 +46,5 @@ bool levelPending(LevelId id)
     return std::any_of(p.begin(), p.end(),
                        [&](const LevelId& l) { return l.family == id.family && l.level == id.level; });
 }
+
+void PrintTo(const LevelId& id, std::ostream* os) { *os << levelText(id); }

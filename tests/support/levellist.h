@@ -3,6 +3,7 @@
 #pragma once
 #include "content/solution.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,6 @@ std::string levelFilePrefix(SolutionFamily family);
 // skips them, and the test that no two maps are alike lets them share. A level leaves this list when it gets its
 // own map and its solution run; the list ends empty.
 bool levelPending(LevelId id);
+
+// How a failing test names its level.
+void PrintTo(const LevelId& id, std::ostream* os);
