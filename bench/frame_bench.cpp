@@ -2,6 +2,7 @@
 // program at supersample 1, the swap and the driver's finish included. Needs a display: under Xvfb with Mesa's
 // software renderer each must stay below 8 ms.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/frame_bench
+#include "benchlength.h"
 #include "benchwindow.h"
 #include "game/level.h"
 #include "render/display.h"
@@ -87,6 +88,6 @@ void drawFrames(benchmark::State& state, int32_t shaderFlag)
 static void BM_FramePlainPath(benchmark::State& state) { drawFrames(state, 0); }
 static void BM_FrameProgram1(benchmark::State& state) { drawFrames(state, 1); }
 static void BM_FrameProgram2(benchmark::State& state) { drawFrames(state, 2); }
-BENCHMARK(BM_FramePlainPath)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FrameProgram1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FrameProgram2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FramePlainPath)->Unit(benchmark::kMillisecond)->Apply(benchMinTime<2000>);
+BENCHMARK(BM_FrameProgram1)->Unit(benchmark::kMillisecond)->Apply(benchMinTime<2000>);
+BENCHMARK(BM_FrameProgram2)->Unit(benchmark::kMillisecond)->Apply(benchMinTime<2000>);

@@ -28,6 +28,7 @@
 #include "world/girl.h"
 #include "world/objects.h"
 
+#include "benchlength.h"
 #include "benchlevel.h"
 #include "content/writers.h"
 
@@ -281,6 +282,6 @@ void layers(benchmark::State& state, int32_t shaderFlag)
 static void BM_LayersPlainPath(benchmark::State& state) { layers(state, 0); }
 static void BM_LayersProgram1(benchmark::State& state) { layers(state, 1); }
 static void BM_LayersProgram2(benchmark::State& state) { layers(state, 2); }
-BENCHMARK(BM_LayersPlainPath)->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayersProgram1)->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayersProgram2)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayersPlainPath)->Apply(benchIterations<600>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayersProgram1)->Apply(benchIterations<600>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayersProgram2)->Apply(benchIterations<600>)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "shell/log.h"
 #include "world/objects.h"
 
+#include "benchlength.h"
 #include "buildfolder.h"
 
 #include <SDL2/SDL.h>
@@ -53,6 +54,7 @@ static void BM_LimiterPace(benchmark::State& state)
         started = true;
     }
     configResetDefaults();
+    FULLSCREEN = 0; // no window: the menu pass has no full-screen page to clear
     VSYNCH_FLAG = 0;
     GAME_STATE = GAME_STATE_MENU;
     // The pacing is measured alone: no video, and the one screen id that updates and draws nothing.
@@ -65,7 +67,8 @@ static void BM_LimiterPace(benchmark::State& state)
     for (auto _ : state) {
         int passes = 0;
         auto start = std::chrono::steady_clock::now();
-        auto end = start + std::chrono::seconds(10);
+        auto end = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(benchSeconds(10.0)));
         while (std::chrono::steady_clock::now() < end) {
             mainLoopPass();
             passes++;

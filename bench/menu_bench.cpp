@@ -3,6 +3,7 @@
 // page with the cursor in the page (the badge grid draws 154 cells). Needs a display: under Xvfb with Mesa's
 // software renderer the main menu must stay below 4 ms.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/menu_bench
+#include "benchlength.h"
 #include "benchwindow.h"
 #include "effects/hudlists.h"
 #include "frontend/extrasstate.h"
@@ -77,7 +78,7 @@ static void BM_MainMenuFrame(benchmark::State& state)
 {
     drawFrames(state, [] { CURRENT_SCREEN = SCREEN_MAIN; });
 }
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->Apply(benchMinTime<2000>);
 
 static int32_t extrasTab = 0;
 static void BM_ExtrasFrame(benchmark::State& state)
@@ -89,4 +90,4 @@ static void BM_ExtrasFrame(benchmark::State& state)
         EXTRA_IN_TOOLBAR = 0;
     });
 }
-BENCHMARK(BM_ExtrasFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ExtrasFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Apply(benchMinTime<1000>);

@@ -25,6 +25,7 @@
 #include "world/objects.h"
 
 #include "benchcpu.h"
+#include "benchlength.h"
 #include "benchlevel.h"
 
 #include <SDL2/SDL.h>
@@ -87,5 +88,5 @@ BENCHMARK(BM_LevelFrame)
     ->Args({1, 2})
     ->Args({0, 2})
     ->UseManualTime()
-    ->Iterations(1200)
+    ->Apply(benchIterations<1200>)
     ->Unit(benchmark::kMillisecond);

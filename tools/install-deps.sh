@@ -9,6 +9,10 @@ packages=(
   libstb-dev liblodepng-dev libjpeg-dev zlib1g-dev
   libgl-dev libgl1-mesa-dri
   fonts-dejavu-core
+  # the content builder draws its pictures with Cairo and sets their type with Pango over fontconfig, in fonts
+  # from these packages: EB Garamond the book face, DejaVu Sans small figures, IPAex Mincho the Japanese texts
+  libcairo2-dev libpango1.0-dev libfontconfig-dev
+  fonts-ebgaramond fonts-ipaexfont-mincho
   libgtest-dev libbenchmark-dev
   xvfb xauth
   xfonts-base # the crash message box is SDL's X11 box, which draws in a core X font

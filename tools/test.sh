@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (normal, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds, then builds the sound tests with
-# ThreadSanitizer and runs them there (the sound runtime's mixer, stream and output threads). GL tests need
-# a display: without one the tests run under a virtual X server. Whatever the build folders hold (the play
+# ThreadSanitizer and runs them there (the sound runtime's mixer, stream and output threads). Besides one
+# process per test, ctest runs each test program once whole and once whole in a shuffled order, with a seed
+# that changes from run to run and is printed here, so a test that passes only alone or only after another
+# fails. Every benchmark then runs briefly, so one that crashes fails the command. GL tests and benchmarks
+# need a display: without one they run under a virtual X server. Whatever the build folders hold (the play
 # command builds only the game), the tests and the benchmarks are turned on, and a run in which no test ran
 # fails.
 set -euo pipefail
@@ -29,6 +32,11 @@ run() {
   fi
 }
 
+# The shuffled runs' order: gtest reads the seed from the environment; the same seed repeats the order.
+GTEST_RANDOM_SEED=$(( $(date +%s) % 99999 + 1 ))
+export GTEST_RANDOM_SEED
+echo "== the shuffled runs use GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED"
+
 status=0
 echo "== tests, sanitizer build"
 run ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1
@@ -37,6 +45,19 @@ mkdir -p build-tsan/test-home
 env HOME="$PWD/build-tsan/test-home" XDG_DATA_HOME="$PWD/build-tsan/test-home/.local/share" \
   SDL_AUDIODRIVER=dummy QUORVANE_BUILD_DIR="$PWD/build-tsan" TSAN_OPTIONS="halt_on_error=1" \
   timeout 600 build-tsan/tests/test_audio --gtest_brief=1 || status=1
+echo "== benchmarks, a short run of each"
+shopt -s nullglob
+benches=(build/bench/*_bench)
+shopt -u nullglob
+[ ${#benches[@]} -gt 0 ] || { echo "no benchmark was built"; status=1; }
+for bench in "${benches[@]}"; do
+  log="build/bench/$(basename "$bench").log"
+  if ! run timeout 300 "$bench" --benchmark_min_time=0.01 > "$log" 2>&1 || grep -q "ERROR OCCURRED" "$log"; then
+    cat "$log"
+    echo "$bench failed"
+    status=1
+  fi
+done
 # CTest's summary of the normal build comes last.
 echo "== tests, normal build"
 run ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1

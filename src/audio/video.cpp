@@ -32,7 +32,8 @@ double fps = 0.0;
 int32_t prevFmt = -1;
 uint8_t* YUVData = nullptr;
 unsigned int videoFrameGL[3] = {0, 0, 0};
-int32_t yWidth = 1280, yHeight = 720;
+// The reader decodes no larger picture than this.
+int32_t yWidth = TF_MAX_PICTURE_WIDTH, yHeight = TF_MAX_PICTURE_HEIGHT;
 int32_t uvWidth = 0, uvHeight = 0;
 int32_t totalFrames = 0;
 int32_t currentFrame = -1;
@@ -180,6 +181,14 @@ bool makePlanes(int format)
     return true;
 }
 
+// Says why a movie cannot be shown, in the manner of the image loader; the front end goes on as if it had ended.
+void noteRefused(const char* opener, const char* path, const char* why)
+{
+    char text[PATH_CAPACITY + 64];
+    snprintf(text, sizeof text, "Unable to %s(%s):", opener, path);
+    lognote(text, why);
+}
+
 // Closes a movie that BnkStart could not finish; its stream does not exist yet.
 int refuseMovie()
 {
@@ -243,14 +252,29 @@ int BnkStart(int id)
     if (snprintf(path, sizeof path, "%sContent/Videos/%s", baseDirectory(), videoFiles[id - 1].file) >=
         int(sizeof path))
         return -1;
-    theoraOpen = videoOpenFile(path, &theora) == 0;
-    if (!theoraOpen)
+    // The reader checks the header's picture and frame before it sets up a decoder.
+    const int opened = videoOpenFile(path, &theora);
+    theoraOpen = opened == TF_OPENED;
+    if (!theoraOpen) {
+        if (opened == TF_ERR_TOO_LARGE || opened == TF_ERR_FORMAT) {
+            char why[256];
+            snprintf(why, sizeof why, "%d: %s", opened, tf_resulttext(opened));
+            noteRefused("tf_fopen", path, why);
+        }
         return -1;
+    }
     int width = 0, height = 0, format = 0;
     tf_videoinfo(&theora, &width, &height, &fps, &format);
     // The planes hold a 1280 x 720 picture and nothing else; a movie without a picture never shows one.
-    if (!tf_hasvideo(&theora) || width != yWidth || height != yHeight)
+    if (!tf_hasvideo(&theora) || width != yWidth || height != yHeight) {
+        char why[128];
+        if (!tf_hasvideo(&theora))
+            snprintf(why, sizeof why, "the file holds no picture");
+        else
+            snprintf(why, sizeof why, "the picture is %d x %d, not %d x %d", width, height, yWidth, yHeight);
+        noteRefused("BnkStart", path, why);
         return refuseMovie();
+    }
     mutex = SDL_CreateMutex();
     if (!mutex)
         return refuseMovie();

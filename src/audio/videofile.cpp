@@ -8,7 +8,18 @@
 namespace {
 
 constexpr int BLOCK_BYTES = 4096;
-constexpr uint32_t MAX_FRAME_EDGE = 99999;
+
+// libtheora stores a header's fields into its enums unchecked, and the header's colour space is eight bits
+// where the enum names three values: read as the enum, an unknown one would be undefined. So the field is
+// read as the integer it holds.
+template <typename Enum>
+uint32_t storedValue(const Enum& field)
+{
+    static_assert(sizeof field == sizeof(uint32_t), "libtheora's enums are stored as 32-bit integers");
+    uint32_t value;
+    std::memcpy(&value, &field, sizeof value);
+    return value;
+}
 
 // One block from the datasource into the sync state: 1 bytes came, 0 the data has ended, -1 no buffer or the
 // sync state refused the bytes.
@@ -73,7 +84,7 @@ void scanStreams(TfFile* f, th_setup_info** setup)
     }
 }
 
-// Step 6: the remaining headers of the streams found; 0 or -1.
+// Step 6: the remaining headers of the streams found; TF_OPENED or TF_ERR_READ.
 int readHeaders(TfFile* f, th_setup_info** setup)
 {
     ogg_packet packet;
@@ -81,12 +92,12 @@ int readHeaders(TfFile* f, th_setup_info** setup)
         while (f->videoHeaders && f->videoHeaders < 3 && packetAtHand(&f->videoStream, &packet)) {
             // 0 is a data packet before the headers are complete, below 0 a corrupt header.
             if (th_decode_headerin(&f->videoInfo, &f->videoComment, setup, &packet) <= 0)
-                return -1;
+                return TF_ERR_READ;
             f->videoHeaders++;
         }
         while (f->audioHeaders && f->audioHeaders < 3 && packetAtHand(&f->audioStream, &packet)) {
             if (vorbis_synthesis_headerin(&f->audioInfo, &f->audioComment, &packet) != 0)
-                return -1;
+                return TF_ERR_READ;
             f->audioHeaders++;
         }
         if ((f->videoHeaders && f->videoHeaders < 3) || (f->audioHeaders && f->audioHeaders < 3)) {
@@ -94,41 +105,43 @@ int readHeaders(TfFile* f, th_setup_info** setup)
             if (r > 0)
                 feedPage(f);
             else if (r == 0 && readBlock(f) != 1)
-                return -1; // the data ended, or could not be taken, with headers missing
+                return TF_ERR_READ; // the data ended, or could not be taken, with headers missing
         }
     }
-    return 0;
+    return TF_OPENED;
 }
 
-// Steps 7 and 9: the decoders; 0, -1 or -2.
+// Steps 7 and 9: the decoders, once the header has been checked against what they would cost.
 int startDecoders(TfFile* f, th_setup_info* setup)
 {
     if (f->videoHeaders) {
         const th_info& ti = f->videoInfo;
-        if (ti.frame_width > MAX_FRAME_EDGE || ti.frame_height > MAX_FRAME_EDGE)
-            return -1;
-        if (ti.colorspace > 2 || ti.pixel_fmt == 1 || ti.pixel_fmt > 3)
-            return -2;
+        if (ti.pic_width > TF_MAX_PICTURE_WIDTH || ti.pic_height > TF_MAX_PICTURE_HEIGHT ||
+            ti.frame_width > TF_MAX_FRAME_WIDTH || ti.frame_height > TF_MAX_FRAME_HEIGHT)
+            return TF_ERR_TOO_LARGE;
+        const uint32_t format = storedValue(ti.pixel_fmt);
+        if (storedValue(ti.colorspace) > 2 || format == 1 || format > 3)
+            return TF_ERR_FORMAT;
         f->decoder = th_decode_alloc(&ti, setup);
         if (!f->decoder)
-            return -1;
+            return TF_ERR_READ;
         int level = 0;
         th_decode_ctl(f->decoder, TH_DECCTL_SET_PPLEVEL, &level, sizeof level);
     }
-    return 0;
+    return TF_OPENED;
 }
 
 int startSynthesis(TfFile* f)
 {
     if (!f->audioHeaders)
-        return 0;
+        return TF_OPENED;
     if (vorbis_synthesis_init(&f->dsp, &f->audioInfo) != 0)
-        return -1;
+        return TF_ERR_READ;
     f->synthesisReady = 1;
     if (vorbis_block_init(&f->dsp, &f->block) != 0)
-        return -1;
+        return TF_ERR_READ;
     f->blockReady = 1;
-    return 0;
+    return TF_OPENED;
 }
 
 // Rows of a plane into the destination; false when the rectangle does not lie inside the plane.
@@ -168,7 +181,7 @@ size_t tf_planebytes(int width, int height, int format, int* chromaWidth, int* c
 int tf_open_callbacks(void* datasource, TfFile* file, TfCallbacks callbacks)
 {
     if (!datasource)
-        return -3;
+        return TF_ERR_NO_SOURCE;
     std::memset(file, 0, sizeof *file);
     file->datasource = datasource;
     file->callbacks = callbacks;
@@ -179,30 +192,43 @@ int tf_open_callbacks(void* datasource, TfFile* file, TfCallbacks callbacks)
     th_comment_init(&file->videoComment);
 
     th_setup_info* setup = nullptr;
-    int result = readBlock(file) == 1 ? 0 : -1;
-    if (result == 0) {
+    int result = readBlock(file) == 1 ? TF_OPENED : TF_ERR_READ;
+    if (result == TF_OPENED) {
         // Both beginning-of-stream pages must lie whole in the first block.
         scanStreams(file, &setup);
         if (!file->videoHeaders && !file->audioHeaders)
-            result = -1;
+            result = TF_ERR_READ;
     }
-    if (result == 0)
+    if (result == TF_OPENED)
         result = readHeaders(file, &setup);
-    if (result == 0)
+    if (result == TF_OPENED)
         result = startDecoders(file, setup);
     th_setup_free(setup);
-    if (result == 0)
+    if (result == TF_OPENED)
         result = startSynthesis(file);
-    if (result != 0)
+    if (result != TF_OPENED)
         tf_close(file);
     return result;
+}
+
+const char* tf_resulttext(int result)
+{
+    switch (result) {
+    case TF_OPENED: return "opened";
+    case TF_ERR_READ: return "the file cannot be read, holds no Theora or Vorbis stream, or its headers are broken";
+    case TF_ERR_FORMAT: return "the picture's colour space or pixel format is not one the reader decodes";
+    case TF_ERR_NO_SOURCE: return "the file cannot be opened";
+    // The bounds of videofile.h in words.
+    case TF_ERR_TOO_LARGE: return "the picture is larger than 1280 x 720, or its coded frame larger than 1536 x 976";
+    default: return "unknown result";
+    }
 }
 
 int tf_fopen(const char* path, TfFile* file)
 {
     FILE* f = std::fopen(path, "rb");
     if (!f)
-        return -3;
+        return TF_ERR_NO_SOURCE;
     return tf_open_callbacks(f, file, TfCallbacks{freadCallback, fseekCallback, fcloseCallback});
 }
 
@@ -241,7 +267,7 @@ void tf_videoinfo(const TfFile* file, int* width, int* height, double* fps, int*
     if (fps)
         *fps = ti.fps_denominator ? double(ti.fps_numerator) / double(ti.fps_denominator) : 0.0;
     if (format)
-        *format = int(ti.pixel_fmt);
+        *format = int(storedValue(ti.pixel_fmt));
 }
 
 void tf_audioinfo(const TfFile* file, int* channels, int* rate)
@@ -314,7 +340,7 @@ int tf_readvideo(TfFile* file, uint8_t* destination, int n)
         return 0;
 
     const th_info& ti = file->videoInfo;
-    const int w = int(ti.pic_width), h = int(ti.pic_height), format = int(ti.pixel_fmt);
+    const int w = int(ti.pic_width), h = int(ti.pic_height), format = int(storedValue(ti.pixel_fmt));
     const int x = int(ti.pic_x), y = int(ti.pic_y);
     int cw, ch;
     tf_planebytes(w, h, format, &cw, &ch);

@@ -39,11 +39,31 @@ struct TfFile {
 // Pixel formats as Theora numbers them; 1 is reserved and refused.
 enum TfPixelFormat : int { TF_PF_420 = 0, TF_PF_422 = 2, TF_PF_444 = 3 };
 
-// 0; -1 a read, framing or header failure, no stream, a frame over 99999 wide or high, or no decoder; -2 a
-// colour space above 2 or a pixel format of 1 or above 3; -3 no datasource. A failure after the datasource was
-// accepted closes the record again, the datasource with it.
+// The results of opening.
+enum : int {
+    TF_OPENED = 0,
+    TF_ERR_READ = -1,      // a read, framing or header failure, no usable stream, or no decoder
+    TF_ERR_FORMAT = -2,    // a colour space above 2, or a pixel format of 1 or above 3
+    TF_ERR_NO_SOURCE = -3, // no datasource (tf_fopen: the path does not open)
+    TF_ERR_TOO_LARGE = -4, // a picture or coded frame larger than the bounds below
+};
+
+// The largest picture the reader decodes: the one the player shows. The coded frame may exceed it only by the
+// largest offset a header can give the picture (255 on each axis), rounded up to whole macroblocks of 16. A
+// header is checked against these before the decoder is set up: a decoder for a frame of 99,999 x 99,999
+// costs seconds and gigabytes, and a picture in a needlessly large frame decodes as slowly as the frame.
+constexpr uint32_t TF_MAX_PICTURE_WIDTH = 1280, TF_MAX_PICTURE_HEIGHT = 720;
+constexpr uint32_t TF_MAX_FRAME_WIDTH = 1536, TF_MAX_FRAME_HEIGHT = 976;
+static_assert(TF_MAX_FRAME_WIDTH == (TF_MAX_PICTURE_WIDTH + 255 + 15) / 16 * 16 &&
+                  TF_MAX_FRAME_HEIGHT == (TF_MAX_PICTURE_HEIGHT + 255 + 15) / 16 * 16,
+              "the frame bound is the picture bound at the largest offset, in whole macroblocks");
+
+// One of the results above. A failure after the datasource was accepted closes the record again, the
+// datasource with it.
 int tf_open_callbacks(void* datasource, TfFile* file, TfCallbacks callbacks);
-// Opens path "rb" through fread, fseek and fclose; -3 when it does not open.
+// The words for a result of opening.
+const char* tf_resulttext(int result);
+// Opens path "rb" through fread, fseek and fclose; TF_ERR_NO_SOURCE when it does not open.
 int tf_fopen(const char* path, TfFile* file);
 // Frees everything the record holds and closes the datasource; the record is left zeroed, so closing it again
 // does nothing.

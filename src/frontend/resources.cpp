@@ -104,8 +104,10 @@ void screensCleanup()
                                 &selectGL,     &ripGL,    &optionBackGL, &optionGenGL,  &extraGL,     &creditsGL,
                                 &easyEndGL,    &rankGL,   &galleryGL,    &startTitleGL, &endTitle1GL, &endTitle2GL};
     for (unsigned int* t : textures)
-        if (*t)
+        if (*t) {
             GLDevice.glDeleteTextures(1, t);
+            *t = 0; // a page that is not loaded again reads as absent, not as a deleted name
+        }
     if (rankGL || rankImage)
         guestKeepTexture(GUEST_RANK, 0, nullptr, 0, 0);
     free(rankImage);

@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace {
 
@@ -34,33 +36,53 @@ int textureEdgeLimit()
     return MAX_TEXTURE_SIZE > upper ? upper : MAX_TEXTURE_SIZE;
 }
 
+// Which decoder reads a file whose first bytes are neither a PNG's nor a JPEG's, and so says why it fails.
 bool endsWithPng(const char* name)
 {
     size_t n = strlen(name);
-    return n >= 4 && strcmp(name + n - 4, ".png") == 0; // case-sensitive: ".PNG" goes to the JPEG decoder
+    return n >= 4 && strcmp(name + n - 4, ".png") == 0;
 }
 
-bool withinLimit(uint32_t w, uint32_t h) { return w >= 1 && h >= 1 && w <= MAX_TEXTURE_EDGE && h <= MAX_TEXTURE_EDGE; }
+// A file's first bytes: as far as the end of a PNG's header chunk, which holds its size.
+constexpr size_t HEAD_BYTES = 33;
+const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// A PNG through LodePNG, its size read from the header before anything is decoded. Returns LodePNG's code or
-// IMAGE_ERROR_TOO_LARGE; *why is the reason's text.
-uint32_t decodePng(const char* path, uint8_t** out, int32_t* w, int32_t* h, const char** why)
+// The first bytes of the file into head; false when it cannot be opened.
+bool readHead(const char* path, uint8_t (&head)[HEAD_BYTES], size_t* got)
 {
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    *got = fread(head, 1, HEAD_BYTES, f);
+    fclose(f);
+    return true;
+}
+
+bool isPng(const uint8_t* head, size_t got) { return got >= 8 && memcmp(head, PNG_SIGNATURE, 8) == 0; }
+bool isJpeg(const uint8_t* head, size_t got) { return got >= 2 && head[0] == 0xFF && head[1] == 0xD8; }
+
+bool withinEdge(uint32_t w, uint32_t h) { return w >= 1 && h >= 1 && w <= MAX_TEXTURE_EDGE && h <= MAX_TEXTURE_EDGE; }
+bool withinBytes(uint32_t w, uint32_t h) { return uint64_t(w) * h * 4 <= IMAGE_MAX_BYTES; }
+
+// A PNG through LodePNG, its size read from the file's first bytes: a picture refused for its size is never
+// read whole. Returns LodePNG's code or a size refusal; *why is the reason's text.
+uint32_t decodePng(const char* path, const uint8_t* head, size_t headBytes, uint8_t** out, int32_t* w, int32_t* h,
+                   const char** why)
+{
+    unsigned pw = 0, ph = 0;
+    LodePNGState state;
+    lodepng_state_init(&state);
+    unsigned code = lodepng_inspect(&pw, &ph, &state, head, headBytes);
+    lodepng_state_cleanup(&state);
+    if (!code && (!withinEdge(pw, ph) || !withinBytes(pw, ph))) {
+        uint32_t refusal = withinEdge(pw, ph) ? IMAGE_ERROR_TOO_COSTLY : IMAGE_ERROR_TOO_LARGE;
+        *why = renderImageErrorText(refusal);
+        return refusal;
+    }
     unsigned char* file = nullptr;
     size_t size = 0;
-    unsigned code = lodepng_load_file(&file, &size, path);
-    unsigned pw = 0, ph = 0;
-    if (!code) {
-        LodePNGState state;
-        lodepng_state_init(&state);
-        code = lodepng_inspect(&pw, &ph, &state, file, size);
-        lodepng_state_cleanup(&state);
-    }
-    if (!code && !withinLimit(pw, ph)) {
-        free(file);
-        *why = renderImageErrorText(IMAGE_ERROR_TOO_LARGE);
-        return IMAGE_ERROR_TOO_LARGE;
-    }
+    if (!code)
+        code = lodepng_load_file(&file, &size, path);
     if (!code)
         code = lodepng_decode32(out, &pw, &ph, file, size);
     free(file);
@@ -79,7 +101,7 @@ uint32_t decodePng(const char* path, uint8_t** out, int32_t* w, int32_t* h, cons
 struct JpegFailure {
     jpeg_error_mgr manager;
     jmp_buf back;
-    bool tooLarge;
+    uint32_t refusal; // a size refusal, or 0 for libjpeg's own failure
     char text[JMSG_LENGTH_MAX];
 };
 
@@ -98,9 +120,27 @@ void jpegMessage(j_common_ptr info, int level)
         jpegFailed(info);
 }
 
-// A JPEG through libjpeg into RGBA8, its size read from the header before anything is decoded. No object with
-// a destructor lives in this function, so the jump back from a failure skips nothing.
-uint32_t decodeJpeg(const char* path, uint8_t** out, int32_t* w, int32_t* h, const char** why)
+// The scale, in eighths, a w x h JPEG decodes at for a texture edge of m: the smallest that still covers the
+// texture on both sides, so one larger than m both ways decodes no more texels than its square needs. Set into
+// info, with the output size it gives.
+void chooseJpegScale(jpeg_decompress_struct& info, uint32_t m)
+{
+    const uint32_t needW = info.image_width < m ? info.image_width : m;
+    const uint32_t needH = info.image_height < m ? info.image_height : m;
+    info.scale_denom = 8;
+    for (info.scale_num = 1; info.scale_num < 8; info.scale_num++) {
+        jpeg_calc_output_dimensions(&info);
+        if (info.output_width >= needW && info.output_height >= needH)
+            return;
+    }
+    jpeg_calc_output_dimensions(&info);
+}
+
+// A JPEG through libjpeg into RGBA8, its size read from the header before anything is decoded; *w and *h are
+// the decoded size, *fileW and *fileH the file's. No object with a destructor lives in this function, so the
+// jump back from a failure skips nothing.
+uint32_t decodeJpeg(const char* path, uint32_t m, uint8_t** out, int32_t* w, int32_t* h, int32_t* fileW, int32_t* fileH,
+                    const char** why)
 {
     static JpegFailure failure;
     static jpeg_decompress_struct info;
@@ -113,22 +153,35 @@ uint32_t decodeJpeg(const char* path, uint8_t** out, int32_t* w, int32_t* h, con
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = jpegFailed;
     failure.manager.emit_message = jpegMessage;
-    failure.tooLarge = false;
+    failure.refusal = 0;
     if (setjmp(failure.back)) {
+        // Working memory past the bound asks libjpeg for a backing store, which it has not.
+        if (!failure.refusal && failure.manager.msg_code == JERR_NO_BACKING_STORE)
+            failure.refusal = IMAGE_ERROR_TOO_COSTLY;
         jpeg_destroy_decompress(&info);
         fclose(file);
         free(texels);
-        *why = failure.tooLarge ? renderImageErrorText(IMAGE_ERROR_TOO_LARGE) : failure.text;
-        return failure.tooLarge ? IMAGE_ERROR_TOO_LARGE : IMAGE_ERROR_UNREADABLE;
+        *why = failure.refusal ? renderImageErrorText(failure.refusal) : failure.text;
+        return failure.refusal ? failure.refusal : IMAGE_ERROR_UNREADABLE;
     }
     jpeg_create_decompress(&info);
+    // A progressive or multi-scan file keeps the coefficients of the whole picture while it decodes; they too
+    // stay within the bound.
+    info.mem->max_memory_to_use = long(IMAGE_MAX_BYTES);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
-    if (!withinLimit(info.image_width, info.image_height)) {
-        failure.tooLarge = true;
+    if (!withinEdge(info.image_width, info.image_height)) {
+        failure.refusal = IMAGE_ERROR_TOO_LARGE;
         longjmp(failure.back, 1);
     }
     info.out_color_space = JCS_EXT_RGBA; // alpha 255
+    chooseJpegScale(info, m);
+    // A progressive file is counted at its own size: its coefficients are, whatever the scale.
+    if (info.progressive_mode ? !withinBytes(info.image_width, info.image_height)
+                              : !withinBytes(info.output_width, info.output_height)) {
+        failure.refusal = IMAGE_ERROR_TOO_COSTLY;
+        longjmp(failure.back, 1);
+    }
     jpeg_start_decompress(&info);
     size_t pitch = (size_t)info.output_width * 4;
     texels = static_cast<uint8_t*>(malloc(pitch * info.output_height));
@@ -143,6 +196,8 @@ uint32_t decodeJpeg(const char* path, uint8_t** out, int32_t* w, int32_t* h, con
     jpeg_finish_decompress(&info);
     *w = (int32_t)info.output_width;
     *h = (int32_t)info.output_height;
+    *fileW = (int32_t)info.image_width;
+    *fileH = (int32_t)info.image_height;
     jpeg_destroy_decompress(&info);
     fclose(file);
     *out = texels;
@@ -199,10 +254,29 @@ uint32_t renderLoadImage(uint8_t** texels, int32_t* imageW, int32_t* imageH, con
         return IMAGE_ERROR_PATH;
     }
 
+    // The first bytes choose the decoder; the name chooses the one that reports a file of neither kind.
+    uint8_t head[HEAD_BYTES];
+    size_t headBytes = 0;
+    const bool opened = readHead(path, head, &headBytes);
+    if (opened && (isPng(head, headBytes) || isJpeg(head, headBytes))) {
+        png = isPng(head, headBytes);
+        decoder = png ? "PNG" : "JPEG";
+    }
+
+    const int m = textureEdgeLimit();
     uint8_t* decoded = nullptr;
-    int32_t w = 0, h = 0;
+    int32_t w = 0, h = 0;         // the decoded texels
+    int32_t fileW = 0, fileH = 0; // the file's picture: larger than the texels for a JPEG decoded reduced
     const char* why = "";
-    uint32_t code = png ? decodePng(path, &decoded, &w, &h, &why) : decodeJpeg(path, &decoded, &w, &h, &why);
+    uint32_t code;
+    if (!opened) {
+        code = png ? LODEPNG_CANNOT_OPEN : IMAGE_ERROR_MISSING;
+        why = renderImageErrorText(code);
+    } else if (png) {
+        code = decodePng(path, head, headBytes, &decoded, &w, &h, &why);
+        fileW = w, fileH = h;
+    } else
+        code = decodeJpeg(path, (uint32_t)m, &decoded, &w, &h, &fileW, &fileH, &why);
     if (code) {
         loaderFailed(decoder, path, code, why);
         if (code == LODEPNG_CANNOT_OPEN || code == IMAGE_ERROR_MISSING)
@@ -210,23 +284,24 @@ uint32_t renderLoadImage(uint8_t** texels, int32_t* imageW, int32_t* imageH, con
         return code;
     }
 
-    int m = textureEdgeLimit();
     int32_t tw = w, th = h;
-    if (w > m || h > m) {
+    if (fileW > m || fileH > m) {
         // Squeezed to a square: atlas coordinates in the file's texels stay right, because callers
-        // normalise them by the image size.
-        uint8_t* square = resampleSquare(decoded, w, h, m);
-        free(decoded);
-        if (!square) {
-            loaderFailed(decoder, path, IMAGE_ERROR_MEMORY, renderImageErrorText(IMAGE_ERROR_MEMORY));
-            return IMAGE_ERROR_MEMORY;
+        // normalise them by the image size. A JPEG decoded reduced to the square's size is that square.
+        if (w != m || h != m) {
+            uint8_t* square = resampleSquare(decoded, w, h, m);
+            free(decoded);
+            if (!square) {
+                loaderFailed(decoder, path, IMAGE_ERROR_MEMORY, renderImageErrorText(IMAGE_ERROR_MEMORY));
+                return IMAGE_ERROR_MEMORY;
+            }
+            decoded = square;
         }
-        decoded = square;
         tw = th = m;
     }
     *texels = decoded;
-    *imageW = w;
-    *imageH = h;
+    *imageW = fileW;
+    *imageH = fileH;
     *textureW = tw;
     *textureH = th;
     return 0;
@@ -240,6 +315,7 @@ const char* renderImageErrorText(uint32_t code)
     case IMAGE_ERROR_MEMORY: return "out of memory";
     case IMAGE_ERROR_TOO_LARGE: return "the picture is larger than 16384 texels on a side";
     case IMAGE_ERROR_MISSING: return "the file cannot be opened";
+    case IMAGE_ERROR_TOO_COSTLY: return "the picture's texels would take more than 128 MiB";
     default: return lodepng_error_text(code);
     }
 }

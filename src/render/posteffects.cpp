@@ -941,6 +941,8 @@ void postEffectsLevelStart()
     EF_teleport_timer = 0.0f;
     for (float* p : {EF_swirl_actual_pos, EF_explosion_actual_pos, EF_teleport_actual_pos})
         p[0] = p[1] = 0.0f;
+    // The power meter starts empty: no flame of the last level burns on at this one's start.
+    EF_flame_timer = EF_flame_timer_accl = EF_flame_intensity = 0.0f;
 }
 
 namespace {

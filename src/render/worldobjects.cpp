@@ -320,6 +320,9 @@ void addDeadGirl()
 
 void clearImagesObject()
 {
+    // The visible lists name agents of the level now ending, which its start frees: none are left to draw.
+    for (AiAgent*& head : renderList)
+        head = nullptr;
     memset(dashImage, 0, sizeof dashImage);
     memset(deadGirlB, 0, sizeof deadGirlB);
     memset(deadGirlF, 0, sizeof deadGirlF);

@@ -31,5 +31,5 @@ void renderObjectsMid(float sx, float sy);
 void HitTinting(const AiAgent* a);
 // Stores the girl's current picture as a corpse.
 void addDeadGirl();
-// Empties the corpse and dash-trail rings.
+// Empties the corpse and dash-trail rings and the visible lists.
 void clearImagesObject();

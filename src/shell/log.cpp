@@ -61,16 +61,19 @@ void lognote(const char* text, const char* detail)
     fprintf(stderr, "%s %s\n", text, detail);
 }
 
+static bool contentMissingNoted = false;
+
 void noteContentMissing()
 {
-    static bool noted = false;
-    if (noted)
+    if (contentMissingNoted)
         return;
-    noted = true;
+    contentMissingNoted = true;
     lognote("A file of the game's content is missing or unreadable:",
             "the content builder quorvane-content, beside the game, writes the demo content again "
             "(bash tools/play.sh builds it and runs it)");
 }
+
+void logForgetNotes() { contentMissingNoted = false; }
 
 void logmsg(const char* text, const char* detail)
 {

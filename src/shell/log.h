@@ -18,6 +18,8 @@ void error(const char* text, const char* detail);
 void lognote(const char* text, const char* detail);
 // Says once per run how the content is written again; called where a content file cannot be opened.
 void noteContentMissing();
+// Forgets the notes said once per run, so a new log says them again (tests, new HOME).
+void logForgetNotes();
 // Records a diagnostic, only when DEBUG_FLAG is set.
 void logmsg(const char* text, const char* detail);
 // errorLog.txt opened for appending, or null when it cannot be opened; the caller closes it.

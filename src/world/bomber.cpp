@@ -499,7 +499,7 @@ bool spearEachSubStep(AiAgent* a, const MoveLists&)
     return false;
 }
 
-constexpr MoveRules BOMBER_MOVE = {true, false, false, spearEachSubStep};
+constexpr MoveRules BOMBER_MOVE = {true, false, false, spearEachSubStep, SUB_STEP_TEST_BEFORE_LANDING};
 
 } // namespace
 

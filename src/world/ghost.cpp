@@ -251,10 +251,8 @@ bool touchesGirl(const AiAgent* a, const AiAgent* g)
     return boxesOverlap(me, her);
 }
 
-bool calmGhost(const AiAgent* a, const AiAgent* o)
-{
-    return o != a && o->type == AI_GHOST && o->health > 0 && o->action != AN_HURT_AIR;
-}
+bool otherLivingGhost(const AiAgent* a, const AiAgent* o) { return o != a && o->type == AI_GHOST && o->health > 0; }
+bool calmGhost(const AiAgent* a, const AiAgent* o) { return otherLivingGhost(a, o) && o->action != AN_HURT_AIR; }
 
 // Knocked into other calm ghosts, it knocks them on.
 void crash(AiAgent* a, const Vec2f& vel)
@@ -276,7 +274,8 @@ void crash(AiAgent* a, const Vec2f& vel)
     }
 }
 
-// Through walls, in sub-steps against the other calm ghosts when it is calm and away from the girl.
+// Through walls, in sub-steps against the other living ghosts, knocked or not, when it is calm and away from the
+// girl.
 void move(AiAgent* a, const AiAgent* g, Vec2f vel, float startX, float startY)
 {
     a->prevX = a->x;
@@ -285,7 +284,7 @@ void move(AiAgent* a, const AiAgent* g, Vec2f vel, float startX, float startY)
     float gx = a->x - g->x, gy = a->y - g->y;
     AiAgent* bodies = nullptr;
     if (a->action != AN_HURT_AIR && gx * gx + gy * gy > CALM_DISTANCE)
-        bodies = aiGatherBlock(cellBlock3x3(startX, startY), [a](const AiAgent* o) { return calmGhost(a, o); });
+        bodies = aiGatherBlock(cellBlock3x3(startX, startY), [a](const AiAgent* o) { return otherLivingGhost(a, o); });
     float s = std::sqrt(vel.x * vel.x + vel.y * vel.y);
     if (!std::isfinite(s)) {
         vel = {0.0f, 0.0f};

@@ -721,7 +721,7 @@ bool dropSubStep(AiAgent* a, const MoveLists& n)
     return a->action != AN_DROP_ATTACK;
 }
 
-constexpr MoveRules GIRL_MOVE = {false, true, true, dropSubStep};
+constexpr MoveRules GIRL_MOVE = {false, true, true, dropSubStep, SUB_STEP_TEST_AFTER_LANDING};
 
 // Phase 13.
 void closingBookkeeping(AiAgent* a)

@@ -213,8 +213,21 @@ void aiInit()
     }
 }
 
+static void freeAgents()
+{
+    delete[] ais;
+    delete[] aisBackup;
+    delete[] aisPreBackup;
+    ais = aisBackup = aisPreBackup = nullptr;
+    objLenCURRENT_LEVEL = 0;
+    girlAI = nullptr;
+}
+
 void aiCleanup()
 {
+    // The level's agents borrow their lists from the sets: they go first, and the grid and kind lists with them.
+    registryClear();
+    freeAgents();
     for (int family = OBJECTS_TUTORIAL; family <= OBJECTS_NORMAL; family++)
         for (int d = 0; d < familySize(static_cast<ObjectFamily>(family)); d++)
             clearSet(static_cast<ObjectFamily>(family), d);
@@ -334,16 +347,6 @@ static void placeMarkerAtGirl()
     checkpointAI.frameTick = 0;
     checkpointAI.frameTimer = 0.0f;
     postEffectsRingRest(checkpointAI.x, checkpointAI.y);
-}
-
-static void freeAgents()
-{
-    delete[] ais;
-    delete[] aisBackup;
-    delete[] aisPreBackup;
-    ais = aisBackup = aisPreBackup = nullptr;
-    objLenCURRENT_LEVEL = 0;
-    girlAI = nullptr;
 }
 
 void reloadObjects(int level)

@@ -39,7 +39,7 @@ bool objectFileLoad(ObjectFamily family, int index, const char* path);
 
 // Reads every object file (tutorial 0..10, easy 1..10, normal 1..16) and stores each normal level's page count.
 void aiInit();
-// Frees every loaded set.
+// Frees the level's agents and every loaded set.
 void aiCleanup();
 // Builds the level's agents afresh from its object set.
 void reloadObjects(int level);

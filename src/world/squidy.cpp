@@ -44,22 +44,22 @@ bool emptyTiles(int32_t r0, int32_t r1, int32_t c0, int32_t c1)
     return true;
 }
 
-// One spray: at the hit point while it lives, at its position once dead.
-void spray(AiAgent* a)
+// One spray: a stream and a burst from the hit point of a living squidy, or a death's burst at its position.
+void spray(AiAgent* a, bool death)
 {
     Vec2f v = enemySprayVelocity(a);
-    if (a->health > 0) {
-        addAgentBlood(PARTICLE_BLOOD_STREAM, a, a->hitX, a->hitY, v.x, v.y);
-        addAgentBlood(PARTICLE_BLOOD_GENERALBURST, a, a->hitX, a->hitY, v.x, v.y);
-    } else {
+    if (death) {
         addParticle(PARTICLE_BLOOD_GENERALBURST, a, a->x, a->y, v.x, v.y);
+        return;
     }
+    addAgentBlood(PARTICLE_BLOOD_STREAM, a, a->hitX, a->hitY, v.x, v.y);
+    addAgentBlood(PARTICLE_BLOOD_GENERALBURST, a, a->hitX, a->hitY, v.x, v.y);
 }
 
-void sprays(AiAgent* a, int n)
+void sprays(AiAgent* a, int n, bool death)
 {
     for (int i = 0; i < n; i++)
-        spray(a);
+        spray(a, death);
 }
 
 struct Sides {
@@ -330,7 +330,7 @@ void takeHit(AiAgent* a, AiAgent* g, Vec2f* vel)
         ScoreAdd(a, 1, longDrop || timeInDash >= 5 ? 1 : 0, 1, 1);
         n = 5;
     }
-    sprays(a, n);
+    sprays(a, n, a->health <= 0);
 }
 
 bool overlapsGrown(const AiAgent* a, const AiAgent* g, int32_t grow)
@@ -402,16 +402,16 @@ void squidyExecute(AiAgent* a)
             vel.y -= 6.0f * u.y;
         }
     }
-    // 8-9. Spikes and saws.
+    // 8-9. Spikes and saws kill it, and their blood is a death's: five bursts at its position.
     if (a->spikeLeft || a->spikeRight || a->spikeAbove || a->spikeBelow) {
-        sprays(a, 5);
+        sprays(a, 5, true);
         enemyKillScore(a, KILL_POINTS, 1, false);
         a->health = -10;
     }
     if (a->action != AN_DIE) {
         aiTouchedSaw(a, &pos, &vel);
         if (a->action == AN_DIE) {
-            sprays(a, 5);
+            sprays(a, 5, true);
             a->action = AN_HURT;
             enemyKillScore(a, KILL_POINTS, 1, false);
         }

@@ -11,7 +11,7 @@ namespace {
 // More sub-steps than any move of the game needs.
 constexpr int32_t MAX_SUB_STEPS = 1024;
 
-constexpr MoveRules WALKER_RULES = {true, false, false, nullptr};
+constexpr MoveRules WALKER_RULES = {true, false, false, nullptr, SUB_STEP_TEST_BEFORE_LANDING};
 
 // The bodies a move can meet, for moves whose bodies keep their boxes throughout: those whose strike or body box
 // reaches the span the mover's box sweeps from its start to its end. The others are never looked at again.
@@ -131,11 +131,13 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
             }
             a->x = p.x;
             a->y = p.y;
+            if (rules.testAt == SUB_STEP_TEST_BEFORE_LANDING && rules.afterSubStep && rules.afterSubStep(a, lists))
+                return false;
             if (a->vy > 0.0f && a->onFloor) {
                 a->vy = 0.0f;
                 break;
             }
-            if (rules.afterSubStep && rules.afterSubStep(a, lists))
+            if (rules.testAt == SUB_STEP_TEST_AFTER_LANDING && rules.afterSubStep && rules.afterSubStep(a, lists))
                 return false;
         }
     }

@@ -14,6 +14,12 @@ struct MoveLists {
     AiAgent* bodies = nullptr;  // what the mover runs into or is struck by
 };
 
+// Where a kind's own test runs in a sub-step that is taken.
+enum SubStepTestAt : uint8_t {
+    SUB_STEP_TEST_BEFORE_LANDING, // as soon as the position is taken, so the sub-step that lands is tested too
+    SUB_STEP_TEST_AFTER_LANDING,  // after the landing test, so a sub-step that lands ends the move untested
+};
+
 // Where a kind's move differs from the walking enemies'.
 struct MoveRules {
     bool bodiesOnFloorOnly; // the enemies meet bodies only while on the floor; the girl in the air too
@@ -21,9 +27,11 @@ struct MoveRules {
     // afterSubStep may strike the bodies around and so move them or change their frames (the girl's drop
     // attack); otherwise no body's boxes change during the move.
     bool strikesOnTheWay;
-    // Runs after each sub-step that was taken and did not end on the floor; true ends the move at once, without the
-    // final test and the filing (the girl's drop attack when it ends on a spear). May be null.
+    // Runs in each sub-step that was taken, where testAt says; true ends the move at once, without the final test
+    // and the filing (a stabby impaled, the girl's drop attack when it ends on a spear). May be null.
     bool (*afterSubStep)(AiAgent* a, const MoveLists& lists);
+    // The enemies meet a spear in the sub-step that lands them on it; the girl's landing ends her move first.
+    SubStepTestAt testAt;
 };
 
 // The walking enemies' neighbours in the 3 x 3 cells around pos: the door kinds as solids, pickups as objects,

@@ -1,6 +1,7 @@
 // The video player on a recording GL device: pictures paced by a replaceable clock, files refused without a
-// hang, planes and textures kept across movies of one pixel format, the sound through the runtime equal to a
-// plain decode at the movie volume, silence without sound, and a stop while the sound's read is in progress.
+// hang (those it cannot show with a line saying why), planes and textures kept across movies of one pixel
+// format, the sound through the runtime equal to a plain decode at the movie volume, silence without sound,
+// and a stop while the sound's read is in progress.
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "shell/config.h"
@@ -181,29 +182,49 @@ TEST_F(VideoPlayer, FilesWithoutAFittingPictureAreRefusedWithoutAHang)
     small.width = 640, small.height = 360;
     VideoSpec pf1 = sound;
     pf1.headerPatches = {{41, 0xC0 | 1 << 3}}; // a picture libtheora refuses: the file opens as sound alone
+    // Headers the reader refuses before it sets up a decoder; the small pictures after them are never decoded.
+    VideoSpec frame = small, picture = small, colour = small;
+    frame.headerPatches = theoraSizePatches(2048, 1024, 1280, 720);
+    picture.headerPatches = theoraSizePatches(1296, 720, 1296, 720);
+    colour.headerPatches = {{36, 200}};
     const std::string whole = writeMovie("whole.ogv", pageTurn(4));
     std::mt19937 random(3);
     std::string noise(30000, '\0');
     for (char& b : noise)
         b = char(random());
 
+    const std::string path = dir + "cs_1.ogv";
+    const std::string tooLarge = "Unable to tf_fopen(" + path +
+        "): -4: the picture is larger than 1280 x 720, or its coded frame larger than 1536 x 976\n";
     struct Case {
         const char* name;
         std::function<void(const std::string&)> make;
-        int closes; // the file opened, so its refusal closes it
+        int closes;       // the file opened, so its refusal closes it
+        std::string line; // the line in the log, if any
     };
     const Case cases[] = {
-        {"sound alone", [&](const std::string& p) { writeVideo(p, soundOnly); }, 1},
-        {"a 640 x 360 picture", [&](const std::string& p) { writeVideo(p, small); }, 1},
-        {"a reserved pixel format", [&](const std::string& p) { writeVideo(p, pf1); }, 1},
-        {"headers and no data", [&](const std::string& p) { ASSERT_TRUE(keepHeaderPages(whole, p)); }, 1},
-        {"random bytes", [&](const std::string& p) { writeFile(p, noise); }, 1},
-        {"no file", [&](const std::string& p) { std::remove(p.c_str()); }, 0},
+        {"sound alone", [&](const std::string& p) { writeVideo(p, soundOnly); }, 1,
+         "Unable to BnkStart(" + path + "): the file holds no picture\n"},
+        {"a 640 x 360 picture", [&](const std::string& p) { writeVideo(p, small); }, 1,
+         "Unable to BnkStart(" + path + "): the picture is 640 x 360, not 1280 x 720\n"},
+        {"a reserved pixel format", [&](const std::string& p) { writeVideo(p, pf1); }, 1,
+         "Unable to BnkStart(" + path + "): the file holds no picture\n"},
+        {"a 1280 x 720 picture in a 2048 x 1024 frame", [&](const std::string& p) { writeVideo(p, frame); }, 1,
+         tooLarge},
+        {"a 1296 x 720 picture", [&](const std::string& p) { writeVideo(p, picture); }, 1, tooLarge},
+        {"colour space 200", [&](const std::string& p) { writeVideo(p, colour); }, 1,
+         "Unable to tf_fopen(" + path +
+             "): -2: the picture's colour space or pixel format is not one the reader decodes\n"},
+        {"headers and no data", [&](const std::string& p) { ASSERT_TRUE(keepHeaderPages(whole, p)); }, 1, ""},
+        {"random bytes", [&](const std::string& p) { writeFile(p, noise); }, 1, ""},
+        {"no file", [&](const std::string& p) { std::remove(p.c_str()); }, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.make(dir + "cs_1.ogv");
+        c.make(path);
         movieSource.closes = 0;
+        std::remove((userDir() + "errorLog.txt").c_str());
+        glTrace.clear();
         {
             Watchdog watchdog(std::string("BnkStart with ") + c.name, 30);
             EXPECT_EQ(BnkStart(1), -1);
@@ -212,6 +233,10 @@ TEST_F(VideoPlayer, FilesWithoutAFittingPictureAreRefusedWithoutAHang)
         EXPECT_EQ(mutex, nullptr);
         EXPECT_EQ(vorbis, nullptr);
         EXPECT_EQ(movieSource.closes, c.closes);
+        EXPECT_EQ(readFile(userDir() + "errorLog.txt"), c.line);
+        if (!c.line.empty()) {
+            EXPECT_EQ(countCalls("glGenTextures("), 0) << "a movie refused for its header makes no planes";
+        }
         EXPECT_EQ(BnkPlay(), -1);
     }
     for (int id : {0, 11, -1}) {

@@ -268,22 +268,46 @@ TEST(VideoFile, OpeningGivesItsResultAndEveryFailureClosesTheFileOnce)
         return writeVideo(dir + name, spec);
     };
     patched("cs3.ogv", {{36, 3}}, false);
+    patched("cs255.ogv", {{36, 255}}, false); // outside libtheora's enum of colour spaces
     patched("pf1.ogv", {{41, 0xC0 | 1 << 3}}, false);
     patched("pf1-sound.ogv", {{41, 0xC0 | 1 << 3}}, true);
     patched("wide.ogv", {{10, 6251 >> 8}, {11, 6251 & 255}}, false);
+    // Headers claiming the player's picture and more; the 64 x 48 pictures after them are never decoded.
+    patched("screen.ogv", theoraSizePatches(1280, 720, 1280, 720), false);
+    patched("offset.ogv", theoraSizePatches(1536, 976, 1280, 720, 255, 1), false);
+    patched("frame.ogv", theoraSizePatches(2048, 1024, 1280, 720), false);
+    patched("frame-sound.ogv", theoraSizePatches(1552, 720, 1280, 720), true);
+    patched("frame-high.ogv", theoraSizePatches(1280, 992, 1280, 720), false);
+    patched("picture-wide.ogv", theoraSizePatches(1296, 720, 1296, 720), false);
+    patched("picture-high.ogv", theoraSizePatches(1280, 736, 1280, 736), false);
 
     struct Case {
         const char* file;
         int result, video, audio;
     };
     const Case cases[] = {
-        {"good.ogv", 0, 1, 1},      {"audio.ogv", 0, 0, 1},      {"first.ogv", 0, 1, 0},
+        {"good.ogv", 0, 1, 1},
+        {"audio.ogv", 0, 0, 1},
+        {"first.ogv", 0, 1, 0},
         {"two.ogv", 0, 1, 0}, // a second Theora stream is ignored
-        {"junk.ogv", -1, 0, 0},     {"cut-early.ogv", -1, 0, 0}, {"cut-headers.ogv", -1, 0, 0},
-        {"noise.ogv", -1, 0, 0},    {"empty.ogv", -1, 0, 0},     {"cs3.ogv", -2, 0, 0},
+        {"junk.ogv", -1, 0, 0},
+        {"cut-early.ogv", -1, 0, 0},
+        {"cut-headers.ogv", -1, 0, 0},
+        {"noise.ogv", -1, 0, 0},
+        {"empty.ogv", -1, 0, 0},
+        {"cs3.ogv", -2, 0, 0},
+        {"cs255.ogv", -2, 0, 0},    // read as a number, not as the enum
         {"pf1.ogv", -1, 0, 0},      // libtheora itself refuses the reserved pixel format
         {"pf1-sound.ogv", 0, 0, 1}, // so the file opens as sound alone
-        {"wide.ogv", -1, 0, 0},     // a frame 100,016 wide
+        // The picture and the coded frame, checked before the decoder is set up.
+        {"screen.ogv", 0, 1, 0},
+        {"offset.ogv", 0, 1, 0}, // the largest frame: the picture at the largest offset
+        {"wide.ogv", -4, 0, 0},  // a frame 100,016 wide
+        {"frame.ogv", -4, 0, 0},
+        {"frame-sound.ogv", -4, 0, 0}, // the sound does not open the file alone
+        {"frame-high.ogv", -4, 0, 0},
+        {"picture-wide.ogv", -4, 0, 0},
+        {"picture-high.ogv", -4, 0, 0},
     };
     writeVideo(dir + "audio.ogv", audioOnly);
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "audio/video.h"
 #include "frontend/screens.h"
 #include "render/gldevice.h"
+#include "render/rendertarget.h"
 #include "shell/checkpoint.h"
 #include "shell/config.h"
 #include "shell/gamestate.h"
@@ -296,9 +297,11 @@ TEST(ScreenDispatch, APassRunsTheCurrentScreenOnlyAndIdsOutsideTheTableNothing)
 TEST(ScreenDispatch, TheLessonFrameIsShownUpright)
 {
     glRecorderInstall();
+    tmpTexture2 = 7; // the capture target's texture, whatever name its context gave it
     renderSCTutorial();
+    tmpTexture2 = 0;
     const std::vector<std::string> want = {
-        glCallText("glBindTexture", (GLenum)GL_TEXTURE_2D, 0u),
+        glCallText("glBindTexture", (GLenum)GL_TEXTURE_2D, 7u),
         glCallText("glBegin", (GLenum)GL_QUADS),
         glCallText("glTexCoord2f", 0.0f, 1.0f),
         glCallText("glVertex2f", 0.0f, 0.0f),

@@ -1,18 +1,27 @@
-// The level start: what it resets, what it keeps, and the counts it takes from the agents just built.
+// The level start: what it resets, what it keeps, the counts it takes from the agents just built, and a level
+// started after other play (a level, a lesson, a replay, the menus) that plays as when it was started first.
 #include "effects/score.h"
 #include "frontend/screens.h"
+#include "game/hooks.h"
 #include "game/level.h"
 #include "render/camera.h"
 #include "render/posteffects.h"
+#include "render/worldobjects.h"
 #include "shell/checkpoint.h"
+#include "shell/folders.h"
 #include "shell/gamestate.h"
+#include "shell/input.h"
+#include "shell/inputstate.h"
 #include "shell/log.h"
 #include "shell/replay.h"
 #include "shell/scores.h"
 #include "shell/stats.h"
+#include "support/fightfixture.h"
+#include "support/glrecorder.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
+#include "support/worlddriver.h"
 #include "support/worldfixture.h"
 #include "support/worldstate.h"
 #include "tutorial/tutorial.h"
@@ -23,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +89,10 @@ static void dirtyState()
         f = 1; // every level has a checkpoint file, so loadObjects resumes wherever it may
     titleScreenPos = 0.0f;
     setRandIndex(200);
+    renderList[AI_STRETCH] = &checkpointAI; // the last frame's visible list, naming an agent of the last level
+    EF_flame_timer = 1.4f; // the power flame of the last level, flaring
+    EF_flame_timer_accl = -0.05f;
+    EF_flame_intensity = 5.6f;
 }
 
 TEST(LevelStart, ResetsAndKeepsByCase)
@@ -141,6 +156,9 @@ TEST(LevelStart, ResetsAndKeepsByCase)
         EXPECT_EQ(cameraVelocity[0], 0.0f);
         EXPECT_EQ(cameraVelocity[1], 0.0f);
         EXPECT_EQ(cameraLookTime + dashLength + timeInDash, 0);
+        EXPECT_EQ(std::count(std::begin(renderList), std::end(renderList), nullptr), AI_TYPE_COUNT)
+            << "no agent of the last level is left to draw";
+        EXPECT_EQ(EF_flame_timer + EF_flame_timer_accl + EF_flame_intensity, 0.0f) << "no flame burns on";
         if (c.state == GAME_STATE_REPLAY) {
             EXPECT_EQ(RawInputStep, 0);
             EXPECT_EQ(RawInputLevel, 9);
@@ -243,4 +261,107 @@ TEST(LevelStart, NothingAnEarlierPlayLeftCarriesIntoTheLevel)
         startLevel(2, 1);
         EXPECT_EQ(worldDifference(captureWorld(), clean), "");
     }
+}
+
+namespace {
+
+using namespace fightinput;
+
+// The same input for every play of a level: runs right with attacks and jumps, a stop, a run back, a crouch.
+std::vector<uint8_t> fixedInput(int steps, int salt)
+{
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < steps; i++) {
+        int phase = (i + salt) % 160;
+        uint8_t move = phase < 90 ? RIGHT : phase < 110 ? NONE : phase < 140 ? LEFT : DOWN;
+        uint8_t attack = (i + salt) % 23 == 5 ? ATTACK : NONE;
+        uint8_t jump = (i + salt) % 41 < 9 ? JUMP : NONE;
+        bytes.push_back(static_cast<uint8_t>(move + attack + jump));
+    }
+    return bytes;
+}
+
+int noVideo(int) { return -1; }
+int videoOver() { return -1; }
+void noDraw(float) {}
+void noStop() {}
+void noMusic(int) {}
+void noRefresh() {}
+
+struct LevelAfterPlay : ::testing::Test {
+    void SetUp() override
+    {
+        resetForDemoPlay();
+        ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
+        aiInit();
+        ASSERT_EQ(errorRaised, 0) << "the demo's object files load";
+        connectGameHooks();
+        initCheckpointFile();
+        scoresSetInitialProgress();
+        screenCalls = {noVideo, videoOver, noDraw, noStop, noMusic, noRefresh};
+        tutorialCalls.music = noMusic;
+        SHOW_VIDEO_FLAG = 0;
+    }
+    // Story level `level` started from the selection as a fresh start, then played from the bytes.
+    static std::vector<uint64_t> play(int level, const std::vector<uint8_t>& bytes,
+                                      const std::function<void(int)>& afterStep = nullptr)
+    {
+        GAME_STATE = GAME_STATE_PLAY;
+        CURRENT_SCREEN = SCREEN_SELECTION;
+        CURRENT_LEVEL = level;
+        startLevel(level, 0);
+        EXPECT_EQ(errorRaised, 0) << "level " << level;
+        return driveWorld(bytes, applyRecordedByte, afterStep);
+    }
+};
+
+} // namespace
+
+TEST_F(LevelAfterPlay, ALevelStartedAfterOtherPlayGivesTheSameWorldAtEveryStep)
+{
+    constexpr int STEPS = 400;
+    const std::vector<uint8_t> bytes = fixedInput(STEPS, 0);
+    std::vector<WorldState> first;
+    const std::vector<uint64_t> firstHashes = play(1, bytes, [&](int) { first.push_back(captureWorld()); });
+    ASSERT_NE(firstHashes.front(), firstHashes.back()) << "the play moved the world";
+
+    // Another level, played to its own end or for as long.
+    play(2, fixedInput(STEPS, 37));
+    play(12, fixedInput(STEPS, 53)); // a bonus level, in its own sprite set
+    // A lesson, stepped as the lesson mode steps it, and left.
+    CURRENT_SCREEN = SCREEN_SELECTION;
+    startLesson(2);
+    ASSERT_EQ(TUTORIAL_FLAG, 1);
+    for (uint8_t byte : fixedInput(STEPS, 11))
+        worldStep(byte, applyRecordedByte, true);
+    TUTORIAL_FLAG = 0;
+    // A replay of level 3.
+    GAME_STATE = GAME_STATE_REPLAY;
+    CURRENT_LEVEL = 3;
+    startLevel(3, 1);
+    driveWorld(fixedInput(STEPS, 71), applyRecordedByte);
+    // The menus: the main menu's items walked through and the level selection's rows.
+    GAME_STATE = GAME_STATE_MENU;
+    glRecorderInstall();
+    CURRENT_SCREEN = SCREEN_MAIN;
+    for (int i = 0; i < 60; i++) {
+        nukeInput();
+        (i % 10 < 5 ? menuRightFlag : menuLeftFlag) = i % 2;
+        menuRight = menuRightFlag;
+        menuLeft = menuLeftFlag;
+        updateScreens();
+    }
+    nukeInput();
+
+    // The first level again: the same world at every step, reported by the first value that differs.
+    std::string difference;
+    const std::vector<uint64_t> again = play(1, bytes, [&](int step) {
+        if (difference.empty() && step < static_cast<int>(first.size())) {
+            std::string d = worldDifference(captureWorld(), first[static_cast<size_t>(step)]);
+            if (!d.empty())
+                difference = "step " + std::to_string(step) + ": " + d;
+        }
+    });
+    EXPECT_EQ(difference, "");
+    EXPECT_EQ(firstHashDifference(again, firstHashes), "");
 }

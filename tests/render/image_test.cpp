@@ -1,9 +1,11 @@
-// The image loader on small generated files: exact texels, which decoder a name picks, the failures and the
-// square resampling of pictures larger than MAX_TEXTURE_SIZE.
+// The image loader on small generated files: exact texels, which decoder the first bytes pick, the failures,
+// pictures refused from their headers, and the square resampling (and JPEG reduced decoding) of pictures larger
+// than MAX_TEXTURE_SIZE.
 #include "render/image.h"
 #include "rendertest.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
+#include "shell/log.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -109,29 +111,44 @@ TEST_F(LoaderTest, PngTexelsExactly)
     EXPECT_EQ(GAME_STATE, GAME_STATE_MENU);
 }
 
-TEST_F(LoaderTest, TheEndingPicksTheDecoder)
+TEST_F(LoaderTest, TheFirstBytesPickTheDecoderWhateverTheName)
 {
-    // JPEG bytes: only the JPEG decoder reads them, so a name tells which decoder ran.
     std::vector<uint8_t> grey = solidPicture(16, 16, 200, 100, 50);
-    ASSERT_TRUE(writeJpeg(content + "Content/shot.PNG", 16, 16, grey));
-    ASSERT_TRUE(writeJpeg(content + "Content/shot.jpg", 16, 16, grey));
-    ASSERT_TRUE(writeJpeg(content + "Content/shot.png", 16, 16, grey));
+    const char* names[] = {"pic.png", "pic.PNG", "pic.Png", "pic.jpg", "pic.JPG", "pic.jpeg", "pic"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writePng(content + "Content/" + name, 3, 2, distinctPicture()));
+        ASSERT_EQ(load("Content/", name), 0u) << "PNG bytes";
+        ASSERT_TRUE(imageW == 3 && imageH == 2 && textureW == 3 && textureH == 2);
+        EXPECT_EQ(memcmp(texels, distinctPicture().data(), 3 * 2 * 4), 0) << "LodePNG's exact texels";
 
-    for (const char* name : {"Content/shot.PNG", "Content/shot.jpg"}) {
-        ASSERT_EQ(load("", name), 0u) << name << " goes to the JPEG decoder";
-        EXPECT_EQ(imageW, 16);
-        EXPECT_EQ(textureH, 16);
-        EXPECT_NEAR(texels[0], 200, 4) << name;
-        EXPECT_NEAR(texels[1], 100, 4) << name;
-        EXPECT_NEAR(texels[2], 50, 4) << name;
-        EXPECT_EQ(texels[3], 255) << name;
+        ASSERT_TRUE(writeJpeg(content + "Content/" + name, 16, 16, grey));
+        ASSERT_EQ(load("Content/", name), 0u) << "JPEG bytes";
+        ASSERT_TRUE(imageW == 16 && imageH == 16 && textureW == 16 && textureH == 16);
+        EXPECT_NEAR(texels[0], 200, 4);
+        EXPECT_NEAR(texels[1], 100, 4);
+        EXPECT_NEAR(texels[2], 50, 4);
+        EXPECT_EQ(texels[3], 255);
     }
     EXPECT_EQ(GAME_STATE, GAME_STATE_MENU);
 
-    uint32_t code = load("", "Content/shot.png");
-    EXPECT_NE(code, 0u) << "\".png\" goes to LodePNG, which refuses JPEG bytes";
-    EXPECT_LT(code, (uint32_t)IMAGE_ERROR_UNREADABLE) << "a LodePNG code";
-    expectCleared("JPEG bytes named .png");
+    // Bytes of neither kind are reported by the decoder the name suggests.
+    const struct {
+        const char* name;
+        const char* line;
+    } neither[] = {
+        {"odd.png", "Unable to PNG IMG_Load("},
+        {"odd.PNG", "Unable to JPEG IMG_Load("},
+        {"odd.jpg", "Unable to JPEG IMG_Load("},
+    };
+    for (const auto& c : neither) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeBytes(content + "Content/" + c.name, std::string(100, 'x')));
+        resetFailure();
+        EXPECT_NE(load("Content/", c.name), 0u);
+        expectCleared(c.name);
+        EXPECT_EQ(home.log().rfind(c.line, 0), 0u) << home.log();
+    }
 }
 
 TEST_F(LoaderTest, FailuresAreReportedAndClearTheOutputs)
@@ -214,8 +231,9 @@ std::string pngClaiming(const std::string& folder, uint32_t w, uint32_t h)
     return b;
 }
 
-// A small real JPEG whose frame header (SOF0) is made to claim w x h texels.
-std::string jpegClaiming(const std::string& folder, uint16_t w, uint16_t h)
+// A small real JPEG (4:4:4) whose frame header (SOF0) is made to claim w x h texels; progressive: its marker
+// made a progressive frame's (SOF2).
+std::string jpegClaiming(const std::string& folder, uint16_t w, uint16_t h, bool progressive = false)
 {
     std::string path = folder + "real.jpg";
     if (!writeJpeg(path, 16, 16, solidPicture(16, 16, 1, 2, 3)))
@@ -227,6 +245,8 @@ std::string jpegClaiming(const std::string& folder, uint16_t w, uint16_t h)
     // FF C0, length (2), precision (1), height (2), width (2).
     putBig16(b, sof + 5, h);
     putBig16(b, sof + 7, w);
+    if (progressive)
+        b[sof + 1] = '\xC2';
     return b;
 }
 
@@ -249,6 +269,18 @@ TEST_F(LoaderTest, HostilePicturesAreRefusedBeforeTheyAreDecoded)
         {"huge.png", pngClaiming(home.folder, 16385, 16), IMAGE_ERROR_TOO_LARGE, "larger than 16384 texels"},
         {"vast.png", pngClaiming(home.folder, 16384, 16384 * 4), IMAGE_ERROR_TOO_LARGE, "larger than 16384 texels"},
         {"huge.jpg", jpegClaiming(home.folder, 16385, 16), IMAGE_ERROR_TOO_LARGE, "larger than 16384 texels"},
+        // Texels of more than IMAGE_MAX_BYTES: a decode of these bodiless files would fail on the missing data.
+        {"square.png", pngClaiming(home.folder, 16384, 16384), IMAGE_ERROR_TOO_COSTLY, "more than 128 MiB"},
+        {"long.png", pngClaiming(home.folder, 16384, 2049), IMAGE_ERROR_TOO_COSTLY, "more than 128 MiB"},
+        {"long.jpg", jpegClaiming(home.folder, 16384, 4000), IMAGE_ERROR_TOO_COSTLY, "more than 128 MiB"},
+        {"bound.png", pngClaiming(home.folder, 16384, 2048), 91,
+         "invalid decompressed idat size"}, // at the bound: decoded
+        // A progressive JPEG keeps the coefficients of its whole picture, whatever the scale it decodes at: it
+        // counts at its own size, and 5000 x 5000 in 4:4:4 needs more working memory than the bound.
+        {"progressive.jpg", jpegClaiming(home.folder, 8192, 8192, true), IMAGE_ERROR_TOO_COSTLY, "more than 128 MiB"},
+        {"progressive-444.jpg", jpegClaiming(home.folder, 5000, 5000, true), IMAGE_ERROR_TOO_COSTLY,
+         "more than 128 MiB"},
+        // Larger than the texture on both sides: decoded at a quarter of its size, so begun.
         {"vast.jpg", jpegClaiming(home.folder, 16384, 16384), IMAGE_ERROR_UNREADABLE, "premature end of data"},
         {"cut.jpg", jpegClaiming(home.folder, 16, 16).substr(0, 300), IMAGE_ERROR_UNREADABLE,
          "Premature end of JPEG file"},
@@ -293,6 +325,48 @@ TEST_F(LoaderTest, LargerPicturesAreResampledToASquare)
             EXPECT_EQ(sourceRow, r.source) << "texel (" << c.d << ", " << r.d << ")";
             EXPECT_EQ(sourceColumn, c.source) << "texel (" << c.d << ", " << r.d << ")";
         }
+}
+
+TEST_F(LoaderTest, AJpegLargerThanTheTextureBothWaysDecodesAtAReducedScale)
+{
+    // A checkerboard of single texels: decoded whole and sampled, the square shows black and white texels;
+    // decoded at a reduced scale, each texel is the grey average of the squares it covers.
+    auto checker = [](int w, int h) {
+        std::vector<uint8_t> p = solidPicture(w, h, 0, 0, 0);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                if ((x + y) % 2)
+                    memset(&p[((size_t)y * w + x) * 4], 255, 3);
+        return p;
+    };
+    ASSERT_TRUE(writeJpeg(content + "Content/checker.jpg", 512, 512, checker(512, 512)));
+    ASSERT_TRUE(writeJpeg(content + "Content/strip.jpg", 512, 40, checker(512, 40)));
+    const struct {
+        const char* name;
+        int32_t limit, w, h, edge;
+        bool reduced;
+    } cases[] = {
+        {"checker.jpg", 64, 512, 512, 64, true},   // an eighth: exactly the square
+        {"checker.jpg", 100, 512, 512, 100, true}, // a quarter, then sampled down to 100
+        {"checker.jpg", 4096, 512, 512, 0, false}, // within the limit: whole
+        {"strip.jpg", 64, 512, 40, 64, false},     // 40 high: a reduced scale would lose rows the square needs
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at MAX_TEXTURE_SIZE " + std::to_string(c.limit));
+        MAX_TEXTURE_SIZE = c.limit;
+        ASSERT_EQ(load("Content/", c.name), 0u);
+        EXPECT_TRUE(imageW == c.w && imageH == c.h) << "the file's size: " << imageW << " x " << imageH;
+        const int tw = c.edge ? c.edge : c.w, th = c.edge ? c.edge : c.h;
+        ASSERT_TRUE(textureW == tw && textureH == th) << textureW << " x " << textureH;
+        size_t grey = 0, texelCount = (size_t)tw * th;
+        for (size_t i = 0; i < texelCount; i++)
+            grey += texels[i * 4] > 64 && texels[i * 4] < 192;
+        if (c.reduced)
+            EXPECT_EQ(grey, texelCount) << "every texel an average";
+        else
+            EXPECT_LT(grey, texelCount / 10) << "texels of the whole picture";
+    }
+    MAX_TEXTURE_SIZE = 4096;
 }
 
 TEST_F(LoaderTest, APictureOfExactlyTheLimitPassesUnchanged)

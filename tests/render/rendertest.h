@@ -11,6 +11,7 @@
 #include "shell/log.h"
 #include "support/gldriver.h"
 #include "support/pictures.h"
+#include "support/teststate.h"
 
 #include <gtest/gtest.h>
 
@@ -103,23 +104,6 @@ struct GlQueries {
 inline std::string rgbText(const PixelReader::Rgba& c)
 {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
-// A new context holds none of the objects an earlier test's context made, so the names the render targets and
-// the post-effect programs keep from such a test are stale: they are forgotten, never deleted.
-inline void forgetGlObjects()
-{
-    tmpFBO1 = tmpTexture1 = tmpDepthbuffer1 = tmpFBO2 = tmpTexture2 = tmpDepthbuffer2 = 0;
-    fboBuilt = RenderTargetSizes{};
-    FBO_INIT_FLAG = 0;
-    fboBound = TARGET_WINDOW;
-    program1 = vertexShaderid1 = fragmentShaderid1 = program2 = vertexShaderid2 = fragmentShaderid2 = 0;
-    OverlayGL = flameGL = 0;
-    font.texture = outTextureJ = 0;
-    glslProgramLinked[0] = glslProgramLinked[1] = 0;
-    for (auto& builds : glslVariants)
-        for (GlslVariant& v : builds)
-            v = GlslVariant{};
 }
 
 // A real 1280 x 720 window with its context through the game's own opening, windowed, without vertical

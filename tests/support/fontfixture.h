@@ -16,7 +16,7 @@ inline float testAdvance(int row, int column) { return (float)(100 * row + colum
 inline int testRow(int c) { return c % 4; }
 
 // Writes root + "Content/Fonts/": the test font's atlas and data, and the TrueType font the build's content holds
-// (DejaVu Sans under the game's name). False when a file fails.
+// (IPAex Mincho under the game's name). False when a file fails.
 bool writeTestFonts(const std::string& root);
 // The TrueType font file the build's content holds.
 std::string buildTrueTypeFont();

@@ -93,6 +93,24 @@ bool keepHeaderPages(const std::string& in, const std::string& out)
     return bytes.size() < readFile(in).size();
 }
 
+std::vector<std::pair<int, uint8_t>> theoraSizePatches(int frameW, int frameH, int picW, int picH, int picX, int picY)
+{
+    // Big-endian fields from byte 10: the frame in macroblocks (16 bits each), the picture (24 bits each), its
+    // offset (8 bits each; the header counts y from the bottom).
+    std::vector<std::pair<int, uint8_t>> patches;
+    auto put = [&](int at, int bytes, uint32_t value) {
+        for (int i = 0; i < bytes; i++)
+            patches.push_back({at + i, uint8_t(value >> (8 * (bytes - 1 - i)))});
+    };
+    put(10, 2, uint32_t(frameW / 16));
+    put(12, 2, uint32_t(frameH / 16));
+    put(14, 3, uint32_t(picW));
+    put(17, 3, uint32_t(picH));
+    put(20, 1, uint32_t(picX));
+    put(21, 1, uint32_t(picY));
+    return patches;
+}
+
 namespace {
 
 size_t countedRead(void* buffer, size_t size, size_t count, void* datasource)

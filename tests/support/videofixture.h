@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Writes the video (ADD_FAILURE when the writer refuses) and returns the path.
 std::string writeVideo(const std::string& path, const VideoSpec& spec);
@@ -17,6 +19,11 @@ std::string writeMovie(const std::string& name, const VideoSpec& spec);
 bool muxVideos(const std::string& first, const std::string& second, const std::string& out);
 // Only the file's header pages (those whose granule position is 0): a file that opens and holds no data.
 bool keepHeaderPages(const std::string& in, const std::string& out);
+// VideoSpec::headerPatches that make the Theora identification header claim a coded frame of frameW x frameH
+// (whole macroblocks of 16) and a picture of picW x picH at (picX, picY), whatever the pictures hold: the
+// header of a file the reader must judge before it decodes anything.
+std::vector<std::pair<int, uint8_t>> theoraSizePatches(int frameW, int frameH, int picW, int picH, int picX = 0,
+                                                       int picY = 0);
 
 // A file as a reader datasource. Reads and closes are counted (reads after the close apart); a read can be
 // made to sleep, and tells while it does.

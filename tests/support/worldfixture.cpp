@@ -63,16 +63,12 @@ std::string buildDir()
 
 void loadDemoFrames()
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
     glRecorderInstall();
     std::string path = buildDir() + "Content/frameData.bin";
     ASSERT_TRUE(fileExists(path)) << "the build writes the demo content beside the game";
     ASSERT_TRUE(frameTableLoad(path.c_str()));
     glTrace.clear();
     glTrace.shrink_to_fit();
-    loaded = true;
 }
 
 void resetForDemoPlay()

@@ -18,7 +18,7 @@ ObjectRecord objectAt(int type, int x, int y, int param = 0, int flip = 0, std::
 
 // The build folder, where the build writes the demo content beside the game, ending in '/'.
 std::string buildDir();
-// The demo's frame table, compiled once per test program through the recording GLDevice (no window is needed).
+// The demo's frame table in place of any other, compiled through the recording GLDevice (no window is needed).
 void loadDemoFrames();
 // Ready for a demo level: a fresh home, the demo's frame table, an empty grid and the girl's step state, in
 // standard play outside a lesson with no input held.

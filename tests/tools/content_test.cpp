@@ -1,5 +1,7 @@
 // A lint over the whole generated content tree: every file the game reads exists in its format, with the
 // sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
+#include "content/art.h"
+#include "content/style.h"
 #include "content/tree.h"
 #include "content/writers.h"
 #include "render/guestsets.h"
@@ -172,7 +174,9 @@ TEST(ContentTree, HoldsEveryFileTheGameReads)
         "LevelSpecific/hudFrame0.png",
         "Parallax/ParallaxData.bin",
         "Fonts/GL-AntiquePlus.ttf",
+        "Fonts/GL-AntiquePlus-LICENSE.txt",
         "Fonts/Pescadero24B.png",
+        "Fonts/Pescadero24B-LICENSE.txt",
         "Fonts/Pescadero24B.data",
         "Fonts/InGameText.txt",
         "Videos/tr_pageflip.ogv",
@@ -603,6 +607,23 @@ TEST(ContentTree, FontsOpenAndDrawNonAsciiText)
             EXPECT_TRUE(y >= 0 && w > 0 && h > 0 && x + w <= atlas.w && y + h <= atlas.h) << "glyph " << c;
         }
     }
+    // Every printable character but the blank has ink in its picture.
+    std::vector<unsigned char> texels;
+    unsigned tw = 0, th = 0;
+    ASSERT_EQ(lodepng::decode(texels, tw, th, readAll(content("Fonts/Pescadero24B.png"))), 0u);
+    ByteReader g{bytes};
+    g.pos = 8;
+    for (int c = 0; c < n; c++) {
+        int32_t x = g.i32(), y = g.i32(), w = g.i32(), h = g.i32();
+        g.i32();
+        if (c <= ' ' || c > '~' || x < 0 || unsigned(x + w) > tw || unsigned(y + h) > th)
+            continue;
+        int inked = 0;
+        for (int yy = y; yy < y + h; yy++)
+            for (int xx = x; xx < x + w; xx++)
+                inked += texels[(size_t(yy) * tw + xx) * 4 + 3] > 128;
+        EXPECT_GT(inked, 2) << "the bitmap font's '" << char(c) << "' has no ink";
+    }
     int32_t m = r.i32();
     ASSERT_TRUE(m >= 1) << "advance rows " << m;
     for (int c = 0; c < n; c++)
@@ -614,6 +635,14 @@ TEST(ContentTree, FontsOpenAndDrawNonAsciiText)
     ASSERT_NE(ttf, nullptr) << TTF_GetError();
     const Uint16 text[] = {0x00FC, 0x00DF, 0}; // ü ß
     EXPECT_TRUE(TTF_GlyphIsProvided(ttf, 0x00FC)) << "the TrueType font lacks u with diaeresis";
+    for (Uint16 japanese : {0x3042, 0x30AF, 0x672C, 0x3002}) // あ ク 本 。
+        EXPECT_TRUE(TTF_GlyphIsProvided(ttf, japanese)) << "the TrueType font lacks U+" << std::hex << japanese;
+    // The largest character must fit the game's one-character texture of 50 x 44 texels.
+    const Uint16 wide[] = {0x9B31, 0}; // 鬱
+    if (SDL_Surface* big = TTF_RenderUNICODE_Blended(ttf, wide, SDL_Color{255, 255, 255, 255})) {
+        EXPECT_TRUE(big->w <= 50 && big->h <= 44) << big->w << " x " << big->h;
+        SDL_FreeSurface(big);
+    }
     SDL_Surface* s = TTF_RenderUNICODE_Blended(ttf, text, SDL_Color{255, 255, 255, 255});
     EXPECT_NE(s, nullptr);
     if (s) {
@@ -622,6 +651,63 @@ TEST(ContentTree, FontsOpenAndDrawNonAsciiText)
     }
     TTF_CloseFont(ttf);
     TTF_Quit();
+}
+
+// Two builds write the same bytes: nothing the builder draws depends on time, the machine's fonts or the order
+// its steps finish in.
+TEST(ContentTree, TwoBuildsWriteTheSameBytes)
+{
+    const char* build = std::getenv("QUORVANE_BUILD_DIR");
+    const std::string base = std::string(build ? build : "/tmp") + "/test-tmp/twice-" + std::to_string(::getpid());
+    ContentOptions options;
+    options.videos = false;
+    for (const char* side : {"/a", "/b"}) {
+        std::string error;
+        ASSERT_TRUE(buildContentTree(base + side, options, error)) << error;
+    }
+    namespace fs = std::filesystem;
+    std::map<std::string, fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(base + "/a"))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), base + "/a").generic_string()] = e.path();
+    size_t others = 0;
+    for (const auto& e : fs::recursive_directory_iterator(base + "/b"))
+        others += e.is_regular_file();
+    EXPECT_EQ(files.size(), others) << "the two trees hold other files";
+    EXPECT_GT(files.size(), 300u);
+    for (const auto& [name, path] : files) {
+        std::vector<uint8_t> a = readAll(path.string()), b = readAll(base + "/b/" + name);
+        if (a != b) {
+            ADD_FAILURE() << "the first file that differs: " << name;
+            break;
+        }
+    }
+    fs::remove_all(base);
+}
+
+// The main menu and the loading pages, in both languages: every text fits its box at a size that reads on the
+// 1280 x 720 screen, in ink that stands out from the paper behind it.
+TEST(ContentArt, MenuTextsFitAndReadInBothLanguages)
+{
+    for (int language = 0; language < 2; language++) {
+        const Picture pictures[] = {mainAtlasPicture(language), loadingPicture(language, false),
+                                    loadingPicture(language, true)};
+        size_t pieces = 0;
+        for (const Picture& p : pictures)
+            for (const TextPiece& t : p.texts) {
+                pieces++;
+                std::string what = "language " + std::to_string(language) + " \"" + t.text + "\"";
+                EXPECT_TRUE(t.fits) << what << " does not fit its box";
+                EXPECT_GE(t.size, 16.0f) << what;
+                EXPECT_GE(t.ink.h, 8) << what << ": its ink is " << t.ink.h << " high";
+                // What lies behind: the picture's paper at the box's corner, or the page where the picture is clear.
+                const uint8_t* at = &p.rgba[(size_t(t.box.y) * p.width + t.box.x) * 4];
+                uint32_t behind = at[3] == 255 ? uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | 255u
+                                               : PAPER;
+                EXPECT_GE(contrastRatio(t.colour, behind), 4.5f) << what;
+            }
+        EXPECT_GE(pieces, 20u);
+    }
 }
 
 TEST(ContentTree, InGameTextHasItsExactCounts)

@@ -15,6 +15,7 @@
 #include "support/requests.h"
 #include "support/worlddriver.h"
 #include "support/worldstate.h"
+#include "world/bomber.h"
 #include "world/ghost.h"
 #include "world/gib.h"
 #include "world/girl.h"
@@ -299,6 +300,46 @@ TEST_F(EnemyTest, GhostDiesOnTheSeventhBlowOrAtOnceFromALongDrop)
     EXPECT_EQ(gibs[1].y, 700.0f) << "the piece starts where the ghost was";
 }
 
+TEST_F(EnemyTest, ACalmGhostIsStoppedByEveryOtherLivingGhostKnockedOrNot)
+{
+    struct Case {
+        const char* name;
+        int32_t otherAction, otherHealth;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"a calm one", AN_IDLE, 66, true},
+        {"a knocked one", AN_HURT_AIR, 66, true},
+        {"a dying one lets it through", AN_DIE, -10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // Far from the girl, the moving ghost drifts 30 units at the other, 40 ahead (the bodies are 24 wide).
+        const float x = GX + 400.0f, y = FIGHT_FLOOR_Y - 100.0f;
+        build(GX, FIGHT_FLOOR_Y,
+              {objectAt(AI_GHOST, static_cast<int>(x), static_cast<int>(y)),
+               objectAt(AI_GHOST, static_cast<int>(x) + 40, static_cast<int>(y))});
+        AiAgent* h = agent(1);
+        AiAgent* other = agent(2);
+        h->active = other->active = 1;
+        aiSetAnAction(h, AN_IDLE);
+        h->aiCounter = 10; // in its cool-down the hover keeps its velocity
+        h->vx = 30.0f;
+        aiSetAnAction(other, c.otherAction);
+        other->health = c.otherHealth;
+        ghostExecute(h);
+        if (c.stopped) {
+            EXPECT_LT(h->x, x + 17.0f) << "back where the sub-step began, before the boxes meet";
+            EXPECT_GE(h->x, x + 16.0f);
+            EXPECT_EQ(h->vx, 0.0f);
+        } else {
+            EXPECT_NEAR(h->x, x + 30.0f, 0.01f);
+        }
+    }
+}
+
 TEST_F(EnemyTest, SpikeblobSecondBlowKillsWithThirtyDraws)
 {
     AiAgent* b = meet(AI_SPIKEBLOB, GX + 60.0f);
@@ -344,6 +385,156 @@ TEST_F(EnemyTest, SpikeblobRaisesItsSpikesOnlyUnderHer)
         EXPECT_EQ(b->inputAttack, c.attack);
         if (c.attack)
             EXPECT_EQ(b->inputX, 0) << "it holds still under her";
+    }
+}
+
+TEST_F(EnemyTest, EachKindsSpikeContactBleedsFromWhereItsOwnRulesSay)
+{
+    // Each was struck before: its last hit point lies away from its body, where a living spray starts.
+    struct Case {
+        const char* name;
+        int type;
+        const char* particles;
+        bool atHitPoint;     // the sprays start at the hit point (else a burst at its own position)
+        int32_t healthAfter; // -1: killed and out of its lists
+        bool scored;
+    };
+    const Case cases[] = {
+        {"a squidy dies in five bursts at itself", AI_SQUIDY,
+         "particle 16, particle 16, particle 16, particle 16, particle 16", false, -1, true},
+        {"a stabby dies in five bursts at itself", AI_STABBY,
+         "particle 16, particle 16, particle 16, particle 16, particle 16", false, -1, true},
+        {"a bomber lives on dazed and bleeds from the hit point", AI_BOMBER,
+         "particle 3, particle 6, particle 3, particle 6, particle 3, particle 6, particle 3, particle 6, "
+         "particle 3, particle 6",
+         true, 1, true},
+        {"a spikeblob takes nothing from spikes", AI_SPIKEBLOB, "", false, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        AiAgent* e = meet(c.type, GX + 300.0f, FIGHT_FLOOR_Y - 100.0f);
+        aiSetAnAction(e, c.type == AI_SQUIDY ? AN_RUN : AN_IDLE);
+        e->hitX = 30.0f;
+        e->hitY = -70.0f;
+        e->hitFrom = 0; // the blow itself was taken in an earlier step
+        e->spikeBelow = 1;
+        const float x = e->x, y = e->y;
+        GIRL_POWER = 2400; // a full meter: a kill's score sends no power motes, whose draws are the score's own
+        RequestRecorder requests;
+        RandCounter draws;
+        switch (c.type) {
+        case AI_SQUIDY: squidyExecute(e); break;
+        case AI_STABBY: stabbyExecute(e); break;
+        case AI_BOMBER: bomberExecute(e); break;
+        default: spikeblobExecute(e); break;
+        }
+        // The blood (the score's own burst aside), and three draws for each spray.
+        std::vector<Request> particles;
+        std::string ids;
+        for (const Request& r : requests.of(REQUEST_PARTICLE))
+            if (r.id != PARTICLE_MULTIPLIERBURST) {
+                particles.push_back(r);
+                ids += std::string(ids.empty() ? "" : ", ") + "particle " + std::to_string(r.id);
+            }
+        EXPECT_EQ(ids, c.particles) << requests.text();
+        EXPECT_EQ(draws.draws(), 3u * (c.atHitPoint ? particles.size() / 2 : particles.size()) + requests.spawnDraws());
+        for (const Request& r : particles) {
+            EXPECT_EQ(r.agent, e);
+            // Streams take offsets from the agent; bursts at the hit point take world positions.
+            const bool offset = r.id == PARTICLE_BLOOD_STREAM || r.id == PARTICLE_BLOOD_BURST;
+            if (c.atHitPoint) {
+                EXPECT_EQ(r.x, offset ? 30.0f : x + 30.0f) << describeRequest(r);
+                EXPECT_EQ(r.y, offset ? -94.0f : y - 94.0f) << describeRequest(r);
+            } else {
+                EXPECT_EQ(r.x, x) << describeRequest(r);
+                EXPECT_EQ(r.y, y) << describeRequest(r);
+            }
+        }
+        // A kill, or a bomber's first harm, banks as a delayed environmental kill that spawns power and bursts.
+        std::vector<Request> scores = requests.of(REQUEST_SCORE);
+        ASSERT_EQ(scores.size(), c.scored ? 1u : 0u);
+        for (const Request& r : scores) {
+            for (int32_t flag : r.flags)
+                EXPECT_EQ(flag, 1) << describeRequest(r);
+        }
+        if (c.healthAfter < 0) {
+            EXPECT_EQ(e->health, 0);
+            EXPECT_EQ(e->inKindList, 0);
+        } else {
+            EXPECT_EQ(e->health, c.healthAfter);
+            EXPECT_EQ(e->inKindList, 1);
+        }
+    }
+}
+
+TEST_F(EnemyTest, AWalkerIsImpaledInTheSubStepThatLandsItOnASpearTheGirlOnlyInHerNextStep)
+{
+    // A spear whose tip reaches up to the floor's surface: only the landing sub-step meets it.
+    struct Case {
+        const char* name;
+        int type;
+        int32_t action;
+    };
+    const Case cases[] = {
+        {"a stabby", AI_STABBY, AN_FALL},
+        {"a bomber", AI_BOMBER, AN_FALL},
+        {"the girl in her drop attack", AI_GIRL, AN_DROP_ATTACK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -95, 0), frameBox(-6, 6, 0, 8), 4)});
+        setFrames(AI_GIRL, AN_IMPALED, swingFrames(16, 2, -1, -1, absentBox()));
+        const float x = GX + 300.0f, y = FIGHT_FLOOR_Y - 8.0f;
+        std::vector<ObjectRecord> others = {objectAt(AI_SPEAR, static_cast<int>(x), static_cast<int>(FIGHT_FLOOR_Y))};
+        if (c.type != AI_GIRL)
+            others.push_back(objectAt(c.type, static_cast<int>(x), static_cast<int>(y)));
+        build(c.type == AI_GIRL ? x : GX, c.type == AI_GIRL ? y : FIGHT_FLOOR_Y, others);
+        AiAgent* spear = agent(1);
+        AiAgent* a = c.type == AI_GIRL ? girlAI : agent(2);
+        a->active = 1;
+        aiSetAnAction(a, c.action);
+        a->onFloor = 0;
+        a->vy = 10.0f;
+        RequestRecorder requests;
+        auto execute = [&]() {
+            switch (c.type) {
+            case AI_STABBY: stabbyExecute(a); break;
+            case AI_BOMBER: bomberExecute(a); break;
+            default: girlExecute(a); break;
+            }
+        };
+        execute();
+        switch (c.type) {
+        case AI_STABBY:
+            // Impaled where it landed, it sinks 60 and bleeds out.
+            EXPECT_EQ(a->impaledOn, spear);
+            EXPECT_EQ(a->health, 0);
+            EXPECT_EQ(a->inKindList, 0);
+            EXPECT_EQ(worldTrunc(a->y), worldTrunc(FIGHT_FLOOR_Y) + 60);
+            EXPECT_EQ(requests.count(REQUEST_PARTICLE, PARTICLE_BLOOD_GENERALBURST), 5u);
+            break;
+        case AI_BOMBER:
+            // Stunned on the spear at full health, it lands on the floor.
+            EXPECT_EQ(a->health, 1);
+            EXPECT_EQ(a->action, AN_DAZED);
+            EXPECT_EQ(requests.count(REQUEST_PARTICLE, PARTICLE_BLOOD_STREAM), 10u);
+            EXPECT_EQ(worldTrunc(a->y), worldTrunc(FIGHT_FLOOR_Y));
+            EXPECT_EQ(a->vy, 0.0f);
+            break;
+        default:
+            // Her landing ends the sub-steps before her drop attack meets the spear; her next step's drop meets it.
+            EXPECT_EQ(a->health, 100);
+            EXPECT_EQ(a->impaledOn, nullptr);
+            EXPECT_EQ(worldTrunc(a->y), worldTrunc(FIGHT_FLOOR_Y));
+            execute();
+            EXPECT_EQ(a->impaledOn, spear);
+            EXPECT_LE(a->health, -40);
+            break;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// The pictures of the content tree. Every picture is drawn so that a screenshot can be read: each rectangle
-// the game addresses is outlined, numbered and filled in its own colour, and pages say what they are.
+// The pictures of the content tree. Those drawn in the book style (style.h, typeset.h) are ink on paper in both
+// languages; the others are still placeholders drawn so that a screenshot can be read: each rectangle the game
+// addresses is outlined, numbered and filled in its own colour, and pages say what they are.
 #pragma once
 
 #include "content/writers.h"

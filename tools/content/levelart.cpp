@@ -1,5 +1,5 @@
 // Pictures used inside a level: particle and effect sheets, tileset, HUD, badges, labels, parallax, and the
-// renderer's own pictures (flames, checkpoint ring, paper, film grain, loading pictures).
+// renderer's own pictures (flames, checkpoint ring, paper, film grain).
 #include "content/art.h"
 
 #include "content/draw.h"
@@ -403,7 +403,3 @@ Picture filmGrainPicture()
     return p;
 }
 
-Picture loadingPicture(int language, bool second)
-{
-    return drawPage(1280, 720, second ? "LOADING" : "QUORVANE", language, second ? 2 + language : language);
-}

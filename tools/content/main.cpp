@@ -7,6 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps what it has matched until the process ends; as in the tests' suppressions, leaks inside the
+// system's font library are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+#endif
+
 int main(int argc, char** argv)
 {
     if (argc > 2) {

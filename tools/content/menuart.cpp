@@ -1,4 +1,4 @@
-// The menu pictures: the shared, main, selection, options, extras and tutorial atlases, the rank letters, the
+// The menu pictures not yet drawn in the book style: the shared, selection, options, extras and tutorial atlases, the rank letters, the
 // controllers, the rip bands and the option page backgrounds. Each lists every rectangle the menus cut from it.
 #include "content/art.h"
 
@@ -71,22 +71,6 @@ Picture globalAtlasPicture(int language)
     // The plain page is the top half of the selection page: mark where it ends.
     fillRect(p, GLOBAL_PLAIN_PAGE.x, GLOBAL_PLAIN_PAGE.y + GLOBAL_PLAIN_PAGE.h - 2, GLOBAL_PLAIN_PAGE.w, 2,
              COLOUR_BLACK);
-    return p;
-}
-
-Picture mainAtlasPicture(int language)
-{
-    std::vector<AtlasRect> r;
-    for (const AtlasRect& g :
-         {MAIN_PLAY_PAGE, MAIN_EXTRAS_PAGE, MAIN_OPTIONS_PAGE, MAIN_QUIT_LABEL, MAIN_TEXT, MAIN_PLAY_WHITE,
-          MAIN_EXTRAS_WHITE, MAIN_OPTIONS_WHITE, MAIN_QUIT_WHITE, MAIN_CONFIRM_STANDARD, MAIN_CONFIRM_NOVICE,
-          MAIN_CONFIRM_STANDARD_WHITE, MAIN_CONFIRM_NOVICE_WHITE, MAIN_QUIT_QUESTION})
-        add(r, g);
-    Picture p = drawAtlas(r, 1292, 2869, language * LANGUAGE_SEED + 1);
-    const char* pages[3] = {"PLAY", "EXTRAS", "OPTIONS"};
-    const AtlasRect rects[3] = {MAIN_PLAY_PAGE, MAIN_EXTRAS_PAGE, MAIN_OPTIONS_PAGE};
-    for (int i = 0; i < 3; i++)
-        drawText(p, rects[i].x + 400, rects[i].y + 300, pages[i], 16, COLOUR_WHITE);
     return p;
 }
 

@@ -58,12 +58,13 @@ bool writePng(const char* path, const Picture& picture)
 {
     if (!wellFormed(picture))
         return false;
-    // Plain RGBA, unfiltered (the atlases are flat colours), with the quick deflate above.
+    // Plain RGBA with the quick deflate above; each row filtered the way that leaves it smallest, which pays for
+    // itself on the paper of the drawn pictures.
     lodepng::State state;
     state.info_raw.colortype = state.info_png.color.colortype = LCT_RGBA;
     state.info_raw.bitdepth = state.info_png.color.bitdepth = 8;
     state.encoder.auto_convert = 0;
-    state.encoder.filter_strategy = LFS_ZERO;
+    state.encoder.filter_strategy = LFS_MINSUM;
     state.encoder.zlibsettings.custom_zlib = fastDeflate;
     std::vector<unsigned char> png;
     if (lodepng::encode(png, picture.rgba, unsigned(picture.width), unsigned(picture.height), state) != 0)

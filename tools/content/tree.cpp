@@ -5,6 +5,7 @@
 #include "content/fontart.h"
 #include "content/levels.h"
 #include "content/sprites.h"
+#include "content/typeset.h"
 #include "content/writers.h"
 
 #include <sys/file.h>
@@ -16,12 +17,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <sstream>
-
-#ifndef QUORVANE_FONT_SOURCE
-#define QUORVANE_FONT_SOURCE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
 
 namespace {
 
@@ -64,10 +63,13 @@ constexpr VideoFile VIDEOS[] = {
 constexpr int GALLERY_PICTURES = 19;
 constexpr int GALLERY_TALL = 17, GALLERY_WIDE = 18;
 
-// One step's output folder and a first failure.
+std::vector<ContentText> textsSet; // every text piece of the last build, by file
+
+// One step's output folder, a first failure and the texts its pictures hold.
 struct Writer {
     std::string root;
     std::string error;
+    std::vector<ContentText> texts;
 
     std::string path(const std::string& relative) const { return root + "/Content/" + relative; }
     bool fail(const std::string& relative)
@@ -77,12 +79,19 @@ struct Writer {
         return false;
     }
     bool dir(const std::string& relative) { return makeDirectories(path(relative)) || fail(relative); }
+    void noteTexts(const std::string& relative, const Picture& p)
+    {
+        for (const TextPiece& t : p.texts)
+            texts.push_back({relative, t});
+    }
     bool png(const std::string& relative, const Picture& p)
     {
+        noteTexts(relative, p);
         return writePng(path(relative).c_str(), p) || fail(relative);
     }
     bool jpeg(const std::string& relative, const Picture& p)
     {
+        noteTexts(relative, p);
         return writeJpeg(path(relative).c_str(), p, 85) || fail(relative);
     }
     // A picture of a language folder, written to both so that they are of one size.
@@ -234,23 +243,42 @@ bool writeLevels(Writer& w)
     return true;
 }
 
+// A file of the machine copied into the tree as it is.
+bool copyFile(Writer& w, const char* from, const std::string& relative)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        w.error = std::string("cannot read ") + from;
+        return false;
+    }
+    return writeWholeFile(w.path(relative).c_str(), bytes.data(), bytes.size()) || w.fail(relative);
+}
+
+const FontFile& fontFile(const char* name)
+{
+    for (const FontFile& f : fontFiles())
+        if (std::string(f.name) == name)
+            return f;
+    return fontFiles().front();
+}
+
+// The size of the bitmap font's type, texels: the game draws it at scales 0.4 to 1.2.
+constexpr float BITMAP_FONT_SIZE = 28.0f;
+
 bool writeFonts(Writer& w)
 {
-    // The TrueType font is a free font of the system, under the name the game opens.
-    std::ifstream in(QUORVANE_FONT_SOURCE, std::ios::binary);
-    std::vector<char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (ttf.empty()) {
-        w.error = std::string("cannot read the font ") + QUORVANE_FONT_SOURCE;
+    // The TrueType font, which draws every character beyond ASCII (the Japanese texts whole), is IPAex Mincho
+    // under the name the game opens; each font file and picture of a font lies beside its licence.
+    const FontFile& japanese = fontFile("Japanese");
+    const FontFile& book = fontFile("book face");
+    if (!copyFile(w, japanese.path, "Fonts/GL-AntiquePlus.ttf") ||
+        !copyFile(w, japanese.licence, "Fonts/GL-AntiquePlus-LICENSE.txt") ||
+        !copyFile(w, book.licence, "Fonts/Pescadero24B-LICENSE.txt"))
         return false;
-    }
-    if (!writeWholeFile(w.path("Fonts/GL-AntiquePlus.ttf").c_str(), ttf.data(), ttf.size()))
-        return w.fail("Fonts/GL-AntiquePlus.ttf");
     Picture atlas;
     FontData font;
-    if (!buildBitmapFont(QUORVANE_FONT_SOURCE, 20, atlas, font)) {
-        w.error = std::string("SDL2_ttf cannot draw the font ") + QUORVANE_FONT_SOURCE;
-        return false;
-    }
+    buildBitmapFont(FACE_BOOK, BITMAP_FONT_SIZE, atlas, font);
     return w.png("Fonts/Pescadero24B.png", atlas) &&
         (writeFontDataFile(w.path("Fonts/Pescadero24B.data").c_str(), font) || w.fail("Fonts/Pescadero24B.data"));
 }
@@ -376,6 +404,8 @@ bool writeSounds(Writer& w)
 
 } // namespace
 
+const std::vector<ContentText>& builtTexts() { return textsSet; }
+
 const std::vector<LevelSource>& demoLevels()
 {
     static const std::vector<LevelSource> levels = [] {
@@ -393,19 +423,43 @@ const std::vector<LevelSource>& demoLevels()
 
 bool buildContentTree(const std::string& root, const ContentOptions& options, std::string& error)
 {
-    Writer w{root, ""};
-    bool ok = writeFolders(w)                   // the folders every step writes into
-        && writeRendererPictures(w)             // loading pictures, paper, flames, ring, film grain
-        && writeLevelPictures(w)                // sheets, tilesets, HUD, ranks, badges, labels
-        && writeSprites(w)                      // frames.png with frameData.bin
-        && writeParallax(w)                     // rectangles, element sets and their pictures
-        && writeLevels(w)                       // maps, objects and labels of every level and lesson
-        && writeFonts(w)                        // the TrueType copy, the bitmap font
-        && writeTexts(w)                        // InGameText.txt
-        && writeMenuPictures(w)                 // atlases and whole pages of both languages
-        && writeSounds(w)                       // the sound bank and its strings bank
-        && (!options.videos || writeVideos(w)); // cut-scenes and page turns
-    error = w.error;
+    textsSet.clear();
+    Writer folders{root, "", {}};
+    if (!typeReady(error))
+        return false;
+    if (!writeFolders(folders)) { // the folders every step writes into
+        error = folders.error;
+        return false;
+    }
+    using Step = bool (*)(Writer&);
+    std::vector<Step> steps = {
+        writeRendererPictures, // loading pictures, paper, flames, ring, film grain
+        writeLevelPictures,    // sheets, tilesets, HUD, ranks, badges, labels
+        writeSprites,          // frames.png with frameData.bin
+        writeParallax,         // rectangles, element sets and their pictures
+        writeLevels,           // maps, objects and labels of every level and lesson
+        writeFonts,            // the TrueType copy, the bitmap font, their licences
+        writeTexts,            // InGameText.txt
+        writeMenuPictures,     // atlases and whole pages of both languages
+        writeSounds,           // the sound bank and its strings bank
+    };
+    if (options.videos)
+        steps.push_back(writeVideos); // cut-scenes and page turns
+    // Each step writes files of its own and shares nothing with the others, so they run side by side; their
+    // results are read back in this order, so the first error and the list of texts do not depend on which
+    // step ends first.
+    std::vector<Writer> writers(steps.size(), Writer{root, "", {}});
+    std::vector<std::future<bool>> results;
+    for (size_t i = 0; i < steps.size(); i++)
+        results.push_back(std::async(std::launch::async, steps[i], std::ref(writers[i])));
+    bool ok = true;
+    for (size_t i = 0; i < steps.size(); i++)
+        if (!results[i].get() && ok) {
+            ok = false;
+            error = writers[i].error;
+        }
+    for (const Writer& w : writers)
+        textsSet.insert(textsSet.end(), w.texts.begin(), w.texts.end());
     return ok;
 }
 

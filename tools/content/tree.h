@@ -1,6 +1,8 @@
 // The whole Content/ tree of the demo: every file the game reads, written under a root folder.
 #pragma once
 
+#include "content/writers.h"
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ bool ensureContentTree(const std::string& root, const ContentOptions& options, s
 
 // Whether root/Content holds a whole tree written by this very builder, with or without the videos.
 bool contentTreeCurrent(const std::string& root);
+
+// Every text piece the last buildContentTree set into a picture, with the picture's file under Content/
+// ("0/Screens/scr_02_main.png").
+struct ContentText {
+    std::string file;
+    TextPiece piece;
+};
+const std::vector<ContentText>& builtTexts();
 
 // Changes whenever the builder is rebuilt from changed sources.
 const char* contentBuilderStamp();

@@ -1,6 +1,8 @@
 // Writers for the game's content files: each takes plain data and writes the bytes the game reads.
 #pragma once
 
+#include "render/atlasrect.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -77,10 +79,21 @@ bool writeParallaxElementFile(const char* path, const std::vector<ParallaxElemen
 
 // ---- pictures ----
 
+// One text piece set on a picture: what the legibility checks read.
+struct TextPiece {
+    std::string text;
+    AtlasRect box{0, 0, 0, 0}; // the rectangle it was set into, texels of the picture
+    AtlasRect ink{0, 0, 0, 0}; // the rectangle its ink covers
+    float size = 0;            // the type size used, texels
+    uint32_t colour = 0;       // 0xRRGGBBAA
+    bool fits = true;          // false when it did not fit even at its smallest size (it is then clipped)
+};
+
 // An RGBA8 picture, rows top to bottom.
 struct Picture {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba; // 4 x width x height bytes
+    std::vector<uint8_t> rgba;    // 4 x width x height bytes
+    std::vector<TextPiece> texts; // the words set on it, when it was drawn with the type module
 };
 
 Picture makePicture(int width, int height, uint32_t rgba = 0x000000ffu);
