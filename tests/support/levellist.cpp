@@ -33,7 +33,10 @@ std::vector<LevelId> allLevels()
     return v;
 }
 
-std::string levelText(LevelId id) { return std::string(solutionFamilyName(id.family)) + " " + std::to_string(id.level); }
+std::string levelText(LevelId id)
+{
+    return std::string(solutionFamilyName(id.family)) + " " + std::to_string(id.level);
+}
 
 std::string levelFilePrefix(SolutionFamily family)
 {

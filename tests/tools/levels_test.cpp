@@ -20,7 +20,11 @@ TEST(LevelText, PlacesTilesAndObjectsInsideThePadding)
 {
     LevelData l;
     std::string error;
-    ASSERT_TRUE(parseLevelText(level("......\n.G.^v=\n######\n", "label 5 1 0\n"), l, error)) << error;
+    ASSERT_TRUE(
+        parseLevelText(level("......\n.G.^v=\n######\n", "label 5 1 0\nname The  Test\ntheme meadow\n"), l, error))
+        << error;
+    EXPECT_EQ(l.name, "The  Test");
+    EXPECT_EQ(l.theme, "meadow");
     EXPECT_EQ(l.width, LEVEL_MIN_WIDTH);
     EXPECT_EQ(l.height, LEVEL_MIN_HEIGHT);
     auto at = [&](int col, int row) { return size_t(row + LEVEL_PAD_TOP) * l.width + col + LEVEL_PAD_LEFT; };
@@ -119,6 +123,8 @@ TEST(LevelText, RefusesWhatIsNotALevel)
         {level(".GL.\n####\n", "targets 2 0 3\n"), "expected 'targets"},
         {level(".GL.\n####\n", "param 2 0 12x\n"), "expected 'param"},
         {level(".GL.\n####\n", "param 2 0 99999999999\n"), "expected 'param"},
+        {level(".G.\n###\n", "name A\nname B\n"), "expected 'name <text>' once"},
+        {level(".G.\n###\n", "theme deep caves\n"), "expected 'theme <word>' once"},
     };
     for (const auto& c : cases) {
         LevelData l;
@@ -181,6 +187,7 @@ TEST(LevelText, NoTwoLevelsAreAlike)
         std::string list;
         for (const std::string& p : pendingShared)
             list += "\n  " + p;
-        std::printf("%zu pairs of levels still share a map (pending their own):%s\n", pendingShared.size(), list.c_str());
+        std::printf("%zu pairs of levels still share a map (pending their own):%s\n", pendingShared.size(),
+                    list.c_str());
     }
 }

@@ -233,8 +233,8 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
             std::string rest;
             std::getline(words >> std::ws, rest);
             if (!field.empty() || rest.empty() || (word == "theme" && rest.find(' ') != std::string::npos)) {
-                error = "line " + std::to_string(lineNo) + ": expected '" + word + (word == "name" ? " <text>'" : " <word>'") +
-                    " once";
+                error = "line " + std::to_string(lineNo) + ": expected '" + word +
+                    (word == "name" ? " <text>'" : " <word>'") + " once";
                 return false;
             }
             field = rest;

@@ -12,10 +12,17 @@ struct KeyName {
 };
 // In the order the text writes them.
 constexpr KeyName KEY_NAMES[] = {
-    {KEY_RIGHT, "right"},           {KEY_LEFT, "left"},           {KEY_UP, "up"},
-    {KEY_DOWN, "down"},             {KEY_JUMP, "jump"},           {KEY_ATTACK, "attack"},
-    {KEY_LOOK_LEFT, "look-left"},   {KEY_LOOK_RIGHT, "look-right"}, {KEY_LOOK_UP, "look-up"},
-    {KEY_LOOK_DOWN, "look-down"},   {KEY_ACCEPT, "accept"},
+    {KEY_RIGHT, "right"},
+    {KEY_LEFT, "left"},
+    {KEY_UP, "up"},
+    {KEY_DOWN, "down"},
+    {KEY_JUMP, "jump"},
+    {KEY_ATTACK, "attack"},
+    {KEY_LOOK_LEFT, "look-left"},
+    {KEY_LOOK_RIGHT, "look-right"},
+    {KEY_LOOK_UP, "look-up"},
+    {KEY_LOOK_DOWN, "look-down"},
+    {KEY_ACCEPT, "accept"},
 };
 constexpr uint16_t OPPOSITES[][2] = {
     {KEY_LEFT, KEY_RIGHT}, {KEY_UP, KEY_DOWN}, {KEY_LOOK_LEFT, KEY_LOOK_RIGHT}, {KEY_LOOK_UP, KEY_LOOK_DOWN}};
@@ -24,8 +31,8 @@ struct FamilyWord {
     const char* word;
     SolutionFamily family;
 };
-constexpr FamilyWord FAMILY_WORDS[] = {{"story", FAMILY_STORY},   {"bonus", FAMILY_STORY}, {"novice", FAMILY_NOVICE},
-                                       {"easy", FAMILY_NOVICE},   {"lesson", FAMILY_LESSON}, {"tut", FAMILY_LESSON}};
+constexpr FamilyWord FAMILY_WORDS[] = {{"story", FAMILY_STORY}, {"bonus", FAMILY_STORY},   {"novice", FAMILY_NOVICE},
+                                       {"easy", FAMILY_NOVICE}, {"lesson", FAMILY_LESSON}, {"tut", FAMILY_LESSON}};
 
 // A whole decimal number in [low, high].
 bool number(const std::string& word, int64_t low, int64_t high, int32_t& out)
@@ -51,9 +58,10 @@ bool parseExpect(std::istringstream& words, SolutionFigures& f, std::string& why
         const char* name;
         int32_t SolutionFigures::*value;
     };
-    static constexpr Field FIELDS[] = {{"end", &SolutionFigures::end},         {"time", &SolutionFigures::time},
-                                       {"deaths", &SolutionFigures::deaths},   {"kills", &SolutionFigures::kills},
-                                       {"pages", &SolutionFigures::pages},     {"checkpoints", &SolutionFigures::checkpoints}};
+    static constexpr Field FIELDS[] = {
+        {"end", &SolutionFigures::end},       {"time", &SolutionFigures::time},
+        {"deaths", &SolutionFigures::deaths}, {"kills", &SolutionFigures::kills},
+        {"pages", &SolutionFigures::pages},   {"checkpoints", &SolutionFigures::checkpoints}};
     bool seen[6] = {};
     std::string name, value;
     while (words >> name) {
@@ -61,7 +69,9 @@ bool parseExpect(std::istringstream& words, SolutionFigures& f, std::string& why
         while (i < 6 && name != FIELDS[i].name)
             i++;
         if (i == 6 || seen[i] || !(words >> value) || !number(value, 0, SOLUTION_MAX_STEPS, f.*FIELDS[i].value)) {
-            why = i == 6 ? "unknown figure '" + name + "'" : seen[i] ? "'" + name + "' given twice" : "bad value of '" + name + "'";
+            why = i == 6  ? "unknown figure '" + name + "'"
+                : seen[i] ? "'" + name + "' given twice"
+                          : "bad value of '" + name + "'";
             return false;
         }
         seen[i] = true;
@@ -88,9 +98,9 @@ bool operator==(const SolutionFigures& a, const SolutionFigures& b)
 
 std::string solutionFiguresText(const SolutionFigures& f)
 {
-    return "end " + std::to_string(f.end) + " time " + std::to_string(f.time) + " deaths " +
-        std::to_string(f.deaths) + " kills " + std::to_string(f.kills) + " pages " + std::to_string(f.pages) +
-        " checkpoints " + std::to_string(f.checkpoints);
+    return "end " + std::to_string(f.end) + " time " + std::to_string(f.time) + " deaths " + std::to_string(f.deaths) +
+        " kills " + std::to_string(f.kills) + " pages " + std::to_string(f.pages) + " checkpoints " +
+        std::to_string(f.checkpoints);
 }
 
 const char* solutionFamilyName(SolutionFamily family)
@@ -218,8 +228,8 @@ bool parseSolutionText(const std::string& text, SolutionScript& s, std::string& 
             if (expectSeen)
                 return fail("a second 'expect' line");
             if (!parseExpect(words, s.expected, why))
-                return fail("expected 'expect end <step> time <steps> deaths <n> kills <n> pages <n> checkpoints <n>': " +
-                            why);
+                return fail(
+                    "expected 'expect end <step> time <steps> deaths <n> kills <n> pages <n> checkpoints <n>': " + why);
             expectSeen = true;
         } else {
             uint16_t keys;

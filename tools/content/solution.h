@@ -40,9 +40,9 @@ bool operator==(const SolutionFigures& a, const SolutionFigures& b);
 std::string solutionFiguresText(const SolutionFigures& f);
 
 struct SolutionHold {
-    uint16_t keys;  // SolutionKey bits
-    int32_t steps;  // 1 or more
-    int32_t line;   // in the script's text, for messages
+    uint16_t keys; // SolutionKey bits
+    int32_t steps; // 1 or more
+    int32_t line;  // in the script's text, for messages
 };
 
 struct SolutionScript {

@@ -4,9 +4,9 @@
 #include "content/tree.h"
 #include "shell/config.h"
 #include "shell/folders.h"
+#include "shell/input.h"
 #include "shell/inputstate.h"
 #include "shell/replay.h"
-#include "shell/input.h"
 #include "solve/solverun.h"
 #include "world/girl.h"
 
@@ -130,8 +130,9 @@ bool startGame(std::string& error)
     std::string root = base;
     SDL_free(base);
     if (!contentTreeCurrent(root.substr(0, root.size() - 1))) {
-        error = root + "Content is not the content of this build's levels: build the program again (cmake --build "
-                       "build --target quorvane-solve writes the content too)";
+        error = root +
+            "Content is not the content of this build's levels: build the program again (cmake --build "
+            "build --target quorvane-solve writes the content too)";
         return false;
     }
     solveHeadlessGL();
@@ -190,10 +191,10 @@ int fromReplay(const Options& o)
     }
     s.expected = solveFigures();
     s.holds = solutionHoldsOf(keys);
-    std::fputs(solutionText(s, {"Written by quorvane-solve from " +
-                                std::filesystem::path(o.replay).filename().string() + "."})
-                   .c_str(),
-               stdout);
+    std::fputs(
+        solutionText(s, {"Written by quorvane-solve from " + std::filesystem::path(o.replay).filename().string() + "."})
+            .c_str(),
+        stdout);
     return 0;
 }
 

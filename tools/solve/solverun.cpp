@@ -8,9 +8,9 @@
 #include "game/level.h"
 #include "game/step.h"
 #include "render/frames.h"
+#include "render/gldevice.h"
 #include "render/posteffects.h"
 #include "render/tilemap.h"
-#include "render/gldevice.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
@@ -133,18 +133,78 @@ void scriptedHands()
 }
 
 const char* const ACTION_NAMES[AN_ACTION_MAX] = {
-    "setup",        "idle",          "walk",          "run",           "jump",          "jump-rise",
-    "jump-loop",    "jump-apex",     "fall",          "land",          "skid",          "wall-cling",
-    "wall-slide",   "walljump",      "walljump-start", "wall-grab",    "crouch-down",   "crouch",
-    "stand-up",     "slide-start",   "slide",         "slide-end",     "punch-1",       "punch-2",
-    "punch-3",      "punch-recover-1", "punch-recover-2", "punch-recover-3", "kick-windup", "unused",
-    "side-kick",    "up-kick",       "low-punch-1",   "low-punch-2",   "low-punch-3",   "low-recover-1",
-    "low-recover-2", "look-up",      "attack-up",     "drop-attack",   "slip",          "hurt",
-    "hurt-air",     "hurt-air-alt",  "dazed",         "guard",         "die",           "spear",
-    "impaled",      "air-attack-1",  "air-attack-2",  "air-attack-3",  "air-recover-1", "air-recover-2",
-    "ice-skid",     "trail",         "trail",         "trail",         "trail",         "trail",
-    "save-start",   "save-ring",     "save-done",     "die-spike-up",  "die-floor",     "die-wall-l",
-    "die-wall-r",   "title-pose",    "appear",        "die-hit",       "die-fall",      "die-rest",
+    "setup",
+    "idle",
+    "walk",
+    "run",
+    "jump",
+    "jump-rise",
+    "jump-loop",
+    "jump-apex",
+    "fall",
+    "land",
+    "skid",
+    "wall-cling",
+    "wall-slide",
+    "walljump",
+    "walljump-start",
+    "wall-grab",
+    "crouch-down",
+    "crouch",
+    "stand-up",
+    "slide-start",
+    "slide",
+    "slide-end",
+    "punch-1",
+    "punch-2",
+    "punch-3",
+    "punch-recover-1",
+    "punch-recover-2",
+    "punch-recover-3",
+    "kick-windup",
+    "unused",
+    "side-kick",
+    "up-kick",
+    "low-punch-1",
+    "low-punch-2",
+    "low-punch-3",
+    "low-recover-1",
+    "low-recover-2",
+    "look-up",
+    "attack-up",
+    "drop-attack",
+    "slip",
+    "hurt",
+    "hurt-air",
+    "hurt-air-alt",
+    "dazed",
+    "guard",
+    "die",
+    "spear",
+    "impaled",
+    "air-attack-1",
+    "air-attack-2",
+    "air-attack-3",
+    "air-recover-1",
+    "air-recover-2",
+    "ice-skid",
+    "trail",
+    "trail",
+    "trail",
+    "trail",
+    "trail",
+    "save-start",
+    "save-ring",
+    "save-done",
+    "die-spike-up",
+    "die-floor",
+    "die-wall-l",
+    "die-wall-r",
+    "title-pose",
+    "appear",
+    "die-hit",
+    "die-fall",
+    "die-rest",
     "guard-high",
 };
 
@@ -184,7 +244,10 @@ std::string causeOfHurt()
         for (const AiAgent* a = aiTypeHead[type]; a; a = a->typeNext) {
             const float dx = a->x - g->x, dy = a->y - g->y, d = dx * dx + dy * dy;
             // Hazards only close by; an enemy's blow reaches further, and a bomber's blast further still.
-            const float reach = type == AI_SAW ? 96.0f : type == AI_BOMBER ? 260.0f : type <= AI_HRBLADEDOOR && type >= AI_VBLADEDOOR ? 160.0f : 220.0f;
+            const float reach = type == AI_SAW                    ? 96.0f
+                : type == AI_BOMBER                               ? 260.0f
+                : type <= AI_HRBLADEDOOR && type >= AI_VBLADEDOOR ? 160.0f
+                                                                  : 220.0f;
             if (d < reach * reach && (!nearest || d < best)) {
                 nearest = a;
                 best = d;
@@ -367,7 +430,8 @@ SolveWatch solveWatch()
     w.power = GIRL_POWER;
     w.ended = run.ended;
     // The first step of a blocked ring's blink.
-    w.ringBlocked = girlAI && girlAI->action == AN_SAVE_RING && !girlAI->ringClear && girlAI->stunTimer == RING_BLINK_STEPS;
+    w.ringBlocked =
+        girlAI && girlAI->action == AN_SAVE_RING && !girlAI->ringClear && girlAI->stunTimer == RING_BLINK_STEPS;
     return w;
 }
 

@@ -38,9 +38,9 @@ void solveStep();
 // How the run stands after the last step.
 enum SolveOutcome : int32_t {
     SOLVE_PLAYING,
-    SOLVE_ENDED,    // the level end was reached, or the lesson passed
-    SOLVE_LEFT,     // the game left play some other way (the pause screen, an error)
-    SOLVE_DEAD,     // dead and waiting for a continue press
+    SOLVE_ENDED, // the level end was reached, or the lesson passed
+    SOLVE_LEFT,  // the game left play some other way (the pause screen, an error)
+    SOLVE_DEAD,  // dead and waiting for a continue press
 };
 SolveOutcome solveOutcome();
 // Steps played since the start (the hands' count); at the end, the step that ended the level.
