@@ -710,6 +710,102 @@ TEST(ContentArt, MenuTextsFitAndReadInBothLanguages)
     }
 }
 
+// The words of the HUD atlases, the badges and the labels, at the size the game draws each (the labels at three
+// times their texels), against the pixels behind them.
+TEST(ContentArt, HudBadgeAndLabelTextsFitAndReadAtTheSizeTheyAreDrawn)
+{
+    struct Drawn {
+        std::string what;
+        Picture picture;
+        float scale;
+    };
+    std::vector<Drawn> drawn;
+    for (int language = 0; language < 2; language++)
+        for (int set : {0, 12, 13, 14, 15, 16})
+            drawn.push_back({"hudDetails" + std::to_string(set) + " language " + std::to_string(language),
+                             hudDetailsPicture(set, language), 1.0f});
+    drawn.push_back({"labels", labelAtlasPicture(), 3.0f});
+    drawn.push_back({"badges", badgeAtlasPicture(), 1.0f});
+    for (const Drawn& d : drawn) {
+        EXPECT_GE(d.picture.texts.size(), d.what == "badges" ? 30u : 14u) << d.what;
+        for (const TextPiece& t : d.picture.texts) {
+            const std::string what = d.what + " \"" + t.text + "\"";
+            EXPECT_TRUE(t.fits) << what << " does not fit its box";
+            // At least 16 units, or as tall as the piece's rectangle where the game's table makes it shorter.
+            EXPECT_GE(t.size * d.scale, std::min(16.0f, float(t.box.h) * d.scale)) << what;
+            EXPECT_GE(float(t.ink.h) * d.scale, 8.0f) << what << ": its ink is " << t.ink.h << " high";
+            const uint8_t* at = &d.picture.rgba[(size_t(t.box.y) * d.picture.width + t.box.x) * 4];
+            const uint32_t behind =
+                at[3] == 255 ? uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | 255u : PAPER;
+            EXPECT_GE(contrastRatio(t.colour, behind), 4.5f) << what;
+        }
+    }
+}
+
+// What the game samples of the effect pictures: a particle cell's every texel in its one colour (only the centre
+// one is read), blood red by its rows, the flame sheet's red full at each cell's inner edge and gone at its outer
+// one, the paper tiling without a seam and the filter picture about mid grey; a bonus set's picture of the size
+// of the normal one it is uploaded over.
+TEST(ContentArt, EffectPicturesKeepWhatTheGameSamples)
+{
+    auto texel = [](const Picture& p, int x, int y) { return &p.rgba[(size_t(y) * p.width + x) * 4]; };
+    const Picture normal = particleSheetPicture(0);
+    for (int set : {0, 12, 13, 14}) {
+        const Picture sheet = particleSheetPicture(set);
+        ASSERT_EQ(sheet.width, normal.width);
+        ASSERT_EQ(sheet.height, normal.height);
+        for (int cell = 0; cell < 13 * 13; cell++) {
+            const int cx = 3 * (cell % 13), cy = 3 * (cell / 13);
+            for (int k = 0; k < 9; k++)
+                ASSERT_EQ(std::memcmp(texel(sheet, cx + k % 3, cy + k / 3), texel(sheet, cx + 1, cy + 1), 4), 0)
+                    << "set " << set << " cell " << cell << " texel " << k;
+        }
+        const Picture effects = effectSheetPicture(set);
+        EXPECT_EQ(effects.width, 522);
+        EXPECT_EQ(effects.height, 463);
+    }
+    for (int row = 0; row < 4; row++) {
+        const uint8_t* blood = texel(normal, 1, 3 * row + 1);
+        EXPECT_GT(blood[0], 2 * blood[1]) << "blood row " << row << " is red";
+        EXPECT_EQ(blood[3], 255) << "fresh blood is opaque";
+        EXPECT_LT(texel(normal, 3 * 3 + 1, 3 * row + 1)[3], 255) << "dried blood is thinner";
+    }
+    for (int set : {12, 13, 14}) {
+        const Picture normalFrame = hudFramePicture(0), frame = hudFramePicture(set);
+        EXPECT_TRUE(frame.width == normalFrame.width && frame.height == normalFrame.height) << set;
+    }
+    for (int set : {12, 13, 14, 15, 16}) {
+        const Picture details = hudDetailsPicture(set, 0);
+        EXPECT_TRUE(details.width == 639 && details.height == 564) << set;
+    }
+
+    const Picture tongues = flameTonguesPicture();
+    ASSERT_EQ(tongues.width, 256);
+    for (int cell = 0; cell < 60; cell++) {
+        const int cx = 32 * (cell % 8), cy = 32 * (cell / 8);
+        for (int x = 0; x < 32; x += 5) {
+            EXPECT_GT(texel(tongues, cx + x, cy + 31)[0], 200) << "cell " << cell << ": the inner edge burns";
+            EXPECT_LT(texel(tongues, cx + x, cy)[0], 20) << "cell " << cell << ": the outer edge is cold";
+        }
+    }
+
+    const Picture paper = paperTexturePicture();
+    double seam = 0, inside = 0;
+    for (int y = 0; y < paper.height; y++) {
+        seam += std::abs(int(texel(paper, 0, y)[1]) - int(texel(paper, paper.width - 1, y)[1]));
+        inside += std::abs(int(texel(paper, 100, y)[1]) - int(texel(paper, 101, y)[1]));
+    }
+    EXPECT_LT(seam, inside * 1.5 + paper.height) << "the paper wraps round its edges";
+    for (int x = 0; x < paper.width; x += 7)
+        EXPECT_GT(texel(paper, x, paper.height / 2)[1], 200) << "the paper is nearly white: it is multiplied";
+
+    const Picture filter = filmGrainPicture();
+    double sum = 0;
+    for (size_t i = 0; i < filter.rgba.size(); i += 4)
+        sum += filter.rgba[i + 1];
+    EXPECT_NEAR(sum / double(filter.width * filter.height), 124.0, 8.0) << "the filter leaves the frame about as it is";
+}
+
 TEST(ContentTree, InGameTextHasItsExactCounts)
 {
     std::vector<uint8_t> bytes = readAll(content("Fonts/InGameText.txt"));
