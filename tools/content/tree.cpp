@@ -26,7 +26,25 @@ namespace {
 
 // Counts of the level families.
 constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
-constexpr int ARENA_LEVEL = 4; // every enemy kind in one level
+
+// The text each level is built from (tools/levels), by family and number. The levels still on one of the first
+// shared maps (meadow, caves, tower, the arena with every enemy kind, the dummy room) wait for their own; the
+// plan is the table of tools/levels/README.md.
+constexpr const char* STORY_TEXTS[STORY_LEVELS] = {
+    "story-01-meadow.txt", "story-caves.txt",  "story-tower.txt",  "story-arena.txt",
+    "story-caves.txt",     "story-tower.txt",  "story-meadow.txt", "story-caves.txt",
+    "story-tower.txt",     "story-meadow.txt", "story-heart.txt",  "story-tower.txt",
+    "story-meadow.txt",    "story-caves.txt",  "story-tower.txt",  "story-meadow.txt",
+};
+constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
+    "novice-01-meadow.txt", "story-caves.txt",  "story-tower.txt", "story-meadow.txt", "story-caves.txt",
+    "story-tower.txt",      "story-meadow.txt", "story-caves.txt", "story-tower.txt",  "story-meadow.txt",
+};
+constexpr const char* LESSON_TEXTS[LESSONS] = {
+    "lesson-dummy.txt", "lesson-kicks.txt", "lesson-kicks.txt",   "lesson-dummy.txt",
+    "lesson-dummy.txt", "lesson-duck.txt",  "lesson-bubbles.txt", "lesson-dummy.txt",
+    "lesson-dummy.txt", "lesson-slide.txt", "lesson-bomber.txt",
+};
 // Levels whose results page has a second picture.
 constexpr int SECOND_END_PICTURE[] = {1, 4, 7, 10, 11};
 
@@ -391,23 +409,13 @@ const std::vector<ContentText>& builtTexts() { return textsSet; }
 const std::vector<LevelSource>& demoLevels()
 {
     static const std::vector<LevelSource> levels = [] {
-        const char* const story[] = {"story-meadow.txt", "story-caves.txt", "story-tower.txt"};
         std::vector<LevelSource> v;
         for (int n = 1; n <= STORY_LEVELS; n++)
-            v.push_back({"", n,
-                         n == 11                ? "story-heart.txt"
-                             : n == ARENA_LEVEL ? "story-arena.txt"
-                                                : story[(n - 1) % 3]});
+            v.push_back({"", n, STORY_TEXTS[n - 1]});
         for (int n = 1; n <= EASY_LEVELS; n++)
-            v.push_back({"easy", n, story[(n - 1) % 3]});
+            v.push_back({"easy", n, NOVICE_TEXTS[n - 1]});
         for (int n = 0; n < LESSONS; n++)
-            v.push_back({"tut", n,
-                         n == 1 || n == 2 ? "lesson-kicks.txt"
-                             : n == 5     ? "lesson-duck.txt"
-                             : n == 6     ? "lesson-bubbles.txt"
-                             : n == 9     ? "lesson-slide.txt"
-                             : n == 10    ? "lesson-bomber.txt"
-                                          : "lesson-dummy.txt"});
+            v.push_back({"tut", n, LESSON_TEXTS[n]});
         return v;
     }();
     return levels;
@@ -513,6 +521,11 @@ bool writeManifest(const std::string& root, const std::string& stamp)
 }
 
 } // namespace
+
+bool contentTreeCurrent(const std::string& root)
+{
+    return treeIsCurrent(root, stampFor(ContentOptions{true})) || treeIsCurrent(root, stampFor(ContentOptions{false}));
+}
 
 bool ensureContentTree(const std::string& root, const ContentOptions& options, std::string& error, bool* built)
 {
