@@ -94,7 +94,11 @@ void errorPrintFPS()
     FILE* f = errorLogOpen();
     if (!f)
         return;
-    fprintf(f, "WAIT_TIME_DELAY %d.%d\n", WAIT_TIME_DELAY / 6, WAIT_TIME_DELAY % 6);
+    // Whole milliseconds, then the sixths left over as one digit, the sign written once: -100 is -16.4, not -16.-4.
+    int64_t sixths = WAIT_TIME_DELAY;
+    int64_t magnitude = sixths < 0 ? -sixths : sixths;
+    fprintf(f, "WAIT_TIME_DELAY %s%lld.%lld\n", sixths < 0 ? "-" : "", (long long)(magnitude / 6),
+            (long long)(magnitude % 6));
     for (int i = 0; i < 256; i++)
         fprintf(f, "%d ", ms[i]);
     fprintf(f, "\n");

@@ -318,7 +318,9 @@ TEST(MainLoop, ErrorPrintFpsDumpsThePassTimes)
     const struct {
         int32_t delay;
         const char* head;
-    } cases[] = {{62, "WAIT_TIME_DELAY 10.2\n"}, {0, "WAIT_TIME_DELAY 0.0\n"}, {288, "WAIT_TIME_DELAY 48.0\n"}};
+    } cases[] = {{62, "WAIT_TIME_DELAY 10.2\n"},    {0, "WAIT_TIME_DELAY 0.0\n"},
+                 {288, "WAIT_TIME_DELAY 48.0\n"},   {-100, "WAIT_TIME_DELAY -16.4\n"},
+                 {-3, "WAIT_TIME_DELAY -0.3\n"},    {INT32_MIN, "WAIT_TIME_DELAY -357913941.2\n"}};
     std::string expected;
     for (const auto& c : cases) {
         resetLoop();
