@@ -9,6 +9,9 @@
 #include "shell/log.h"
 
 #include <SDL2/SDL_syswm.h> // after the others: it brings in Xlib and its macros
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <cstdio>
 
@@ -132,9 +135,38 @@ bool windowRealSize(int32_t* w, int32_t* h)
     return true;
 }
 
+// Whether a window manager runs, one that can make a window full screen: on X, one that announces itself on the
+// root window as window managers do.
+bool windowManagerRuns()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        ::Display* d = info.info.x11.display;
+        Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None)
+            return false;
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        bool announced = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                            &count, &after, &data) == Success &&
+            data && count == 1;
+        if (data)
+            XFree(data);
+        return announced;
+    }
+#endif
+    return true;
+}
+
 // Full screen asked for but not given (an X server without a window manager keeps the window's size): said in
-// the log, since the window then stays as it was whatever F10 or the options do.
-void noteFullScreenRefused()
+// the log, since the window then stays as it was whatever F10 or the options do. With no window manager at all,
+// SDL is told the window is not full screen: it would otherwise wait 100 ms for one at every later change of the
+// window and at the quit. FULLSCREEN keeps the player's choice.
+void checkFullScreenGiven()
 {
     int32_t dw, dh, ww, wh;
     if (!FULLSCREEN || !windowDisplaySize(&dw, &dh, nullptr) || !windowRealSize(&ww, &wh) || (ww == dw && wh == dh))
@@ -143,6 +175,8 @@ void noteFullScreenRefused()
     snprintf(detail, sizeof detail, "the window stays %d x %d on the %d x %d display, and the picture fits the window",
              ww, wh, dw, dh);
     lognote("The window system did not make the window full screen (is a window manager running?):", detail);
+    if (!windowManagerRuns())
+        SDL_SetWindowFullscreen(window, 0);
 }
 
 void centreWindow()
@@ -284,7 +318,7 @@ bool renderOpenWindow()
     }
     if (FULLSCREEN)
         windowDisplaySize(&SCREEN_X, &SCREEN_Y, nullptr);
-    noteFullScreenRefused();
+    checkFullScreenGiven();
 
     render_gldevice_init();
     if (!GLDevice.hasBasicGL)
@@ -333,7 +367,7 @@ void renderToggleFullScreen()
     FULLSCREEN = FULLSCREEN == 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     SDL_SetWindowFullscreen(window, (Uint32)FULLSCREEN);
     centreWindow();
-    noteFullScreenRefused();
+    checkFullScreenGiven();
     // The window's size changed with its mode: fit the viewport to what the window really is now, so
     // neither this frame nor a later refit works from the old size.
     renderResetViewport();
@@ -359,7 +393,7 @@ void renderMakeNewRes()
     centreWindow();
     if (FULLSCREEN)
         windowDisplaySize(&SCREEN_X, &SCREEN_Y, nullptr);
-    noteFullScreenRefused();
+    checkFullScreenGiven();
     renderApplySwapInterval();
     renderResetViewport();
     glslMakeScreen();

@@ -3,6 +3,7 @@
 #include "shell/limiter.h"
 
 #include "shell/config.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
 
 #include <cerrno>
@@ -73,7 +74,8 @@ uint64_t waitlimit(int steps, bool drawn)
     ms[msIndex] = FRAMES_MS;
     msIndex++;
 
-    if (!drawn)
+    // A pass that ends the game waits for nothing: the quit goes on at once.
+    if (!drawn || GAME_STATE == GAME_STATE_QUIT)
         return 0;
     // The buffer swap paces the loop only when it really waits for a 60 Hz display.
     if (!FORCE_30FPS && VSYNCH_FLAG && swapPacesLoop)

@@ -29,7 +29,7 @@ static const char CRASH_BOX_ARGUMENT[] = "--quorvane-crash-box";
 static const char ERROR_BOX_ARGUMENT[] = "--quorvane-error-box";
 static const char ERROR_TITLE[] = "Quorvane cannot go on";
 // The program that shows the message boxes: the game's own executable, set by main; empty, no box is shown.
-static char crashBoxProgram[4096];
+static char boxProgram[4096];
 // The first fatal failure's line, as the player's box shows it, and whether it reached errorLog.txt.
 static char fatalLine[2048];
 static bool fatalLineLogged;
@@ -158,7 +158,7 @@ static bool writeTraceFile()
 // its choice; the new process's id, or -1. Only async-signal-safe calls: the crash handler uses it too.
 static pid_t startBoxProgram(const char* which, const char* what)
 {
-    if (!crashBoxProgram[0])
+    if (!boxProgram[0])
         return -1;
     pid_t pid = _Fork(); // unlike fork, it runs no handlers of the libraries, which may take locks
     if (pid != 0)
@@ -170,8 +170,8 @@ static pid_t startBoxProgram(const char* which, const char* what)
     if (close_range(3, ~0u, 0) != 0)
         for (int fd = 3; fd < 1024; fd++)
             close(fd);
-    char* args[] = {crashBoxProgram, const_cast<char*>(which), const_cast<char*>(what), nullptr};
-    execv(crashBoxProgram, args);
+    char* args[] = {boxProgram, const_cast<char*>(which), const_cast<char*>(what), nullptr};
+    execv(boxProgram, args);
     _exit(127);
 }
 
@@ -223,8 +223,8 @@ void crashInstall()
 
 void crashUseBoxProgram()
 {
-    ssize_t n = readlink("/proc/self/exe", crashBoxProgram, sizeof crashBoxProgram - 1);
-    crashBoxProgram[n > 0 ? n : 0] = '\0';
+    ssize_t n = readlink("/proc/self/exe", boxProgram, sizeof boxProgram - 1);
+    boxProgram[n > 0 ? n : 0] = '\0';
 }
 
 bool messageBoxAsked(int argc, char** argv)
@@ -251,7 +251,7 @@ void errorBoxShow(unsigned int seconds)
 {
     // Only over the game's window: a start that never opened one said it on standard error and in the log.
     SDL_Window* gameWindow = SDL_GL_GetCurrentWindow();
-    if (!errorRaised || !gameWindow || !crashBoxProgram[0])
+    if (!errorRaised || !gameWindow || !boxProgram[0])
         return;
     char text[4096 + sizeof fatalLine];
     if (fatalLineLogged)

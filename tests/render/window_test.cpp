@@ -194,6 +194,8 @@ TEST_F(WindowTest, AWindowThatRefusesFullScreenHasThePictureFittedToIt)
         };
         fitsTheWindow("at the start");
         EXPECT_NE(home.log().find(REFUSED), std::string::npos) << home.log();
+        // SDL is told the window is not full screen, so at the quit it waits for no window manager to take it out.
+        EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
 
         renderToggleFullScreen(); // F10: to a window
         EXPECT_EQ(FULLSCREEN, 0);
@@ -201,6 +203,7 @@ TEST_F(WindowTest, AWindowThatRefusesFullScreenHasThePictureFittedToIt)
         renderToggleFullScreen(); // and back
         EXPECT_EQ(FULLSCREEN, 4097);
         fitsTheWindow("full screen again");
+        EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "after F10 too";
         std::string log = home.log();
         EXPECT_NE(log.find(REFUSED, log.find(REFUSED) + 1), std::string::npos) << "said again after F10: " << log;
         EXPECT_EQ(fboBuilt.captureW, 1280) << "the window-size target follows the window";
