@@ -108,33 +108,6 @@ bool windowDisplaySize(int32_t* w, int32_t* h, int* refreshRate)
     return true;
 }
 
-// The window's size as the window system really has it. SDL keeps the size it asked for: a full-screen request
-// that no window manager carries out leaves SDL telling the display's size of a window that stayed as it was.
-bool windowRealSize(int32_t* w, int32_t* h)
-{
-    if (!window)
-        return false;
-    int rw = 0, rh = 0;
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
-            rw = a.width;
-            rh = a.height;
-        }
-    }
-#endif
-    if (rw <= 0 || rh <= 0)
-        SDL_GL_GetDrawableSize(window, &rw, &rh);
-    if (rw <= 0 || rh <= 0)
-        return false;
-    *w = rw;
-    *h = rh;
-    return true;
-}
-
 // Whether a window manager runs, one that can make a window full screen: on X, one that announces itself on the
 // root window as window managers do.
 bool windowManagerRuns()
@@ -169,7 +142,7 @@ bool windowManagerRuns()
 void checkFullScreenGiven()
 {
     int32_t dw, dh, ww, wh;
-    if (!FULLSCREEN || !windowDisplaySize(&dw, &dh, nullptr) || !windowRealSize(&ww, &wh) || (ww == dw && wh == dh))
+    if (!FULLSCREEN || !windowDisplaySize(&dw, &dh, nullptr) || !renderWindowSize(&ww, &wh) || (ww == dw && wh == dh))
         return;
     char detail[160];
     snprintf(detail, sizeof detail, "the window stays %d x %d on the %d x %d display, and the picture fits the window",
@@ -208,6 +181,33 @@ const char* glText(GLenum which)
 }
 
 } // namespace
+
+// SDL keeps the size it asked for: a full-screen request that no window manager carries out leaves SDL telling
+// the display's size of a window that stayed as it was. So on X the server is asked.
+bool renderWindowSize(int32_t* w, int32_t* h)
+{
+    if (!window)
+        return false;
+    int rw = 0, rh = 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
+            rw = a.width;
+            rh = a.height;
+        }
+    }
+#endif
+    if (rw <= 0 || rh <= 0)
+        SDL_GL_GetDrawableSize(window, &rw, &rh);
+    if (rw <= 0 || rh <= 0)
+        return false;
+    *w = rw;
+    *h = rh;
+    return true;
+}
 
 void renderBuildModeLists(const SDL_DisplayMode* modes, int count)
 {
@@ -344,7 +344,7 @@ void renderResetViewport()
     renderCheckScreenSize();
     // The picture fits the window as it really is, whatever size was asked for: the display's in full screen,
     // SCREEN_X x SCREEN_Y in a window. The size is kept, so the window-size textures follow it too.
-    windowRealSize(&SCREEN_X, &SCREEN_Y);
+    renderWindowSize(&SCREEN_X, &SCREEN_Y);
     int32_t W = SCREEN_X, H = SCREEN_Y;
     applyViewport(0, 0, W, H);
     GLDevice.glClear(GL_COLOR_BUFFER_BIT);

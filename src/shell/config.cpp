@@ -4,7 +4,6 @@
 
 #include "shell/filedata.h"
 #include "shell/folders.h"
-#include "shell/limiter.h"
 #include "shell/log.h"
 
 #include <fcntl.h>

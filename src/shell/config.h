@@ -41,6 +41,8 @@ constexpr int32_t SCREEN_Y_LOW = 180;
 constexpr int32_t SCREEN_SIDE_HIGH = 16384;
 // The smallest texture edge the image loader shrinks pictures to.
 constexpr int32_t TEXTURE_EDGE_LOW = 64;
+// WAIT_TIME_DELAY's sixths of a millisecond: the most the debug keys set and the limiter takes.
+constexpr int32_t WAIT_TIME_DELAY_MAX = 288;
 
 // Not keys, but written or read with them.
 extern char LANG_DIR[1024];     // "Content/%d/" of LANGUAGE
