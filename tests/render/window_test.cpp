@@ -184,6 +184,9 @@ TEST_F(WindowTest, AWindowThatRefusesFullScreenHasThePictureFittedToIt)
         ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &display), 0);
         if (display.w == 1280 && display.h == 720)
             GTEST_SKIP() << "on a 1280 x 720 display full screen is the window's own size";
+        int32_t ww = 0, wh = 0;
+        if (renderWindowSize(&ww, &wh) && ww == display.w && wh == display.h)
+            GTEST_SKIP() << "a window manager runs on this display and made the window full screen";
         PixelReader px;
         auto fitsTheWindow = [&](const char* when) {
             EXPECT_EQ(viewportText(glViewportNow(px)), "0,0,1280,720") << when;
