@@ -35,6 +35,8 @@ pid_t startGame(const char* videoDriver, const std::string& stderrPath = "")
             unsetenv("SDL_VIDEODRIVER");
         } else if (videoDriver) {
             setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER"); // on X as a player's game, whatever an earlier test of this program set
         }
         if (videoDriver && strcmp(videoDriver, "offscreen") == 0) {
             unsetenv("DISPLAY");
