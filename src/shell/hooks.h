@@ -8,7 +8,7 @@
 
 struct GameHooks {
     // The input step.
-    void (*windowFocused)();       // the window got the focus back: refit the viewport
+    void (*windowChanged)();       // the window got the focus back or a new size: refit the viewport
     void (*swapIntervalChanged)(); // the debug key switched VSYNCH_FLAG
     void (*toggleFullScreen)();    // F10
     int32_t (*checkPoint)();       // carries out the pending checkpoint request; 1 after a restore

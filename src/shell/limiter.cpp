@@ -3,6 +3,7 @@
 #include "shell/limiter.h"
 
 #include "shell/config.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
 
 #include <cerrno>
@@ -73,7 +74,8 @@ uint64_t waitlimit(int steps, bool drawn)
     ms[msIndex] = FRAMES_MS;
     msIndex++;
 
-    if (!drawn)
+    // A pass that ends the game waits for nothing: the quit goes on at once.
+    if (!drawn || GAME_STATE == GAME_STATE_QUIT)
         return 0;
     // The buffer swap paces the loop only when it really waits for a 60 Hz display.
     if (!FORCE_30FPS && VSYNCH_FLAG && swapPacesLoop)
@@ -94,7 +96,11 @@ void errorPrintFPS()
     FILE* f = errorLogOpen();
     if (!f)
         return;
-    fprintf(f, "WAIT_TIME_DELAY %d.%d\n", WAIT_TIME_DELAY / 6, WAIT_TIME_DELAY % 6);
+    // Whole milliseconds, then the sixths left over as one digit, the sign written once: -100 is -16.4, not -16.-4.
+    int64_t sixths = WAIT_TIME_DELAY;
+    int64_t magnitude = sixths < 0 ? -sixths : sixths;
+    fprintf(f, "WAIT_TIME_DELAY %s%lld.%lld\n", sixths < 0 ? "-" : "", (long long)(magnitude / 6),
+            (long long)(magnitude % 6));
     for (int i = 0; i < 256; i++)
         fprintf(f, "%d ", ms[i]);
     fprintf(f, "\n");
