@@ -365,14 +365,12 @@ void startLoadBox(Canvas& c, int language)
     struct Row {
         int x, y;
         const char* key;
-        bool chosen;
     };
-    const Row rows[3] = {{51 + 66 + 16, 19, "global.start_continue", true},
-                         {86 + 66 + 16, 102, "global.start_again", false},
-                         {86 + 66 + 16, 190, "global.start_back", false}};
+    const Row rows[3] = {{51 + 66 + 16, 19, "global.start_continue"},
+                         {86 + 66 + 16, 102, "global.start_again"},
+                         {86 + 66 + 16, 190, "global.start_back"}};
     for (const Row& row : rows) {
-        TextStyle s = style(language == 1 ? 24.0f : 27.0f, 17.0f, row.chosen ? INK : mixColour(INK, SEPIA, 0.5f),
-                            FACE_BOOK, ALIGN_LEFT);
+        TextStyle s = style(language == 1 ? 24.0f : 27.0f, 17.0f, INK, FACE_BOOK, ALIGN_LEFT);
         s.wrap = true;
         setText(c, {b.x + row.x, b.y + row.y + 4, b.w - row.x - 34, 60}, text(row.key, language), language, s);
     }
