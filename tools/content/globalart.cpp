@@ -317,7 +317,7 @@ void dialogBox(Canvas& c)
 {
     const AtlasRect b = GLOBAL_DIALOG_BOX;
     inkPanel(c, b, BOX_SEED);
-    inkRule(c, float(b.x + b.w / 2), float(b.y + b.h - 26), 180.0f, SEPIA, BOX_SEED + 1);
+    inkRule(c, float(b.x + b.w / 2), float(b.y + b.h - 17), 180.0f, SEPIA, BOX_SEED + 1);
 }
 
 // A question over the dialog box: its first line large, a note under it in sepia italic when there is one.
@@ -567,10 +567,11 @@ Picture globalAtlasPicture(int language)
 
     pausePanel(c, language);
     pauseLabels(c, language);
-    // The name field is one texel stretched under the typed name, which the game writes in white: ink. The texel
-    // lies in the resume label's rectangle, where it is one fleck of ink among the label's letters.
+    // The name field is one texel stretched under the typed name, which the game writes in white: ink. Once an
+    // option page has set the shared atlas's filtering to linear, the stretched texel blends with its neighbours,
+    // so the three by three texels round it are ink too. They lie in the resume label, a fleck among its letters.
     setColour(c.cr, INK);
-    cairo_rectangle(c.cr, GLOBAL_NAME_FIELD_TEXEL.x, GLOBAL_NAME_FIELD_TEXEL.y, 1, 1);
+    cairo_rectangle(c.cr, GLOBAL_NAME_FIELD_TEXEL.x - 1, GLOBAL_NAME_FIELD_TEXEL.y - 1, 3, 3);
     cairo_fill(c.cr);
 
     dialogBox(c);
