@@ -39,7 +39,9 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -326,6 +328,12 @@ TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
 {
     press(SDLK_ESCAPE); // the intro
     ASSERT_EQ(SHOW_VIDEO_FLAG, 0);
+    // The state the pages are set up from, given back at the end for the tests that follow.
+    const int32_t kept[] = {opMainIndex, PREPAUSE_SCREEN, TUTORIAL_FLAG, CURRENT_LEVEL, ST_NUM_SAVES, PAUSE_INDEX,
+                            EASY_FLAG,   SELECT_INDEX,   END_TIMER,     EP_HM_TIMER,   EP_RIP_TIMER, easyCount};
+    int32_t* const keptAt[] = {&opMainIndex, &PREPAUSE_SCREEN, &TUTORIAL_FLAG, &CURRENT_LEVEL, &ST_NUM_SAVES, &PAUSE_INDEX,
+                               &EASY_FLAG,   &SELECT_INDEX,   &END_TIMER,     &EP_HM_TIMER,   &EP_RIP_TIMER, &easyCount};
+    const std::string keptName = STM_NAME;
     for (int language = 0; language < 2; language++) {
         SCOPED_TRACE("language " + std::to_string(language));
         if (language == 1) { // the options' reload, all sixteen steps
@@ -440,7 +448,11 @@ TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
     LANG_STEP = 0;
     for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
         reloadTextImagesForLangChange();
-    CURRENT_LEVEL = 0;
+    for (size_t i = 0; i < std::size(kept); i++)
+        *keptAt[i] = kept[i];
+    std::snprintf(STM_NAME, sizeof STM_NAME, "%s", keptName.c_str());
+    extraCrdOffsetY = 0.0f;
+    INPUT_TYPE = INPUT_GLYPHS = 0;
     CURRENT_SCREEN = SCREEN_MAIN;
     EXPECT_EQ(errorRaised, 0) << home.log();
 }
