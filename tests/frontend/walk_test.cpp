@@ -7,17 +7,29 @@
 #include "audio/video.h"
 #include "content/art.h"
 #include "frontend/extrasatlas.h"
+#include "frontend/endings.h"
+#include "frontend/endtitle.h"
 #include "frontend/extrasstate.h"
+#include "frontend/frontstate.h"
 #include "frontend/gallery.h"
+#include "frontend/levelendrules.h"
 #include "frontend/mainmenu.h"
+#include "frontend/options.h"
+#include "frontend/pause.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
+#include "frontend/selection.h"
 #include "game/mainloop.h"
 #include "render/renderer.h"
+#include "render/display.h"
 #include "render/text.h"
 #include "shell/checkpoint.h"
+#include "shell/config.h"
+#include "shell/controller.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
 #include "shell/scores.h"
+#include "shell/stats.h"
 #include "support/loopdriver.h"
 #include "support/screenshot.h"
 #include "support/testhome.h"
@@ -27,6 +39,9 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -304,6 +319,142 @@ TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
     press(SDLK_ESCAPE);
     untilVideoEnds();
     EXPECT_EQ(CURRENT_SCREEN, SCREEN_MAIN);
+}
+
+// The pages drawn from the shared atlas and the whole pages, in both languages, each saved as a picture: the
+// pause panel and its questions, the instruction pages, the name entry and the option questions, the chapter
+// list's start-or-load box, the unlock pages over the end picture, the credits and the novice ending.
+TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
+{
+    press(SDLK_ESCAPE); // the intro
+    ASSERT_EQ(SHOW_VIDEO_FLAG, 0);
+    // The state the pages are set up from, given back at the end for the tests that follow.
+    const int32_t kept[] = {opMainIndex, PREPAUSE_SCREEN, TUTORIAL_FLAG, CURRENT_LEVEL, ST_NUM_SAVES, PAUSE_INDEX,
+                            EASY_FLAG,   SELECT_INDEX,   END_TIMER,     EP_HM_TIMER,   EP_RIP_TIMER, easyCount};
+    int32_t* const keptAt[] = {&opMainIndex, &PREPAUSE_SCREEN, &TUTORIAL_FLAG, &CURRENT_LEVEL, &ST_NUM_SAVES, &PAUSE_INDEX,
+                               &EASY_FLAG,   &SELECT_INDEX,   &END_TIMER,     &EP_HM_TIMER,   &EP_RIP_TIMER, &easyCount};
+    const std::string keptName = STM_NAME;
+    for (int language = 0; language < 2; language++) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        if (language == 1) { // the options' reload, all sixteen steps
+            LANGUAGE = 1;
+            LANG_STEP = 0;
+            for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
+                reloadTextImagesForLangChange();
+            ASSERT_EQ(LANG_STEP, -1);
+            ASSERT_STREQ(LANG_DIR, "Content/1/");
+        }
+        const Picture global = globalAtlasPicture(language);
+        const std::string shots = buildDir() + "test-home/pages-" + std::to_string(language) + "-";
+        auto shot = [&](const char* name) {
+            drawOnly();
+            saveScreenshot(shots + name + ".png");
+        };
+
+        // The pause panel of a story level whose exit saves, the cursor on the instructions; its questions.
+        CURRENT_SCREEN = SCREEN_PAUSE;
+        TUTORIAL_FLAG = 0;
+        CURRENT_LEVEL = 3;
+        ST_NUM_SAVES = 1;
+        PAUSE_INDEX = 2;
+        pauseInstIndex = -1;
+        shot("pause");
+        expectPixel(global, 470, 230, 1282 + 22, 891 + 23, 0, "the pause panel");
+        expectPixel(global, 538, 318 + 38 * 2 + 3, 1667 + 2, 891 + 60 + 3, 0, "the highlighted item's paper");
+        PAUSE_EXIT_CONFIRM_FLAG = 1;
+        shot("pause-exit-save");
+        ST_NUM_SAVES = 0;
+        shot("pause-exit");
+        PAUSE_EXIT_CONFIRM_FLAG = 0;
+        PAUSE_RESTART_FLAG = 1;
+        INPUT_TYPE = 1;
+        INPUT_GLYPHS = 2;
+        shot("pause-restart-pad");
+        INPUT_TYPE = 0;
+        PAUSE_RESTART_FLAG = 0;
+        for (int page = 0; page < 3; page++) {
+            pauseInstIndex = page;
+            shot(("instructions" + std::to_string(page + 1)).c_str());
+            expectPixel(instructionPagePicture(page, language), 640, 60, 640, 60, 24, "the instruction page");
+        }
+        pauseInstIndex = -1;
+
+        // The name entry and the deletion question over the options page; the resolution question.
+        CURRENT_SCREEN = SCREEN_OPTIONS;
+        opMainIndex = OPT_PLAYER_NAME;
+        NAMEINPUT_FLAG = 1;
+        NAMEINPUT_ENTER_FLAG = 1;
+        std::strcpy(STM_NAME, "Walker");
+        shot("name-entry");
+        expectPixel(global, 430, 340, 1701, 1053, 0, "the name field");
+        NAMEINPUT_FLAG = 0;
+        OPTION_DELETE_CONFIRM_FLAG = 1;
+        shot("delete");
+        OPTION_DELETE_CONFIRM_FLAG = 0;
+        CURRENT_SCREEN = SCREEN_OPTIONS_VIDEO;
+        RES_TIMER = 300;
+        shot("resolution");
+        RES_TIMER = 0;
+
+        // The chapter list's question over a level with a checkpoint.
+        CURRENT_SCREEN = SCREEN_SELECTION;
+        EASY_FLAG = 0;
+        SELECT_INDEX = 1;
+        SELECTION_MESSAGE_FLAG = 1;
+        shot("start-or-load");
+        SELECTION_MESSAGE_FLAG = 0;
+
+        // The results of level 1 with a bonus stamped, then each unlock page torn in whole.
+        CURRENT_LEVEL = 1;
+        loadEndTitleImages();
+        CURRENT_SCREEN = SCREEN_END_TITLE;
+        END_TIMER = 10000;
+        EP_HM_TIMER = -1;
+        std::strcpy(EPTime, "1:23.45");
+        std::strcpy(EPBonus[0], "BONUS +100!");
+        EP_RIP_TIMER = 0;
+        EPRipTutorial_FLAG = EPRipArt_FLAG = EPRipLevel_FLAG = 0;
+        shot("results-bonus");
+        int32_t* flags[3] = {&EPRipTutorial_FLAG, &EPRipArt_FLAG, &EPRipLevel_FLAG};
+        for (int band = 0; band < 3; band++) {
+            *flags[band] = 1;
+            EP_RIP_TIMER = 40;
+            shot(("unlock" + std::to_string(band + 1)).c_str());
+            expectPixel(ripPicture(language), 640, 139 + 40, 640, 441 * band + 40, 0, "the unlock page");
+            *flags[band] = 0;
+        }
+        EP_RIP_TIMER = -1;
+        EPBonus[0][0] = 0;
+
+        // The credits at their start and where their closing pictures pass; the novice ending with its glyph.
+        CURRENT_SCREEN = SCREEN_CREDITS;
+        extraCrdOffsetY = 0.0f;
+        shot("credits");
+        extraCrdOffsetY = 7600.0f;
+        shot("credits-end");
+        CURRENT_SCREEN = SCREEN_EASY_END;
+        easyCount = 0;
+        shot("novice-end");
+        expectPixel(easyEndPagePicture(language), 640, 100, 640, 100, 24, "the novice ending");
+
+        // The main menu's quit page.
+        CURRENT_SCREEN = SCREEN_MAIN;
+        MAIN_INDEX = MAIN_QUIT;
+        shot("quit-page");
+        MAIN_INDEX = MAIN_PLAY;
+    }
+    // Back to the first language, as the next test's start expects.
+    LANGUAGE = 0;
+    LANG_STEP = 0;
+    for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
+        reloadTextImagesForLangChange();
+    for (size_t i = 0; i < std::size(kept); i++)
+        *keptAt[i] = kept[i];
+    std::snprintf(STM_NAME, sizeof STM_NAME, "%s", keptName.c_str());
+    extraCrdOffsetY = 0.0f;
+    INPUT_TYPE = INPUT_GLYPHS = 0;
+    CURRENT_SCREEN = SCREEN_MAIN;
+    EXPECT_EQ(errorRaised, 0) << home.log();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "content/style.h"
 #include "content/tree.h"
 #include "content/writers.h"
+#include "frontend/menuatlas.h"
 #include "render/guestsets.h"
 #include "support/filebytes.h"
 #include "support/videodecode.h"
@@ -15,11 +16,13 @@
 #include <stb_image.h>
 #include <theora/theoradec.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -685,29 +688,199 @@ TEST(ContentTree, TwoBuildsWriteTheSameBytes)
     fs::remove_all(base);
 }
 
-// The main menu and the loading pages, in both languages: every text fits its box at a size that reads on the
-// 1280 x 720 screen, in ink that stands out from the paper behind it.
-TEST(ContentArt, MenuTextsFitAndReadInBothLanguages)
+namespace {
+
+// ---- where the builder's texts are drawn ----
+
+// A rectangle of a picture as a screen draws it: at what scale, over what, in what colour. The texts that lie in
+// it are checked there. The pixels behind a text are found so:
+//  - the picture's own texel where it is opaque: a whole page, a panel with its paper, a key cap, a stamp's fill;
+//  - where the picture is transparent, the backdrop its placement names, at the place the rectangle falls in it:
+//    the shared atlas's pause labels over its pause panel, its answers, questions and name title over its dialog
+//    box, its quit panel over its plain page, the NEW marker over the main menu's Play page, the BONUS stamp over
+//    every level's end picture on each row of the results;
+//  - PAPER where a picture no placement names is transparent: the atlases whose pieces the menus lay on their
+//    paper pages.
+// A backdrop that holds no text of its own is still a numbered placeholder, not a page, and is passed over.
+struct Placement {
+    std::string file;   // under the language folder: "Screens/scr_01_global.png"
+    AtlasRect atlas;    // the rectangle the texts lie in, texels of the picture
+    float scale;        // screen units per texel
+    std::string backdrop; // a picture of the same language folder drawn behind it, or ""
+    int bx, by;         // where the rectangle's top-left corner falls in the backdrop
+    uint32_t tint;      // the colour the screen draws it in; 0xffffffff draws it as it is
+};
+
+const std::vector<Placement>& placements()
 {
-    for (int language = 0; language < 2; language++) {
-        const Picture pictures[] = {mainAtlasPicture(language), loadingPicture(language, false),
-                                    loadingPicture(language, true)};
-        size_t pieces = 0;
-        for (const Picture& p : pictures)
-            for (const TextPiece& t : p.texts) {
-                pieces++;
-                std::string what = "language " + std::to_string(language) + " \"" + t.text + "\"";
-                EXPECT_TRUE(t.fits) << what << " does not fit its box";
-                EXPECT_GE(t.size, 16.0f) << what;
-                EXPECT_GE(t.ink.h, 8) << what << ": its ink is " << t.ink.h << " high";
-                // What lies behind: the picture's paper at the box's corner, or the page where the picture is clear.
-                const uint8_t* at = &p.rgba[(size_t(t.box.y) * p.width + t.box.x) * 4];
-                uint32_t behind = at[3] == 255 ? uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | 255u
-                                               : PAPER;
-                EXPECT_GE(contrastRatio(t.colour, behind), 4.5f) << what;
-            }
-        EXPECT_GE(pieces, 20u);
+    static const std::vector<Placement> table = [] {
+        const std::string global = "Screens/scr_01_global.png";
+        const int panelX = GLOBAL_PAUSE_PANEL.x - 448, panelY = GLOBAL_PAUSE_PANEL.y - 207; // the panel at (448, 207)
+        const int boxX = GLOBAL_DIALOG_BOX.x - 323, boxY = GLOBAL_DIALOG_BOX.y - 245;       // the box at (323, 245)
+        std::vector<Placement> v;
+        for (int k = 0; k < PAUSE_ITEMS; k++) // the labels at (536, 318 + 38 k)
+            for (const AtlasRect& r : {globalPauseLabel(k), globalPauseLabelWhite(k)})
+                v.push_back({global, r, 1.0f, global, panelX + 536, panelY + 318 + 38 * k, 0xffffffffu});
+        for (const AtlasRect& r : {GLOBAL_PAUSE_EXIT_SHORT, GLOBAL_PAUSE_EXIT_SHORT_WHITE})
+            v.push_back({global, r, 1.0f, global, panelX + 536, panelY + 318 + 38 * 3, 0xffffffffu});
+        struct OnBox {
+            AtlasRect r;
+            int x, y;
+        };
+        for (const OnBox& o : {OnBox{GLOBAL_DIALOG_LEFT_ANSWER, 473, 387}, OnBox{GLOBAL_DIALOG_RIGHT_ANSWER, 758, 387},
+                               OnBox{GLOBAL_DELETE_QUESTION, 364, 272}, OnBox{GLOBAL_RESOLUTION_QUESTION, 364, 272},
+                               OnBox{GLOBAL_RESTART_QUESTION, 364, 272}, OnBox{GLOBAL_PAUSE_EXIT_QUESTION, 509, 305},
+                               OnBox{GLOBAL_EXIT_SAVE_QUESTION, 364, 272}, OnBox{GLOBAL_NAME_TITLE, 539, 277}})
+            v.push_back({global, o.r, 1.0f, global, boxX + o.x, boxY + o.y, 0xffffffffu});
+        v.push_back({global, GLOBAL_QUIT_PANEL, 1.0f, global, GLOBAL_PLAIN_PAGE.x + 260, GLOBAL_PLAIN_PAGE.y + 46,
+                     0xffffffffu});
+        v.push_back({global, GLOBAL_NEW_MARKER, 1.0f, "Screens/scr_02_main.png", MAIN_PLAY_PAGE.x + 374,
+                     MAIN_PLAY_PAGE.y + 534, 0xffffffffu});
+        // The stamp is drawn in the results' text colour, at (481, y + 9) beside each of the six lines.
+        for (int level = 1; level <= 16; level++)
+            for (int row = 0; row < 6; row++)
+                v.push_back({global, GLOBAL_BONUS_STAMP, 1.0f, "Screens/scr_end_lv" + std::to_string(level) + ".jpg", 481,
+                             217 + 38 * row + 9, 0x9b2d25ffu});
+        return v;
+    }();
+    return table;
+}
+
+bool inside(AtlasRect inner, AtlasRect outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+        inner.y + inner.h <= outer.y + outer.h;
+}
+
+// A decoded picture of a built tree, RGBA.
+struct Decoded {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const
+    {
+        x = std::clamp(x, 0, w - 1), y = std::clamp(y, 0, h - 1);
+        return &rgba[(size_t(y) * w + x) * 4];
     }
+};
+const Decoded& decoded(const std::string& path)
+{
+    static std::map<std::string, Decoded> cache;
+    auto it = cache.find(path);
+    if (it != cache.end())
+        return it->second;
+    Decoded d;
+    int n = 0;
+    if (unsigned char* p = stbi_load(path.c_str(), &d.w, &d.h, &n, 4)) {
+        d.rgba.assign(p, p + size_t(d.w) * d.h * 4);
+        stbi_image_free(p);
+    }
+    return cache[path] = d;
+}
+
+uint32_t rgbOf(const uint8_t* t) { return uint32_t(t[0]) << 24 | uint32_t(t[1]) << 16 | uint32_t(t[2]) << 8 | 255u; }
+uint32_t over(const uint8_t* top, uint32_t under)
+{
+    const float a = top[3] / 255.0f;
+    return mixColour(under, rgbOf(top), a) | 255u;
+}
+uint32_t tinted(uint32_t colour, uint32_t tint)
+{
+    auto ch = [](uint32_t c, int shift) { return (c >> shift) & 255u; };
+    uint32_t out = 255u;
+    for (int shift : {24, 16, 8})
+        out |= (ch(colour, shift) * ch(tint, shift) + 127u) / 255u << shift;
+    return out;
+}
+
+} // namespace
+
+// Every text the builder sets into any picture, in both languages: its key is in a table, it fits its box, it is
+// at least 16 units tall where the screen draws it, and its ink stands out at least 4.5 : 1 (WCAG) from what lies
+// behind it there.
+TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
+{
+    const char* build = std::getenv("QUORVANE_BUILD_DIR");
+    const std::string root = std::string(build ? build : "/tmp") + "/test-tmp/legible-" + std::to_string(::getpid());
+    ContentOptions options;
+    options.videos = false;
+    std::string error;
+    ASSERT_TRUE(buildContentTree(root, options, error)) << error;
+    const std::vector<ContentText> texts = builtTexts(); // the texts of the build just made, by file
+    ASSERT_GT(texts.size(), 100u);
+
+    // The files that hold texts (a backdrop without any is a placeholder), and how many texts each placement holds.
+    std::set<std::string> withTexts;
+    for (const ContentText& t : texts)
+        withTexts.insert(t.file);
+    std::vector<int> placed[2];
+    placed[0].assign(placements().size(), 0);
+    placed[1].assign(placements().size(), 0);
+    for (const ContentText& t : texts) {
+        const bool inLanguage = t.file.rfind("0/", 0) == 0 || t.file.rfind("1/", 0) == 0;
+        const int language = t.file.rfind("1/", 0) == 0 ? 1 : 0;
+        const std::string folder = inLanguage ? t.file.substr(0, 2) : "", inFolder = t.file.substr(folder.size());
+        const TextPiece& piece = t.piece;
+        const std::string what = t.file + " \"" + piece.text + "\"";
+        EXPECT_TRUE(piece.fits) << what << " does not fit its box";
+        EXPECT_FALSE(piece.text.size() > 2 && piece.text.front() == '[' && piece.text.back() == ']')
+            << what << ": a key no table holds";
+        const Decoded& picture = decoded(root + "/Content/" + t.file);
+        ASSERT_GT(picture.w, 0) << t.file << " does not decode";
+
+        // Each place the screens draw it; a picture no placement names is drawn at its own size over paper.
+        std::vector<const Placement*> where;
+        for (size_t i = 0; i < placements().size(); i++)
+            if (placements()[i].file == inFolder && inside(piece.box, placements()[i].atlas)) {
+                where.push_back(&placements()[i]);
+                placed[language][i]++;
+            }
+        const Placement plain{inFolder, {0, 0, picture.w, picture.h}, 1.0f, "", 0, 0, 0xffffffffu};
+        if (where.empty())
+            where.push_back(&plain);
+        for (const Placement* p : where) {
+            EXPECT_GE(piece.size * p->scale, 16.0f) << what;
+            EXPECT_GE(float(piece.ink.h) * p->scale, 8.0f) << what << ": its ink is " << piece.ink.h << " high";
+            const Decoded* backdrop = nullptr;
+            if (!p->backdrop.empty()) {
+                if (!withTexts.count(folder + p->backdrop))
+                    continue; // still a placeholder
+                backdrop = &decoded(root + "/Content/" + folder + p->backdrop);
+                ASSERT_GT(backdrop->w, 0) << p->backdrop << " does not decode";
+            }
+            // Around the edge of its box, away from its ink: the median contrast of up to eight points, each the
+            // piece's texel in its drawn colour laid over what is under it.
+            const AtlasRect b = piece.box;
+            const int xs[3] = {b.x + 1, b.x + b.w / 2, b.x + b.w - 2}, ys[3] = {b.y + 1, b.y + b.h / 2, b.y + b.h - 2};
+            std::vector<float> ratios;
+            for (int yi = 0; yi < 3; yi++)
+                for (int xi = 0; xi < 3; xi++) {
+                    const int x = xs[xi], y = ys[yi];
+                    if ((xi == 1 && yi == 1) || inside({x, y, 1, 1}, piece.ink))
+                        continue;
+                    const uint32_t under =
+                        backdrop ? rgbOf(backdrop->at(p->bx + x - p->atlas.x, p->by + y - p->atlas.y)) : PAPER;
+                    const uint8_t* texel = picture.at(x, y);
+                    const uint32_t drawn = tinted(rgbOf(texel), p->tint);
+                    const uint8_t top[4] = {uint8_t(drawn >> 24), uint8_t(drawn >> 16), uint8_t(drawn >> 8), texel[3]};
+                    ratios.push_back(contrastRatio(tinted(piece.colour | 255u, p->tint), over(top, under)));
+                }
+            if (ratios.empty())
+                continue; // its ink fills its box
+            std::sort(ratios.begin(), ratios.end());
+            EXPECT_GE(ratios[ratios.size() / 2], 4.5f) << what << (p->backdrop.empty() ? "" : " over " + p->backdrop);
+        }
+    }
+    // Both languages set texts into the same pictures, and every placement holds texts in both.
+    for (const std::string& file : withTexts) {
+        if (file.rfind("0/", 0) == 0) {
+            EXPECT_EQ(withTexts.count("1/" + file.substr(2)), 1u) << file << " has texts in language 0 only";
+        }
+    }
+    for (size_t i = 0; i < placements().size(); i++)
+        for (int language = 0; language < 2; language++)
+            EXPECT_GT(placed[language][i], 0) << "no text of language " << language << " in " << placements()[i].file
+                                              << " at " << placements()[i].atlas.x << ", " << placements()[i].atlas.y;
+    std::filesystem::remove_all(root);
 }
 
 // The words of the HUD atlases, the badges and the labels, at the size the game draws each (the labels at three

@@ -426,10 +426,31 @@ TEST_F(NewPlayer, FirstStartThroughTheLessonsLevelOneItsResultsAndOutThroughQuit
     hold(IN_NONE);
     shot("level2-play");
 
-    // Pause, down to exit, accept and confirm: the selection.
+    // Pause: the three instruction pages turned with right and closed with Escape, the restart question
+    // (the warning is on by default) taken back with Escape; then up to exit, accept and confirm: the selection.
     press(SDLK_ESCAPE);
     ASSERT_EQ(CURRENT_SCREEN, SCREEN_PAUSE);
     shot("pause");
+    for (int i = 0; i < 4 && PAUSE_INDEX != PAUSE_INSTRUCTIONS; i++)
+        press(SDLK_DOWN);
+    press(SDLK_RETURN);
+    for (int page = 0; page < 3; page++) {
+        ASSERT_EQ(pauseInstIndex, page);
+        shot("pause-instructions" + std::to_string(page + 1));
+        press(SDLK_RIGHT);
+    }
+    press(SDLK_ESCAPE);
+    ASSERT_EQ(pauseInstIndex, -1);
+    press(SDLK_DOWN);
+    press(SDLK_DOWN);
+    ASSERT_EQ(PAUSE_INDEX, PAUSE_RESTART);
+    press(SDLK_RETURN);
+    ASSERT_EQ(PAUSE_RESTART_FLAG, 1);
+    shot("pause-restart");
+    press(SDLK_ESCAPE);
+    ASSERT_EQ(PAUSE_RESTART_FLAG, 0);
+    ASSERT_EQ(GAME_STATE, GAME_STATE_MENU) << "still paused";
+    press(SDLK_UP);
     for (int i = 0; i < 3 && PAUSE_INDEX != PAUSE_EXIT; i++)
         press(SDLK_DOWN);
     ASSERT_EQ(PAUSE_INDEX, PAUSE_EXIT);

@@ -325,28 +325,39 @@ bool writeTexts(Writer& w)
     return writeTextTableFile(w.path("Fonts/InGameText.txt").c_str(), lines) || w.fail("Fonts/InGameText.txt");
 }
 
+// The shared menu atlas of both languages and the controller pictures.
+bool writeSharedAtlas(Writer& w)
+{
+    return w.png("controllers.png", controllersPicture()) &&
+        w.bothLanguages("Screens/scr_01_global.png", globalAtlasPicture);
+}
+
+// The pause screen's three instruction pages.
+bool writeInstructionPages(Writer& w)
+{
+    for (int i = 0; i < 3; i++)
+        if (!w.bothLanguages(
+                numbered("Screens/scr_1%d_inst.jpg", i), [i](int l) { return instructionPagePicture(i, l); }, true))
+            return false;
+    return true;
+}
+
+// The pages that end a run: the credits page, the novice ending and the results' unlock pages.
+bool writeEndingPages(Writer& w)
+{
+    return w.bothLanguages("Screens/scr_07_credits.jpg", creditsPagePicture, true) &&
+        w.bothLanguages("Screens/scr_08_easyend.jpg", easyEndPagePicture, true) &&
+        w.bothLanguages("Screens/scr_98_rip.png", ripPicture);
+}
+
 bool writeMenuPictures(Writer& w)
 {
-    if (!w.png("controllers.png", controllersPicture()) ||
-        !w.bothLanguages("Screens/scr_01_global.png", globalAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture) ||
+    if (!w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture) ||
         !w.bothLanguages("Screens/scr_03_selection.png", selectionAtlasPicture) ||
         !w.bothLanguages("Screens/scr_04_extra.png", extrasAtlasPicture) ||
         !w.bothLanguages("Screens/scr_05_options.png", optionsAtlasPicture) ||
         !w.bothLanguages("Screens/scr_06_optionsback.jpg", optionsBackPicture, true) ||
-        !w.bothLanguages("Screens/scr_98_rip.png", ripPicture) ||
         !w.bothLanguages("Screens/tutorial.png", tutorialSheetPicture))
-        return false;
-    // Pages drawn whole, each saying what it is.
-    for (int i = 0; i < 3; i++)
-        if (!w.bothLanguages(
-                numbered("Screens/scr_1%d_inst.jpg", i),
-                [i](int l) { return drawPage(1280, 720, "INSTRUCTIONS", i + 1, 30 + i + 3 * l); }, true))
-            return false;
-    if (!w.bothLanguages(
-            "Screens/scr_07_credits.jpg", [](int l) { return drawPage(1280, 720, "CREDITS", -1, 40 + l); }, true) ||
-        !w.bothLanguages(
-            "Screens/scr_08_easyend.jpg", [](int l) { return drawPage(1280, 720, "NOVICE END", -1, 42 + l); }, true))
         return false;
     // Title and end pictures, exactly 1280 x 720: they are copied into textures of that size.
     for (int level = 1; level <= STORY_LEVELS; level++) {
@@ -440,7 +451,10 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
         writeLevels,           // maps, objects and labels of every level and lesson
         writeFonts,            // the TrueType copy, the bitmap font, their licences
         writeTexts,            // InGameText.txt
-        writeMenuPictures,     // atlases and whole pages of both languages
+        writeSharedAtlas,      // the shared menu atlas and the controller pictures
+        writeInstructionPages, // the pause screen's instruction pages
+        writeEndingPages,      // the credits page, the novice ending, the unlock pages
+        writeMenuPictures,     // the other atlases and whole pages of both languages
         writeSounds,           // the sound bank and its strings bank
     };
     if (options.videos)
