@@ -709,6 +709,7 @@ struct Placement {
     std::string backdrop; // a picture of the same language folder drawn behind it, or ""
     int bx, by;         // where the rectangle's top-left corner falls in the backdrop
     uint32_t tint;      // the colour the screen draws it in; 0xffffffff draws it as it is
+    bool languageFolder = true; // false: one picture beside the language folders holds both languages' texts
 };
 
 const std::vector<Placement>& placements()
@@ -741,6 +742,9 @@ const std::vector<Placement>& placements()
             for (int row = 0; row < 6; row++)
                 v.push_back({global, GLOBAL_BONUS_STAMP, 1.0f, "Screens/scr_end_lv" + std::to_string(level) + ".jpg", 481,
                              217 + 38 * row + 9, 0x9b2d25ffu});
+        // The in-level labels are drawn at three times their texels over the level (their words on their own
+        // signboards); one picture holds both languages side by side.
+        v.push_back({"labels.png", {0, 0, 1 << 16, 1 << 16}, 3.0f, "", 0, 0, 0xffffffffu, false});
         return v;
     }();
     return table;
@@ -838,7 +842,9 @@ TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
         if (where.empty())
             where.push_back(&plain);
         for (const Placement* p : where) {
-            EXPECT_GE(piece.size * p->scale, 16.0f) << what;
+            // At least 16 units, or as tall as its box where the game's table makes the rectangle shorter (the
+            // combo banners are 15 texels, drawn unscaled).
+            EXPECT_GE(piece.size * p->scale, std::min(16.0f, float(piece.box.h) * p->scale)) << what;
             EXPECT_GE(float(piece.ink.h) * p->scale, 8.0f) << what << ": its ink is " << piece.ink.h << " high";
             const Decoded* backdrop = nullptr;
             if (!p->backdrop.empty()) {
@@ -877,7 +883,7 @@ TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
         }
     }
     for (size_t i = 0; i < placements().size(); i++)
-        for (int language = 0; language < 2; language++)
+        for (int language = 0; language < (placements()[i].languageFolder ? 2 : 1); language++)
             EXPECT_GT(placed[language][i], 0) << "no text of language " << language << " in " << placements()[i].file
                                               << " at " << placements()[i].atlas.x << ", " << placements()[i].atlas.y;
     std::filesystem::remove_all(root);
