@@ -589,6 +589,40 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
     EXPECT_GT(frames(0, 17)[0].box[0][5], frames(1, 38)[13].box[1][6]) << "a crouch does not duck the level strike";
 }
 
+// The frame table's gameplay (every frame's count, boxes, duration and offsets) is what the world was tuned and
+// its replays recorded on: redrawing the sprites moves only the atlas rectangles. A change here is on purpose,
+// and changes replays.
+TEST(ContentTree, FrameTableGameplayIsWhatTheWorldWasTunedOn)
+{
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    ByteReader r{bytes};
+    ASSERT_EQ(r.i32(), 82);
+    ASSERT_EQ(r.i32(), 73);
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](int32_t v) {
+        for (int i = 0; i < 4; i++) {
+            hash ^= uint8_t(uint32_t(v) >> (8 * i));
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++) {
+            int32_t count = r.i32();
+            ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000) << "type " << t << " action " << a;
+            mix(count);
+            for (int f = 0; f < count; f++) {
+                for (int i = 0; i < 23; i++) // type, action, body, attack and hurt boxes
+                    mix(r.i32());
+                for (int i = 0; i < 4; i++) // the atlas rectangle is the art's
+                    r.i32();
+                for (int i = 0; i < 3; i++) // duration, offsets
+                    mix(r.i32());
+            }
+            ASSERT_FALSE(r.shortRead);
+        }
+    EXPECT_EQ(hash, 0x045254e1105ee55eull) << "the frame table's boxes, durations, offsets or counts changed";
+}
+
 TEST(ContentTree, FontsOpenAndDrawNonAsciiText)
 {
     std::vector<uint8_t> bytes = readAll(content("Fonts/Pescadero24B.data"));
