@@ -398,7 +398,7 @@ constexpr KindArt KIND_ART[AI_TYPE_COUNT] = {
     {24, 8, drawPlaceholderFrame},   // 17 horizontal blade door (opens right)
     {8, 8, drawPlaceholderFrame},    // 18 blood bubble
     {16, 24, drawBomberFrame},       // 19 bomber
-    {20, 24, drawStabbyFrame},       // 20 stabby
+    {24, 24, drawStabbyFrame},       // 20 stabby
     {12, 20, drawPlaceholderFrame},  // 21 ghost
     {4, 4, drawPlaceholderFrame},    // 22 timer
     {4, 4, drawPlaceholderFrame},    // 23 trigger

@@ -37,7 +37,7 @@ enum : uint8_t {
 };
 
 // Her build, texels: 22 texels tall standing, a head of six, limbs two texels thick.
-constexpr Build GIRL = {5.0f, 4.6f, 6.2f, 0.9f, 0.2f, 3.0f, 3.2f, 3.0f, 1.25f, 0.95f, 0.85f, 0.95f, 1.5f};
+constexpr Build GIRL = {5.0f, 4.6f, 6.2f, 0.9f, 0.3f, 2.85f, 3.2f, 3.0f, 1.2f, 0.9f, 0.62f, 0.8f, 1.5f};
 
 // Pose rows: {hip}, lean, nod, {{near hand}, {far hand}} from the shoulder, {{near ankle}, {far ankle}},
 // {toes}, wind, ripple.
@@ -47,14 +47,16 @@ constexpr Pose FIGHT = {{-0.4f, 9.5f}, 10, -4, {{2.2f, -2.0f}, {1.8f, -1.5f}}, {
                         {0, 10}, 50, 0};
 constexpr Pose CROUCH = {{-1.8f, 4.6f}, 40, -24, {{1.5f, -3.6f}, {0.6f, -3.9f}}, {{1.7f, 0.9f}, {-1.5f, 0.9f}},
                          {0, 25}, 30, 0};
-constexpr Pose FALL = {{0.0f, 10.8f}, -2, -6, {{1.8f, 3.0f}, {-1.6f, 3.4f}}, {{1.1f, 1.6f}, {-1.0f, 2.7f}},
+constexpr Pose FALL = {{0.0f, 10.8f}, -4, -10, {{5.0f, 2.4f}, {-4.8f, 3.0f}}, {{1.8f, 1.4f}, {-1.4f, 3.0f}},
                        {30, 40}, 160, 0};
 constexpr Pose AIR = {{0.0f, 11.0f}, 8, -4, {{2.0f, -1.2f}, {1.4f, -0.8f}}, {{1.6f, 4.2f}, {-1.2f, 3.0f}},
                       {30, 45}, 120, 0};
+constexpr Pose KNEEL = {{-1.0f, 4.2f}, 40, -10, {{1.4f, -6.4f}, {-0.8f, -3.8f}}, {{2.2f, 0.9f}, {-3.4f, 0.9f}},
+                        {0, 75}, 140, 0};
 constexpr Pose LYING = {{-3.0f, 1.7f}, -92, 6, {{0.6f, -3.0f}, {-3.5f, -1.0f}}, {{4.4f, 0.8f}, {3.4f, 2.6f}},
                         {-60, -30}, 10, 0};
 
-constexpr Gait RUN = {6.6f, 4.0f, 10.0f, 0.45f, 14.0f, 2.6f, -4.4f, 0.42f, 85.0f};
+constexpr Gait RUN = {7.6f, 4.8f, 9.9f, 0.5f, 18.0f, 3.0f, -3.8f, 0.4f, 85.0f};
 
 Pose at(const Pose* keys, int n, const SpriteFrame& f) { return trackPose(keys, n, frameProgress(f) * float(n - 1), false); }
 Pose loop(const Pose* keys, int n, const SpriteFrame& f) { return trackPose(keys, n, framePhase(f) * float(n), true); }
@@ -178,28 +180,29 @@ Pose upKickPose(const SpriteFrame& f)
 
 Pose upAttackPose(const SpriteFrame& f)
 {
+    // Down into a crouch, then up with her fist driven over her head, her scarf whipped up after it.
     Pose dip = CROUCH;
-    dip.hip = {-0.6f, 7.4f};
-    dip.lean = 18;
-    dip.hand[0] = {1.2f, -4.0f};
-    Pose rise = STAND;
-    rise.hip = {0.0f, 9.8f};
-    rise.hand[0] = {1.6f, 1.6f};
-    rise.nod = -20;
-    Pose up = {{0.1f, 10.8f}, -2, -28, {{0.7f, 6.0f}, {-1.0f, -5.4f}}, {{0.8f, 1.4f}, {-1.0f, 0.9f}}, {50, 0}, 170, 0};
+    dip.hip = {-0.8f, 6.4f};
+    dip.lean = 26;
+    dip.nod = -30;
+    dip.hand[0] = {1.0f, -3.6f};
+    Pose rise = {{-0.4f, 8.2f}, 10, -30, {{2.2f, 1.6f}, {-0.6f, -4.4f}}, {{1.4f, 0.9f}, {-1.4f, 0.9f}}, {0, 20}, 120, 0};
+    Pose up = {{-0.6f, 8.6f}, -8, -34, {{1.6f, 6.4f}, {-1.6f, -3.8f}}, {{1.4f, 0.9f}, {-1.4f, 0.9f}}, {0, 30}, 175, 0};
     Pose keys[10] = {dip, rise, up, up, up, up, up, mixPose(up, STAND, 0.4f), mixPose(up, STAND, 0.75f), STAND};
     for (int i = 3; i <= 6; i++)
         keys[i].ripple = 0.25f * float(i - 2);
-    keys[4].hand[0] = {0.5f, 6.2f};
+    keys[4].hand[0] = {1.4f, 6.6f};
+    keys[5].hand[0] = {1.8f, 6.2f};
     return keys[std::clamp(f.frame, 0, 9)];
 }
 
 Pose dropPose(const SpriteFrame& f)
 {
-    Pose p = {{0.0f, 10.6f}, 0, 10, {{1.2f, 5.4f}, {-1.0f, 5.2f}}, {{0.6f, 1.2f}, {-0.6f, 1.9f}}, {75, 80}, 178, 0};
+    // One leg driven straight down, the other knee drawn up, arms thrown up and out, the scarf streaming up.
+    Pose p = {{0.2f, 10.4f}, -2, 16, {{3.4f, 4.0f}, {-3.2f, 4.2f}}, {{0.4f, 0.6f}, {2.2f, 6.2f}}, {70, 30}, 178, 0};
     if (f.frame % 2) {
-        p.hand[0] = {1.4f, 5.0f};
-        p.hand[1] = {-1.2f, 5.6f};
+        p.hand[0] = {3.6f, 3.4f};
+        p.hand[1] = {-3.4f, 3.6f};
         p.ripple = 0.5f;
     }
     return p;
@@ -252,9 +255,9 @@ Pose girlPose(const SpriteFrame& f)
     }
     case AN_FALL: {
         Pose b = FALL;
-        b.hand[0] = {2.0f, 3.6f};
-        b.hand[1] = {-1.8f, 2.8f};
-        b.foot[1] = {-0.8f, 2.2f};
+        b.hand[0] = {4.8f, 3.2f};
+        b.hand[1] = {-5.0f, 2.2f};
+        b.foot[1] = {-1.0f, 2.4f};
         b.ripple = 0.5f;
         const Pose keys[2] = {FALL, b};
         return loop(keys, 2, f);
@@ -366,38 +369,20 @@ Pose girlPose(const SpriteFrame& f)
     case AN_AIR_ATTACK_3: return airPunchPose(0, 2, float(f.frame));
     case AN_AIR_RECOVER_1:
     case AN_AIR_RECOVER_2: return recoverPose(AIR, FALL, f);
-    case AN_SAVE_START: {
-        Pose a = STAND, b = STAND, c = STAND, d = STAND;
-        a.hand[0] = {1.8f, -3.2f}, a.hand[1] = {1.4f, -3.2f};
-        b.hand[0] = {1.6f, -1.4f}, b.hand[1] = {1.3f, -1.4f}, b.nod = -6, b.wind = 60;
-        c.hand[0] = {1.2f, 1.8f}, c.hand[1] = {1.0f, 1.8f}, c.nod = -14, c.wind = 100, c.lean = 0;
-        d.hand[0] = {0.7f, 5.6f}, d.hand[1] = {0.4f, 5.6f}, d.nod = -22, d.wind = 130, d.lean = -2;
-        d.foot[0] = {1.4f, 0.9f}, d.foot[1] = {-1.4f, 0.9f};
-        const Pose keys[4] = {a, b, c, d};
-        return keys[std::clamp(f.frame, 0, 3)];
-    }
-    case AN_SAVE_RING: {
-        Pose d = STAND;
-        d.hand[0] = {0.7f, 5.6f}, d.hand[1] = {0.4f, 5.6f}, d.nod = -22, d.wind = 150, d.lean = -2;
-        d.foot[0] = {1.4f, 0.9f}, d.foot[1] = {-1.4f, 0.9f};
-        Pose keys[4] = {d, d, d, d};
+    case AN_SAVE_START: // she kneels and sets her fist to the ground
+        return mixPose(STAND, KNEEL, float(f.frame + 1) / float(f.count));
+    case AN_SAVE_RING: { // held while the ring grows, her scarf lifted by it
+        Pose keys[4] = {KNEEL, KNEEL, KNEEL, KNEEL};
         for (int i = 0; i < 4; i++) {
             keys[i].ripple = 0.25f * float(i);
-            keys[i].wind = 150.0f + 12.0f * float(i % 2);
+            keys[i].wind = 150.0f + 14.0f * float(i % 2);
+            keys[i].hip.y += 0.25f * float(i % 2);
         }
-        keys[1].hip.y += 0.3f, keys[2].hip.y += 0.5f, keys[3].hip.y += 0.3f;
         return loop(keys, 4, f);
     }
-    case AN_SAVE_DONE: {
-        Pose up = STAND;
-        up.hand[0] = {0.7f, 5.6f}, up.hand[1] = {0.4f, 5.6f}, up.nod = -22, up.wind = 150, up.lean = -2;
-        Pose wide = STAND;
-        wide.hand[0] = {3.6f, -0.6f}, wide.hand[1] = {-3.6f, -0.2f}, wide.wind = 110;
-        Pose kneel = {{-0.8f, 5.4f}, 24, 10, {{3.4f, -4.4f}, {0.4f, -4.0f}}, {{2.0f, 0.9f}, {-2.6f, 1.4f}},
-                      {0, 80}, 40, 0};
-        const Pose keys[5] = {up, wide, kneel, kneel, STAND};
-        const float t[14] = {0.3f, 0.7f, 1.0f, 1.4f, 1.8f, 2.0f, 2.0f, 2.2f, 2.6f, 3.0f, 3.3f, 3.6f, 3.85f, 4.0f};
-        Pose p = trackPose(keys, 5, t[std::clamp(f.frame, 0, 13)], false);
+    case AN_SAVE_DONE: { // the ring closes; she rises
+        Pose p = f.frame < 5 ? KNEEL : mixPose(KNEEL, STAND, float(f.frame - 4) / 9.0f);
+        p.wind = std::max(25.0f, 150.0f - 12.0f * float(f.frame));
         p.ripple = 0.2f * float(f.frame);
         return p;
     }
@@ -588,30 +573,30 @@ void drawCoat(Sketch& s, const Skeleton& k, const Pose& p)
 void drawHead(Sketch& s, const Skeleton& k, const Pose& p, bool eyeOpen)
 {
     const float tilt = k.headTilt, r = GIRL.head;
-    // The bob: down to her nape at the back, its ends lifted by the wind.
+    // A bob cut to the jaw, its ends lifted by the wind; her face at the front under the fringe.
     const float lift = std::clamp(p.wind / 180.0f, 0.0f, 1.0f);
     sketchDisc(s, k.head, r, INK_BLACK, T_HEAD);
-    sketchCapsule(s, rigLocal(k.head, tilt, -1.2f, -0.6f),
-                  offset(rigLocal(k.head, tilt, -2.0f, -2.4f), -1.2f * lift, 1.4f * lift), 1.5f, 0.8f, INK_BLACK, T_HAIR);
-    // Her face, at the front of the head under the fringe.
-    sketchDisc(s, rigLocal(k.head, tilt, 1.5f, -0.8f), 2.3f, SKIN, T_FACE, T_HEAD);
-    sketchDisc(s, rigLocal(k.head, tilt, 0.2f, 2.3f), 1.9f, INK_BLACK, T_HEAD, T_FACE);
+    sketchCapsule(s, rigLocal(k.head, tilt, -1.0f, -0.6f),
+                  offset(rigLocal(k.head, tilt, -1.8f, -2.0f), -1.0f * lift, 1.2f * lift), 1.3f, 0.8f, INK_BLACK,
+                  T_HAIR);
+    sketchDisc(s, rigLocal(k.head, tilt, 1.3f, -0.8f), 2.3f, SKIN, T_FACE, T_HEAD);
+    sketchDisc(s, rigLocal(k.head, tilt, 0.0f, 2.1f), 1.8f, INK_BLACK, T_HEAD, T_FACE);
     if (eyeOpen)
-        sketchDisc(s, rigLocal(k.head, tilt, 1.7f, 0.0f), 0.4f, INK_BLACK, T_HEAD, T_FACE);
+        sketchDisc(s, rigLocal(k.head, tilt, 1.6f, -0.1f), 0.4f, INK_BLACK, T_HEAD, T_FACE);
 }
 
 void drawScarf(Sketch& s, const Skeleton& k, const Pose& p)
 {
     const float lean = k.lean;
     Point knot = rigLocal(k.neck, lean, -1.0f, -0.2f);
-    sketchChain(s, scarfTail(knot, p.wind, p.ripple, 6, 26.0f), 0.8f, 0.5f, SCARF, T_TAIL);
-    sketchChain(s, scarfTail(rigLocal(knot, lean, 0.2f, -0.4f), p.wind + 14.0f, p.ripple + 0.35f, 4, 30.0f), 0.7f, 0.5f,
-                SCARF, T_TAIL);
+    sketchChain(s, scarfTail(knot, p.wind, p.ripple, 7, 26.0f), 1.0f, 0.6f, SCARF, T_TAIL);
+    sketchChain(s, scarfTail(rigLocal(knot, lean, 0.2f, -0.6f), p.wind + 16.0f, p.ripple + 0.35f, 5, 30.0f), 0.8f,
+                0.55f, SCARF, T_TAIL);
 }
 
 void drawScarfWrap(Sketch& s, const Skeleton& k)
 {
-    sketchEllipse(s, rigLocal(k.neck, k.lean, 0.1f, -0.3f), 1.55f, 0.95f, -k.lean, SCARF, T_SCARF);
+    sketchEllipse(s, rigLocal(k.neck, k.lean, 0.1f, -0.2f), 1.8f, 1.15f, -k.lean, SCARF, T_SCARF);
 }
 
 bool eyesOpen(int action)
@@ -652,6 +637,8 @@ void drawGirl(Sketch& s, const Pose& p, int action)
     int dx, dy;
     sketchStep(-1.0f, 0.0f, &dx, &dy);
     sketchRim(s, coat, dx, dy, COAT_SHADE, INK_BLACK);
+    sketchStep(1.0f, 0.0f, &dx, &dy);
+    sketchRim(s, coat, dx, dy, LINE, INK_BLACK);
     sketchSeparate(s, nearArm, head, LINE);
 }
 
@@ -683,7 +670,7 @@ void drawStreak(Sketch& s, const SpriteFrame& f, int followed)
         const int len = 2 + int((uint32_t(a) * 2654435761u >> 13) % 4u);
         for (int i = 1; i <= len; i++) {
             int x = down ? a : last + i, y = down ? last - i : a;
-            if (sketchInside(s, x, y) && !sketchAt(s, x, y) && i != len - 1)
+            if (sketchInside(s, x, y) && !sketchAt(s, x, y))
                 sketchPut(s, x, y, STREAK, T_STREAK);
         }
     }

@@ -22,7 +22,6 @@ constexpr uint32_t EMBER = 0xe08a2effu; // a spark
 constexpr uint32_t FLAME = 0xc2261cffu; // what burns, a lit bomber's eyes
 constexpr uint32_t BLOOD = 0xa3161cffu;
 
-Pose at(const Pose* keys, int n, const SpriteFrame& f) { return trackPose(keys, n, frameProgress(f) * float(n - 1), false); }
 Pose loop(const Pose* keys, int n, const SpriteFrame& f) { return trackPose(keys, n, framePhase(f) * float(n), true); }
 Pose withRipple(Pose p, float r)
 {
@@ -49,7 +48,7 @@ enum : uint8_t {
 };
 
 // Taller than the girl by a head, thin as a rake, arms that hang to its knees.
-constexpr Build STRETCH = {5.6f, 5.6f, 7.6f, 0.6f, 1.0f, 2.3f, 4.8f, 5.0f, 0.95f, 0.7f, 0.62f, 1.0f, 1.6f};
+constexpr Build STRETCH = {5.6f, 5.6f, 7.2f, 0.6f, 0.9f, 2.7f, 4.8f, 5.0f, 0.95f, 0.7f, 0.62f, 1.0f, 1.6f};
 
 constexpr Pose S_STAND = {{-0.3f, 11.4f}, 14, 26, {{1.4f, -9.0f}, {0.2f, -8.8f}}, {{1.2f, 0.9f}, {-1.4f, 0.9f}},
                           {0, 0}, 20, 0};
@@ -281,15 +280,26 @@ void drawStretchBody(Sketch& s, const StretchLook& l)
     sketchDisc(s, k.hand[1], 0.85f, SEPIA_DARK, S_FAR_ARM);
     sketchLimb(s, k.hip, k.knee[1], k.ankle[1], b.thighR, 0.75f, b.shinR, SEPIA_DARK, S_FAR_LEG);
     sketchCapsule(s, k.ankle[1], k.toe[1], 0.7f, 0.5f, SEPIA_DARK, S_FAR_LEG);
-    // A ragged strip of cloak from its shoulders, flapping behind.
-    std::vector<Point> rag = {rigLocal(k.shoulder, lean, -1.2f, 0.4f)};
-    for (int i = 1; i <= 5; i++) {
-        Point p = rag.back();
-        float a = (l.pose.wind * 0.8f + 14.0f * std::sin(2.0f * RIG_PI * (l.pose.ripple + 0.22f * float(i)))) *
-            RIG_PI / 180.0f;
-        rag.push_back({p.x - std::sin(a) * 1.5f, std::max(0.6f, p.y - std::cos(a) * 1.5f)});
+    // A tattered cloak from its shoulders to its knees, hanging behind it and lifted by the wind, its hem torn
+    // into points.
+    {
+        const float a = l.pose.wind * RIG_PI / 180.0f;
+        const Point drop = {-std::sin(a), -std::cos(a)}; // the way it hangs, toward the back as the wind rises
+        const Point top = rigLocal(k.shoulder, lean, -0.6f, 0.6f), back = rigLocal(k.shoulder, lean, -1.8f, -0.4f);
+        std::vector<Point> cloak = {top, rigLocal(k.hip, lean, 0.6f, 1.0f)};
+        const float len = 9.0f;
+        for (int i = 0; i <= 6; i++) {
+            float t = float(i) / 6.0f;
+            float wave = 0.8f * std::sin(2.0f * RIG_PI * (l.pose.ripple + t));
+            Point base = along(rigLocal(k.hip, lean, 0.4f, 0.4f), back, t);
+            float reach = len * (0.55f + 0.45f * t) + (i % 2 ? -1.6f : 0.0f);
+            Point p = {base.x + drop.x * reach - 1.4f * t, base.y + drop.y * reach + wave};
+            p.y = std::max(p.y, 0.6f);
+            cloak.push_back(p);
+        }
+        cloak.push_back(back);
+        sketchPolygon(s, cloak, INK_SOFT, S_RAG);
     }
-    sketchChain(s, rag, 1.1f, 0.5f, INK_SOFT, S_RAG);
     sketchLimb(s, k.hip, k.knee[0], k.ankle[0], b.thighR, 0.75f, b.shinR, INK_BLACK, S_NEAR_LEG);
     sketchCapsule(s, k.ankle[0], k.toe[0], 0.75f, 0.55f, INK_BLACK, S_NEAR_LEG);
     // A narrow, hollow-chested body.
@@ -307,19 +317,27 @@ void drawStretchBody(Sketch& s, const StretchLook& l)
     sketchCapsule(s, k.neck, rigLocal(k.neck, k.headTilt, 0.0f, b.neck), 0.6f, 0.6f, INK_BLACK, S_BODY);
     sketchDisc(s, k.head, b.head, INK_BLACK, S_HEAD);
     // Its face is a blank mask of bone, two holes for eyes.
-    sketchEllipse(s, rigLocal(k.head, k.headTilt, 1.1f, -0.3f), 1.5f, 2.0f, -k.headTilt, BONE, S_MASK, S_HEAD);
+    sketchEllipse(s, rigLocal(k.head, k.headTilt, 1.1f, -0.5f), 2.1f, 2.6f, -k.headTilt, BONE, S_MASK, S_HEAD);
     if (!l.dazed) {
-        sketchDisc(s, rigLocal(k.head, k.headTilt, 1.5f, 0.2f), 0.45f, INK_BLACK, S_HEAD, S_MASK);
+        sketchDisc(s, rigLocal(k.head, k.headTilt, 1.9f, 0.2f), 0.5f, INK_BLACK, S_HEAD, S_MASK);
+        sketchDisc(s, rigLocal(k.head, k.headTilt, 0.4f, 0.3f), 0.5f, INK_BLACK, S_HEAD, S_MASK);
     } else {
         sketchCapsule(s, rigLocal(k.head, k.headTilt, 1.0f, 0.2f), rigLocal(k.head, k.headTilt, 2.0f, 0.2f), 0.35f,
                       0.35f, INK_BLACK, S_HEAD, S_MASK);
     }
     sketchLimb(s, r.shoulder, r.elbow[0], r.hand[0], 0.72f, 0.62f, 0.58f, INK_BLACK, S_NEAR_ARM);
-    // A hand of long fingers.
+    // A hand of three long fingers.
     Point dir = {r.hand[0].x - r.elbow[0].x, r.hand[0].y - r.elbow[0].y};
     float len = std::max(0.01f, std::sqrt(dir.x * dir.x + dir.y * dir.y));
-    Point tip = {r.hand[0].x + dir.x / len * 1.4f, r.hand[0].y + dir.y / len * 1.4f};
-    sketchCapsule(s, r.hand[0], tip, 0.95f, 0.5f, INK_BLACK, S_NEAR_ARM);
+    dir = {dir.x / len, dir.y / len};
+    sketchDisc(s, r.hand[0], 0.8f, INK_BLACK, S_NEAR_ARM);
+    for (int i = -1; i <= 1; i++) {
+        float c = std::cos(0.5f * float(i)), sn = std::sin(0.5f * float(i));
+        Point d = {dir.x * c - dir.y * sn, dir.x * sn + dir.y * c};
+        sketchCapsule(s, r.hand[0], {r.hand[0].x + d.x * 1.8f, r.hand[0].y + d.y * 1.8f}, 0.45f, 0.4f, INK_BLACK,
+                      S_NEAR_ARM);
+    }
+    sketchSeparate(s, tagBit(S_NEAR_ARM), tagBit(S_HEAD), SEPIA_MID);
     if (l.dazed) { // two specks of ink circling its head
         const float a = 2.0f * RIG_PI * l.pose.ripple;
         for (int i = 0; i < 2; i++) {
@@ -446,21 +464,28 @@ StabbyLook stabbyLook(const SpriteFrame& f)
     case AN_ATTACK_UP: { // the thrust: drawn back, driven out level with her chest, pulled in
         Pose back = {{-0.6f, 7.0f}, 0, -4, {{-1.0f, -1.2f}, {1.4f, -1.4f}}, {{1.6f, 0.9f}, {-1.6f, 0.9f}}, {0, 0}, 30,
                      0};
-        Pose lunge = {{-0.8f, 6.4f}, 22, -10, {{3.2f, -0.4f}, {0.6f, -1.2f}}, {{2.6f, 0.9f}, {-2.4f, 0.9f}}, {0, 20},
+        Pose lunge = {{-0.8f, 6.4f}, 22, -10, {{0.6f, -0.6f}, {-0.8f, -1.0f}}, {{2.6f, 0.9f}, {-2.4f, 0.9f}}, {0, 20},
                       70, 0};
         const Pose keys[8] = {mixPose(B_STAND, back, 0.5f), back, back, lunge, withRipple(lunge, 0.5f), lunge,
                               mixPose(lunge, B_STAND, 0.5f), mixPose(lunge, B_STAND, 0.8f)};
         l.pose = byFrame(keys, 8, f);
-        const float grips[8] = {8.0f, 9.0f, 9.2f, 12.6f, 12.9f, 12.6f, 10.0f, 8.4f};
+        // Level, the point drawn back behind its front, then driven out to the picture's front edge; the long shaft
+        // trails behind.
+        const float tips[8] = {0.0f, 1.0f, 0.6f, 5.8f, 5.8f, 5.8f, 3.6f, 0.0f};
         const float angles[8] = {50.0f, 88.0f, 90.0f, 90.0f, 90.0f, 90.0f, 70.0f, 30.0f};
-        l.spear = {angles[std::clamp(f.frame, 0, 7)], grips[std::clamp(f.frame, 0, 7)], 19.0f};
+        const int i = std::clamp(f.frame, 0, 7);
+        l.spear = {angles[i], 8.0f, 19.0f};
+        if (angles[i] >= 88.0f) {
+            const Point hand = poseSkeleton(STABBY, l.pose).hand[0];
+            l.spear.grip = hand.x + l.spear.length + 3.2f - tips[i];
+        }
         break;
     }
-    case AN_DROP_ATTACK: { // falling on her spear first
-        Pose p = {{0.0f, 9.6f}, 0, 20, {{0.4f, -1.4f}, {-0.4f, -1.0f}}, {{1.0f, 4.6f}, {-1.0f, 5.2f}}, {50, 60}, 170,
+    case AN_DROP_ATTACK: { // falling on her with its spear point down, hugging the shaft
+        Pose p = {{0.4f, 9.8f}, 6, 24, {{0.6f, 1.6f}, {0.2f, 2.2f}}, {{1.6f, 5.4f}, {-0.6f, 5.0f}}, {40, 60}, 170,
                   0};
         l.pose = withRipple(p, 0.5f * float(f.frame));
-        l.spear = {180.0f, 11.0f, 18.0f};
+        l.spear = {180.0f, 9.4f, 18.0f};
         break;
     }
     case AN_AIR_ATTACK_1: { // the spear turns point down
@@ -477,12 +502,12 @@ StabbyLook stabbyLook(const SpriteFrame& f)
         l.spear = {180.0f - 44.0f * float(f.frame), 10.0f - 0.6f * float(f.frame), 18.0f};
         break;
     }
-    case AN_GUARD: { // the shaft held crosswise before it, braced
-        Pose guard = {{-0.4f, 6.2f}, 10, -6, {{2.4f, 0.6f}, {1.8f, -2.4f}}, {{1.8f, 0.9f}, {-1.8f, 0.9f}}, {0, 10}, 30,
+    case AN_GUARD: { // crouched behind the shaft held slantwise before it, braced
+        Pose guard = {{-0.8f, 6.0f}, 14, -8, {{2.2f, -1.6f}, {2.8f, 1.6f}}, {{1.8f, 0.9f}, {-2.2f, 0.9f}}, {0, 10}, 30,
                       0};
         l.pose = guard;
         l.pose.hip.x -= f.frame % 2 ? 0.3f : 0.0f;
-        l.spear = {20.0f, 9.0f, 20.0f};
+        l.spear = {28.0f, 6.0f, 20.0f};
         break;
     }
     case AN_HURT:
@@ -511,7 +536,7 @@ void drawSpear(Sketch& s, Point hand, const Spear& sp, uint8_t shaftTag, uint8_t
     const Point dir = {std::sin(a), std::cos(a)};
     const Point butt = {hand.x - dir.x * sp.grip, hand.y - dir.y * sp.grip};
     const Point end = {butt.x + dir.x * sp.length, butt.y + dir.y * sp.length};
-    sketchCapsule(s, butt, end, 0.5f, 0.5f, INK_BLACK, shaftTag);
+    sketchCapsule(s, butt, end, 0.5f, 0.5f, SEPIA_MID, shaftTag); // ash wood, so it shows over the dark body
     // The head: a leaf of iron, outlined.
     const Point tip = {end.x + dir.x * 3.2f, end.y + dir.y * 3.2f};
     sketchCapsule(s, end, tip, 1.05f, 0.2f, INK_BLACK, ironTag);
@@ -537,7 +562,7 @@ void drawStabbyBody(Sketch& s, const StabbyLook& l)
         rigLocal(k.hip, lean, 1.8f, -1.4f),  rigLocal(k.hip, lean, -1.8f, -1.4f),     rigLocal(k.hip, lean, -2.4f, 0.6f),
         rigLocal(k.shoulder, lean, -2.2f, -0.6f), rigLocal(k.neck, lean, -1.4f, 0.0f),
     };
-    sketchPolygon(s, body, SEPIA_MID, B_BODY);
+    sketchPolygon(s, body, SEPIA_LIGHT, B_BODY);
     sketchCapsule(s, rigLocal(k.hip, lean, -2.2f, 0.9f), rigLocal(k.hip, lean, 2.2f, 0.9f), 0.5f, 0.5f, INK_BLACK,
                   B_BELT, B_BODY);
     // A shadowed face under a wide iron hat with a point, one eye glinting.
@@ -555,8 +580,8 @@ void drawStabbyBody(Sketch& s, const StabbyLook& l)
     sketchDisc(s, k.hand[0], b.handR, INK_BLACK, B_NEAR_ARM);
     sketchOutline(s, tagBit(B_BODY) | tagBit(B_HEAD), INK_BLACK);
     int dx, dy;
-    sketchStep(1.0f, 1.0f, &dx, &dy);
-    sketchRim(s, tagBit(B_BODY), dx, dy, SEPIA_LIGHT, INK_BLACK);
+    sketchStep(-1.0f, 0.0f, &dx, &dy);
+    sketchRim(s, tagBit(B_BODY), dx, dy, SEPIA_MID, INK_BLACK); // the tabard's shaded back
     sketchRim(s, tagBit(B_HELMET), 0, 1, SEPIA_MID, INK_BLACK); // the hat's brim catches the light
 }
 
@@ -583,15 +608,16 @@ enum : uint8_t {
     M_FUSE,
     M_SPARK,
     M_NEAR_ARM,
+    M_MITT,
     M_BLAST,
 };
 
 // A bomb on legs: its body, how it is tilted and squashed, where its feet and mitts go, its face.
 struct BomberLook {
-    Point centre = {0.0f, 9.2f};
-    float radius = 5.2f;
+    Point centre = {-0.6f, 11.4f};
+    float radius = 6.0f;
     float tilt = 0.0f;                 // degrees, + forward
-    Point foot[2] = {{1.2f, 0.9f}, {-1.2f, 0.9f}};
+    Point foot[2] = {{0.6f, 0.9f}, {-1.8f, 0.9f}};
     Point hand[2] = {{2.8f, -1.6f}, {-2.6f, -1.4f}}; // from the body's side
     float toe[2] = {0.0f, 0.0f};
     bool lit = false;                  // the fuse's spark shows: the second member of each twin
@@ -622,41 +648,41 @@ BomberLook bomberLook(const SpriteFrame& f)
     switch (f.action) {
     case AN_IDLE:
     case AN_WALK:
-        l.centre.y = 9.2f - 0.35f * std::sin(2.0f * RIG_PI * ph);
+        l.centre.y = 11.4f - 0.4f * std::sin(2.0f * RIG_PI * ph);
         break;
     case AN_RUN:
     case AN_JUMP: { // a waddle: rocking from foot to foot
         const float c = std::cos(2.0f * RIG_PI * ph), sn = std::sin(2.0f * RIG_PI * ph);
         l.tilt = 8.0f + 7.0f * sn;
-        l.centre = {0.2f, 9.4f - 0.5f * std::fabs(c)};
-        l.foot[0] = {0.4f + 2.2f * c, 0.9f + 1.4f * std::max(0.0f, sn)};
-        l.foot[1] = {0.4f - 2.2f * c, 0.9f + 1.4f * std::max(0.0f, -sn)};
+        l.centre = {-0.4f, 11.6f - 0.6f * std::fabs(c)};
+        l.foot[0] = {-0.4f + 2.6f * c, 0.9f + 1.8f * std::max(0.0f, sn)};
+        l.foot[1] = {-0.4f - 2.6f * c, 0.9f + 1.8f * std::max(0.0f, -sn)};
         l.hand[0] = {2.6f - 1.2f * c, -1.2f};
         l.hand[1] = {-2.4f + 1.2f * c, -1.2f};
         break;
     }
     case AN_FALL:
     case AN_LAND:
-        l.centre.y = 10.4f;
+        l.centre.y = 12.4f;
         l.tilt = -8.0f;
-        l.foot[0] = {1.4f, 2.4f};
-        l.foot[1] = {-1.0f, 3.0f};
+        l.foot[0] = {0.8f, 2.4f};
+        l.foot[1] = {-1.6f, 3.2f};
         l.hand[0] = {3.0f, 2.6f + 0.6f * float(f.frame % 2)};
         l.hand[1] = {-3.0f, 3.0f - 0.6f * float(f.frame % 2)};
         break;
     case AN_SKID:
     case AN_WALL_CLING:
-        l.centre = {-0.8f, 9.0f};
+        l.centre = {-1.4f, 11.0f};
         l.tilt = -16.0f + 5.0f * float(f.frame);
-        l.foot[0] = {2.6f, 0.9f};
-        l.foot[1] = {0.8f, 0.9f};
+        l.foot[0] = {2.4f, 0.9f};
+        l.foot[1] = {0.2f, 0.9f};
         l.toe[0] = -30.0f;
         l.hand[0] = {1.8f, 1.6f};
         l.hand[1] = {-3.2f, 0.6f};
         break;
     case AN_HURT:
-        l.radius = 5.0f;
-        l.centre.y = 8.8f;
+        l.radius = 5.8f;
+        l.centre.y = 11.0f;
         l.tilt = -14.0f;
         l.eyes = 1;
         l.hand[0] = {3.2f, 1.0f};
@@ -664,7 +690,7 @@ BomberLook bomberLook(const SpriteFrame& f)
         break;
     case AN_HURT_AIR:
     case AN_HURT_AIR_ALT: // tumbling over
-        l.centre.y = 10.2f;
+        l.centre.y = 12.0f;
         l.tilt = -90.0f * float(f.frame);
         l.eyes = 1;
         l.foot[0] = {2.4f, 3.2f};
@@ -674,11 +700,11 @@ BomberLook bomberLook(const SpriteFrame& f)
         break;
     case AN_DAZED:
     case AN_GUARD: // sat down hard, legs out, rocking
-        l.centre = {-0.6f, 6.2f};
+        l.centre = {-1.2f, 7.2f};
         l.tilt = -10.0f + 8.0f * std::sin(2.0f * RIG_PI * ph);
         l.eyes = 1;
-        l.foot[0] = {4.0f, 0.8f};
-        l.foot[1] = {2.8f, 1.2f};
+        l.foot[0] = {4.2f, 0.8f};
+        l.foot[1] = {2.6f, 1.2f};
         l.toe[0] = l.toe[1] = -60.0f;
         l.hand[0] = {2.0f, -4.0f};
         l.hand[1] = {-2.6f, -4.0f};
@@ -686,7 +712,7 @@ BomberLook bomberLook(const SpriteFrame& f)
     case AN_DIE:
         l.blast = f.frame;
         l.lit = true;
-        l.radius = 5.2f + 0.45f * float(std::min(f.frame, 3));
+        l.radius = 6.0f + 0.5f * float(std::min(f.frame, 3));
         break;
     default: break; // an action it never plays
     }
@@ -696,7 +722,7 @@ BomberLook bomberLook(const SpriteFrame& f)
 void drawBlastCloud(Sketch& s, int frame)
 {
     // Frame 3 bursts: an ink cloud round a fierce heart; then smoke thins away.
-    const Point c = {0.0f, 9.0f};
+    const Point c = {-0.6f, 11.0f};
     if (frame == 3) {
         for (int i = 0; i < 7; i++) {
             float a = 2.0f * RIG_PI * float(i) / 7.0f;
@@ -732,7 +758,7 @@ void drawBomberBody(Sketch& s, const BomberLook& l)
     const Point hips[2] = {onBomb(0.9f, -4.4f), onBomb(-0.9f, -4.4f)};
     for (int i = 1; i >= 0; i--) {
         Point ankle;
-        Point knee = limbJoint(hips[i], l.foot[i], 2.4f, 2.2f, 1.0f, &ankle);
+        Point knee = limbJoint(hips[i], l.foot[i], 3.2f, 3.0f, 1.0f, &ankle);
         uint32_t colour = i ? SEPIA_DARK : INK_BLACK;
         uint8_t tag = i ? M_FAR_LIMB : M_NEAR_LEG;
         sketchLimb(s, hips[i], knee, ankle, 1.0f, 0.9f, 0.85f, colour, tag);
@@ -740,9 +766,9 @@ void drawBomberBody(Sketch& s, const BomberLook& l)
         sketchCapsule(s, ankle, {ankle.x + std::cos(toe) * 1.6f, ankle.y - std::sin(toe) * 1.6f}, 1.0f, 0.8f, colour, tag);
         if (i == 1) { // the far mitt, behind the bomb
             Point sh = onBomb(-2.0f, 0.6f), hand;
-            Point el = limbJoint(sh, {sh.x + l.hand[1].x, sh.y + l.hand[1].y}, 2.0f, 2.0f, -1.0f, &hand);
+            Point el = limbJoint(sh, {sh.x + l.hand[1].x, sh.y + l.hand[1].y}, 2.4f, 2.2f, -1.0f, &hand);
             sketchLimb(s, sh, el, hand, 0.8f, 0.7f, 0.7f, SEPIA_DARK, M_FAR_LIMB);
-            sketchDisc(s, hand, 1.1f, SEPIA_DARK, M_FAR_LIMB);
+            sketchDisc(s, hand, 1.1f, SEPIA_LIGHT, M_MITT);
         }
     }
     // The bomb: black iron, a cap and fuse on top, its shine on the upper front.
@@ -773,7 +799,7 @@ void drawBomberBody(Sketch& s, const BomberLook& l)
             sketchCapsule(s, p0, p1, 0.45f, 0.4f, crack, M_SHINE, M_BOMB);
         }
     } else {
-        sketchCapsule(s, onBomb(1.2f, 3.6f), onBomb(3.2f, 2.4f), 0.5f, 0.45f, SEPIA_MID, M_SHINE, M_BOMB);
+        sketchCapsule(s, onBomb(-1.6f, 3.8f), onBomb(-3.0f, 2.6f), 0.5f, 0.45f, SEPIA_MID, M_SHINE, M_BOMB);
         // Two eyes on its front: pale, or red while the fuse is lit; crosses when it is dazed.
         for (int i = 0; i < 2; i++) {
             Point e = onBomb(i ? 2.2f : 3.9f, 0.6f);
@@ -787,10 +813,10 @@ void drawBomberBody(Sketch& s, const BomberLook& l)
     }
     // The near mitt, before the bomb.
     Point sh = onBomb(1.4f, 0.2f), hand;
-    Point el = limbJoint(sh, {sh.x + l.hand[0].x, sh.y + l.hand[0].y}, 2.0f, 2.0f, -1.0f, &hand);
+    Point el = limbJoint(sh, {sh.x + l.hand[0].x, sh.y + l.hand[0].y}, 2.4f, 2.2f, -1.0f, &hand);
     sketchLimb(s, sh, el, hand, 0.85f, 0.75f, 0.75f, INK_BLACK, M_NEAR_ARM);
-    sketchDisc(s, hand, 1.15f, INK_BLACK, M_NEAR_ARM);
-    sketchSeparate(s, tagBit(M_NEAR_ARM), tagBit(M_BOMB), SEPIA_MID);
+    sketchDisc(s, hand, 1.2f, BONE, M_MITT);
+    sketchOutline(s, tagBit(M_MITT), INK_BLACK); // pale mitts, inked round
 }
 
 } // namespace
