@@ -39,6 +39,11 @@ Point sketchTexelCentre(const Sketch& s, int x, int y)
     return {s.originU - (float(x) + 0.5f), s.floorV - (float(y) + 0.5f)};
 }
 
+Point sketchSnap(const Sketch& s, Point p)
+{
+    return sketchTexelCentre(s, int(std::floor(s.originU - p.x)), int(std::floor(s.floorV - p.y)));
+}
+
 bool sketchInside(const Sketch& s, int x, int y) { return x >= 0 && y >= 0 && x < s.w && y < s.h; }
 
 uint32_t sketchAt(const Sketch& s, int x, int y) { return sketchInside(s, x, y) ? s.colour[size_t(y) * s.w + x] : 0u; }
@@ -312,6 +317,22 @@ Pose trackPose(const Pose* keys, int count, float t, bool loop)
         j = i + 1;
     }
     return mixPose(keys[i], keys[j], t - float(i));
+}
+
+Pose playedPose(const Pose* keys, int count, const SpriteFrame& f)
+{
+    return trackPose(keys, count, frameProgress(f) * float(count - 1), false);
+}
+
+Pose loopedPose(const Pose* keys, int count, const SpriteFrame& f)
+{
+    return trackPose(keys, count, framePhase(f) * float(count), true);
+}
+
+Pose rippledPose(Pose p, float ripple)
+{
+    p.ripple = ripple;
+    return p;
 }
 
 Pose movedPose(Pose p, float dx, float dy)

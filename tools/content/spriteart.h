@@ -49,6 +49,8 @@ constexpr uint8_t TAG_ANY = 0; // a clip of TAG_ANY paints everywhere
 
 Sketch makeSketch(const SpriteFrame& f, int w, int h);
 Point sketchTexelCentre(const Sketch& s, int x, int y); // in rig units
+// The texel centre nearest a point: a round shape centred there comes out the same wherever it is drawn.
+Point sketchSnap(const Sketch& s, Point p);
 bool sketchInside(const Sketch& s, int x, int y);
 uint32_t sketchAt(const Sketch& s, int x, int y); // 0 outside
 uint8_t sketchTagAt(const Sketch& s, int x, int y);
@@ -122,8 +124,13 @@ Pose mixPose(const Pose& a, const Pose& b, float t);
 // The pose of keyframe position t along keys (0 the first key, count - 1 the last), eased between neighbours;
 // a looping track wraps from the last key to the first.
 Pose trackPose(const Pose* keys, int count, float t, bool loop);
+// Keys spread over an action played through (the first key at its first frame, the last at its last), or over a
+// loop (the frames step round the keys and back to the first).
+Pose playedPose(const Pose* keys, int count, const SpriteFrame& f);
+Pose loopedPose(const Pose* keys, int count, const SpriteFrame& f);
 // Moves the whole pose (hips, feet) by (dx, dy), hands follow through their shoulders.
 Pose movedPose(Pose p, float dx, float dy);
+Pose rippledPose(Pose p, float ripple);
 
 // A walk or a run: both legs on one foot path half a cycle apart (on the ground for the `stance` part of the
 // cycle, pushed back under the body, then swung through with the heel lifted), the arms swinging against them.

@@ -41,7 +41,7 @@ constexpr Build GIRL = {5.0f, 4.6f, 6.2f, 0.9f, 0.3f, 2.85f, 3.2f, 3.0f, 1.2f, 0
 
 // Pose rows: {hip}, lean, nod, {{near hand}, {far hand}} from the shoulder, {{near ankle}, {far ankle}},
 // {toes}, wind, ripple.
-constexpr Pose STAND = {{0.1f, 10.1f}, 4, 0, {{0.8f, -6.2f}, {-0.5f, -6.3f}}, {{1.0f, 0.9f}, {-0.9f, 0.9f}},
+constexpr Pose STAND = {{0.1f, 10.1f}, 4, 0, {{1.5f, -5.7f}, {-0.9f, -6.0f}}, {{1.2f, 0.9f}, {-1.1f, 0.9f}},
                         {0, 0}, 25, 0};
 constexpr Pose FIGHT = {{-0.4f, 9.5f}, 10, -4, {{2.2f, -2.0f}, {1.8f, -1.5f}}, {{2.0f, 0.9f}, {-2.0f, 0.9f}},
                         {0, 10}, 50, 0};
@@ -58,13 +58,6 @@ constexpr Pose LYING = {{-3.0f, 1.7f}, -92, 6, {{0.6f, -3.0f}, {-3.5f, -1.0f}}, 
 
 constexpr Gait RUN = {7.6f, 4.8f, 9.9f, 0.5f, 18.0f, 3.0f, -3.8f, 0.4f, 85.0f};
 
-Pose at(const Pose* keys, int n, const SpriteFrame& f) { return trackPose(keys, n, frameProgress(f) * float(n - 1), false); }
-Pose loop(const Pose* keys, int n, const SpriteFrame& f) { return trackPose(keys, n, framePhase(f) * float(n), true); }
-Pose withRipple(Pose p, float r)
-{
-    p.ripple = r;
-    return p;
-}
 
 // ---- the actions ----
 
@@ -91,7 +84,7 @@ Pose punchPose(int arm, int kind, float t)
         hit.toe[1] = 50;
     }
     back.hand[arm] = {3.0f, -1.8f};
-    const Pose keys[5] = {pull, hit, withRipple(mixPose(hit, back, 0.25f), 0.5f), back, base};
+    const Pose keys[5] = {pull, hit, rippledPose(mixPose(hit, back, 0.25f), 0.5f), back, base};
     return trackPose(keys, 5, t, false);
 }
 
@@ -105,9 +98,8 @@ Pose airPunchPose(int arm, int kind, float t)
     p.toe[0] = 30;
     p.toe[1] = 45;
     p.wind = 120;
-    if (kind == 2) { // both fists together
-        p.hand[1 - arm] = mixPose(p, punchPose(1 - arm, 0, t), 1.0f).hand[1 - arm];
-    }
+    if (kind == 2) // both fists together
+        p.hand[1 - arm] = punchPose(1 - arm, 0, t).hand[1 - arm];
     return p;
 }
 
@@ -123,7 +115,7 @@ Pose lowPunchPose(int arm, float t)
     hit.hand[arm] = {4.2f, -2.6f};
     hit.hand[1 - arm] = {0.6f, -2.0f};
     hit.wind = 70;
-    const Pose keys[5] = {pull, hit, withRipple(hit, 0.5f), mixPose(hit, guard, 0.6f), guard};
+    const Pose keys[5] = {pull, hit, rippledPose(hit, 0.5f), mixPose(hit, guard, 0.6f), guard};
     return trackPose(keys, 5, t, false);
 }
 
@@ -139,7 +131,7 @@ constexpr Pose CHAMBER = {{-1.8f, 10.2f}, -16, -6, {{1.6f, -1.0f}, {-1.6f, -3.6f
 
 Pose windupPose(const SpriteFrame& f)
 {
-    const Pose keys[4] = {FIGHT, mixPose(FIGHT, CHAMBER, 0.45f), CHAMBER, withRipple(movedPose(CHAMBER, -0.2f, 0.3f), 0.5f)};
+    const Pose keys[4] = {FIGHT, mixPose(FIGHT, CHAMBER, 0.45f), CHAMBER, rippledPose(movedPose(CHAMBER, -0.2f, 0.3f), 0.5f)};
     // Frames 0-4 gather, 5 and 6 hold the chamber ready for either kick.
     float t = std::min(float(f.frame) / 4.0f * 2.0f, 2.0f) + (f.frame >= 5 ? float(f.frame - 4) * 0.5f : 0.0f);
     return trackPose(keys, 4, t, false);
@@ -156,7 +148,7 @@ Pose sideKickPose(const SpriteFrame& f)
     rechamber.lean = -12;
     Pose down = FIGHT;
     down.foot[0] = {1.8f, 2.8f};
-    const Pose keys[8] = {CHAMBER, out, withRipple(out, 0.5f), back, rechamber, down, FIGHT, mixPose(FIGHT, STAND, 0.5f)};
+    const Pose keys[8] = {CHAMBER, out, rippledPose(out, 0.5f), back, rechamber, down, FIGHT, mixPose(FIGHT, STAND, 0.5f)};
     return keys[std::clamp(f.frame, 0, 7)];
 }
 
@@ -219,8 +211,8 @@ Pose girlPose(const SpriteFrame& f)
             keys[i].ripple = 0.25f * float(i);
             keys[i].wind = 22.0f + 6.0f * float(i % 2);
         }
-        keys[2].hand[0] = {1.0f, -5.8f};
-        return loop(keys, 4, f);
+        keys[2].hand[0] = {1.7f, -5.4f};
+        return loopedPose(keys, 4, f);
     }
     case AN_RUN: return gaitPose(RUN, STAND, framePhase(f));
     case AN_JUMP: {
@@ -228,7 +220,7 @@ Pose girlPose(const SpriteFrame& f)
                                {0, 0}, 30, 0},
                               {{0.5f, 7.8f}, 22, -10, {{-2.6f, -4.0f}, {-3.0f, -3.6f}}, {{1.2f, 0.9f}, {-0.8f, 0.9f}},
                                {0, 20}, 34, 0.3f}};
-        return at(keys, 2, f);
+        return playedPose(keys, 2, f);
     }
     case AN_JUMP_RISE: {
         const Pose keys[3] = {{{0.3f, 11.0f}, 8, -10, {{1.8f, 4.0f}, {1.0f, 3.0f}}, {{-0.6f, 1.4f}, {1.4f, 4.6f}},
@@ -237,12 +229,12 @@ Pose girlPose(const SpriteFrame& f)
                                {55, 30}, 14, 0.3f},
                               {{0.2f, 11.4f}, 4, -6, {{1.8f, 3.6f}, {0.6f, 3.2f}}, {{0.2f, 3.6f}, {1.6f, 6.0f}},
                                {40, 30}, 16, 0.6f}};
-        return at(keys, 3, f);
+        return playedPose(keys, 3, f);
     }
     case AN_JUMP_LOOP: {
         Pose a = {{0.2f, 11.4f}, 6, -6, {{1.6f, 2.6f}, {0.6f, 2.2f}}, {{1.2f, 4.8f}, {-0.2f, 3.8f}}, {40, 40}, 18, 0};
-        const Pose keys[2] = {a, withRipple(movedPose(a, 0.0f, 0.2f), 0.5f)};
-        return loop(keys, 2, f);
+        const Pose keys[2] = {a, rippledPose(movedPose(a, 0.0f, 0.2f), 0.5f)};
+        return loopedPose(keys, 2, f);
     }
     case AN_JUMP_APEX: {
         const Pose keys[3] = {{{0.2f, 11.3f}, 8, -4, {{2.2f, -1.4f}, {-1.8f, -0.6f}}, {{1.8f, 5.8f}, {0.4f, 4.8f}},
@@ -251,7 +243,7 @@ Pose girlPose(const SpriteFrame& f)
                                {30, 40}, 110, 0.3f},
                               {{0.0f, 10.9f}, 0, -6, {{1.8f, 2.0f}, {-1.7f, 2.6f}}, {{1.0f, 2.4f}, {-0.9f, 2.2f}},
                                {30, 40}, 140, 0.6f}};
-        return at(keys, 3, f);
+        return playedPose(keys, 3, f);
     }
     case AN_FALL: {
         Pose b = FALL;
@@ -260,7 +252,7 @@ Pose girlPose(const SpriteFrame& f)
         b.foot[1] = {-1.0f, 2.4f};
         b.ripple = 0.5f;
         const Pose keys[2] = {FALL, b};
-        return loop(keys, 2, f);
+        return loopedPose(keys, 2, f);
     }
     case AN_LAND: {
         Pose squat = {{0.5f, 6.8f}, 26, -12, {{2.2f, -3.2f}, {1.0f, -3.8f}}, {{1.7f, 0.9f}, {-1.5f, 0.9f}}, {0, 10},
@@ -273,7 +265,7 @@ Pose girlPose(const SpriteFrame& f)
         Pose skid = {{-1.0f, 9.0f}, -14, -4, {{-1.4f, -4.8f}, {-2.4f, -4.2f}}, {{2.6f, 0.9f}, {-0.8f, 0.9f}},
                      {-25, 0}, 100, 0};
         float t = std::pow(frameProgress(f), 1.6f);
-        return withRipple(mixPose(skid, STAND, t), float(f.frame) * 0.2f);
+        return rippledPose(mixPose(skid, STAND, t), float(f.frame) * 0.2f);
     }
     case AN_ICE_SKID: {
         Pose a = {{-0.3f, 9.6f}, -6, -4, {{2.6f, -2.4f}, {-2.6f, -2.0f}}, {{2.4f, 0.9f}, {-1.8f, 0.9f}}, {-10, 0},
@@ -284,7 +276,7 @@ Pose girlPose(const SpriteFrame& f)
         b.lean = -8;
         b.ripple = 0.5f;
         const Pose keys[2] = {a, b};
-        return loop(keys, 2, f);
+        return loopedPose(keys, 2, f);
     }
     case AN_SLIP: {
         const Pose keys[3] = {{{-0.4f, 9.2f}, -18, -14, {{1.5f, 2.5f}, {-2.5f, 1.5f}}, {{3.0f, 1.8f}, {0.4f, 0.9f}},
@@ -293,7 +285,7 @@ Pose girlPose(const SpriteFrame& f)
                                {-40, 0}, 70, 0.4f},
                               {{-0.2f, 9.6f}, -10, -8, {{2.2f, -1.0f}, {-2.4f, -0.6f}}, {{2.0f, 1.1f}, {-0.6f, 0.9f}},
                                {-10, 0}, 50, 0.8f}};
-        return at(keys, 3, f);
+        return playedPose(keys, 3, f);
     }
     case AN_LOOK_UP: {
         Pose a = STAND;
@@ -303,12 +295,12 @@ Pose girlPose(const SpriteFrame& f)
         Pose b = movedPose(a, 0.0f, -0.4f);
         b.ripple = 0.5f;
         const Pose keys[2] = {a, b};
-        return loop(keys, 2, f);
+        return loopedPose(keys, 2, f);
     }
     case AN_CROUCH_DOWN: return mixPose(STAND, CROUCH, 0.45f + 0.4f * float(f.frame));
     case AN_CROUCH: {
-        const Pose keys[2] = {CROUCH, withRipple(movedPose(CROUCH, 0.0f, -0.3f), 0.5f)};
-        return loop(keys, 2, f);
+        const Pose keys[2] = {CROUCH, rippledPose(movedPose(CROUCH, 0.0f, -0.3f), 0.5f)};
+        return loopedPose(keys, 2, f);
     }
     case AN_STAND_UP: return mixPose(CROUCH, STAND, 0.35f + 0.35f * float(f.frame));
     case AN_SLIDE_START: {
@@ -316,13 +308,13 @@ Pose girlPose(const SpriteFrame& f)
                                {-20, 20}, 80, 0},
                               {{-1.4f, 3.8f}, -38, 24, {{1.6f, -2.0f}, {0.6f, -4.2f}}, {{4.4f, 1.1f}, {0.4f, 0.9f}},
                                {-30, 20}, 90, 0.3f}};
-        return at(keys, 2, f);
+        return playedPose(keys, 2, f);
     }
     case AN_SLIDE: {
         Pose a = {{-2.4f, 2.2f}, -62, 40, {{3.0f, 1.0f}, {1.2f, -4.0f}}, {{5.0f, 1.0f}, {0.6f, 0.8f}}, {-30, 30},
                   95, 0};
-        const Pose keys[2] = {a, withRipple(movedPose(a, 0.0f, 0.2f), 0.5f)};
-        return loop(keys, 2, f);
+        const Pose keys[2] = {a, rippledPose(movedPose(a, 0.0f, 0.2f), 0.5f)};
+        return loopedPose(keys, 2, f);
     }
     case AN_SLIDE_END: {
         Pose slide = {{-2.4f, 2.2f}, -62, 40, {{3.0f, 1.0f}, {1.2f, -4.0f}}, {{5.0f, 1.0f}, {0.6f, 0.8f}}, {-30, 30},
@@ -348,7 +340,7 @@ Pose girlPose(const SpriteFrame& f)
     case AN_HURT: {
         Pose hit = {{-1.3f, 9.4f}, -26, -28, {{2.2f, -1.2f}, {2.6f, -0.2f}}, {{1.8f, 0.9f}, {-1.4f, 0.9f}}, {-10, 0},
                     80, 0};
-        const Pose keys[5] = {hit, movedPose(withRipple(hit, 0.3f), -0.3f, -0.3f), mixPose(hit, STAND, 0.35f),
+        const Pose keys[5] = {hit, movedPose(rippledPose(hit, 0.3f), -0.3f, -0.3f), mixPose(hit, STAND, 0.35f),
                               mixPose(hit, STAND, 0.65f), mixPose(hit, STAND, 0.9f)};
         Pose p = keys[std::clamp(f.frame, 0, 4)];
         if (f.frame == 1)
@@ -378,7 +370,7 @@ Pose girlPose(const SpriteFrame& f)
             keys[i].wind = 150.0f + 14.0f * float(i % 2);
             keys[i].hip.y += 0.25f * float(i % 2);
         }
-        return loop(keys, 4, f);
+        return loopedPose(keys, 4, f);
     }
     case AN_SAVE_DONE: { // the ring closes; she rises
         Pose p = f.frame < 5 ? KNEEL : mixPose(KNEEL, STAND, float(f.frame - 4) / 9.0f);
@@ -432,7 +424,7 @@ Pose girlPose(const SpriteFrame& f)
         title.foot[0] = {1.6f, 0.9f};
         title.wind = 80;
         if (f.action == AN_TITLE_POSE)
-            return withRipple(title, 0.5f * float(f.frame));
+            return rippledPose(title, 0.5f * float(f.frame));
         Pose p = mixPose(title, STAND, float(f.frame + 1) / float(f.count));
         p.ripple = 1.0f + 0.25f * float(f.frame);
         return p;
@@ -466,26 +458,26 @@ Pose girlPose(const SpriteFrame& f)
                                {-20, 30}, 60, 0},
                               {{0.8f, 10.6f}, 10, -12, {{2.4f, 2.4f}, {2.6f, 1.2f}}, {{3.0f, 3.8f}, {2.4f, 1.8f}},
                                {-40, 0}, 30, 0.3f}};
-        return at(keys, 2, f);
+        return playedPose(keys, 2, f);
     }
     case AN_WALL_CLING: {
         Pose a = {{0.8f, 10.4f}, 12, -14, {{2.2f, 2.8f}, {2.6f, 1.4f}}, {{3.2f, 4.0f}, {2.6f, 1.8f}}, {-50, 0}, 12,
                   0};
-        const Pose keys[2] = {a, withRipple(movedPose(a, 0.0f, -0.3f), 0.5f)};
-        return loop(keys, 2, f);
+        const Pose keys[2] = {a, rippledPose(movedPose(a, 0.0f, -0.3f), 0.5f)};
+        return loopedPose(keys, 2, f);
     }
     case AN_WALL_SLIDE: {
         Pose a = {{0.8f, 10.4f}, 8, -16, {{2.4f, 4.2f}, {1.6f, 0.6f}}, {{3.2f, 2.6f}, {2.4f, 0.9f}}, {-50, 0}, 165,
                   0};
-        const Pose keys[2] = {a, withRipple(a, 0.5f)};
-        return loop(keys, 2, f);
+        const Pose keys[2] = {a, rippledPose(a, 0.5f)};
+        return loopedPose(keys, 2, f);
     }
     case AN_WALLJUMP_START: {
         const Pose keys[2] = {{{1.0f, 9.0f}, 24, -14, {{2.4f, 0.4f}, {2.6f, -0.4f}}, {{3.2f, 3.6f}, {3.0f, 2.2f}},
                                {-60, -30}, 20, 0},
                               {{1.2f, 8.2f}, 32, -18, {{2.0f, -0.4f}, {2.4f, -1.2f}}, {{3.2f, 3.2f}, {3.0f, 2.0f}},
                                {-70, -40}, 20, 0.3f}};
-        return at(keys, 2, f);
+        return playedPose(keys, 2, f);
     }
     case AN_WALLJUMP: {
         Pose push = {{0.0f, 10.6f}, 22, -12, {{3.0f, 2.2f}, {2.2f, 1.4f}}, {{-3.0f, 4.2f}, {-3.4f, 2.8f}},
@@ -570,9 +562,10 @@ void drawCoat(Sketch& s, const Skeleton& k, const Pose& p)
     sketchPolygon(s, coat, COAT, T_COAT);
 }
 
-void drawHead(Sketch& s, const Skeleton& k, const Pose& p, bool eyeOpen)
+void drawHead(Sketch& s, Skeleton k, const Pose& p, bool eyeOpen)
 {
     const float tilt = k.headTilt, r = GIRL.head;
+    k.head = sketchSnap(s, k.head); // the same head in every frame
     // A bob cut to the jaw, its ends lifted by the wind; her face at the front under the fringe.
     const float lift = std::clamp(p.wind / 180.0f, 0.0f, 1.0f);
     sketchDisc(s, k.head, r, INK_BLACK, T_HEAD);
@@ -582,7 +575,7 @@ void drawHead(Sketch& s, const Skeleton& k, const Pose& p, bool eyeOpen)
     sketchDisc(s, rigLocal(k.head, tilt, 1.3f, -0.8f), 2.3f, SKIN, T_FACE, T_HEAD);
     sketchDisc(s, rigLocal(k.head, tilt, 0.0f, 2.1f), 1.8f, INK_BLACK, T_HEAD, T_FACE);
     if (eyeOpen)
-        sketchDisc(s, rigLocal(k.head, tilt, 1.6f, -0.1f), 0.4f, INK_BLACK, T_HEAD, T_FACE);
+        sketchDisc(s, sketchSnap(s, rigLocal(k.head, tilt, 1.3f, -0.5f)), 0.45f, INK_BLACK, T_HEAD, T_FACE);
 }
 
 void drawScarf(Sketch& s, const Skeleton& k, const Pose& p)

@@ -22,12 +22,6 @@ constexpr uint32_t EMBER = 0xe08a2effu; // a spark
 constexpr uint32_t FLAME = 0xc2261cffu; // what burns, a lit bomber's eyes
 constexpr uint32_t BLOOD = 0xa3161cffu;
 
-Pose loop(const Pose* keys, int n, const SpriteFrame& f) { return trackPose(keys, n, framePhase(f) * float(n), true); }
-Pose withRipple(Pose p, float r)
-{
-    p.ripple = r;
-    return p;
-}
 Point along(Point a, Point b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 // Keyframes picked by frame: key i for frame i, the last key held.
@@ -90,7 +84,7 @@ StretchLook stretchLook(const SpriteFrame& f)
             keys[i].nod = 26.0f + 4.0f * sway[i];
             keys[i].ripple = 0.25f * float(i);
         }
-        l.pose = loop(keys, 4, f);
+        l.pose = loopedPose(keys, 4, f);
         break;
     }
     case AN_WALK: l.pose = stretchGait(framePhase(f), false); break;
@@ -102,12 +96,12 @@ StretchLook stretchLook(const SpriteFrame& f)
         b.hand[1] = {-2.0f, 5.4f};
         b.ripple = 0.5f;
         const Pose keys[2] = {a, b};
-        l.pose = loop(keys, 2, f);
+        l.pose = loopedPose(keys, 2, f);
         break;
     }
     case AN_CROUCH: {
-        const Pose keys[2] = {S_CROUCH, withRipple(movedPose(S_CROUCH, 0.0f, -0.3f), 0.5f)};
-        l.pose = loop(keys, 2, f);
+        const Pose keys[2] = {S_CROUCH, rippledPose(movedPose(S_CROUCH, 0.0f, -0.3f), 0.5f)};
+        l.pose = loopedPose(keys, 2, f);
         break;
     }
     case AN_PUNCH_1: { // the counter: a short jab, quick after the guard
@@ -122,7 +116,7 @@ StretchLook stretchLook(const SpriteFrame& f)
         jab.hand[1] = {-1.0f, -6.0f};
         jab.foot[0] = {2.4f, 0.9f};
         const Pose keys[10] = {S_STAND, mixPose(S_STAND, pull, 0.5f), pull, pull, mixPose(pull, jab, 0.5f), jab,
-                               withRipple(jab, 0.5f), jab, mixPose(jab, S_STAND, 0.5f), mixPose(jab, S_STAND, 0.85f)};
+                               rippledPose(jab, 0.5f), jab, mixPose(jab, S_STAND, 0.5f), mixPose(jab, S_STAND, 0.85f)};
         l.pose = byFrame(keys, 10, f);
         l.reach = f.frame >= 5 && f.frame <= 7 ? 1.15f : 1.0f;
         break;
@@ -189,7 +183,7 @@ StretchLook stretchLook(const SpriteFrame& f)
             keys[i].lean = -8.0f + 6.0f * std::sin(float(i) * RIG_PI * 0.5f);
             keys[i].ripple = 0.25f * float(i);
         }
-        l.pose = loop(keys, 4, f);
+        l.pose = loopedPose(keys, 4, f);
         l.dazed = true;
         break;
     }
@@ -268,13 +262,14 @@ StretchLook stretchLook(const SpriteFrame& f)
 void drawStretchBody(Sketch& s, const StretchLook& l)
 {
     Build b = STRETCH;
-    const Skeleton k = poseSkeleton(b, l.pose);
+    Skeleton k = poseSkeleton(b, l.pose);
+    k.head = sketchSnap(s, k.head);
     // The near arm stretches: same shoulder, longer bones toward the same hand.
     Build reach = b;
     reach.upperArm *= l.reach;
     reach.forearm *= l.reach;
     const Skeleton r = poseSkeleton(reach, l.pose);
-    const float lean = k.lean, lift = std::clamp(l.pose.wind / 180.0f, 0.0f, 1.0f);
+    const float lean = k.lean;
 
     sketchLimb(s, k.shoulder, k.elbow[1], k.hand[1], 0.7f, 0.6f, 0.55f, SEPIA_DARK, S_FAR_ARM);
     sketchDisc(s, k.hand[1], 0.85f, SEPIA_DARK, S_FAR_ARM);
@@ -357,7 +352,6 @@ void drawStretchBody(Sketch& s, const StretchLook& l)
             }
         sketchEllipse(s, {0.0f, 0.3f}, 2.0f + 5.0f * l.melt, 0.9f + 0.6f * l.melt, 0.0f, INK_BLACK, S_BODY);
     }
-    (void)lift;
 }
 
 } // namespace
@@ -425,7 +419,7 @@ StabbyLook stabbyLook(const SpriteFrame& f)
         keys[1] = movedPose(B_STAND, 0.0f, -0.3f);
         keys[2] = movedPose(B_STAND, 0.0f, -0.5f);
         keys[3] = movedPose(B_STAND, 0.0f, -0.3f);
-        l.pose = loop(keys, 4, f);
+        l.pose = loopedPose(keys, 4, f);
         l.spear.angle = 4.0f + 2.0f * std::sin(2.0f * RIG_PI * framePhase(f));
         break;
     }
@@ -466,7 +460,7 @@ StabbyLook stabbyLook(const SpriteFrame& f)
                      0};
         Pose lunge = {{-0.8f, 6.4f}, 22, -10, {{0.6f, -0.6f}, {-0.8f, -1.0f}}, {{2.6f, 0.9f}, {-2.4f, 0.9f}}, {0, 20},
                       70, 0};
-        const Pose keys[8] = {mixPose(B_STAND, back, 0.5f), back, back, lunge, withRipple(lunge, 0.5f), lunge,
+        const Pose keys[8] = {mixPose(B_STAND, back, 0.5f), back, back, lunge, rippledPose(lunge, 0.5f), lunge,
                               mixPose(lunge, B_STAND, 0.5f), mixPose(lunge, B_STAND, 0.8f)};
         l.pose = byFrame(keys, 8, f);
         // Level, the point drawn back behind its front, then driven out to the picture's front edge; the long shaft
@@ -484,7 +478,7 @@ StabbyLook stabbyLook(const SpriteFrame& f)
     case AN_DROP_ATTACK: { // falling on her with its spear point down, hugging the shaft
         Pose p = {{0.4f, 9.8f}, 6, 24, {{0.6f, 1.6f}, {0.2f, 2.2f}}, {{1.6f, 5.4f}, {-0.6f, 5.0f}}, {40, 60}, 170,
                   0};
-        l.pose = withRipple(p, 0.5f * float(f.frame));
+        l.pose = rippledPose(p, 0.5f * float(f.frame));
         l.spear = {180.0f, 9.4f, 18.0f};
         break;
     }
@@ -546,7 +540,8 @@ void drawSpear(Sketch& s, Point hand, const Spear& sp, uint8_t shaftTag, uint8_t
 void drawStabbyBody(Sketch& s, const StabbyLook& l)
 {
     const Build& b = STABBY;
-    const Skeleton k = poseSkeleton(b, l.pose);
+    Skeleton k = poseSkeleton(b, l.pose);
+    k.head = sketchSnap(s, k.head);
     const float lean = k.lean, tilt = k.headTilt;
     if (!l.front)
         drawSpear(s, k.hand[0], l.spear, B_SPEAR_BACK, B_SPEAR_BACK);
@@ -751,7 +746,7 @@ void drawBomberBody(Sketch& s, const BomberLook& l)
         drawBlastCloud(s, l.blast);
         return;
     }
-    const Point c = l.centre;
+    const Point c = sketchSnap(s, l.centre);
     const float tilt = l.tilt;
     auto onBomb = [&](float fwd, float up) { return rigLocal(c, tilt, fwd * l.radius / 5.2f, up * l.radius / 5.2f); };
     // Short legs from under the bomb.
