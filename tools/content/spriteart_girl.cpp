@@ -71,9 +71,16 @@ Pose punchPose(int arm, int kind, float t)
     hit.hip = {-1.0f, 9.6f};
     hit.lean = 16;
     hit.wind = 95;
-    if (kind == 0) {
+    if (kind == 0 && arm == 0) { // the jab, from the near side
         hit.hand[arm] = {5.7f, -0.9f};
         hit.hand[1 - arm] = {0.6f, -2.4f};
+    } else if (kind == 0) { // the cross: from the far side, stepping in lower, aimed higher
+        hit.hip = {-1.4f, 9.0f};
+        hit.lean = 24;
+        hit.nod = -18;
+        hit.hand[arm] = {5.2f, 0.8f};
+        hit.hand[1 - arm] = {-0.6f, -2.2f};
+        hit.foot[0] = {2.6f, 0.9f};
     } else {
         hit.hip = {-0.6f, 10.3f};
         hit.lean = 6;
