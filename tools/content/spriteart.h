@@ -121,7 +121,7 @@ struct Pose {
 };
 
 Pose mixPose(const Pose& a, const Pose& b, float t);
-// The pose of keyframe position t along keys (0 the first key, count - 1 the last), eased between neighbours;
+// The pose at keyframe position t along keys (0 the first key, count - 1 the last), mixed between neighbours;
 // a looping track wraps from the last key to the first.
 Pose trackPose(const Pose* keys, int count, float t, bool loop);
 // Keys spread over an action played through (the first key at its first frame, the last at its last), or over a
