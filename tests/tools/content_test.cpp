@@ -592,6 +592,92 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
     EXPECT_GT(frames(0, 17)[0].box[0][5], frames(1, 38)[13].box[1][6]) << "a crouch does not duck the level strike";
 }
 
+// The frame table's gameplay (every frame's count, boxes, duration and offsets) is what the world was tuned and
+// its replays recorded on: redrawing the sprites moves only the atlas rectangles. A change here is on purpose,
+// and changes replays.
+TEST(ContentTree, FrameTableGameplayIsWhatTheWorldWasTunedOn)
+{
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    ByteReader r{bytes};
+    ASSERT_EQ(r.i32(), 82);
+    ASSERT_EQ(r.i32(), 73);
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](int32_t v) {
+        for (int i = 0; i < 4; i++) {
+            hash ^= uint8_t(uint32_t(v) >> (8 * i));
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++) {
+            int32_t count = r.i32();
+            ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000) << "type " << t << " action " << a;
+            mix(count);
+            for (int f = 0; f < count; f++) {
+                for (int i = 0; i < 23; i++) // type, action, body, attack and hurt boxes
+                    mix(r.i32());
+                for (int i = 0; i < 4; i++) // the atlas rectangle is the art's
+                    r.i32();
+                for (int i = 0; i < 3; i++) // duration, offsets
+                    mix(r.i32());
+            }
+            ASSERT_FALSE(r.shortRead);
+        }
+    EXPECT_EQ(hash, 0x045254e1105ee55eull) << "the frame table's boxes, durations, offsets or counts changed";
+}
+
+// The girl's shatter turns every opaque texel of her current picture into blood bits, coloured by the texel's red
+// (255, 230, 145, 186, 142, 90, 59 pick the sheet's rows 4 to 10, anything else row 11): her pictures are opaque or
+// clear, never between, and each of their tones has a row of its own, so she bursts in her own colours.
+TEST(ContentTree, TheGirlBurstsIntoTheTonesOfHerPicture)
+{
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    ByteReader r{bytes};
+    ASSERT_EQ(r.i32(), 82);
+    ASSERT_EQ(r.i32(), 73);
+    std::vector<unsigned char> atlas;
+    unsigned aw = 0, ah = 0;
+    ASSERT_EQ(lodepng::decode(atlas, aw, ah, readAll(content("frames.png"))), 0u);
+    constexpr int REDS[7] = {255, 230, 145, 186, 142, 90, 59};
+    auto row = [&](const unsigned char* t) {
+        for (int i = 0; i < 7; i++)
+            if (std::abs(int(t[0]) - REDS[i]) <= 1)
+                return 4 + i;
+        return 11;
+    };
+    std::map<int, uint32_t> toneOfRow; // the one colour bursting into each row
+    for (int a = 0; a < 73; a++) {
+        int32_t count = r.i32();
+        ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000);
+        for (int f = 0; f < count; f++) {
+            for (int i = 0; i < 23; i++)
+                r.i32();
+            int32_t ax = r.i32(), ay = r.i32(), w = r.i32(), h = r.i32();
+            for (int i = 0; i < 3; i++)
+                r.i32();
+            ASSERT_TRUE(ax >= 0 && ay >= 0 && w > 0 && h > 0 && unsigned(ax + w) <= aw && unsigned(ay + h) <= ah);
+            // The front layer of her impaled body and the dash trail's rows are never her own action.
+            if (a == 47 || (a >= 55 && a <= 59))
+                continue;
+            int opaque = 0;
+            for (int y = ay; y < ay + h; y++)
+                for (int x = ax; x < ax + w; x++) {
+                    const unsigned char* t = &atlas[(size_t(y) * aw + x) * 4];
+                    ASSERT_TRUE(t[3] == 0 || t[3] == 255)
+                        << "action " << a << " frame " << f << ": texel " << x << "," << y << " alpha " << int(t[3]);
+                    if (!t[3])
+                        continue;
+                    opaque++;
+                    uint32_t tone = uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
+                    auto [it, fresh] = toneOfRow.emplace(row(t), tone);
+                    EXPECT_EQ(it->second, tone) << "action " << a << " frame " << f << ": two tones burst into row "
+                                                << row(t) << std::hex << ": " << it->second << " and " << tone;
+                }
+            EXPECT_GT(opaque, 60) << "action " << a << " frame " << f << " would burst into almost nothing";
+        }
+    }
+}
+
 TEST(ContentTree, FontsOpenAndDrawNonAsciiText)
 {
     std::vector<uint8_t> bytes = readAll(content("Fonts/Pescadero24B.data"));
