@@ -4,7 +4,10 @@
 #include "content/style.h"
 #include "content/tree.h"
 #include "content/writers.h"
+#include "frontend/leaderboardatlas.h"
 #include "frontend/menuatlas.h"
+#include "frontend/selectionatlas.h"
+#include "render/guest.h"
 #include "render/guestsets.h"
 #include "support/filebytes.h"
 #include "support/videodecode.h"
@@ -784,7 +787,7 @@ namespace {
 //  - where the picture is transparent, the backdrop its placement names, at the place the rectangle falls in it:
 //    the shared atlas's pause labels over its pause panel, its answers, questions and name title over its dialog
 //    box, its quit panel over its plain page, the NEW marker over the main menu's Play page, the BONUS stamp over
-//    every level's end picture on each row of the results;
+//    every level's end picture on each row of the results, the rank letters over the end pictures that show them;
 //  - PAPER where a picture no placement names is transparent: the atlases whose pieces the menus lay on their
 //    paper pages.
 // A backdrop that holds no text of its own is still a numbered placeholder, not a page, and is passed over.
@@ -797,6 +800,13 @@ struct Placement {
     uint32_t tint;      // the colour the screen draws it in; 0xffffffff draws it as it is
     bool languageFolder = true; // false: one picture beside the language folders holds both languages' texts
 };
+
+// One of the game's interface colours (RGBA in 0 to 1) as 0xRRGGBBAA.
+uint32_t gameColour(const float* c)
+{
+    auto b = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return b(c[0]) << 24 | b(c[1]) << 16 | b(c[2]) << 8 | 255u;
+}
 
 const std::vector<Placement>& placements()
 {
@@ -823,11 +833,19 @@ const std::vector<Placement>& placements()
                      0xffffffffu});
         v.push_back({global, GLOBAL_NEW_MARKER, 1.0f, "Screens/scr_02_main.png", MAIN_PLAY_PAGE.x + 374,
                      MAIN_PLAY_PAGE.y + 534, 0xffffffffu});
-        // The stamp is drawn in the results' text colour, at (481, y + 9) beside each of the six lines.
-        for (int level = 1; level <= 16; level++)
+        // The stamp is drawn in the level's results colour, at (481, y + 9) beside each of the six lines; the rank
+        // letters at (146, 533), those of the level's own set where it brings one.
+        for (int level = 1; level <= 16; level++) {
+            const std::string end = "Screens/scr_end_lv" + std::to_string(level) + ".jpg";
+            guestSetFrames(level >= 12 ? level : 0);
+            const uint32_t results = gameColour(EPtextColour);
             for (int row = 0; row < 6; row++)
-                v.push_back({global, GLOBAL_BONUS_STAMP, 1.0f, "Screens/scr_end_lv" + std::to_string(level) + ".jpg", 481,
-                             217 + 38 * row + 9, 0x9b2d25ffu});
+                v.push_back({global, GLOBAL_BONUS_STAMP, 1.0f, end, 481, 217 + 38 * row + 9, results});
+            const std::string ranks = "LevelSpecific/ranks" + std::to_string(level >= 12 && level <= 14 ? level : 0) + ".png";
+            for (int r = 0; r < RANKS; r++)
+                v.push_back({ranks, rankLetterRect(r), 1.0f, end, 146, 533, 0xffffffffu});
+        }
+        guestSetFrames(0);
         // The in-level labels are drawn at three times their texels over the level (their words on their own
         // signboards); one picture holds both languages side by side.
         v.push_back({"labels.png", {0, 0, 1 << 16, 1 << 16}, 3.0f, "", 0, 0, 0xffffffffu, false});
@@ -1069,6 +1087,60 @@ TEST(ContentArt, EffectPicturesKeepWhatTheGameSamples)
     for (size_t i = 0; i < filter.rgba.size(); i += 4)
         sum += filter.rgba[i + 1];
     EXPECT_NEAR(sum / double(filter.width * filter.height), 124.0, 8.0) << "the filter leaves the frame about as it is";
+}
+
+// The figures the game writes on each results page, and its total, read where it writes them, in the colours of
+// the level's set, on the first page and on the second that fades in over it: the page leaves them paper (or its
+// dark ground) to stand on.
+TEST(ContentArt, ResultsFiguresReadWhereTheGameWritesThem)
+{
+    for (int level = 1; level <= 16; level++) {
+        guestSetFrames(level >= 12 ? level : 0);
+        const uint32_t figures = gameColour(EPtextColour), total = gameColour(EPtotalColour);
+        for (int language = 0; language < 2; language++)
+            for (const char* page : {"Screens/scr_end_lv%d.jpg", "Screens/scr_end_b_lv%d.jpg"}) {
+                const std::string file = std::to_string(language) + "/" + fmt(page, level);
+                if (!exists(content(file)))
+                    continue; // only the last chapters of the parts have a second page
+                const Decoded& d = decoded(content(file));
+                ASSERT_EQ(d.w, 1280) << file;
+                // The median over the band each figure's type covers: the figures from x 365, the total ending at 675.
+                auto readsOn = [&](uint32_t colour, int x0, int y0, int w, int h) {
+                    std::vector<float> ratios;
+                    for (int y = y0; y < y0 + h; y += 3)
+                        for (int x = x0; x < x0 + w; x += 3)
+                            ratios.push_back(contrastRatio(colour, rgbOf(d.at(x, y))));
+                    std::sort(ratios.begin(), ratios.end());
+                    return ratios[ratios.size() / 2];
+                };
+                for (int y : {217, 255, 293, 331, 369, 407})
+                    EXPECT_GE(readsOn(figures, 365, y + 4, 110, 18), 4.5f) << file << ": the figure at y " << y;
+                EXPECT_GE(readsOn(total, 560, 463, 115, 21), 4.5f) << file << ": the total";
+            }
+    }
+    guestSetFrames(0);
+}
+
+// The leaderboard draws its stripes and highlights over its rows' black texts: they are washes the texts read
+// through, and the selector is clear where a row's texts lie.
+TEST(ContentArt, LeaderboardStripesLetTheRowsThrough)
+{
+    const Decoded& atlas = decoded(content("0/Screens/scr_03_selection.png"));
+    ASSERT_EQ(atlas.w, 1799);
+    for (const AtlasRect& stripe : {LEADERBOARD_STRIPE_EVEN, LEADERBOARD_STRIPE_ODD, LEADERBOARD_STRIPE_OWN}) {
+        // The rank, value and name lie right of the own rows' mark at the stripe's left end.
+        for (int y = stripe.y; y < stripe.y + stripe.h; y++)
+            for (int x = stripe.x + 20; x < stripe.x + stripe.w; x++) {
+                // Black type under the stripe against the paper under it, both seen through the stripe.
+                const uint32_t paperShown = over(atlas.at(x, y), PAPER), textShown = over(atlas.at(x, y), 0x000000ffu);
+                ASSERT_GE(contrastRatio(textShown, paperShown), 7.0f)
+                    << "the stripe at " << stripe.y << " hides the text under it at " << x << "," << y;
+            }
+    }
+    const AtlasRect s = LEADERBOARD_SELECTOR;
+    for (int y = s.y + 5; y < s.y + 22; y++)
+        for (int x = s.x + 12; x < s.x + s.w - 12; x++)
+            ASSERT_EQ(atlas.at(x, y)[3], 0) << "the selector covers its row at " << x - s.x << "," << y - s.y;
 }
 
 TEST(ContentTree, InGameTextHasItsExactCounts)

@@ -385,7 +385,7 @@ void ribbon(Canvas& c, float x, float top, float w, float h)
 void markersArt(Canvas& c)
 {
     const AtlasRect n = SELECTION_TUTORIAL_NEW;
-    inkFill(c, {{n.x + 2.0f, n.y + 3.0f}, {n.x + n.w - 2.0f, n.y + 2.0f}, {n.x + n.w - 3.0f, n.y + n.h - 2.0f}, {n.x + 3.0f, n.y + n.h - 3.0f}},
+    inkFill(c, {{n.x + 0.0f, n.y + 1.0f}, {n.x + float(n.w), n.y + 0.0f}, {n.x + n.w - 1.0f, float(n.y + n.h)}, {n.x + 1.0f, n.y + n.h - 1.0f}},
             INK_RED);
     const AtlasRect s = SELECTION_CHECKPOINT_SMALL, l = SELECTION_CHECKPOINT_LARGE;
     ribbon(c, s.x + 12.0f, s.y + 2.0f, 14.0f, 34.0f);
@@ -399,10 +399,10 @@ void markersText(Canvas& c, int language)
 {
     TextStyle tag;
     tag.face = language == 1 ? FACE_BOOK : FACE_BOOK_BOLD;
-    tag.size = 17.0f;
+    tag.size = 16.0f;
     tag.minSize = 16.0f;
     tag.colour = PAPER_LIGHT;
-    setText(c, inset(SELECTION_TUTORIAL_NEW, 2), text("selection.new", language), language, tag);
+    setText(c, inset(SELECTION_TUTORIAL_NEW, 3), text("selection.new", language), language, tag);
     const AtlasRect l = SELECTION_CHECKPOINT_LARGE;
     TextStyle saved;
     saved.face = FACE_BOOK_ITALIC;
