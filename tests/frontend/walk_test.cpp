@@ -476,6 +476,19 @@ TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
 {
     const std::string shots = buildDir() + "test-home/pages-";
     std::filesystem::create_directories(buildDir() + "test-home");
+    // What the walk changes goes back as it was, so the tests after it meet the state they expect.
+    struct Kept {
+        int32_t tutFlags[TUT_FLAGS], checkpoints[24], available, newLessons, selectIndex, lessonIndex, level, easy;
+        BestScore best;
+        LeaderboardBoard board;
+        char name[sizeof STM_NAME];
+    } kept;
+    memcpy(kept.tutFlags, TUT_FLAG, sizeof kept.tutFlags);
+    memcpy(kept.checkpoints, CHECKPOINT_FILES, sizeof kept.checkpoints);
+    kept.available = AVAILABLE_LEVEL, kept.newLessons = NEW_selection_tutorials, kept.selectIndex = SELECT_INDEX;
+    kept.lessonIndex = SELECT_TUT_INDEX, kept.level = CURRENT_LEVEL, kept.easy = EASY_FLAG, kept.best = BESTSCORES[2];
+    kept.board = LeaderBoards[3];
+    memcpy(kept.name, STM_NAME, sizeof kept.name);
     press(SDLK_ESCAPE); // the intro
     const Picture selectionArt = selectionAtlasArt();
     for (int language = 0; language < 2; language++) {
@@ -600,6 +613,13 @@ TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
     }
     LANGUAGE = 0;
     snprintf(LANG_DIR, sizeof LANG_DIR, "Content/%d/", LANGUAGE);
+    memcpy(TUT_FLAG, kept.tutFlags, sizeof kept.tutFlags);
+    memcpy(CHECKPOINT_FILES, kept.checkpoints, sizeof kept.checkpoints);
+    AVAILABLE_LEVEL = kept.available, NEW_selection_tutorials = kept.newLessons, SELECT_INDEX = kept.selectIndex;
+    SELECT_TUT_INDEX = kept.lessonIndex, CURRENT_LEVEL = kept.level, EASY_FLAG = kept.easy, BESTSCORES[2] = kept.best;
+    LeaderBoards[3] = kept.board;
+    memcpy(STM_NAME, kept.name, sizeof kept.name);
+    CURRENT_SCREEN = SCREEN_MAIN;
 }
 
 } // namespace

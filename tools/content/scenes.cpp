@@ -6,7 +6,7 @@
 #include "content/figures.h"
 #include "content/texts.h"
 
-#include <pango/pangocairo.h>
+#include <pango/pango.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +17,11 @@ constexpr float PI = 3.14159265358979f;
 
 constexpr LevelLook NORMAL_LOOK = {PAPER, INK, SEPIA, INK_RED, false};
 // The inkwell: a page soaked black, drawn in pale ink.
-constexpr LevelLook INKWELL_LOOK = {0x1b1714ffu, 0xefe6d2ffu, 0xa8997eff, 0xd8453aff, true};
+constexpr LevelLook INKWELL_LOOK = {0x1b1714ffu, 0xefe6d2ffu, 0xa8997effu, 0xd8453affu, true};
 // The fair at night: deep blue, lantern light.
 constexpr LevelLook FAIR_LOOK = {0x161c2dffu, 0xf1e7cdffu, 0x8e9dbaffu, 0xf0a23cffu, true};
 // The margins: a clean white leaf written on in pen, a red pen for corrections.
-constexpr LevelLook MARGIN_LOOK = {0xfaf8f1ffu, 0x15171cffu, 0x5d6470ffu, 0xc8201eff, false};
+constexpr LevelLook MARGIN_LOOK = {0xfaf8f1ffu, 0x15171cffu, 0x5d6470ffu, 0xc8201effu, false};
 
 // A plate's frame of reference: u across and v down its rectangle, lengths in its height.
 struct Plate {
@@ -429,7 +429,8 @@ void thornWood(const Plate& p)
     }
     for (int i = 0; i < 4; i++) {
         float u = i < 2 ? 0.04f + 0.14f * float(i) : 0.78f + 0.14f * float(i - 2), lean = i < 2 ? 0.12f : -0.12f;
-        inkFill(p.c, limbPoints(p.at(u, 1.02f), p.at(u + lean * 0.2f, 0.65f), p.at(u + lean * 0.6f, 0.3f),
+        const float bend = (i % 2 ? 0.04f : -0.03f);
+        inkFill(p.c, limbPoints(p.at(u, 1.02f), p.at(u + lean * 0.2f + bend, 0.65f), p.at(u + lean * 0.6f - bend, 0.3f),
                                 p.at(u + lean, -0.02f), p.S() * 0.1f, p.S() * 0.05f),
                 p.look.ink);
         inkFill(p.c, limbPoints(p.at(u + lean * 0.4f, 0.45f), p.at(u + lean * 1.2f, 0.38f), p.at(u + lean * 1.8f, 0.3f),
@@ -494,7 +495,7 @@ void sawmill(const Plate& p)
     inkStroke(p.c, blade, p.line(0.006f, 41), true);
     inkFill(p.c, circlePoints(saw, radius * 0.14f), p.look.ink);
     inkSplatter(p.c, {saw.x + radius * 0.75f, saw.y - radius * 0.55f}, radius * 0.09f, p.look.accent, p.seed + 42);
-    girl(p, 0.62f, 0.86f, 0.3f, false);
+    girl(p, 0.69f, 0.86f, 0.3f, false);
 }
 
 void clockworks(const Plate& p)
@@ -830,9 +831,18 @@ void inkwell(const Plate& p)
     inkFill(p.c, limbPoints({base.x - h * 0.18f, base.y - h * 0.78f}, {base.x - h * 0.3f, base.y - h * 0.7f},
                             {base.x - h * 0.5f, base.y - h * 0.4f}, {base.x - h * 0.52f, base.y - h * 0.1f}, h * 0.05f, h * 0.08f),
             0x0a0807ffu);
-    for (int k = 0; k < 3; k++)
-        inkStroke(p.c, ellipsePoints(p.at(0.2f + 0.06f * float(k), 0.3f + 0.18f * float(k)), p.S() * 0.02f, p.S() * 0.035f),
-                  p.pen(pale, 0.004f, 10 + uint32_t(k)), true);
+    // Drops falling from the quill's tip into the pool, each a tear of ink ringed in pale.
+    for (int k = 0; k < 3; k++) {
+        const Point d = p.at(0.43f, 0.3f + 0.17f * float(k));
+        const float r = p.S() * (0.016f + 0.004f * float(k));
+        std::vector<Point> drop = concat(bezierPoints({d.x, d.y - r * 2.6f}, {d.x + r * 0.3f, d.y - r * 1.6f}, {d.x + r * 1.1f, d.y - r * 0.6f},
+                                                      {d.x + r, d.y}),
+                                         bezierPoints({d.x + r, d.y}, {d.x + r, d.y + r * 1.3f}, {d.x - r, d.y + r * 1.3f}, {d.x - r, d.y}));
+        drop = concat(drop, bezierPoints({d.x - r, d.y}, {d.x - r * 1.1f, d.y - r * 0.6f}, {d.x - r * 0.3f, d.y - r * 1.6f},
+                                         {d.x, d.y - r * 2.6f}));
+        inkFill(p.c, drop, 0x0a0807ffu);
+        inkStroke(p.c, drop, p.pen(pale, 0.0035f, 10 + uint32_t(k)), true);
+    }
     // The quill, pale, leaning out of the well.
     Point nib = {base.x + h * 0.05f, base.y - h * 0.8f};
     inkStroke(p.c, bezierPoints(nib, {nib.x + h * 0.1f, nib.y - h * 0.3f}, {nib.x + h * 0.3f, nib.y - h * 0.5f},
@@ -907,7 +917,7 @@ void margins(const Plate& p)
         float v = 0.1f + 0.14f * float(k), u = 0.03f;
         while (u < 0.24f) {
             const float wordW = randomRange(rnd, 0.04f, 0.09f), loop = p.S() * randomRange(rnd, 0.011f, 0.016f);
-            const int loops = std::max(2, int(wordW * float(p.r.w) / (loop * 1.6f)));
+            const int loops = std::max(2, int(wordW * float(p.r.w) / (loop * 2.6f)));
             std::vector<Point> word;
             for (int i = 0; i <= loops * 10; i++) {
                 float t = float(i) / float(loops * 10), a = t * float(loops) * 2 * PI;
