@@ -39,5 +39,3 @@ void inkArrow(Canvas& c, Point a, Point b, float width, uint32_t colour, uint32_
 // Paper for the large pages: drawPaper's mottling and darkened edges and a few fibres, without its texel-fine
 // flecks, which cost about a byte a texel in the PNG of a large page.
 void smoothPaper(Canvas& c, AtlasRect r, uint32_t seed, uint32_t colour);
-// The girl in silhouette, in profile, her red scarf blowing out behind her; `h` tall from her feet.
-void drawGirl(Canvas& c, Point feet, float h, bool facingRight, uint32_t seed);

@@ -3,7 +3,6 @@
 // and the quit question.
 #include "content/art.h"
 
-#include "content/figures.h"
 #include "content/style.h"
 #include "content/texts.h"
 #include "content/typeset.h"
@@ -51,10 +50,9 @@ TextStyle labelStyle(int language)
 // A label box of the row, in the row's own coordinates.
 AtlasRect rowBox(const Item& item) { return {item.screenX - ROW_X, 0, item.white.w, item.white.h}; }
 
-} // namespace
-
 // ---- figures ----
 
+// The girl in silhouette, in profile, her red scarf blowing out behind her; `h` tall from her feet.
 void drawGirl(Canvas& c, Point feet, float h, bool facingRight, uint32_t seed)
 {
     const float f = facingRight ? 1.0f : -1.0f;
@@ -94,8 +92,6 @@ void drawGirl(Canvas& c, Point feet, float h, bool facingRight, uint32_t seed)
     // The scarf wound round her neck.
     inkFill(c, ellipsePoints(at(0.0f, 0.79f), 0.05f * h, 0.022f * h, -0.12f * f), INK_RED);
 }
-
-namespace {
 
 // A plate: the engraved picture's double frame.
 void plateFrame(Canvas& c, AtlasRect r, uint32_t seed)

@@ -336,12 +336,12 @@ void plateFrame(const Plate& p)
 
 // The girl with her feet at (u, v), h plate-heights tall; on a dark page a pale glow behind her keeps her
 // silhouette readable.
-void girl(const Plate& p, float u, float v, float h, bool facingRight)
+void girl(const Plate& p, float u, float v, float h, bool facingRight, GirlPose pose = POSE_STAND)
 {
     const Point feet = p.at(u, v);
     if (p.look.dark)
         glow(p.c, {feet.x, feet.y - p.S() * h * 0.45f}, p.S() * h * 0.75f, 0xf2e6ccffu, 0.6f);
-    drawGirl(p.c, feet, p.S() * h, facingRight, p.seed + 90);
+    drawGirlPose(p.c, feet, p.S() * h, pose, facingRight, p.seed + 90);
 }
 
 // ---- the themes ----
@@ -374,7 +374,7 @@ void meadow(const Plate& p)
     for (int i = 0; i < 7; i++)
         inkFill(p.c, circlePoints(p.at(randomRange(rnd, 0.62f, 0.98f), randomRange(rnd, 0.86f, 0.97f)), p.S() * 0.008f),
                 p.look.accent);
-    girl(p, 0.52f, 0.83f, 0.34f, true);
+    girl(p, 0.52f, 0.83f, 0.34f, true, POSE_WALK);
 }
 
 void caves(const Plate& p)
@@ -443,7 +443,8 @@ void thornWood(const Plate& p)
     drawBramble(p, p.at(1.0f, 0.7f), p.at(0.82f, 0.5f), p.at(0.68f, 0.9f), p.at(0.56f, 0.66f), 30);
     drawBramble(p, p.at(0.1f, 0.2f), p.at(0.3f, 0.32f), p.at(0.6f, 0.1f), p.at(0.9f, 0.25f), 40);
     drawBramble(p, p.at(0.15f, 0.98f), p.at(0.4f, 0.8f), p.at(0.6f, 1.02f), p.at(0.85f, 0.88f), 50);
-    girl(p, 0.5f, 0.85f, 0.3f, true);
+    drawCreature(p.c, p.at(0.72f, 0.86f), p.S() * 0.2f, false, p.seed + 95);
+    girl(p, 0.5f, 0.85f, 0.3f, true, POSE_WALK);
 }
 
 void sawmill(const Plate& p)
@@ -575,7 +576,8 @@ void marsh(const Plate& p)
     inkFill(p.c, log, p.look.paper);
     inkHatch(p.c, log, 0.0f, p.spacing(0.012f), p.pen(p.look.ink, 0.0025f, 50));
     inkStroke(p.c, log, p.line(0.006f, 51), true);
-    girl(p, 0.48f, 0.83f, 0.3f, true);
+    drawCreature(p.c, p.at(0.8f, 0.86f), p.S() * 0.16f, false, p.seed + 95);
+    girl(p, 0.48f, 0.83f, 0.3f, true, POSE_WALK);
 }
 
 void fort(const Plate& p)
@@ -621,6 +623,7 @@ void fort(const Plate& p)
                                      {pole.x + p.S() * 0.04f, pole.y - p.S() * 0.09f}, {pole.x, pole.y - p.S() * 0.07f})),
             p.look.accent);
     drawGrass(p, 0.72f, 1.0f, 0.94f, 1.0f, 8, 60);
+    drawCreature(p.c, p.at(0.2f, 0.3f), p.S() * 0.14f, true, p.seed + 95);
     girl(p, 0.56f, 0.99f, 0.3f, false);
 }
 
@@ -682,7 +685,8 @@ void mine(const Plate& p)
     drawBarrel(p, p.at(0.82f, 0.94f), p.S() * 0.22f, 80);
     drawBarrel(p, p.at(0.93f, 0.96f), p.S() * 0.2f, 81);
     drawBarrel(p, p.at(0.875f, 0.74f), p.S() * 0.18f, 82);
-    girl(p, 0.52f, 0.92f, 0.32f, true);
+    drawCreature(p.c, p.at(0.69f, 0.95f), p.S() * 0.18f, false, p.seed + 95);
+    girl(p, 0.52f, 0.92f, 0.32f, true, POSE_WALK);
 }
 
 void chapel(const Plate& p)
@@ -717,7 +721,7 @@ void chapel(const Plate& p)
     // Candles on the altar at the far end, lit.
     for (int k = 0; k < 3; k++)
         drawCandle(p, p.at(0.44f + 0.06f * float(k), 0.62f), p.S() * 0.12f, 60 + uint32_t(k));
-    girl(p, 0.5f, 0.98f, 0.32f, false);
+    girl(p, 0.5f, 0.98f, 0.32f, false, POSE_WALK);
 }
 
 void highTower(const Plate& p)
@@ -756,7 +760,7 @@ void highTower(const Plate& p)
     inkFill(p.c, window, p.look.accent);
     inkStroke(p.c, window, p.line(0.005f, 6), true);
     // The girl on the first steps, looking up.
-    girl(p, 0.3f, 0.99f, 0.26f, true);
+    girl(p, 0.3f, 0.99f, 0.26f, true, POSE_LOOK);
     std::vector<Point> hill = landUnder(p, 0.96f, 0.0f, 0.02f, 0.98f);
     inkFill(p.c, hill, p.look.ink);
 }
@@ -801,7 +805,7 @@ void heart(const Plate& p)
     std::vector<Point> floor = landUnder(p, 0.9f, -0.02f, -0.02f, 0.9f);
     inkFill(p.c, floor, INK);
     inkSplatter(p.c, p.at(0.52f, 0.93f), p.S() * 0.03f, INK_RED, p.seed + 9);
-    girl(p, 0.2f, 0.92f, 0.28f, true);
+    girl(p, 0.2f, 0.92f, 0.28f, true, POSE_LOOK);
 }
 
 void inkwell(const Plate& p)
@@ -890,7 +894,7 @@ void lanternFair(const Plate& p)
     }
     std::vector<Point> ground = {p.at(0.0f, 0.92f), p.at(1.0f, 0.92f), p.at(1.0f, 1.0f), p.at(0.0f, 1.0f)};
     inkFill(p.c, ground, 0x0d111cffu);
-    girl(p, 0.34f, 0.97f, 0.26f, true);
+    girl(p, 0.34f, 0.97f, 0.26f, true, POSE_LOOK);
 }
 
 void margins(const Plate& p)
@@ -940,7 +944,7 @@ void margins(const Plate& p)
     }
     inkStroke(p.c, star, p.pen(p.look.ink, 0.004f, 73), true);
     // The girl doodled in the margin, walking off the edge of the text.
-    girl(p, 0.16f, 0.74f, 0.24f, true);
+    girl(p, 0.16f, 0.74f, 0.24f, true, POSE_RUN);
 }
 
 void bindery(const Plate& p)
@@ -1033,7 +1037,7 @@ void afterSawmill(const Plate& p)
     for (int k = 1; k < 8; k++)
         inkLine(p.c, p.at(0.1f + 0.1f * float(k), 0.66f + (k == 1 || k == 7 ? 0.06f : 0.0f)), p.at(0.1f + 0.1f * float(k), 0.6f), p.line(0.004f, 30 + uint32_t(k)));
     drawHouse(p, p.at(0.12f, 0.6f), p.S() * 0.2f, 40);
-    girl(p, 0.56f, 0.66f, 0.3f, true);
+    girl(p, 0.56f, 0.66f, 0.3f, true, POSE_WALK);
 }
 
 // From the fort's walls: the mine's smoke on the plain, and the tower far beyond.
@@ -1073,7 +1077,7 @@ void afterTower(const Plate& p)
     }
     inkStroke(p.c, window, p.line(0.01f, 20), true);
     inkLine(p.c, p.at(0.0f, 0.9f), p.at(1.0f, 0.9f), p.line(0.008f, 21));
-    girl(p, 0.3f, 0.9f, 0.36f, true);
+    girl(p, 0.3f, 0.9f, 0.36f, true, POSE_LOOK);
 }
 
 // Dawn over the meadow: the girl walking home, the tower dark behind her.
@@ -1092,7 +1096,7 @@ void afterHeart(const Plate& p)
     drawLand(p, landUnder(p, 0.8f, 0.08f, 0.02f, 0.84f), -20.0f, 0.03f, 40);
     drawHouse(p, p.at(0.12f, 0.74f), p.S() * 0.2f, 50);
     drawGrass(p, 0.0f, 1.0f, 0.86f, 1.0f, 20, 60);
-    girl(p, 0.4f, 0.82f, 0.3f, false);
+    girl(p, 0.4f, 0.82f, 0.3f, false, POSE_WALK);
 }
 
 Scene storyScene(int level)
@@ -1184,7 +1188,7 @@ void drawLessonScene(Canvas& c, AtlasRect r, uint32_t seed)
                                         p.at(0.54f, 0.5f + 0.05f * float(k)), p.at(0.58f, 0.56f + 0.05f * float(k))),
                       p.pen(p.look.secondary, 0.005f, 30 + uint32_t(k)));
         drawGrass(p, 0.0f, 1.0f, 0.8f, 1.0f, 18, 40);
-        girl(p, 0.4f, 0.86f, 0.36f, true);
+        girl(p, 0.4f, 0.86f, 0.36f, true, POSE_SIDE_KICK);
     });
 }
 
@@ -1205,7 +1209,7 @@ void drawPartVignette(Canvas& c, int part, AtlasRect r, uint32_t seed)
     switch (part) {
     case 1: // the girl setting out, her scarf in the wind
         drawLand(p, landUnder(p, 0.86f, 0.02f, 0.0f, 0.88f), 20.0f, 0.03f, 1);
-        drawGirl(c, p.at(0.5f, 0.88f), p.S() * 0.7f, true, seed + 2);
+        drawGirlPose(c, p.at(0.5f, 0.88f), p.S() * 0.7f, POSE_WALK, true, seed + 2);
         break;
     case 2: // a frozen pine caught in thorns
         drawLand(p, landUnder(p, 0.88f, 0.0f, 0.0f, 0.88f), 20.0f, 0.03f, 1);
