@@ -493,13 +493,13 @@ TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
     const Picture selectionArt = selectionAtlasArt();
     for (int language = 0; language < 2; language++) {
         SCOPED_TRACE("language " + std::to_string(language));
-        screensCleanup();
-        LANGUAGE = language;
-        snprintf(LANG_DIR, sizeof LANG_DIR, "Content/%d/", LANGUAGE);
-        initScreens();
-        ASSERT_EQ(errorRaised, 0) << home.log();
-        BnkStop();
-        SHOW_VIDEO_FLAG = 0;
+        if (language == 1) { // the options' reload, all sixteen steps
+            LANGUAGE = 1;
+            LANG_STEP = 0;
+            for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
+                reloadTextImagesForLangChange();
+            ASSERT_EQ(LANG_STEP, -1);
+        }
         const Picture selection = selectionAtlasPicture(selectionArt, language);
         const std::string l = std::to_string(language) + "-";
 
@@ -612,7 +612,10 @@ TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
         }
     }
     LANGUAGE = 0;
-    snprintf(LANG_DIR, sizeof LANG_DIR, "Content/%d/", LANGUAGE);
+    LANG_STEP = 0;
+    for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
+        reloadTextImagesForLangChange();
+    EXPECT_EQ(errorRaised, 0) << home.log();
     memcpy(TUT_FLAG, kept.tutFlags, sizeof kept.tutFlags);
     memcpy(CHECKPOINT_FILES, kept.checkpoints, sizeof kept.checkpoints);
     AVAILABLE_LEVEL = kept.available, NEW_selection_tutorials = kept.newLessons, SELECT_INDEX = kept.selectIndex;

@@ -5,7 +5,6 @@
 // stripes and highlight it draws over its rows' texts are washes that let them through.
 #include "content/art.h"
 
-#include "content/figures.h"
 #include "content/scenes.h"
 #include "content/texts.h"
 #include "content/typeset.h"
