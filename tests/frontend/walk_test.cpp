@@ -377,6 +377,15 @@ TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
         expectPixel(global, 20, 400, 21, 401, 0, "the page");
         const ExtrasPiece& side = EXTRAS_TAB_PIECES[EXTRAS_TAB_FIRST_PIECE[tab]];
         expectPixel(extras, side.x + 10, 700, side.atlas.x + 10, side.atlas.y + 700 - side.y, 0, "its side piece");
+        // Into the page, where its cursor and side panel show, and back to the toolbar.
+        press(SDLK_DOWN);
+        EXPECT_EQ(EXTRA_IN_TOOLBAR, 0);
+        for (int frame = 0; frame < 20; frame++)
+            mainLoopPass();
+        drawOnly();
+        saveScreenshot(shots + std::to_string(tab) + "-page.png");
+        press(SDLK_ESCAPE);
+        EXPECT_EQ(EXTRA_IN_TOOLBAR, 1);
         press(SDLK_RIGHT);
     }
     EXPECT_EQ(EXTRA_INDEX, EXTRA_TAB_LEVELS) << "the toolbar wraps";

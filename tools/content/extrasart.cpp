@@ -1,5 +1,5 @@
 // The extras atlas (scr_04_extra): the toolbar with its tabs, the page's side leaf and shades (cut from the shared
-// atlas's plain page, so they join it without a seam), the bonus levels' plates and seals, the counters, the
+// atlas's plain page, so that they join it without a seam), the bonus levels' plates and seals, the counters, the
 // gallery's thumbnails and overlays, the cut-scenes' plates, the prompts, the selectors and the artists' panels.
 #include "content/art.h"
 
@@ -146,25 +146,38 @@ TextStyle tabStyle(int language)
     return t;
 }
 
-void toolbar(Canvas& c, const Picture& page, int language)
+// The toolbar: a strip of paper lying over the top of the page, casting its shadow on it, with the title and the
+// five tabs.
+void toolbar(Canvas& c, int language)
 {
     const int ox = EXTRAS_TOOLBAR.x, oy = EXTRAS_TOOLBAR.y;
-    drawPicture(c, cropOf(page, {0, 0, 1280, 128}), ox, oy);
-    drawRamped(c, cropOf(page, {0, 128, 1280, 24}), ox, oy + 128, 0, 1.0f, 24, 0.0f);
+    constexpr int STRIP = 126;
+    cairo_save(c.cr);
+    cairo_pattern_t* shadow = cairo_pattern_create_linear(0, oy + STRIP, 0, oy + STRIP + 14);
+    cairo_pattern_add_color_stop_rgba(shadow, 0, 0.25, 0.18, 0.1, 0.35);
+    cairo_pattern_add_color_stop_rgba(shadow, 1, 0.25, 0.18, 0.1, 0.0);
+    cairo_set_source(c.cr, shadow);
+    cairo_rectangle(c.cr, ox, oy + STRIP, 1280, 14);
+    cairo_fill(c.cr);
+    cairo_pattern_destroy(shadow);
+    cairo_restore(c.cr);
+    drawPaper(c, {ox, oy, 1280, STRIP}, EXTRAS_SEED + 3, PaperLook{PAPER, 0.6f, 0.35f});
+    inkLine(c, {float(ox), float(oy + STRIP - 1)}, {float(ox + 1280), float(oy + STRIP - 1)},
+            Pen{INK, 1.8f, 0.2f, 0.3f, false, EXTRAS_SEED + 4});
+    inkLine(c, {float(ox + 40), float(oy + STRIP - 7)}, {float(ox + 1240), float(oy + STRIP - 7)},
+            Pen{SEPIA, 0.9f, 0.2f, 0.3f, false, EXTRAS_SEED + 5});
     TextStyle title = style(language == 1 ? 40.0f : 48.0f);
-    setText(c, {ox + 440, oy + 14, 400, 56}, text("extras.title", language), language, title);
+    setText(c, {ox + 440, oy + 12, 400, 56}, text("extras.title", language), language, title);
     const TextStyle tab = tabStyle(language);
     for (int k = 0; k < 5; k++) {
         const AtlasRect& w = EXTRAS_TOOLBAR_WHITE[language][k];
         const int x = EXTRAS_TOOLBAR_WHITE_X[language][k];
         setText(c, {ox + x, oy + 84, w.w, w.h}, text(numberedKey("extras.tab", k).c_str(), language), language, tab);
         if (k < 4) {
-            const float mid = float(ox + (x + w.w + EXTRAS_TOOLBAR_WHITE_X[language][k + 1]) / 2), y = float(oy + 101);
+            const float mid = float(ox + (x + w.w + EXTRAS_TOOLBAR_WHITE_X[language][k + 1]) / 2), y = float(oy + 100);
             inkFill(c, {{mid, y - 5}, {mid + 5, y}, {mid, y + 5}, {mid - 5, y}}, INK_RED);
         }
     }
-    inkLine(c, {float(ox + 70), float(oy + 124)}, {float(ox + 1210), float(oy + 124)},
-            Pen{SEPIA, 1.3f, 0.3f, 0.5f, true, EXTRAS_SEED + 2});
     // The highlighted labels: the same words in red, where the pages lay them over the toolbar.
     TextStyle red = tab;
     red.colour = INK_RED;
@@ -206,19 +219,38 @@ void bonusScene(Canvas& c, AtlasRect r, int level, uint32_t seed)
     auto P = [&](float u, float v) { return Point{x0 + u * w, y0 + v * h}; };
     inkFill(c, rectPoints(r), PAPER_LIGHT);
     if (level == 12) {
-        // A great inkwell at night, the girl on its rim, ink welling over.
+        // A great inkwell at night: a squat bottle with its neck and rim, ink welling over and pooling at its
+        // foot, the girl standing on the rim.
         inkWash(c, rectPoints(r), WASH_GREY, 0.35f, seed);
         inkHatch(c, rectPoints(r), 15.0f, 4.0f, Pen{INK, 0.8f, 0.3f, 0.3f, true, seed + 1});
-        std::vector<Point> well = bezierPoints(P(0.18f, 1.0f), P(0.10f, 0.62f), P(0.22f, 0.46f), P(0.36f, 0.44f));
-        std::vector<Point> right = bezierPoints(P(0.64f, 0.44f), P(0.78f, 0.46f), P(0.90f, 0.62f), P(0.82f, 1.0f));
-        well.insert(well.end(), right.begin(), right.end());
-        inkFill(c, well, PAPER);
-        inkHatch(c, well, 80.0f, 3.0f, Pen{SEPIA, 0.9f, 0.3f, 0.3f, true, seed + 2});
-        inkStroke(c, well, Pen{INK, 2.4f, 0.3f, 0.4f, false, seed + 3}, true);
-        inkFill(c, ellipsePoints(P(0.5f, 0.43f), w * 0.16f, h * 0.045f), INK);
-        inkFill(c, limbPoints(P(0.40f, 0.44f), P(0.38f, 0.55f), P(0.41f, 0.66f), P(0.39f, 0.78f), w * 0.03f, w * 0.012f), INK);
-        inkFill(c, limbPoints(P(0.58f, 0.44f), P(0.60f, 0.52f), P(0.58f, 0.60f), P(0.60f, 0.68f), w * 0.025f, w * 0.01f), INK);
-        drawGirlFigure(c, {x0 + w * 0.56f, y0 + h * 0.425f}, h * 0.26f, false, seed + 4);
+        std::vector<Point> pool = ellipsePoints(P(0.5f, 0.95f), w * 0.46f, h * 0.06f);
+        inkFill(c, pool, INK);
+        std::vector<Point> body = joined({bezierPoints(P(0.2f, 0.95f), P(0.1f, 0.8f), P(0.14f, 0.62f), P(0.34f, 0.56f)),
+                                          bezierPoints(P(0.34f, 0.56f), P(0.38f, 0.55f), P(0.39f, 0.5f), P(0.39f, 0.44f)),
+                                          bezierPoints(P(0.61f, 0.44f), P(0.61f, 0.5f), P(0.62f, 0.55f), P(0.66f, 0.56f)),
+                                          bezierPoints(P(0.66f, 0.56f), P(0.86f, 0.62f), P(0.9f, 0.8f), P(0.8f, 0.95f))});
+        inkFill(c, body, PAPER);
+        // Shading round the glass: hatching that follows its curve, darker on the right.
+        std::vector<Point> right = body;
+        for (Point& p : right)
+            p.x = std::max(p.x, x0 + w * 0.58f);
+        inkHatch(c, right, 75.0f, 3.0f, Pen{INK, 0.9f, 0.3f, 0.3f, true, seed + 2});
+        inkHatch(c, body, 95.0f, 5.0f, Pen{SEPIA, 0.8f, 0.3f, 0.3f, true, seed + 3});
+        inkStroke(c, body, Pen{INK, 2.4f, 0.3f, 0.4f, false, seed + 4}, true);
+        // The light on the glass, and its label.
+        inkStroke(c, bezierPoints(P(0.24f, 0.86f), P(0.21f, 0.76f), P(0.24f, 0.66f), P(0.32f, 0.61f)),
+                  Pen{PAPER_LIGHT, w * 0.012f, 0.3f, 0.2f, true, seed + 5});
+        const AtlasRect label = {int(x0 + w * 0.36f), int(y0 + h * 0.7f), int(w * 0.28f), int(h * 0.13f)};
+        inkFill(c, rectPoints(label), PAPER_LIGHT);
+        inkStroke(c, rectPoints(label), Pen{INK, 1.2f, 0.2f, 0.2f, false, seed + 6}, true);
+        inkLine(c, {float(label.x + label.w * 0.2f), float(label.y + label.h * 0.5f)},
+                {float(label.x + label.w * 0.8f), float(label.y + label.h * 0.5f)}, Pen{FADED_INK, 1.0f, 0.3f, 0.3f, true, seed + 7});
+        // The rim and the ink brimming in it, running down the glass.
+        inkFill(c, ellipsePoints(P(0.5f, 0.44f), w * 0.13f, h * 0.035f), INK);
+        inkStroke(c, ellipsePoints(P(0.5f, 0.44f), w * 0.14f, h * 0.042f), Pen{INK, 2.0f, 0.3f, 0.3f, false, seed + 8}, true);
+        inkFill(c, limbPoints(P(0.42f, 0.45f), P(0.40f, 0.52f), P(0.34f, 0.58f), P(0.30f, 0.70f), w * 0.025f, w * 0.012f), INK);
+        inkFill(c, limbPoints(P(0.60f, 0.45f), P(0.62f, 0.5f), P(0.7f, 0.6f), P(0.74f, 0.74f), w * 0.02f, w * 0.009f), INK);
+        drawGirlFigure(c, {x0 + w * 0.57f, y0 + h * 0.415f}, h * 0.26f, false, seed + 9);
     } else if (level == 13) {
         // Strings of paper lanterns over the stalls of a fair at night.
         inkWash(c, rectPoints(r), WASH_GREY, 0.28f, seed);
@@ -316,8 +348,8 @@ void bonusScene(Canvas& c, AtlasRect r, int level, uint32_t seed)
     }
     unclip(c);
     plateFrame(c, r, seed + 60);
-    // The plate's number in a small cartouche at its foot.
-    const AtlasRect tag = {r.x + r.w / 2 - 34, r.y + r.h - 34, 68, 26};
+    // The plate's number in a small cartouche at its top right (the play prompt lies at its foot).
+    const AtlasRect tag = {r.x + r.w - 80, r.y + 10, 68, 26};
     inkFill(c, rectPoints(tag), PAPER_LIGHT);
     inkStroke(c, rectPoints(tag), Pen{INK, 1.2f, 0.2f, 0.2f, false, seed + 61}, true);
     TextStyle t = style(20.0f);
@@ -350,11 +382,22 @@ void sealedPage(Canvas& c, AtlasRect r, bool highlighted, int language, uint32_t
         for (float x = float(sheet.x + 6); x < float(sheet.x + sheet.w - 6); x += 9.0f)
             inkLine(c, {x, float(sheet.y + sheet.h - 12)}, {x + 4, float(sheet.y + sheet.h - 12)},
                     Pen{INK_RED, 1.4f, 0.1f, 0.1f, false, seed + 7 + uint32_t(x)});
-    setText(c, {sheet.x + 12, sheet.y + 10, sheet.w - 56, 38}, text("extras.sealed", language), language,
+    // The words on slips of paper pasted over the cord.
+    auto slip = [&](AtlasRect box) {
+        inkFill(c, rectPoints(box), PAPER_LIGHT);
+        inkStroke(c, rectPoints(box), Pen{SEPIA, 1.0f, 0.2f, 0.2f, false, seed + 8 + uint32_t(box.y)}, true);
+    };
+    const AtlasRect title = {sheet.x + 60, sheet.y + 10, sheet.w - 120, 40};
+    slip(title);
+    setText(c, {title.x + 4, title.y + 2, title.w - 8, title.h - 4}, text("extras.sealed", language), language,
             style(30.0f, INK, FACE_BOOK));
-    TextStyle note = style(20.0f, SEPIA, FACE_BOOK_ITALIC);
+    // What opens it, at the foot on the right: the unlock prompt lies at the left and the no-token mark over
+    // the seal.
+    TextStyle note = style(19.0f, SEPIA, FACE_BOOK_ITALIC);
     note.minSize = 16.0f;
-    setText(c, {sheet.x + 12, sheet.y + 48, sheet.w - 24, 28}, text("extras.sealed_note", language), language, note);
+    const AtlasRect foot = {sheet.x + 108, sheet.y + sheet.h - 46, sheet.w - 116, 30};
+    slip(foot);
+    setText(c, {foot.x + 4, foot.y + 2, foot.w - 8, foot.h - 4}, text("extras.sealed_note", language), language, note);
 }
 
 // No token in hand: the seal's place left empty and struck through.
@@ -730,7 +773,7 @@ Picture extrasAtlasPicture(int language)
     const Picture page = cropOf(global, GLOBAL_PLAIN_PAGE);
 
     sideLeaf(c, page);
-    toolbar(c, page, language);
+    toolbar(c, language);
     shades(c, page);
     arrow(c, EXTRAS_UP_ARROW, true);
     arrow(c, EXTRAS_DOWN_ARROW, false);

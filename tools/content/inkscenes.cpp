@@ -196,13 +196,32 @@ void studyScene(Canvas& c, AtlasRect r, uint32_t seed)
     inkHatch(c, desk, 2.0f, 5.0f, Pen{SEPIA, 1.0f, 0.4f, 0.6f, true, seed + 2});
     inkLine(c, {x0, y0 + h * 0.66f}, {x0 + w, y0 + h * 0.63f}, Pen{INK, 2.2f, 0.3f, 0.5f, false, seed + 3});
 
-    // The candle's glow on the wall, then the candle in its holder.
+    // The candle's light on the wall: away from it the wall is cross-hatched into shade.
     const Point flame = {x0 + w * 0.80f, y0 + h * 0.30f};
-    inkWash(c, circlePoints(flame, h * 0.26f), colourAlpha(0xf9f0d8ffu, 255), 0.8f, seed + 4);
+    cairo_save(c.cr);
+    cairo_rectangle(c.cr, x0, y0, w, h * 0.66f);
+    cairo_new_sub_path(c.cr);
+    cairo_arc(c.cr, flame.x, flame.y, h * 0.42f, 0, 2 * 3.14159265);
+    cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(c.cr);
+    inkHatch(c, rectPoints(r), 40.0f, 5.0f, Pen{colourAlpha(INK, 110), 0.8f, 0.3f, 0.3f, true, seed + 60});
+    cairo_restore(c.cr);
+    cairo_save(c.cr);
+    cairo_rectangle(c.cr, x0, y0, w, h * 0.66f);
+    cairo_new_sub_path(c.cr);
+    cairo_arc(c.cr, flame.x, flame.y, h * 0.7f, 0, 2 * 3.14159265);
+    cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(c.cr);
+    inkHatch(c, rectPoints(r), -40.0f, 5.0f, Pen{colourAlpha(INK, 110), 0.8f, 0.3f, 0.3f, true, seed + 61});
+    cairo_restore(c.cr);
     const float cw = w * 0.035f, top = y0 + h * 0.36f, base = y0 + h * 0.64f;
     inkFill(c, rectPoints({int(flame.x - cw), int(top), int(2 * cw), int(base - top)}), PAPER_LIGHT);
     inkHatch(c, rectPoints({int(flame.x + cw * 0.2f), int(top), int(cw * 0.8f), int(base - top)}), 90.0f, 2.5f,
              Pen{SEPIA, 0.8f, 0.2f, 0.2f, true, seed + 5});
+    // A run of wax down its side.
+    inkFill(c, limbPoints({flame.x - cw * 0.6f, top}, {flame.x - cw * 0.8f, top + h * 0.05f}, {flame.x - cw * 0.5f, top + h * 0.08f},
+                          {flame.x - cw * 0.7f, top + h * 0.12f}, cw * 0.35f, cw * 0.25f),
+            PAPER);
     inkStroke(c, rectPoints({int(flame.x - cw), int(top), int(2 * cw), int(base - top)}),
               Pen{INK, 1.6f, 0.3f, 0.3f, false, seed + 6}, true);
     inkFill(c, ellipsePoints({flame.x, base + 3}, cw * 3.0f, h * 0.025f), INK);
@@ -212,6 +231,17 @@ void studyScene(Canvas& c, AtlasRect r, uint32_t seed)
                        bezierPoints({flame.x, top - h * 0.015f}, {flame.x - cw * 0.9f, top - h * 0.01f},
                                     {flame.x - cw * 1.1f, top - h * 0.06f}, {flame.x, top - h * 0.12f})}),
             INK_RED);
+
+    // An inkwell beside the book.
+    const Point well = {x0 + w * 0.9f, y0 + h * 0.84f};
+    std::vector<Point> glass = joined({bezierPoints({well.x - 26, well.y + 20}, {well.x - 32, well.y - 4}, {well.x - 18, well.y - 16},
+                                                    {well.x - 9, well.y - 17}),
+                                       bezierPoints({well.x + 9, well.y - 17}, {well.x + 18, well.y - 16}, {well.x + 32, well.y - 4},
+                                                    {well.x + 26, well.y + 20})});
+    inkFill(c, glass, PAPER_LIGHT);
+    inkHatch(c, glass, 80.0f, 2.5f, Pen{INK, 0.8f, 0.3f, 0.3f, true, seed + 62});
+    inkStroke(c, glass, Pen{INK, 1.8f, 0.3f, 0.3f, false, seed + 63}, true);
+    inkFill(c, ellipsePoints({well.x, well.y - 17}, 10, 3.5f), INK);
 
     // The open book: two pages curving up from the gutter, lines of writing on them.
     const float bx = x0 + w * 0.40f, by = y0 + h * 0.70f, bw = w * 0.30f, bh = h * 0.24f;
@@ -224,8 +254,17 @@ void studyScene(Canvas& c, AtlasRect r, uint32_t seed)
                                                     {bx + side * bw * 0.3f, by + bh * 0.75f}, {bx, by + bh * 0.92f})});
         return p;
     };
-    inkFill(c, movedPoints(page(-1.0f), 0, 5), PAPER_SHADOW);
-    inkFill(c, movedPoints(page(1.0f), 0, 5), PAPER_SHADOW);
+    // Its shadow on the desk, its red cover, and the edges of its leaves below the open pages.
+    std::vector<Point> shadow = ellipsePoints({bx + bw * 0.08f, by + bh * 1.02f}, bw * 1.12f, bh * 0.2f);
+    inkHatch(c, shadow, 10.0f, 2.5f, Pen{INK, 0.9f, 0.3f, 0.3f, true, seed + 64});
+    inkFill(c, movedPoints(page(-1.04f), 0, 9), DRIED_RED);
+    inkFill(c, movedPoints(page(1.04f), 0, 9), DRIED_RED);
+    for (int k = 1; k <= 3; k++) {
+        inkFill(c, movedPoints(page(-1.0f), 0, 2.0f * float(k)), PAPER_SHADOW);
+        inkFill(c, movedPoints(page(1.0f), 0, 2.0f * float(k)), PAPER_SHADOW);
+        inkStroke(c, movedPoints(page(-1.0f), 0, 2.0f * float(k)), Pen{SEPIA, 0.7f, 0.2f, 0.2f, false, seed + 70 + uint32_t(k)}, true);
+        inkStroke(c, movedPoints(page(1.0f), 0, 2.0f * float(k)), Pen{SEPIA, 0.7f, 0.2f, 0.2f, false, seed + 80 + uint32_t(k)}, true);
+    }
     for (float side : {-1.0f, 1.0f}) {
         std::vector<Point> p = page(side);
         inkFill(c, p, PAPER_LIGHT);

@@ -72,8 +72,8 @@ void setCapLabel(Canvas& c, AtlasRect face, const char* label, float size)
     const bool twoLines = std::strchr(label, '\n') != nullptr;
     t.size = n == 1 ? size * 1.15f : twoLines ? size * 0.74f : size * 0.82f;
     t.minSize = 16.0f;
-    // A capital or a figure has no descender: its line is set a little lower, so its ink sits in the middle.
-    const int drop = n == 1 ? int(t.size * 0.1f + 0.5f) : 0;
+    // A key's name has few descenders: its line is set a little lower, so that its ink sits in the middle.
+    const int drop = twoLines ? 0 : int(t.size * (n == 1 ? 0.1f : 0.08f) + 0.5f);
     setText(c, {face.x, face.y + drop, face.w, face.h}, label, 0, t);
 }
 
@@ -102,14 +102,14 @@ void drawKeyCap(Canvas& c, AtlasRect r, const char* label, float size)
     inkFill(c, roundedRectPoints(x + 2.0f, y + 1.0f, w - 4.0f, h - 5.0f, round * 0.8f), PAPER_LIGHT);
     inkStroke(c, roundedRectPoints(x, y + 1.5f, w, h, round), Pen{INK, 1.5f, 0.2f, 0.2f, false, seed}, true);
     inkLine(c, {x + round, y + h - 2.5f}, {x + w - round, y + h - 2.5f}, Pen{SEPIA, 1.0f, 0.2f, 0.2f, true, seed + 1});
-    setCapLabel(c, {int(x + 3), int(y + 2), int(w - 6), int(h - 8)}, label, size);
+    setCapLabel(c, {int(x + 2), int(y + 2), int(w - 4), int(h - 8)}, label, size);
 }
 
 void drawKeyTile(Canvas& c, int tile, AtlasRect r)
 {
     if (tile < 0 || tile >= KEY_TILES)
         return;
-    drawKeyCap(c, {r.x + 1, r.y + 1, r.w - 2, r.h - 2}, KEY_LABELS[tile], 22.0f);
+    drawKeyCap(c, r, KEY_LABELS[tile], 22.0f);
 }
 
 void drawPadButton(Canvas& c, int set, int button, AtlasRect r)

@@ -21,9 +21,9 @@ const Text TEXTS[] = {
     {"extras.view", "View", "見る"},
     {"extras.play", "Play", "遊ぶ"},
     {"extras.sealed", "Sealed", "封印"},
-    {"extras.sealed_note", "A token breaks the seal.", "トークンで封を切る"},
+    {"extras.sealed_note", "A token opens it.", "トークンで開く"},
     {"extras.no_token", "No token", "トークンなし"},
-    {"extras.zoom", "Full size", "原寸"},
+    {"extras.zoom", "Zoom", "拡大・縮小"},
     {"extras.hide", "Hide this", "隠す"},
     {"extras.back", "Back", "戻る"},
 
