@@ -221,8 +221,8 @@ void bonusScene(Canvas& c, AtlasRect r, int level, uint32_t seed)
     if (level == 12) {
         // A great inkwell at night: a squat bottle with its neck and rim, ink welling over and pooling at its
         // foot, the girl standing on the rim.
-        inkWash(c, rectPoints(r), WASH_GREY, 0.35f, seed);
-        inkHatch(c, rectPoints(r), 15.0f, 4.0f, Pen{INK, 0.8f, 0.3f, 0.3f, true, seed + 1});
+        flatWash(c, rectPoints(r), WASH_GREY, 0.35f);
+        inkHatch(c, rectPoints(r), 15.0f, 6.0f, Pen{INK, 0.8f, 0.3f, 0.3f, true, seed + 1});
         std::vector<Point> pool = ellipsePoints(P(0.5f, 0.95f), w * 0.46f, h * 0.06f);
         inkFill(c, pool, INK);
         std::vector<Point> body = joined({bezierPoints(P(0.2f, 0.95f), P(0.1f, 0.8f), P(0.14f, 0.62f), P(0.34f, 0.56f)),
@@ -253,8 +253,8 @@ void bonusScene(Canvas& c, AtlasRect r, int level, uint32_t seed)
         drawGirlFigure(c, {x0 + w * 0.57f, y0 + h * 0.415f}, h * 0.26f, false, seed + 9);
     } else if (level == 13) {
         // Strings of paper lanterns over the stalls of a fair at night.
-        inkWash(c, rectPoints(r), WASH_GREY, 0.28f, seed);
-        inkHatch(c, rectPoints(r), 0.0f, 4.0f, Pen{colourAlpha(INK, 180), 0.8f, 0.3f, 0.3f, true, seed + 1});
+        flatWash(c, rectPoints(r), WASH_GREY, 0.28f);
+        inkHatch(c, rectPoints(r), 0.0f, 6.0f, Pen{colourAlpha(INK, 180), 0.8f, 0.3f, 0.3f, true, seed + 1});
         for (int k = 0; k < 3; k++) {
             const float sx = 0.12f + 0.28f * float(k);
             std::vector<Point> stall = {P(sx, 0.72f), P(sx + 0.11f, 0.56f), P(sx + 0.22f, 0.72f), P(sx + 0.22f, 1.0f),
@@ -269,7 +269,7 @@ void bonusScene(Canvas& c, AtlasRect r, int level, uint32_t seed)
             inkStroke(c, rope, Pen{INK, 1.2f, 0.3f, 0.3f, false, seed + 30 + uint32_t(line)});
             for (int k = 1; k < 6; k++) {
                 const Point p = rope[rope.size() * k / 6];
-                inkWash(c, circlePoints({p.x, p.y + h * 0.05f}, h * 0.07f), 0xf3dfb0ffu, 0.6f, seed + 40 + uint32_t(k));
+                flatWash(c, circlePoints({p.x, p.y + h * 0.05f}, h * 0.07f), 0xf3dfb0ffu, 0.6f);
                 std::vector<Point> lantern = ellipsePoints({p.x, p.y + h * 0.05f}, w * 0.025f, h * 0.04f);
                 inkFill(c, lantern, (k + line) % 2 ? INK_RED : DRIED_RED);
                 inkStroke(c, lantern, Pen{INK, 1.0f, 0.2f, 0.2f, false, seed + 50 + uint32_t(k)}, true);
@@ -608,8 +608,8 @@ void cutScenePlate(Canvas& c, AtlasRect r, int scene)
     if (scene == 1 || scene == 2 || scene == 8) {
         // The last house on the hill: at night, at dawn as she leaves, at dawn as she comes back.
         const bool night = scene == 1;
-        inkWash(c, rectPoints(r), WASH_GREY, night ? 0.4f : 0.1f, seed);
-        inkHatch(c, rectPoints(r), 0.0f, night ? 3.5f : 6.0f, Pen{colourAlpha(night ? INK : SEPIA, 150), 0.8f, 0.3f, 0.3f, true, seed + 1});
+        flatWash(c, rectPoints(r), WASH_GREY, night ? 0.4f : 0.1f);
+        inkHatch(c, rectPoints(r), 0.0f, 6.0f, Pen{colourAlpha(night ? INK : SEPIA, 150), 0.8f, 0.3f, 0.3f, true, seed + 1});
         if (night)
             for (int k = 0; k < 14; k++) {
                 InkRandom rnd = inkRandom(seed + 2 + uint32_t(k));
@@ -631,23 +631,33 @@ void cutScenePlate(Canvas& c, AtlasRect r, int scene)
         if (scene == 8)
             drawGirlFigure(c, P(0.46f, 0.56f), h * 0.32f, false, seed + 22);
     } else if (scene == 3) {
-        // Down into the ice: a cave's mouth hung with icicles, her lantern inside.
-        inkWash(c, rectPoints(r), WASH_GREY, 0.15f, seed);
-        std::vector<Point> rock = rectPoints(r);
-        inkHatch(c, rock, 60.0f, 4.0f, Pen{SEPIA, 0.9f, 0.3f, 0.4f, true, seed + 1});
-        std::vector<Point> mouth = ellipsePoints(P(0.5f, 0.75f), w * 0.34f, h * 0.55f);
-        inkFill(c, mouth, INK);
-        for (int k = 0; k < 11; k++) {
-            const float u = 0.2f + 0.06f * float(k), len = 0.1f + 0.08f * float((k * 7) % 3);
-            const float top = 0.24f + 0.06f * std::abs(float(k) - 5.0f) * 0.5f;
-            inkFill(c, {P(u - 0.018f, top), P(u + 0.018f, top), P(u, top + len)}, PAPER_LIGHT);
+        // Down into the ice: a cave's dark arch under a ledge of rock hung with icicles, her lantern inside.
+        flatWash(c, rectPoints(r), WASH_GREY, 0.15f);
+        inkHatch(c, rectPoints(r), 60.0f, 6.0f, Pen{SEPIA, 0.9f, 0.3f, 0.4f, true, seed + 1});
+        std::vector<Point> arch = joined({bezierPoints(P(0.22f, 1.0f), P(0.2f, 0.55f), P(0.34f, 0.36f), P(0.5f, 0.35f)),
+                                          bezierPoints(P(0.5f, 0.35f), P(0.68f, 0.34f), P(0.8f, 0.58f), P(0.78f, 1.0f))});
+        inkFill(c, arch, INK);
+        std::vector<Point> ledge = {P(0.0f, 0.0f), P(1.0f, 0.0f), P(1.0f, 0.14f), P(0.7f, 0.18f), P(0.4f, 0.15f),
+                                    P(0.0f, 0.19f)};
+        inkFill(c, ledge, PAPER);
+        inkHatch(c, ledge, 20.0f, 3.0f, Pen{INK, 0.9f, 0.3f, 0.3f, true, seed + 2});
+        inkStroke(c, ledge, Pen{INK, 1.8f, 0.3f, 0.4f, false, seed + 3}, true);
+        InkRandom rnd = inkRandom(seed + 4);
+        for (int k = 0; k < 14; k++) {
+            const float u = 0.05f + 0.066f * float(k) + randomRange(rnd, -0.015f, 0.015f);
+            const float top = 0.14f + 0.04f * std::abs(std::sin(float(k) * 1.7f)), len = randomRange(rnd, 0.06f, 0.22f);
+            std::vector<Point> ice = {P(u - 0.012f, top), P(u + 0.012f, top), P(u + 0.002f, top + len)};
+            inkFill(c, ice, PAPER_LIGHT);
+            inkStroke(c, ice, Pen{INK, 0.9f, 0.2f, 0.2f, false, seed + 10 + uint32_t(k)}, true);
         }
-        inkWash(c, circlePoints(P(0.55f, 0.82f), h * 0.12f), 0xe9b44cffu, 0.5f, seed + 2);
-        inkFill(c, circlePoints(P(0.55f, 0.82f), h * 0.03f), 0xe9b44cffu);
-        drawGirlFigure(c, P(0.5f, 0.98f), h * 0.3f, true, seed + 3);
+        // Her lantern's light round her on the cave's dark, so that she shows against it.
+        flatWash(c, circlePoints(P(0.5f, 0.84f), h * 0.22f), 0xe9b44cffu, 0.55f);
+        flatWash(c, circlePoints(P(0.5f, 0.84f), h * 0.14f), 0xf3dfb0ffu, 0.6f);
+        drawGirlFigure(c, P(0.5f, 0.98f), h * 0.3f, true, seed + 5);
+        inkFill(c, circlePoints(P(0.535f, 0.82f), h * 0.025f), 0xe9b44cffu);
     } else if (scene == 4) {
         // The clockworks: great wheels turning behind her.
-        inkHatch(c, rectPoints(r), 90.0f, 5.0f, Pen{colourAlpha(SEPIA, 130), 0.8f, 0.3f, 0.3f, true, seed});
+        inkHatch(c, rectPoints(r), 90.0f, 6.0f, Pen{colourAlpha(SEPIA, 130), 0.8f, 0.3f, 0.3f, true, seed});
         auto wheel = [&](Point centre, float radius, int teeth, uint32_t s) {
             std::vector<Point> rim;
             for (int k = 0; k < teeth * 4; k++) {
@@ -672,8 +682,8 @@ void cutScenePlate(Canvas& c, AtlasRect r, int scene)
         drawGirlFigure(c, P(0.46f, 0.86f), h * 0.34f, true, seed + 30);
     } else if (scene == 5) {
         // The powder mine: a gallery shored with timbers, rails running into the dark, a powder keg.
-        inkWash(c, rectPoints(r), WASH_GREY, 0.3f, seed);
-        inkHatch(c, rectPoints(r), 30.0f, 3.5f, Pen{INK, 0.8f, 0.3f, 0.3f, true, seed + 1});
+        flatWash(c, rectPoints(r), WASH_GREY, 0.3f);
+        inkHatch(c, rectPoints(r), 30.0f, 6.0f, Pen{INK, 0.8f, 0.3f, 0.3f, true, seed + 1});
         std::vector<Point> tunnel = {P(0.3f, 1.0f), P(0.3f, 0.3f), P(0.7f, 0.3f), P(0.7f, 1.0f)};
         inkFill(c, tunnel, INK);
         for (float u : {0.26f, 0.7f})
@@ -687,17 +697,17 @@ void cutScenePlate(Canvas& c, AtlasRect r, int scene)
         drawGirlFigure(c, P(0.22f, 0.98f), h * 0.36f, true, seed + 5);
     } else if (scene == 6) {
         // The lit window: the tower close at last, its window the one warm light.
-        inkWash(c, rectPoints(r), WASH_GREY, 0.3f, seed);
-        inkHatch(c, rectPoints(r), 0.0f, 4.0f, Pen{colourAlpha(INK, 160), 0.8f, 0.3f, 0.3f, true, seed + 1});
+        flatWash(c, rectPoints(r), WASH_GREY, 0.3f);
+        inkHatch(c, rectPoints(r), 0.0f, 6.0f, Pen{colourAlpha(INK, 160), 0.8f, 0.3f, 0.3f, true, seed + 1});
         std::vector<Point> tower = {P(0.42f, 1.0f), P(0.45f, 0.2f), P(0.5f, 0.04f), P(0.55f, 0.2f), P(0.58f, 1.0f)};
         inkFill(c, tower, INK);
-        inkWash(c, circlePoints(P(0.505f, 0.4f), h * 0.16f), 0xe9b44cffu, 0.45f, seed + 2);
+        flatWash(c, circlePoints(P(0.505f, 0.4f), h * 0.16f), 0xe9b44cffu, 0.45f);
         inkFill(c, rectPoints({int(x0 + w * 0.49f), int(y0 + h * 0.35f), int(w * 0.03f), int(h * 0.1f)}), 0xe9b44cffu);
         drawGirlFigure(c, P(0.25f, 0.98f), h * 0.3f, true, seed + 3);
     } else {
         // The heart's chamber, red and dark.
         fill(c, r, 0x2a0e0fffu);
-        inkHatch(c, rectPoints(r), 45.0f, 4.0f, Pen{DRIED_RED, 1.0f, 0.3f, 0.3f, true, seed});
+        inkHatch(c, rectPoints(r), 45.0f, 6.0f, Pen{DRIED_RED, 1.0f, 0.3f, 0.3f, true, seed});
         const Point hc = P(0.5f, 0.48f);
         const float s = h * 0.3f;
         std::vector<Point> heart = joined({bezierPoints({hc.x, hc.y + s}, {hc.x - s * 1.4f, hc.y}, {hc.x - s * 0.8f, hc.y - s},

@@ -62,10 +62,33 @@ void quietPanel(Canvas& c, AtlasRect r, uint32_t seed, PanelLook look, float gra
         }
     }
     if (look.filled)
-        drawPaper(c, body, seed, PaperLook{look.fill, grain, 0.25f});
+        drawPaper(c, body, seed, PaperLook{look.fill, grain, grain > 0.0f ? 0.25f : 0.0f});
     look.filled = false;
     look.shadow = false;
     inkPanel(c, body, seed, look);
+}
+
+void flatWash(Canvas& c, const std::vector<Point>& shape, uint32_t colour, float opacity)
+{
+    if (shape.size() < 3 || opacity <= 0.0f)
+        return;
+    auto trace = [&] {
+        cairo_new_path(c.cr);
+        cairo_move_to(c.cr, shape[0].x, shape[0].y);
+        for (const Point& p : shape)
+            cairo_line_to(c.cr, p.x, p.y);
+        cairo_close_path(c.cr);
+    };
+    cairo_save(c.cr);
+    trace();
+    setColour(c.cr, colourAlpha(colour, uint8_t(std::clamp(opacity, 0.0f, 1.0f) * 255.0f)));
+    cairo_fill_preserve(c.cr);
+    cairo_clip(c.cr);
+    trace();
+    cairo_set_line_width(c.cr, 5.0);
+    setColour(c.cr, colourAlpha(colour, uint8_t(std::clamp(opacity * 0.45f, 0.0f, 1.0f) * 255.0f)));
+    cairo_stroke(c.cr);
+    cairo_restore(c.cr);
 }
 
 void plateFrame(Canvas& c, AtlasRect r, uint32_t seed)
@@ -145,7 +168,7 @@ void towerScene(Canvas& c, AtlasRect r, uint32_t seed, bool girl)
     const float x0 = float(r.x), y0 = float(r.y), w = float(r.w), h = float(r.h);
     std::vector<Point> sky = rectPoints(r);
     inkFill(c, sky, PAPER_LIGHT);
-    inkWash(c, sky, WASH_GREY, 0.10f, seed);
+    flatWash(c, sky, WASH_GREY, 0.10f);
     inkHatch(c, sky, 0.0f, 5.0f, Pen{colourAlpha(SEPIA, 160), 0.8f, 0.35f, 0.3f, true, seed + 1});
     const Point moon = {x0 + w * 0.72f, y0 + h * 0.24f};
     const float mr = std::min(w, h) * 0.11f;
@@ -156,7 +179,7 @@ void towerScene(Canvas& c, AtlasRect r, uint32_t seed, bool girl)
     far.push_back({x0 + w, y0 + h});
     far.push_back({x0, y0 + h});
     inkFill(c, far, PAPER);
-    inkWash(c, far, WASH_GREY, 0.22f, seed + 3);
+    flatWash(c, far, WASH_GREY, 0.22f);
     inkHatch(c, far, 35.0f, 4.0f, Pen{SEPIA, 0.9f, 0.3f, 0.4f, true, seed + 4});
     drawTower(c, {x0 + w * 0.26f, y0 + h * 0.56f}, h * 0.36f);
     InkRandom rnd = inkRandom(seed + 5);
@@ -192,7 +215,7 @@ void studyScene(Canvas& c, AtlasRect r, uint32_t seed)
     inkHatch(c, rectPoints(r), 90.0f, 6.0f, Pen{colourAlpha(SEPIA, 140), 0.8f, 0.3f, 0.3f, true, seed});
     std::vector<Point> desk = {{x0, y0 + h * 0.66f}, {x0 + w, y0 + h * 0.63f}, {x0 + w, y0 + h}, {x0, y0 + h}};
     inkFill(c, desk, PAPER);
-    inkWash(c, desk, SEPIA, 0.22f, seed + 1);
+    flatWash(c, desk, SEPIA, 0.22f);
     inkHatch(c, desk, 2.0f, 5.0f, Pen{SEPIA, 1.0f, 0.4f, 0.6f, true, seed + 2});
     inkLine(c, {x0, y0 + h * 0.66f}, {x0 + w, y0 + h * 0.63f}, Pen{INK, 2.2f, 0.3f, 0.5f, false, seed + 3});
 

@@ -9,6 +9,9 @@ void bookPage(Canvas& canvas, int ox, int oy, uint32_t seed);
 // A framed panel as inkPanel draws it, on paper with little grain: for pictures whose panels are many and large
 // (every texel of grain costs bytes in the PNG).
 void quietPanel(Canvas& canvas, AtlasRect r, uint32_t seed, PanelLook look = {}, float grain = 0.0f);
+// A wash of thinned ink over a shape without the paper's grain in it (inkWash's grain costs bytes in every texel
+// of a PNG): an even tint, darker where it pooled at its edge.
+void flatWash(Canvas& canvas, const std::vector<Point>& shape, uint32_t colour, float opacity);
 // The engraved picture's double frame.
 void plateFrame(Canvas& canvas, AtlasRect r, uint32_t seed);
 // Clips drawing to a rectangle until the matching unclip.

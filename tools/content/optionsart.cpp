@@ -170,7 +170,7 @@ void controlPage(Canvas& c, int ox, int oy, int language, bool grey)
     headingAt({ox + 50, oy + 116, 380, 40}, "options.pad_heading");
     if (grey) {
         std::vector<Point> wash = rectPoints({ox + 30, oy + 108, 418, 526});
-        inkWash(c, wash, WASH_GREY, 0.12f, OPTIONS_SEED + 60);
+        flatWash(c, wash, WASH_GREY, 0.12f);
         TextStyle note;
         note.face = FACE_BOOK_ITALIC;
         note.size = 26.0f;
