@@ -184,6 +184,24 @@ Badge eitherModeBadge(int language, int level)
     return b;
 }
 
+// Figures and capitals in a Japanese line written full-width, so that the game draws them with the line's own
+// face on its baseline instead of the book face's raised ASCII.
+std::string fullWidth(const std::string& s)
+{
+    std::string out;
+    for (unsigned char ch : s) {
+        if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == ':') {
+            const unsigned code = 0xFF00u + (ch - 0x20u); // U+FF10.. for figures, U+FF21.. for capitals
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(ch);
+        }
+    }
+    return out;
+}
+
 Badge badge(int language, int id)
 {
     if (id >= 7 && id <= 27)
@@ -372,15 +390,16 @@ const char* const MISC[2][MISC_TEXTS] = {
 std::vector<std::vector<std::string>> inGameTextLines()
 {
     std::vector<std::vector<std::string>> lines;
+    auto local = [](int language, const std::string& s) { return language == 1 ? fullWidth(s) : s; };
     for (int language = 0; language < 2; language++)
         for (int id = 0; id < BADGES; id++) {
             const Badge b = badge(language, id);
-            lines.push_back({b.title[0], b.title[1]});
+            lines.push_back({local(language, b.title[0]), local(language, b.title[1])});
         }
     for (int language = 0; language < 2; language++)
         for (int id = 0; id < BADGES; id++) {
             const Badge b = badge(language, id);
-            lines.push_back({b.about[0], b.about[1], b.about[2]});
+            lines.push_back({local(language, b.about[0]), local(language, b.about[1]), local(language, b.about[2])});
         }
     for (int language = 0; language < 2; language++)
         lines.push_back(std::vector<std::string>(SCENE_TITLE[language], SCENE_TITLE[language] + CUT_SCENES));
