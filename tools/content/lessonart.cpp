@@ -71,7 +71,7 @@ void pagePanel(Canvas& c, AtlasRect r, int page, int language)
     body.valign = VALIGN_TOP;
     body.wrap = true;
     body.lineSpacing = 1.05f;
-    setText(c, {r.x + 34, r.y + 70, r.w - 110, r.h - 84}, text(("lessons.page" + std::to_string(page)).c_str(), language),
+    setText(c, {r.x + 34, r.y + 68, r.w - 110, r.h - 96}, text(("lessons.page" + std::to_string(page)).c_str(), language),
             language, body);
 }
 
