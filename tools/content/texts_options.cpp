@@ -23,8 +23,8 @@ const Text TEXTS[] = {
 
     // The value words, as the pages name them: a flag on and off, the three fits, the two detail levels, and
     // three words no page shows today.
-    {"options.word0", "On", "オン"},
-    {"options.word1", "Off", "オフ"},
+    {"options.word0", "On", "入"},
+    {"options.word1", "Off", "切"},
     {"options.word2", "Fixed size", "固定サイズ"},
     {"options.word3", "Widescreen", "ワイド 16:9"},
     {"options.word4", "Fill the window", "ウィンドウ全体"},
@@ -50,24 +50,24 @@ const Text TEXTS[] = {
      "it goes back.",
      "ウィンドウに映す絵の大きさ。選んで決定すると試せます。十秒以内に確定しないと元に戻ります。"},
     {"options.help1_title", "How the picture fills the window", "絵をウィンドウに合わせる方法"},
-    {"options.help1_fixed", "Fixed size: sharp, centred", "固定サイズ：くっきり中央に"},
-    {"options.help1_wide", "Widescreen: the largest 16:9", "ワイド：最大の16:9"},
-    {"options.help1_fill", "Fill the window: stretched", "全体：引き伸ばして"},
+    {"options.help1_fixed", "Fixed size:\nsharp, centred", "固定サイズ\nくっきり中央に"},
+    {"options.help1_wide", "Widescreen:\nthe largest 16:9", "ワイド\n最大の16:9"},
+    {"options.help1_fill", "Fill the window:\nstretched", "ウィンドウ全体\n引き伸ばして"},
     {"options.help2", "The whole screen, or a window.", "画面全体か、ウィンドウか。"},
     {"options.help3",
      "Full: the lights, ripples and blurs, with the film's grain. Simple: the same without the grain. Off: the "
      "plain picture.",
-     "フル：光や波紋、ぼかしにフィルムの粒子。簡易：粒子なし。オフ：何も重ねない絵。"},
+     "フル：光や波紋、ぼかしにフィルムの粒子。簡易：粒子なし。切：何も重ねない絵。"},
     {"options.help4",
      "Full: every layer of the far scenery. Simple: fewer layers, for a slower machine.",
      "フル：遠景のすべての層。簡易：層を減らして、遅いマシンに。"},
     {"options.help5", "The grain of the page, laid over the whole picture.", "ページの紙の質感を、絵全体に重ねます。"},
     {"options.help6",
      "On: each picture waits for the screen to be ready, so nothing tears. Off: no waiting, if the game stutters.",
-     "オン：画面の準備を待って描くので、絵が裂けません。オフ：待たずに描きます。動きがぎこちない時に。"},
+     "入：画面の準備を待って描くので、絵が裂けません。切：待たずに描きます。動きがぎこちない時に。"},
     {"options.help7",
      "Every setting of this page as it was at first: 1280\u00a0x\u00a0720, fixed size, full screen, every effect on.",
-     "このページの設定をすべて最初の状態に：1280\u00a0x\u00a0720、固定サイズ、全画面、エフェクトはすべてオン。"},
+     "このページの設定をすべて最初の状態に：1280\u00a0x\u00a0720、固定サイズ、全画面、エフェクトはすべてフル。"},
 
     // The control page.
     {"options.controls_title", "Controls", "操作の設定"},
