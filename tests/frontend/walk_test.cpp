@@ -16,6 +16,7 @@
 #include "frontend/resources.h"
 #include "frontend/screens.h"
 #include "game/mainloop.h"
+#include "render/display.h"
 #include "render/renderer.h"
 #include "render/text.h"
 #include "shell/checkpoint.h"
@@ -75,6 +76,13 @@ struct MenuWalk : ::testing::Test {
         CURRENT_SCREEN = SCREEN_MAIN;
         MAIN_INDEX = MAIN_PLAY;
         GAME_STATE = GAME_STATE_MENU;
+        // The option pages as a fresh start leaves them (the program's other tests may leave them otherwise): no
+        // change waiting, nothing being typed, captured, reloaded or confirmed.
+        RES_TIMER = 0;
+        LANG_STEP = -1;
+        NAMEINPUT_FLAG = 0;
+        OPTION_DELETE_CONFIRM_FLAG = 0;
+        opCONT_IN_FLAG = 0;
         initScreens();
         ASSERT_EQ(errorRaised, 0) << home.log();
     }
@@ -94,6 +102,18 @@ struct MenuWalk : ::testing::Test {
         keepWindowFocus();
         pushKey(key, true);
         mainLoopPass();
+        pushKey(key, false);
+        mainLoopPass();
+    }
+    // A direction held until the page has taken it (a loaded machine may run no menu update in a pass), then let
+    // go; up and down are read as held, not as presses.
+    template <typename Moved>
+    void move(SDL_Keycode key, Moved moved)
+    {
+        keepWindowFocus();
+        pushKey(key, true);
+        for (int pass = 0; pass < 30 && !moved(); pass++)
+            mainLoopPass();
         pushKey(key, false);
         mainLoopPass();
     }
@@ -243,18 +263,18 @@ TEST_F(MenuWalk, ThroughTheOptionPagesInBothLanguages)
         ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS_VIDEO);
         drawOnly();
         saveScreenshot(shots + "video-" + l + ".png");
-        press(SDLK_DOWN);
+        move(SDLK_DOWN, [] { return opVideoIndex == VOPT_FIT; });
         EXPECT_EQ(opVideoIndex, VOPT_FIT);
         drawOnly();
         saveScreenshot(shots + "video-fit-" + l + ".png");
-        press(SDLK_UP);
+        move(SDLK_UP, [] { return opVideoIndex == VOPT_RESOLUTION; });
         press(SDLK_ESCAPE);
         untilVideoEnds();
         ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS);
 
         // The control page with the keyboard (the controller column greyed), a key waiting to be rebound, and
         // the page as a controller shows it.
-        press(SDLK_DOWN);
+        move(SDLK_DOWN, [] { return opMainIndex == OPT_CONTROLS; });
         ASSERT_EQ(opMainIndex, OPT_CONTROLS);
         press(SDLK_RETURN);
         untilVideoEnds();
@@ -274,22 +294,22 @@ TEST_F(MenuWalk, ThroughTheOptionPagesInBothLanguages)
         press(SDLK_ESCAPE);
         untilVideoEnds();
         ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS);
-        press(SDLK_UP);
+        move(SDLK_UP, [] { return opMainIndex == OPT_VIDEO; });
         ASSERT_EQ(opMainIndex, OPT_VIDEO);
         if (language == 1)
             break;
 
         // To the language row, the other language chosen and its pictures loaded in place.
-        for (int i = 0; i < 6; i++)
-            press(SDLK_DOWN);
+        for (int32_t item = OPT_CONTROLS; item <= OPT_LANGUAGE; item++)
+            move(SDLK_DOWN, [item] { return opMainIndex == item; });
         ASSERT_EQ(opMainIndex, OPT_LANGUAGE);
         press(SDLK_RIGHT);
         press(SDLK_RETURN);
         for (int pass = 0; pass < 40 && LANG_STEP >= 0; pass++)
             mainLoopPass();
         EXPECT_EQ(LANG_STEP, -1) << "the reload has ended";
-        for (int i = 0; i < 2; i++)
-            press(SDLK_DOWN);
+        move(SDLK_DOWN, [] { return opMainIndex == OPT_DELETE_DATA; });
+        move(SDLK_DOWN, [] { return opMainIndex == OPT_VIDEO; });
         ASSERT_EQ(opMainIndex, OPT_VIDEO);
     }
     LANGUAGE = 0;

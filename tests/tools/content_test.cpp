@@ -781,7 +781,10 @@ TEST(ContentArt, OptionExtrasAndLessonTextsFitAndReadInBothLanguages)
             EXPECT_GE(pieces, 40u) << c.name;
         }
     }
-    EXPECT_EQ(missingTextKeys(), std::vector<std::string>{});
+    // Keys these pictures ask for are all in the catalogue (another test may ask for one on purpose).
+    for (const std::string& key : missingTextKeys())
+        for (const char* screen : {"options.", "extras.", "lessons."})
+            EXPECT_NE(key.rfind(screen, 0), 0u) << "no table holds " << key;
 }
 
 TEST(ContentTree, InGameTextHasItsExactCounts)
