@@ -1,6 +1,7 @@
 // A lint over the whole generated content tree: every file the game reads exists in its format, with the
 // sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
 #include "content/art.h"
+#include "content/ingametexts.h"
 #include "content/style.h"
 #include "content/texts.h"
 #include "content/tree.h"
@@ -23,6 +24,7 @@
 #include <theora/theoradec.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1254,6 +1256,54 @@ TEST(ContentTree, InGameTextHasItsExactCounts)
             EXPECT_EQ(strings, blockStrings[b]) << "block " << b << " language " << language;
         }
     EXPECT_EQ(lines.size(), 1268u);
+}
+
+// The in-game texts name every level as the pictures do, in both languages: on its badges, in the credits'
+// lists, and in the cut-scenes whose English names a level (their titles and their story, read whole).
+TEST(ContentTree, InGameTextsNameTheLevelsAsThePicturesDo)
+{
+    const std::vector<std::vector<std::string>> lines = inGameTextLines();
+    const size_t badgeTitles = 0, sceneTitles = 4 * 157, sceneAbout = sceneTitles + 2, creditLines = sceneAbout + 80;
+    ASSERT_GE(lines.size(), creditLines + 2 * 253);
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return s;
+    };
+    for (int level = 1; level <= 16; level++) {
+        const std::string key = "levels.name" + std::to_string(level);
+        const std::string english = text(key.c_str(), 0);
+        for (int language = 0; language < 2; language++) {
+            const std::string name = text(key.c_str(), language);
+            int badges = 0;
+            for (size_t i = 0; i < 157; i++)
+                badges += lines[badgeTitles + 157 * language + i][0] == name;
+            EXPECT_GE(badges, 7) << name << ": the badges of level " << level;
+            int listed = 0;
+            for (size_t i = 0; i < 253; i++) {
+                const std::string& l = lines[creditLines + 253 * language + i][0];
+                listed += l.size() > name.size() && l.compare(l.size() - name.size(), name.size(), name) == 0;
+            }
+            EXPECT_EQ(listed, 1) << name << ": the credits' list";
+            const std::vector<std::string>& titles = lines[sceneTitles + language];
+            for (int v = 0; v < 8; v++) {
+                if (lines[sceneTitles][v] == english) {
+                    EXPECT_EQ(titles[v], name) << "the title of cut-scene " << v + 1;
+                }
+                // The story in English tells "The Frozen Caves" as "the frozen caves"; the Japanese, read whole,
+                // names them as the pictures do.
+                std::string story[2];
+                for (int l = 0; l < 2; l++)
+                    for (int k = 0; k < 5; k++)
+                        story[l] += lines[sceneAbout + 40 * l + 5 * v + k][0] + (l == 0 ? " " : "");
+                if (language == 1 && lower(story[0]).find(lower(english.substr(4))) != std::string::npos) {
+                    EXPECT_NE(story[language].find(name), std::string::npos)
+                        << "cut-scene " << v + 1 << " names " << english << " but not as " << name;
+                }
+            }
+        }
+    }
+    for (const std::string& key : missingTextKeys())
+        EXPECT_NE(key.rfind("levels.", 0), 0u) << "no table holds " << key;
 }
 
 TEST(ContentTree, VideosDecodeAt1280x720AndShowTheirFrameNumbers)
