@@ -995,6 +995,14 @@ TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
         for (int language = 0; language < (placements()[i].languageFolder ? 2 : 1); language++)
             EXPECT_GT(placed[language][i], 0) << "no text of language " << language << " in " << placements()[i].file
                                               << " at " << placements()[i].atlas.x << ", " << placements()[i].atlas.y;
+    // Every word the build asked for, set into a picture or written into a file, is in its screen's table (a
+    // test may ask for a key of no screen on purpose).
+    std::set<std::string> screens;
+    for (const TextTable* table : textTables())
+        for (size_t i = 0; i < table->count; i++)
+            screens.insert(std::string(table->texts[i].key).substr(0, std::string(table->texts[i].key).find('.')));
+    for (const std::string& key : missingTextKeys())
+        EXPECT_EQ(screens.count(key.substr(0, key.find('.'))), 0u) << "no table holds " << key;
     std::filesystem::remove_all(root);
 }
 
@@ -1124,6 +1132,29 @@ TEST(ContentArt, ResultsFiguresReadWhereTheGameWritesThem)
             }
     }
     guestSetFrames(0);
+}
+
+// The selection names every level on its row's page and every lesson in the lesson row as the rest of the game
+// does (the badges, the lesson pages, the credits), in both languages, each one piece of type.
+TEST(ContentArt, TheSelectionNamesLevelsAndLessonsAsTheGameDoes)
+{
+    const Picture art = selectionAtlasArt();
+    for (int language = 0; language < 2; language++) {
+        const Picture atlas = selectionAtlasPicture(art, language);
+        auto setAt = [&](const std::string& key, const AtlasRect& within) {
+            const std::string name = text(key.c_str(), language);
+            for (const TextPiece& t : atlas.texts)
+                if (t.text == name && inside(t.box, within))
+                    return true;
+            return false;
+        };
+        for (int level = 1; level < SELECTION_ROWS; level++)
+            EXPECT_TRUE(setAt("levels.name" + std::to_string(level), selectionRowPicture(level)))
+                << "language " << language << ": the page of level " << level;
+        for (int lesson = 0; lesson < SELECT_LESSONS; lesson++)
+            EXPECT_TRUE(setAt("lessons.name" + std::to_string(lesson), selectionLessonName(lesson)))
+                << "language " << language << ": lesson " << lesson << " in the lesson row";
+    }
 }
 
 // The leaderboard draws its stripes and highlights over its rows' black texts: they are washes the texts read

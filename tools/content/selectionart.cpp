@@ -362,14 +362,15 @@ void lessonRowText(Canvas& c, int language)
     name.size = 24.0f;
     name.minSize = 16.0f;
     name.align = ALIGN_LEFT;
+    name.proportional = true; // kana at their own widths: "チェックポイント" set solid is wider than its place
+    // The lessons' own names, as their pages and the credits give them.
+    auto lessonName = [language](int i) { return text(("lessons.name" + std::to_string(i)).c_str(), language); };
     for (int i = 0; i < SELECT_LESSONS; i++) {
         const AtlasRect r = selectionLessonName(i);
-        name.size = std::min(name.size, measureText({0, 0, r.w, r.h}, text(("selection.lesson" + std::to_string(i)).c_str(), language),
-                                                    language, name)
-                                            .size);
+        name.size = std::min(name.size, measureText({0, 0, r.w, r.h}, lessonName(i), language, name).size);
     }
     for (int i = 0; i < SELECT_LESSONS; i++)
-        setText(c, selectionLessonName(i), text(("selection.lesson" + std::to_string(i)).c_str(), language), language, name);
+        setText(c, selectionLessonName(i), lessonName(i), language, name);
 }
 
 // ---- markers and buttons ----

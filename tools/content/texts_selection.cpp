@@ -1,4 +1,4 @@
-// The level selection's words: the contents page, its rows and panels, the lesson names, the small buttons.
+// The level selection's words: the contents page, its rows and panels, the small buttons.
 #include "content/texts.h"
 
 #include <iterator>
@@ -25,18 +25,6 @@ const Text TEXTS[] = {
      "初心者モードでは得点もランクも記録されません。自分のペースでどうぞ。"},
     {"selection.back", "Back", "戻る"},
     {"selection.esc", "Esc", "Esc"},
-    // The lessons, in the order of the lesson row.
-    {"selection.lesson0", "Attack", "基本の攻撃"},
-    {"selection.lesson1", "Side Kick", "横蹴り"},
-    {"selection.lesson2", "Up Kick", "蹴り上げ"},
-    {"selection.lesson3", "Bullet Time", "スロー攻撃"},
-    {"selection.lesson4", "Dash Attack", "ダッシュ攻撃"},
-    {"selection.lesson5", "Ducking", "しゃがむ"},
-    {"selection.lesson6", "Checkpoints", "中間地点"},
-    {"selection.lesson7", "Air Juggle", "空中コンボ"},
-    {"selection.lesson8", "Drop Kill", "落下攻撃"},
-    {"selection.lesson9", "Slide Trip", "足払い"},
-    {"selection.lesson10", "Bomb Punch", "爆弾返し"},
 };
 
 } // namespace
