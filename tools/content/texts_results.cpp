@@ -10,7 +10,7 @@ const Text TEXTS[] = {
     {"results.time", "Time", "タイム"},
     {"results.deaths", "Deaths", "やられた回数"},
     {"results.kills", "Kills", "撃破"},
-    {"results.checkpoints", "Checkpoints", "中間地点"},
+    {"results.checkpoints", "Checkpoints", "チェックポイント"},
     {"results.pages", "Pages", "ページ"},
     {"results.combo", "Best combo", "最大コンボ"},
     {"results.total", "Total", "合計"},
