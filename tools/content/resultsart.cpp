@@ -99,7 +99,7 @@ Picture endPagePicture(const Picture& art, int level, int language, bool second)
     caption.wrap = true;
     caption.valign = VALIGN_TOP;
     const std::string line = second ? "results.after" + std::to_string(level) : levelKey("caption", level);
-    setText(c, PLATE_CAPTION, text(line.c_str(), language), language, caption);
+    setBalanced(c, PLATE_CAPTION, text(line.c_str(), language), language, caption);
     return canvasPicture(c);
 }
 

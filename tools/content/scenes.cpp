@@ -1304,3 +1304,21 @@ TextSet setOnBaseline(Canvas& c, int x, float baseline, int width, const std::st
     const int top = int(std::lround(baseline - baselineOffset(s.face, language, s.size)));
     return setText(c, {x, top, width, int(std::ceil(s.size * 1.5f))}, words, language, s);
 }
+
+TextSet setBalanced(Canvas& c, AtlasRect box, const std::string& words, int language, const TextStyle& style)
+{
+    const TextSet whole = measureText(box, words, language, style);
+    if (!style.wrap || whole.lines < 2 || !whole.fits)
+        return setText(c, box, words, language, style);
+    auto keeps = [&](int w) {
+        const TextSet t = measureText({0, 0, w, box.h}, words, language, style);
+        return t.fits && t.lines == whole.lines && t.size == whole.size;
+    };
+    int narrow = box.w / 2, wide = box.w; // wide keeps it, narrow may not
+    while (wide - narrow > 1) {
+        const int mid = (narrow + wide) / 2;
+        (keeps(mid) ? wide : narrow) = mid;
+    }
+    const int x = style.align == ALIGN_LEFT ? box.x : style.align == ALIGN_RIGHT ? box.x + box.w - wide : box.x + (box.w - wide) / 2;
+    return setText(c, {x, box.y, wide, box.h}, words, language, style);
+}

@@ -49,3 +49,6 @@ float baselineOffset(Face face, int language, float size);
 // Sets one line of text with its baseline at `baseline`, in a box from x, `width` wide.
 TextSet setOnBaseline(Canvas& c, int x, float baseline, int width, const std::string& text, int language,
                       const TextStyle& style);
+// Sets wrapping text as setText does, its lines evened out: the box narrowed about its middle as far as the text
+// keeps its size and its number of lines, so no line ends with a word or two alone.
+TextSet setBalanced(Canvas& c, AtlasRect box, const std::string& text, int language, const TextStyle& style);

@@ -147,7 +147,7 @@ void rowPageText(Canvas& c, int row, int language)
         caption.wrap = true;
         caption.colour = INK;
         const int top = 170, bottom = layout.cardY - 8;
-        setText(c, {page.x + 50, page.y + top, 496, bottom - top}, text(levelKey("caption", row).c_str(), language), language,
+        setBalanced(c, {page.x + 50, page.y + top, 496, bottom - top}, text(levelKey("caption", row).c_str(), language), language,
                 caption);
     }
 }
@@ -324,7 +324,7 @@ void resultsCardText(Canvas& c, int language)
     about.size = language == 1 ? 24.0f : 27.0f;
     about.minSize = 18.0f;
     about.wrap = true;
-    setText(c, {e.x + 40, e.y + 28, e.w - 80, e.h - 56}, text("selection.novice_about", language), language, about);
+    setBalanced(c, {e.x + 40, e.y + 28, e.w - 80, e.h - 56}, text("selection.novice_about", language), language, about);
 }
 
 // The lesson row: a strip under the names, the cover around it with its window, the arrows.

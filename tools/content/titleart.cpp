@@ -42,6 +42,6 @@ Picture titleCardPicture(const Picture& art, int level, int language)
     caption.minSize = 18.0f;
     caption.colour = look.ink;
     caption.wrap = true;
-    setText(c, {200, 604, 880, 74}, text(levelKey("caption", level).c_str(), language), language, caption);
+    setBalanced(c, {200, 604, 880, 74}, text(levelKey("caption", level).c_str(), language), language, caption);
     return canvasPicture(c);
 }
