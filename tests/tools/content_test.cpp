@@ -1157,6 +1157,27 @@ TEST(ContentArt, TheSelectionNamesLevelsAndLessonsAsTheGameDoes)
     }
 }
 
+// The best results the selection writes on its card (rank, score, time, pages from x 261, in its dark ink) stand
+// on the card's paper in both languages.
+TEST(ContentArt, BestResultsReadOnTheirCard)
+{
+    const uint32_t ink = 0x2e2b23ffu; // 46, 43, 35
+    for (int language = 0; language < 2; language++) {
+        const Decoded& atlas = decoded(content(std::to_string(language) + "/Screens/scr_03_selection.png"));
+        ASSERT_EQ(atlas.w, 1799);
+        for (int y : {12, 50, 88, 126}) {
+            std::vector<float> ratios;
+            for (int dy = 4; dy < 28; dy += 2)
+                for (int x = 261; x < 381; x += 3) {
+                    const uint8_t* t = atlas.at(SELECTION_TAB.x + x, SELECTION_TAB.y + y + dy);
+                    ratios.push_back(contrastRatio(ink, over(t, PAPER)));
+                }
+            std::sort(ratios.begin(), ratios.end());
+            EXPECT_GE(ratios[ratios.size() / 10], 4.5f) << "language " << language << ": the figure at y " << y;
+        }
+    }
+}
+
 // The leaderboard draws its stripes and highlights over its rows' black texts: they are washes the texts read
 // through, and the selector is clear where a row's texts lie.
 TEST(ContentArt, LeaderboardStripesLetTheRowsThrough)
