@@ -2,9 +2,12 @@
 // sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
 #include "content/art.h"
 #include "content/style.h"
+#include "content/texts.h"
 #include "content/tree.h"
 #include "content/writers.h"
+#include "frontend/extrasatlas.h"
 #include "frontend/menuatlas.h"
+#include "frontend/optionsatlas.h"
 #include "render/guestsets.h"
 #include "support/filebytes.h"
 #include "support/videodecode.h"
@@ -1069,6 +1072,79 @@ TEST(ContentArt, EffectPicturesKeepWhatTheGameSamples)
     for (size_t i = 0; i < filter.rgba.size(); i += 4)
         sum += filter.rgba[i + 1];
     EXPECT_NEAR(sum / double(filter.width * filter.height), 124.0, 8.0) << "the filter leaves the frame about as it is";
+}
+
+namespace {
+
+// The colour behind a text where it is drawn: the colour most of its box's opaque texels have (the paper, a
+// panel, a cap); for a text on a clear part of an atlas, the page the game lays it on, at its box's place there.
+uint32_t colourBehind(const Picture& p, AtlasRect box, const Picture* page, int pageX, int pageY)
+{
+    std::map<uint32_t, int> counts;
+    int opaque = 0;
+    for (int y = box.y; y < box.y + box.h; y++)
+        for (int x = box.x; x < box.x + box.w; x++) {
+            const uint8_t* t = &p.rgba[(size_t(y) * p.width + x) * 4];
+            if (t[3] < 200)
+                continue;
+            opaque++;
+            counts[uint32_t(t[0] >> 3) << 16 | uint32_t(t[1] >> 3) << 8 | uint32_t(t[2] >> 3)]++;
+        }
+    if (opaque * 10 < box.w * box.h * 7 && page) // mostly clear: the page behind it
+        return colourBehind(*page, {pageX, pageY, box.w, box.h}, nullptr, 0, 0);
+    if (counts.empty())
+        return PAPER;
+    auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const uint32_t q = most->first;
+    auto up = [](uint32_t v) { return (v << 3) | 4u; };
+    return up(q >> 16 & 31u) << 24 | up(q >> 8 & 31u) << 16 | up(q & 31u) << 8 | 255u;
+}
+
+} // namespace
+
+// The option pages and their atlas, the extras atlas and the lesson sheet, in both languages: every text fits its
+// box at a size that reads on the 1280 x 720 screen (each is drawn at its own size), in ink that stands out from
+// what lies behind it; and every word they name is in the catalogue.
+TEST(ContentArt, OptionExtrasAndLessonTextsFitAndReadInBothLanguages)
+{
+    for (int language = 0; language < 2; language++) {
+        const Picture back = optionsBackPicture(language);
+        struct Checked {
+            const char* name;
+            Picture picture;
+            const Picture* page; // where clear parts lie when drawn: the page and the offset of the atlas on it
+            int dx, dy;
+        };
+        Checked checked[] = {
+            {"scr_06_optionsback", back, nullptr, 0, 0},
+            // The value words lie on the option pages' paper (the general page's at its restart row).
+            {"scr_05_options", optionsAtlasPicture(language), &back, OPTIONS_BACK_MAIN[0].x + 444 - 519,
+             OPTIONS_BACK_MAIN[0].y + 370 - 146},
+            // The highlighted tab labels lie on the toolbar.
+            {"scr_04_extra", extrasAtlasPicture(language), nullptr, 0, 0},
+            {"tutorial", tutorialSheetPicture(language), nullptr, 0, 0},
+        };
+        checked[2].page = &checked[2].picture;
+        checked[2].dx = EXTRAS_TOOLBAR.x + EXTRAS_TOOLBAR_WHITE_X[language][0] - EXTRAS_TOOLBAR_WHITE[language][0].x;
+        checked[2].dy = EXTRAS_TOOLBAR.y + 84 - EXTRAS_TOOLBAR_WHITE[language][0].y;
+        for (const Checked& c : checked) {
+            size_t pieces = 0;
+            for (const TextPiece& t : c.picture.texts) {
+                pieces++;
+                std::string what = std::string(c.name) + " language " + std::to_string(language) + " \"" + t.text + "\"";
+                EXPECT_TRUE(t.fits) << what << " does not fit its box";
+                EXPECT_GE(t.size, 16.0f) << what;
+                EXPECT_GE(t.ink.h, 8) << what << ": its ink is " << t.ink.h << " high";
+                const uint32_t behind = colourBehind(c.picture, t.box, c.page, t.box.x + c.dx, t.box.y + c.dy);
+                EXPECT_GE(contrastRatio(t.colour, behind), 4.5f) << what << " over " << std::hex << behind;
+            }
+            EXPECT_GE(pieces, 40u) << c.name;
+        }
+    }
+    // Keys these pictures ask for are all in the catalogue (another test may ask for one on purpose).
+    for (const std::string& key : missingTextKeys())
+        for (const char* screen : {"options.", "extras.", "lessons."})
+            EXPECT_NE(key.rfind(screen, 0), 0u) << "no table holds " << key;
 }
 
 TEST(ContentTree, InGameTextHasItsExactCounts)
