@@ -516,14 +516,27 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
                 EXPECT_TRUE(unsigned(fr.ax + fr.w) <= aw && unsigned(fr.ay + fr.h) <= ah) << "guest type " << t;
 
     // Every guest type plays as the kind it dresses (bonus gameplay reads its boxes and timing) and looks
-    // other than it, so a screenshot shows the bonus set.
+    // other than it, so a screenshot shows the bonus set: most of the texels either picture inks differ. A guest
+    // girl keeps the girl's outline texel for texel, since her burst turns each opaque texel into a blood bit.
+    auto texel = [&](const Frame& fr, int x, int y) { return &atlas[((size_t)(fr.ay + y) * aw + fr.ax + x) * 4]; };
     auto texelsDiffer = [&](const Frame& a, const Frame& b) {
-        int differing = 0;
+        int differing = 0, inked = 0;
+        for (int y = 0; y < a.h; y++)
+            for (int x = 0; x < a.w; x++) {
+                const unsigned char *ta = texel(a, x, y), *tb = texel(b, x, y);
+                if (ta[3] == 0 && tb[3] == 0)
+                    continue;
+                inked++;
+                differing += memcmp(ta, tb, 4) != 0;
+            }
+        return inked == 0 || differing * 2 > inked;
+    };
+    auto sameOutline = [&](const Frame& a, const Frame& b) {
         for (int y = 0; y < a.h; y++)
             for (int x = 0; x < a.w; x++)
-                differing += memcmp(&atlas[((size_t)(a.ay + y) * aw + a.ax + x) * 4],
-                                    &atlas[((size_t)(b.ay + y) * aw + b.ax + x) * 4], 4) != 0;
-        return differing * 2 > a.w * a.h;
+                if (texel(a, x, y)[3] != texel(b, x, y)[3])
+                    return false;
+        return true;
     };
     int guests = 0;
     for (const GuestSet& set : GUEST_SETS)
@@ -541,6 +554,9 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
                         << at << " frame " << f;
                     EXPECT_TRUE(gf.ax != kf.ax || gf.ay != kf.ay) << at << ": its own picture";
                     EXPECT_TRUE(texelsDiffer(gf, kf)) << at << ": drawn like the kind";
+                    if (k == 0) {
+                        EXPECT_TRUE(sameOutline(gf, kf)) << at << " frame " << f << ": the girl's outline changed";
+                    }
                 }
             }
         }
@@ -595,9 +611,10 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
     EXPECT_GT(frames(0, 17)[0].box[0][5], frames(1, 38)[13].box[1][6]) << "a crouch does not duck the level strike";
 }
 
-// The frame table's gameplay (every frame's count, boxes, duration and offsets) is what the world was tuned and
-// its replays recorded on: redrawing the sprites moves only the atlas rectangles. A change here is on purpose,
-// and changes replays.
+// The frame table's gameplay (every frame's count, boxes and duration, and the girl's draw offsets, which place
+// the blood bits of her burst) is what the world was tuned and its replays recorded on: redrawing the sprites moves
+// only the atlas rectangles, and the other kinds' draw offsets, which only the renderer reads. A change here is on
+// purpose, and changes replays.
 TEST(ContentTree, FrameTableGameplayIsWhatTheWorldWasTunedOn)
 {
     std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
@@ -621,12 +638,16 @@ TEST(ContentTree, FrameTableGameplayIsWhatTheWorldWasTunedOn)
                     mix(r.i32());
                 for (int i = 0; i < 4; i++) // the atlas rectangle is the art's
                     r.i32();
-                for (int i = 0; i < 3; i++) // duration, offsets
-                    mix(r.i32());
+                mix(r.i32()); // duration
+                const int32_t offsetX = r.i32(), offsetY = r.i32();
+                if (t == 0) {
+                    mix(offsetX);
+                    mix(offsetY);
+                }
             }
             ASSERT_FALSE(r.shortRead);
         }
-    EXPECT_EQ(hash, 0x045254e1105ee55eull) << "the frame table's boxes, durations, offsets or counts changed";
+    EXPECT_EQ(hash, 0xdd86a872e7e7f4f2ull) << "the frame table's boxes, durations, counts or the girl's offsets changed";
 }
 
 // The girl's shatter turns every opaque texel of her current picture into blood bits, coloured by the texel's red
