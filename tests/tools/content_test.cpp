@@ -562,6 +562,28 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
         }
     EXPECT_EQ(guests, 55) << "types 27..81";
 
+    // Every kind a level shows is drawn, in every frame it can play, and so is every guest; the signals, the
+    // horizon and the two kinds without behaviour are never drawn, and their pictures are clear.
+    auto inked = [&](const Frame& fr) {
+        int n = 0;
+        for (int y = 0; y < fr.h; y++)
+            for (int x = 0; x < fr.w; x++)
+                n += texel(fr, x, y)[3] != 0;
+        return n;
+    };
+    const std::set<int> undrawn = {AI_KIND3, AI_KIND9, AI_TIMER, AI_TRIGGER, AI_HORIZON, AI_SPLITTER};
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++)
+            for (size_t f = 0; f < frames(t, a).size(); f++) {
+                const int n = inked(frames(t, a)[f]);
+                std::string at = "type " + std::to_string(t) + " action " + std::to_string(a) + " frame " +
+                    std::to_string(f);
+                if (undrawn.count(t))
+                    EXPECT_EQ(n, 0) << at << ": a kind never drawn has a picture";
+                else
+                    EXPECT_GT(n, 0) << at << ": nothing drawn";
+            }
+
     // Frame counts the world code reads by number.
     struct Minimum {
         int type, action, frames;
