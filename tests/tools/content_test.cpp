@@ -20,6 +20,7 @@
 #include <theora/theoradec.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -721,6 +722,75 @@ TEST(ContentTree, TheGirlBurstsIntoTheTonesOfHerPicture)
                 }
             EXPECT_GT(opaque, 60) << "action " << a << " frame " << f << " would burst into almost nothing";
         }
+    }
+}
+
+// In the bonus levels her burst reads her level's own tones (the guest girl's pictures): in the Lantern Fair and
+// the Margins each of seven tones has a row and anything else takes a plain one, in the Inkwell its ink (red 66)
+// has a row and everything else (her pale edge, her scarf) the other. Each guest girl is drawn in those tones, so
+// she bursts in her colours.
+TEST(ContentTree, TheBonusGirlsBurstIntoTheTonesOfTheirLevels)
+{
+    struct Tone {
+        int red, green; // green -1: any
+    };
+    struct BonusGirl {
+        int type, level;
+        std::vector<Tone> tones;
+        bool everyTexel; // false: the other texels burst into the level's other row
+    };
+    const BonusGirl girls[] = {
+        {57, 12, {{66, -1}}, false},
+        {42, 13, {{73, -1}, {255, 221}, {241, -1}, {200, -1}, {232, -1}, {255, 128}, {252, -1}}, true},
+        {29, 14, {{255, -1}, {0, -1}, {149, -1}, {113, -1}, {137, -1}, {58, -1}, {114, -1}}, true},
+    };
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    ByteReader r{bytes};
+    ASSERT_EQ(r.i32(), 82);
+    ASSERT_EQ(r.i32(), 73);
+    std::vector<unsigned char> atlas;
+    unsigned aw = 0, ah = 0;
+    ASSERT_EQ(lodepng::decode(atlas, aw, ah, readAll(content("frames.png"))), 0u);
+    std::map<int, std::vector<std::array<int32_t, 5>>> pictures; // type: action, atlas rectangle
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++) {
+            int32_t count = r.i32();
+            ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000);
+            for (int f = 0; f < count; f++) {
+                for (int i = 0; i < 23; i++)
+                    r.i32();
+                int32_t ax = r.i32(), ay = r.i32(), w = r.i32(), h = r.i32();
+                for (int i = 0; i < 3; i++)
+                    r.i32();
+                ASSERT_TRUE(ax >= 0 && ay >= 0 && w > 0 && h > 0 && unsigned(ax + w) <= aw && unsigned(ay + h) <= ah);
+                pictures[t].push_back({a, ax, ay, w, h});
+            }
+        }
+    for (const BonusGirl& g : girls) {
+        ASSERT_FALSE(pictures[g.type].empty()) << "level " << g.level;
+        int toned = 0, opaque = 0;
+        for (const auto& [a, ax, ay, w, h] : pictures[g.type]) {
+            if (a == 47 || (a >= 55 && a <= 59)) // never her own action, as above
+                continue;
+            for (int y = ay; y < ay + h; y++)
+                for (int x = ax; x < ax + w; x++) {
+                    const unsigned char* t = &atlas[(size_t(y) * aw + x) * 4];
+                    if (!t[3])
+                        continue;
+                    opaque++;
+                    const bool hasRow = std::any_of(g.tones.begin(), g.tones.end(), [&](const Tone& c) {
+                        return std::abs(int(t[0]) - c.red) <= 1 && (c.green < 0 || std::abs(int(t[1]) - c.green) <= 1);
+                    });
+                    toned += hasRow;
+                    if (g.everyTexel && !hasRow) {
+                        ADD_FAILURE() << "level " << g.level << " action " << a << ": texel " << x << "," << y
+                                      << " red " << int(t[0]) << " green " << int(t[1]) << " has no row of its own";
+                        return;
+                    }
+                }
+        }
+        EXPECT_GT(opaque, 0) << "level " << g.level;
+        EXPECT_GT(toned * 4, opaque) << "level " << g.level << ": her ink hardly bursts into its own row";
     }
 }
 
