@@ -443,7 +443,7 @@ void drawGhost(Sketch& s, const GhostLook& l, int seed)
             for (int x = 0; x < s.w; x++) {
                 if (!keep[size_t(y) * s.w + x])
                     continue;
-                uint32_t hsh = uint32_t(x * 73856093) ^ uint32_t(y * 19349663) ^ uint32_t(seed * 83492791);
+                uint32_t hsh = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(seed) * 83492791u;
                 hsh ^= hsh >> 13;
                 hsh *= 0x5bd1e995u;
                 const float r = float((hsh >> 8) & 0xffffu) / 65535.0f;
