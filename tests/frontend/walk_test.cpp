@@ -207,7 +207,7 @@ TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
 TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
 {
     const Picture global = globalAtlasPicture(0), extras = extrasAtlasPicture(0),
-                  wide = drawPage(3000, 500, "GALLERY", 18, 18 + 60);
+                  wide = galleryPicture(18);
     std::string shots = buildDir() + "test-home/extras-";
     ART_FLAG[18] = PROGRESS_SEEN; // the very wide picture is open
     press(SDLK_ESCAPE);           // the intro

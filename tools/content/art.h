@@ -26,7 +26,6 @@ Picture hudDetailsPicture(int set, int language);
 Picture ranksPicture(int set, int language);
 Picture badgeAtlasPicture();
 Picture labelAtlasPicture();
-Picture parallaxPicture(int level, bool simple);
 
 // The renderer's own pictures.
 // The flame sprite of the plain path, and the sheet the flame post effect samples (red channel).
@@ -36,6 +35,9 @@ Picture checkpointRingPicture();
 Picture paperTexturePicture();
 Picture filmGrainPicture();
 Picture loadingPicture(int language, bool second);
+
+// Gallery picture 0 to 18 (17 tall, 18 very wide), as the extras show it.
+Picture galleryPicture(int index);
 
 // Menu pictures of one language.
 Picture controllersPicture();

@@ -2,6 +2,7 @@
 #include "content/tree.h"
 
 #include "content/art.h"
+#include "content/backdrop.h"
 #include "content/fontart.h"
 #include "content/levels.h"
 #include "content/sprites.h"
@@ -43,7 +44,6 @@ constexpr VideoFile VIDEOS[] = {
 };
 
 constexpr int GALLERY_PICTURES = 19;
-constexpr int GALLERY_TALL = 17, GALLERY_WIDE = 18;
 
 std::vector<ContentText> textsSet; // every text piece of the last build, by file
 
@@ -146,54 +146,37 @@ bool writeSprites(Writer& w)
         (writeFrameTableFile(w.path("frameData.bin").c_str(), table) || w.fail("frameData.bin"));
 }
 
-// The shared rectangles and, per level, the full and simple element sets with their pictures. The full set
-// shows every kind of element: fixed, deep and drifting, pulsing, additive and swaying ones, tiled sideways.
+// The shared rectangles and, per level, the full and simple element sets with their pictures: each level's
+// backdrop in its theme. The levels are drawn side by side; each writes files of its own.
 bool writeParallax(Writer& w)
 {
-    std::vector<ParallaxRectRecord> rects = {
-        {0, 0, 0, 0, 427, 240},  // sky, three times as large: the whole screen
-        {0, 0, 0, 240, 427, 80}, // far hills
-        {0, 0, 0, 320, 427, 80}, // near hills
-        {0, 0, 0, 400, 427, 40}, // clouds
-        {0, 0, 0, 440, 40, 40},  // the sun's glow
-    };
-    if (!writeParallaxRectFile(w.path("Parallax/ParallaxData.bin").c_str(), rects))
+    if (!writeParallaxRectFile(w.path("Parallax/ParallaxData.bin").c_str(), backdropRects()))
         return w.fail("Parallax/ParallaxData.bin");
-
-    ParallaxElementRecord sky;
-    sky.y = -360; // fixed on screen, covering it
-    ParallaxElementRecord sun;
-    sun.index = 4, sun.x = 980, sun.y = -320, sun.dx = 0.02f, sun.dy = 0.02f;
-    sun.alphaMin = 0.5f, sun.alphaMax = -0.9f, sun.alphaDRise = 120, sun.alphaDMax = 60, sun.alphaDFall = 120,
-    sun.alphaDMin = 60, sun.alphaOffset = 45; // additive, pulsing slowly
-    ParallaxElementRecord far;
-    far.index = 1, far.y = -100, far.dx = 0.15f, far.dy = 0.1f, far.tileLeft = far.tileRight = 1;
-    ParallaxElementRecord clouds;
-    clouds.index = 3, clouds.y = -330, clouds.scrollX = 0.3f, clouds.tileLeft = clouds.tileRight = 1;
-    clouds.alphaMin = 0.6f, clouds.alphaDRise = 60, clouds.alphaDMax = 30, clouds.alphaDFall = 60,
-    clouds.alphaDMin = 30;
-    ParallaxElementRecord mist; // sways to and fro; tiled, so its wrap never shows
-    mist.index = 3, mist.y = -200, mist.dy = 0.05f, mist.tx = 0.003f, mist.scrollX = 60.0f;
-    mist.tileLeft = mist.tileRight = 1, mist.alphaMin = 0.1f, mist.alphaMax = -0.4f, mist.alphaDRise = 90;
-    mist.alphaDMax = 30, mist.alphaDFall = 90, mist.alphaDMin = 30;
-    ParallaxElementRecord near;
-    near.index = 2, near.y = -20, near.dx = 0.35f, near.dy = 0.25f, near.tileLeft = near.tileRight = 1;
-
-    for (int level = 0; level <= STORY_LEVELS; level++) {
-        if (!writeParallaxElementFile(w.path(numbered("Parallax/parallaxData%d.bin", level)).c_str(),
-                                      {sky, sun, far, clouds, mist, near}))
-            return w.fail(numbered("Parallax/parallaxData%d.bin", level));
-        if (!w.png(numbered("Parallax/parallaxLevel_%d.png", level), parallaxPicture(level, false)))
-            return false;
-        if (level == 0)
-            continue; // the tutorial always uses the full set
-        if (!writeParallaxElementFile(w.path(numbered("Parallax/parallaxSimpleData%d.bin", level)).c_str(),
-                                      {sky, near}))
-            return w.fail(numbered("Parallax/parallaxSimpleData%d.bin", level));
-        if (!w.png(numbered("Parallax/parallaxSimpleLevel_%d.png", level), parallaxPicture(level, true)))
-            return false;
+    auto level = [&w](int n) {
+        for (bool simple : {false, true}) {
+            if (simple && n == 0)
+                break; // the lessons always use the full set
+            const Backdrop b = levelBackdrop(n, simple);
+            const std::string data = numbered(simple ? "Parallax/parallaxSimpleData%d.bin" : "Parallax/parallaxData%d.bin", n);
+            const std::string picture =
+                numbered(simple ? "Parallax/parallaxSimpleLevel_%d.png" : "Parallax/parallaxLevel_%d.png", n);
+            if (!writeParallaxElementFile(w.path(data).c_str(), b.elements))
+                return data;
+            if (!writePng(w.path(picture).c_str(), b.picture))
+                return picture;
+        }
+        return std::string();
+    };
+    std::vector<std::future<std::string>> levels;
+    for (int n = 0; n <= STORY_LEVELS; n++)
+        levels.push_back(std::async(std::launch::async, level, n));
+    bool ok = true;
+    for (auto& l : levels) {
+        std::string failed = l.get();
+        if (!failed.empty() && ok)
+            ok = w.fail(failed);
     }
-    return true;
+    return ok;
 }
 
 bool writeLevels(Writer& w)
@@ -345,15 +328,23 @@ bool writeMenuPictures(Writer& w)
                 numbered("Screens/scr_end_b_lv%d.jpg", level),
                 [level](int l) { return drawPage(1280, 720, "WELL DONE", level, level + 13 + 50 * l); }, true))
             return false;
-    // Most gallery pictures are 640 x 360; one tall and one very wide picture show both fits of the viewer and
-    // its panning in either direction.
-    for (int g = 0; g < GALLERY_PICTURES; g++) {
-        int gw = g == GALLERY_TALL ? 600 : g == GALLERY_WIDE ? 3000 : 640;
-        int gh = g == GALLERY_TALL ? 1500 : g == GALLERY_WIDE ? 500 : 360;
-        if (!w.jpeg(numbered("Gallery/g_%d.jpg", g), drawPage(gw, gh, "GALLERY", g, g + 60)))
-            return false;
-    }
     return true;
+}
+
+// The gallery's plates, drawn side by side: most fill the screen at 1280 x 720; one tall and one very wide picture
+// show both fits of the viewer and its panning in either direction.
+bool writeGallery(Writer& w)
+{
+    std::vector<std::future<Picture>> pictures;
+    for (int g = 0; g < GALLERY_PICTURES; g++)
+        pictures.push_back(std::async(std::launch::async, galleryPicture, g));
+    bool ok = true;
+    for (int g = 0; g < GALLERY_PICTURES; g++) {
+        Picture p = pictures[g].get(); // every one is waited for, also after a failure
+        if (ok && !w.jpeg(numbered("Gallery/g_%d.jpg", g), p))
+            ok = false;
+    }
+    return ok;
 }
 
 bool writeVideos(Writer& w)
@@ -433,6 +424,7 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
         writeFonts,            // the TrueType copy, the bitmap font, their licences
         writeTexts,            // InGameText.txt
         writeMenuPictures,     // atlases and whole pages of both languages
+        writeGallery,          // the gallery's plates
         writeSounds,           // the sound bank and its strings bank
     };
     if (options.videos)

@@ -1,0 +1,49 @@
+// An Xvfb of 1280 x 720 of a test's own, started with the test's fixture and ended with it, so the walks draw on
+// a server no other test's window shares.
+#pragma once
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+struct OwnDisplay {
+    pid_t pid = -1;
+    std::string name; // ":N", empty when the server did not start
+    OwnDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[32];
+        size_t n = 0;
+        while (pid > 0 && n < sizeof buf - 1) {
+            ssize_t got = read(fds[0], buf + n, 1);
+            if (got <= 0 || buf[n] == '\n')
+                break;
+            n++;
+        }
+        close(fds[0]);
+        buf[n] = '\0';
+        if (n > 0)
+            name = std::string(":") + buf;
+    }
+    ~OwnDisplay()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+};
