@@ -88,10 +88,14 @@ TEST(WorldArt, TilesReadForPlayInEverySet)
         // Spikes stand only on the half of the tile their direction names, and reach into it.
         for (int picture = 101; picture <= 156; picture++) {
             const int dir = TILE_SP_TYPE[picture];
-            const bool up = dir == TILE_SP_UU || dir == TILE_SP_UL || dir == TILE_SP_UR || dir == TILE_SP_UULL || dir == TILE_SP_UURR;
-            const bool down = dir == TILE_SP_DD || dir == TILE_SP_DL || dir == TILE_SP_DR || dir == TILE_SP_DDLL || dir == TILE_SP_DDRR;
-            const bool left = dir == TILE_SP_LL || dir == TILE_SP_UL || dir == TILE_SP_DL || dir == TILE_SP_UULL || dir == TILE_SP_DDLL;
-            const bool right = dir == TILE_SP_RR || dir == TILE_SP_UR || dir == TILE_SP_DR || dir == TILE_SP_UURR || dir == TILE_SP_DDRR;
+            const bool up = dir == TILE_SP_UU || dir == TILE_SP_UL || dir == TILE_SP_UR || dir == TILE_SP_UULL ||
+                dir == TILE_SP_UURR;
+            const bool down = dir == TILE_SP_DD || dir == TILE_SP_DL || dir == TILE_SP_DR || dir == TILE_SP_DDLL ||
+                dir == TILE_SP_DDRR;
+            const bool left = dir == TILE_SP_LL || dir == TILE_SP_UL || dir == TILE_SP_DL || dir == TILE_SP_UULL ||
+                dir == TILE_SP_DDLL;
+            const bool right = dir == TILE_SP_RR || dir == TILE_SP_UR || dir == TILE_SP_DR || dir == TILE_SP_UURR ||
+                dir == TILE_SP_DDRR;
             std::vector<Texel> t = tile(pictures, picture);
             int shown = 0, astray = 0;
             for (int i = 0; i < 64; i++) {
@@ -105,7 +109,8 @@ TEST(WorldArt, TilesReadForPlayInEverySet)
                 astray += !placed;
             }
             EXPECT_GE(shown, 8) << "spike picture " << picture << " shows its teeth";
-            EXPECT_EQ(astray, 0) << "spike picture " << picture << " (direction " << dir << ") has teeth on the wrong side";
+            EXPECT_EQ(astray, 0) << "spike picture " << picture << " (direction " << dir
+                                 << ") has teeth on the wrong side";
             for (const Texel& x : t)
                 EXPECT_TRUE(x.a == 0 || x.a == 255) << "spike picture " << picture << ": a tooth is solid or nothing";
         }
@@ -169,7 +174,8 @@ TEST(WorldArt, EveryLevelHasABackdropOfItsOwnDrawnBackToFront)
                 pulses += e.alphaMin < 1.0f || e.alphaMax < 0;
                 if (e.alphaMax < 0)
                     continue; // light, laid over what is behind it
-                EXPECT_GE(e.dx, last) << "element " << &e - &b.elements[0] << " lies deeper than the one drawn before it";
+                EXPECT_GE(e.dx, last) << "element " << &e - &b.elements[0]
+                                      << " lies deeper than the one drawn before it";
                 last = e.dx;
                 if (r.recW >= 400 && e.dx > 0)
                     depths.insert(e.dx);
@@ -185,7 +191,8 @@ TEST(WorldArt, EveryLevelHasABackdropOfItsOwnDrawnBackToFront)
                 w = std::max(w, rects[size_t(e.index)].recX + rects[size_t(e.index)].recW);
                 h = std::max(h, rects[size_t(e.index)].recY + rects[size_t(e.index)].recH);
             }
-            EXPECT_TRUE(b.picture.width == w && b.picture.height == h) << "the picture is " << b.picture.width << " x " << b.picture.height;
+            EXPECT_TRUE(b.picture.width == w && b.picture.height == h)
+                << "the picture is " << b.picture.width << " x " << b.picture.height;
         }
 }
 

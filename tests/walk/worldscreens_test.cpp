@@ -62,7 +62,8 @@ struct WorldScreens : ::testing::Test {
         setenv("LP_NUM_THREADS", "4", 1);
         freshHome();
         std::filesystem::create_directories(userDir());
-        writeFile(userDir() + "config.txt", "FULLSCREEN = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\nRESTART_WARNING_FLAG = 0\n");
+        writeFile(userDir() + "config.txt",
+                  "FULLSCREEN = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\nRESTART_WARNING_FLAG = 0\n");
         shots = buildDir() + "test-home/world-";
         ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
         installSteppedClocks();

@@ -27,8 +27,10 @@ void girl(Canvas& c, Point feet, float h, bool right, Pose pose, uint32_t seed)
     };
     const float sit = pose == Pose::SIT ? 0.3f : 0.0f; // how far she has sunk
     // The scarf's tails behind her in the wind.
-    limb({-0.02f, 0.8f - sit}, {-0.16f, 0.86f - sit}, {-0.28f, 0.74f - sit}, {-0.5f, 0.8f - sit}, 0.05f, 0.016f, INK_RED);
-    limb({-0.02f, 0.79f - sit}, {-0.13f, 0.77f - sit}, {-0.25f, 0.66f - sit}, {-0.42f, 0.68f - sit}, 0.04f, 0.012f, DRIED_RED);
+    limb({-0.02f, 0.8f - sit}, {-0.16f, 0.86f - sit}, {-0.28f, 0.74f - sit}, {-0.5f, 0.8f - sit}, 0.05f, 0.016f,
+         INK_RED);
+    limb({-0.02f, 0.79f - sit}, {-0.13f, 0.77f - sit}, {-0.25f, 0.66f - sit}, {-0.42f, 0.68f - sit}, 0.04f, 0.012f,
+         DRIED_RED);
     if (pose == Pose::SIT) { // knees drawn up, arms round them
         limb({0.0f, 0.16f}, {0.1f, 0.32f}, {0.2f, 0.3f}, {0.24f, 0.02f}, 0.07f, 0.04f, INK);
         limb({-0.04f, 0.15f}, {0.06f, 0.28f}, {0.16f, 0.26f}, {0.2f, 0.02f}, 0.06f, 0.04f, INK);
@@ -41,7 +43,8 @@ void girl(Canvas& c, Point feet, float h, bool right, Pose pose, uint32_t seed)
         inkFill(c, ellipsePoints(at(0.1f * stride + 0.025f, 0.02f), 0.045f * h, 0.02f * h), INK);
     }
     // The coat, close at the waist, flared to the knee.
-    std::vector<Point> coat = bezierPoints(at(-0.06f, 0.78f - sit), at(-0.08f, 0.68f - sit), at(-0.07f, 0.58f - sit), at(-0.1f, 0.5f - sit));
+    std::vector<Point> coat =
+        bezierPoints(at(-0.06f, 0.78f - sit), at(-0.08f, 0.68f - sit), at(-0.07f, 0.58f - sit), at(-0.1f, 0.5f - sit));
     for (const std::vector<Point>& part :
          {bezierPoints(at(-0.1f, 0.5f - sit), at(-0.14f, 0.44f - sit), at(-0.2f, 0.38f - sit), at(-0.22f, 0.35f - sit)),
           bezierPoints(at(-0.22f, 0.35f - sit), at(-0.1f, 0.39f - sit), at(0.02f, 0.34f - sit), at(0.12f, 0.38f - sit)),
@@ -60,7 +63,10 @@ void girl(Canvas& c, Point feet, float h, bool right, Pose pose, uint32_t seed)
     // Head in profile with its bob of hair, the scarf wound round her neck.
     limb({0.0f, 0.78f - sit}, {0.0f, 0.8f - sit}, {0.005f, 0.82f - sit}, {0.01f, 0.84f - sit}, 0.035f, 0.035f, INK);
     inkFill(c, circlePoints(at(0.01f, 0.87f - sit), 0.058f * h), INK);
-    inkFill(c, {at(0.055f, 0.89f - sit), at(0.088f, 0.868f - sit), at(0.06f, 0.855f - sit), at(0.064f, 0.835f - sit), at(0.03f, 0.815f - sit)}, INK);
+    inkFill(c,
+            {at(0.055f, 0.89f - sit), at(0.088f, 0.868f - sit), at(0.06f, 0.855f - sit), at(0.064f, 0.835f - sit),
+             at(0.03f, 0.815f - sit)},
+            INK);
     inkFill(c, blobPoints(at(-0.015f, 0.885f - sit), 0.066f * h, 0.18f, seed), INK);
     limb({0.0f, 0.91f - sit}, {-0.06f, 0.9f - sit}, {-0.09f, 0.85f - sit}, {-0.1f, 0.81f - sit}, 0.07f, 0.02f, INK);
     inkFill(c, ellipsePoints(at(0.0f, 0.79f - sit), 0.05f * h, 0.022f * h, -0.12f * f), INK_RED);
@@ -76,12 +82,14 @@ void stretchFigure(Canvas& c, Point feet, float h, uint32_t seed)
     };
     limb({-0.04f, 0.5f}, {-0.06f, 0.3f}, {-0.1f, 0.15f}, {-0.12f, 0.0f}, 0.035f, 0.025f);
     limb({0.04f, 0.5f}, {0.06f, 0.3f}, {0.08f, 0.15f}, {0.12f, 0.0f}, 0.035f, 0.025f);
-    inkFill(c, limbPoints(at(0.0f, 0.48f), at(0.01f, 0.62f), at(-0.02f, 0.74f), at(0.0f, 0.84f), 0.08f * h, 0.11f * h), INK);
+    inkFill(c, limbPoints(at(0.0f, 0.48f), at(0.01f, 0.62f), at(-0.02f, 0.74f), at(0.0f, 0.84f), 0.08f * h, 0.11f * h),
+            INK);
     limb({-0.05f, 0.82f}, {-0.16f, 0.7f}, {-0.2f, 0.45f}, {-0.22f, 0.22f}, 0.03f, 0.02f);
     limb({0.05f, 0.82f}, {0.16f, 0.68f}, {0.2f, 0.45f}, {0.24f, 0.25f}, 0.03f, 0.02f);
     for (float s : {-1.0f, 1.0f}) // long fingers
         for (int k = 0; k < 3; k++)
-            inkLine(c, at(0.23f * s, 0.24f), at(0.23f * s + 0.02f * float(k - 1), 0.16f), Pen{INK, 0.008f * h, 0.2f, 0.0f, true, seed + uint32_t(k)});
+            inkLine(c, at(0.23f * s, 0.24f), at(0.23f * s + 0.02f * float(k - 1), 0.16f),
+                    Pen{INK, 0.008f * h, 0.2f, 0.0f, true, seed + uint32_t(k)});
     inkFill(c, ellipsePoints(at(0.0f, 0.92f), 0.06f * h, 0.09f * h), INK);
     inkFill(c, circlePoints(at(0.025f, 0.94f), 0.012f * h), PAPER_LIGHT);
     inkFill(c, circlePoints(at(-0.02f, 0.94f), 0.009f * h), PAPER_LIGHT);
@@ -92,18 +100,24 @@ void bomberFigure(Canvas& c, Point feet, float h, uint32_t seed)
 {
     // Round as its barrel, short legs, a bomb held up with its fuse alight.
     auto at = [&](float dx, float dy) { return Point{feet.x + dx * h, feet.y - dy * h}; };
-    inkFill(c, limbPoints(at(-0.12f, 0.3f), at(-0.14f, 0.15f), at(-0.14f, 0.08f), at(-0.16f, 0.0f), 0.08f * h, 0.06f * h), INK);
-    inkFill(c, limbPoints(at(0.12f, 0.3f), at(0.14f, 0.15f), at(0.14f, 0.08f), at(0.16f, 0.0f), 0.08f * h, 0.06f * h), INK);
+    inkFill(c,
+            limbPoints(at(-0.12f, 0.3f), at(-0.14f, 0.15f), at(-0.14f, 0.08f), at(-0.16f, 0.0f), 0.08f * h, 0.06f * h),
+            INK);
+    inkFill(c, limbPoints(at(0.12f, 0.3f), at(0.14f, 0.15f), at(0.14f, 0.08f), at(0.16f, 0.0f), 0.08f * h, 0.06f * h),
+            INK);
     std::vector<Point> body = ellipsePoints(at(0.0f, 0.45f), 0.28f * h, 0.26f * h);
     inkFill(c, body, INK);
     for (float y : {0.36f, 0.54f})
-        inkStroke(c, bezierPoints(at(-0.26f, y), at(-0.1f, y - 0.04f), at(0.1f, y - 0.04f), at(0.26f, y)), Pen{PAPER_SHADOW, 0.012f * h, 0.3f, 0.2f, false, seed});
+        inkStroke(c, bezierPoints(at(-0.26f, y), at(-0.1f, y - 0.04f), at(0.1f, y - 0.04f), at(0.26f, y)),
+                  Pen{PAPER_SHADOW, 0.012f * h, 0.3f, 0.2f, false, seed});
     inkFill(c, circlePoints(at(0.06f, 0.5f), 0.035f * h), PAPER_LIGHT);
     inkFill(c, circlePoints(at(0.07f, 0.5f), 0.016f * h), INK);
-    inkFill(c, limbPoints(at(0.2f, 0.55f), at(0.3f, 0.66f), at(0.32f, 0.74f), at(0.3f, 0.8f), 0.06f * h, 0.05f * h), INK);
+    inkFill(c, limbPoints(at(0.2f, 0.55f), at(0.3f, 0.66f), at(0.32f, 0.74f), at(0.3f, 0.8f), 0.06f * h, 0.05f * h),
+            INK);
     inkFill(c, circlePoints(at(0.3f, 0.9f), 0.11f * h), INK);
     inkFill(c, circlePoints(at(0.27f, 0.93f), 0.03f * h), colourAlpha(PAPER_LIGHT, 150));
-    inkStroke(c, bezierPoints(at(0.35f, 0.99f), at(0.4f, 1.05f), at(0.36f, 1.1f), at(0.42f, 1.14f)), Pen{INK, 0.012f * h, 0.2f, 0.1f, true, seed + 1});
+    inkStroke(c, bezierPoints(at(0.35f, 0.99f), at(0.4f, 1.05f), at(0.36f, 1.1f), at(0.42f, 1.14f)),
+              Pen{INK, 0.012f * h, 0.2f, 0.1f, true, seed + 1});
     inkSplatter(c, at(0.42f, 1.15f), 0.025f * h, 0xe8a030ffu, seed + 2);
     inkFill(c, circlePoints(at(0.42f, 1.15f), 0.015f * h), INK_RED);
 }
@@ -112,14 +126,17 @@ void stabbyFigure(Canvas& c, Point feet, float h, uint32_t seed)
 {
     // A small quick thing, hunched, its long knife held before it.
     auto at = [&](float dx, float dy) { return Point{feet.x + dx * h, feet.y - dy * h}; };
-    inkFill(c, limbPoints(at(-0.1f, 0.35f), at(-0.16f, 0.2f), at(-0.2f, 0.1f), at(-0.26f, 0.0f), 0.07f * h, 0.04f * h), INK);
-    inkFill(c, limbPoints(at(0.06f, 0.35f), at(0.12f, 0.22f), at(0.1f, 0.1f), at(0.16f, 0.0f), 0.07f * h, 0.04f * h), INK);
+    inkFill(c, limbPoints(at(-0.1f, 0.35f), at(-0.16f, 0.2f), at(-0.2f, 0.1f), at(-0.26f, 0.0f), 0.07f * h, 0.04f * h),
+            INK);
+    inkFill(c, limbPoints(at(0.06f, 0.35f), at(0.12f, 0.22f), at(0.1f, 0.1f), at(0.16f, 0.0f), 0.07f * h, 0.04f * h),
+            INK);
     inkFill(c, blobPoints(at(-0.02f, 0.5f), 0.2f * h, 0.25f, seed), INK);
     inkFill(c, blobPoints(at(0.12f, 0.68f), 0.12f * h, 0.2f, seed + 1), INK);
     for (float s : {-1.0f, 1.0f})
         inkFill(c, {at(0.08f + 0.05f * s, 0.76f), at(0.1f + 0.1f * s, 0.92f), at(0.13f + 0.02f * s, 0.76f)}, INK);
     inkFill(c, circlePoints(at(0.17f, 0.7f), 0.022f * h), INK_RED);
-    inkFill(c, limbPoints(at(0.1f, 0.55f), at(0.2f, 0.5f), at(0.26f, 0.48f), at(0.32f, 0.46f), 0.05f * h, 0.04f * h), INK);
+    inkFill(c, limbPoints(at(0.1f, 0.55f), at(0.2f, 0.5f), at(0.26f, 0.48f), at(0.32f, 0.46f), 0.05f * h, 0.04f * h),
+            INK);
     std::vector<Point> blade = {at(0.32f, 0.5f), at(0.62f, 0.52f), at(0.32f, 0.43f)};
     inkFill(c, blade, PAPER_LIGHT);
     inkStroke(c, blade, Pen{INK, 0.01f * h, 0.2f, 0.1f, false, seed + 2}, true);
@@ -129,8 +146,9 @@ void stabbyFigure(Canvas& c, Point feet, float h, uint32_t seed)
 void ghostFigure(Canvas& c, Point centre, float h, uint32_t seed)
 {
     // A drift of pale sheet with hollow eyes and a ragged hem, its tail trailing off.
-    std::vector<Point> body = bezierPoints({centre.x - 0.28f * h, centre.y + 0.3f * h}, {centre.x - 0.34f * h, centre.y - 0.5f * h},
-                                           {centre.x + 0.34f * h, centre.y - 0.5f * h}, {centre.x + 0.28f * h, centre.y + 0.3f * h});
+    std::vector<Point> body =
+        bezierPoints({centre.x - 0.28f * h, centre.y + 0.3f * h}, {centre.x - 0.34f * h, centre.y - 0.5f * h},
+                     {centre.x + 0.34f * h, centre.y - 0.5f * h}, {centre.x + 0.28f * h, centre.y + 0.3f * h});
     for (int k = 0; k < 6; k++) {
         float x = centre.x + 0.28f * h - 0.56f * h * float(k + 1) / 6.0f;
         body.push_back({x + 0.05f * h, centre.y + 0.3f * h + (k % 2 ? 0.02f : 0.12f) * h});
@@ -138,7 +156,8 @@ void ghostFigure(Canvas& c, Point centre, float h, uint32_t seed)
     }
     inkFill(c, body, PAPER_LIGHT);
     inkWash(c, body, WASH_GREY, 0.18f, seed);
-    inkHatch(c, movedPoints(body, 0.12f * h, 0.06f * h), 70.0f, 0.02f * h, Pen{colourAlpha(SEPIA, 150), 0.004f * h, 0.3f, 0.2f, true, seed + 1});
+    inkHatch(c, movedPoints(body, 0.12f * h, 0.06f * h), 70.0f, 0.02f * h,
+             Pen{colourAlpha(SEPIA, 150), 0.004f * h, 0.3f, 0.2f, true, seed + 1});
     inkStroke(c, body, Pen{INK, 0.01f * h, 0.35f, 0.3f, false, seed + 2}, true);
     for (float s : {-1.0f, 1.0f})
         inkFill(c, ellipsePoints({centre.x + s * 0.1f * h, centre.y - 0.1f * h}, 0.045f * h, 0.075f * h), INK);
@@ -151,10 +170,14 @@ void squidyFigure(Canvas& c, Point centre, float h, uint32_t seed)
     InkRandom rnd = inkRandom(seed);
     for (int k = 0; k < 6; k++) {
         float x = centre.x + (float(k) - 2.5f) * 0.07f * h, sway = randomRange(rnd, -0.18f, 0.18f) * h;
-        inkFill(c, limbPoints({x, centre.y}, {x + sway, centre.y + 0.2f * h}, {x - sway, centre.y + 0.35f * h}, {x + sway * 1.5f, centre.y + 0.5f * h}, 0.05f * h, 0.008f * h), INK);
+        inkFill(c,
+                limbPoints({x, centre.y}, {x + sway, centre.y + 0.2f * h}, {x - sway, centre.y + 0.35f * h},
+                           {x + sway * 1.5f, centre.y + 0.5f * h}, 0.05f * h, 0.008f * h),
+                INK);
     }
-    std::vector<Point> head = bezierPoints({centre.x - 0.22f * h, centre.y + 0.02f * h}, {centre.x - 0.28f * h, centre.y - 0.4f * h},
-                                           {centre.x + 0.28f * h, centre.y - 0.4f * h}, {centre.x + 0.22f * h, centre.y + 0.02f * h});
+    std::vector<Point> head =
+        bezierPoints({centre.x - 0.22f * h, centre.y + 0.02f * h}, {centre.x - 0.28f * h, centre.y - 0.4f * h},
+                     {centre.x + 0.28f * h, centre.y - 0.4f * h}, {centre.x + 0.22f * h, centre.y + 0.02f * h});
     inkFill(c, head, INK);
     for (float s : {-1.0f, 1.0f}) {
         inkFill(c, circlePoints({centre.x + s * 0.08f * h, centre.y - 0.1f * h}, 0.04f * h), PAPER_LIGHT);
@@ -177,7 +200,9 @@ void spikeblobFigure(Canvas& c, Point feet, float h, uint32_t seed)
     inkFill(c, circlePoints({o.x + 0.07f * h, o.y - 0.04f * h}, 0.04f * h), INK_RED);
     for (int k = 0; k < 36; k += 2) {
         float a = TAU * float(k) / 36.0f;
-        inkFill(c, circlePoints({o.x + std::cos(a) * 0.5f * h, std::min(feet.y, o.y + std::sin(a) * 0.5f * h)}, 0.012f * h), INK_RED);
+        inkFill(
+            c, circlePoints({o.x + std::cos(a) * 0.5f * h, std::min(feet.y, o.y + std::sin(a) * 0.5f * h)}, 0.012f * h),
+            INK_RED);
     }
 }
 
@@ -189,9 +214,11 @@ AtlasRect plate(Canvas& c, uint32_t seed)
     drawPaper(c, {0, 0, c.width, c.height}, seed, PaperLook{PAPER, 0.35f, 0.6f});
     const int m = std::max(18, std::min(c.width, c.height) / 24);
     AtlasRect inner = {m, m, c.width - 2 * m, c.height - 2 * m};
-    inkStroke(c, rectPoints({m - 8, m - 8, inner.w + 16, inner.h + 16}), Pen{SEPIA, 1.2f, 0.3f, 0.4f, false, seed + 1}, true);
+    inkStroke(c, rectPoints({m - 8, m - 8, inner.w + 16, inner.h + 16}), Pen{SEPIA, 1.2f, 0.3f, 0.4f, false, seed + 1},
+              true);
     for (int k = 0; k < 4; k++) {
-        const float x = k % 2 ? float(m + inner.w + 8) : float(m - 8), y = k / 2 ? float(m + inner.h + 8) : float(m - 8);
+        const float x = k % 2 ? float(m + inner.w + 8) : float(m - 8),
+                    y = k / 2 ? float(m + inner.h + 8) : float(m - 8);
         inkFill(c, {{x, y - 6}, {x + 6, y}, {x, y + 6}, {x - 6, y}}, INK_RED);
     }
     return inner;
@@ -208,7 +235,9 @@ std::vector<Point> foreground(Canvas& c, AtlasRect r, float y, float rise, uint3
 {
     std::vector<Point> top;
     for (int x = 0; x <= r.w; x += 4)
-        top.push_back({float(r.x + x), y - rise * (0.5f + 0.5f * std::sin(float(x) * 0.006f + float(seed % 7)) * std::cos(float(x) * 0.0023f))});
+        top.push_back(
+            {float(r.x + x),
+             y - rise * (0.5f + 0.5f * std::sin(float(x) * 0.006f + float(seed % 7)) * std::cos(float(x) * 0.0023f))});
     std::vector<Point> body = top;
     body.push_back({float(r.x + r.w), float(r.y + r.h) + 4});
     body.push_back({float(r.x), float(r.y + r.h) + 4});
@@ -223,7 +252,8 @@ float topAt(const std::vector<Point>& top, float x)
 {
     for (size_t i = 1; i < top.size(); i++)
         if (top[i].x >= x)
-            return top[i - 1].y + (top[i].y - top[i - 1].y) * (x - top[i - 1].x) / std::max(1e-3f, top[i].x - top[i - 1].x);
+            return top[i - 1].y +
+                (top[i].y - top[i - 1].y) * (x - top[i - 1].x) / std::max(1e-3f, top[i].x - top[i - 1].x);
     return top.back().y;
 }
 
@@ -278,7 +308,8 @@ Picture portrait(int level, uint32_t seed, const std::function<void(Canvas&, Atl
     AtlasRect ground = {int(o.x - rx), int(o.y + ry * 0.55f), int(2 * rx), int(ry)};
     inkFill(c, rectPoints(ground), 0x3a3027ffu);
     inkHatch(c, rectPoints(ground), 45.0f, 7.0f, Pen{0x6a5744ffu, 1.4f, 0.4f, 0.6f, true, seed + 2});
-    inkLine(c, {float(ground.x), float(ground.y)}, {float(ground.x + ground.w), float(ground.y)}, Pen{INK, 4.0f, 0.3f, 0.6f, false, seed + 3});
+    inkLine(c, {float(ground.x), float(ground.y)}, {float(ground.x + ground.w), float(ground.y)},
+            Pen{INK, 4.0f, 0.3f, 0.6f, false, seed + 3});
     sitter(c, {int(o.x - rx), int(o.y - ry), int(2 * rx), int(ry * 1.55f)});
     cairo_restore(c.cr);
     inkStroke(c, oval, Pen{INK, 3.0f, 0.3f, 0.3f, false, seed + 4}, true);
@@ -297,20 +328,31 @@ Picture portrait(int level, uint32_t seed, const std::function<void(Canvas&, Atl
 // The last house on the hill: a cottage with its smoking chimney and a lit door.
 void cottage(Canvas& c, Point foot, float h, uint32_t seed)
 {
-    std::vector<Point> walls = {{foot.x - h * 0.6f, foot.y}, {foot.x - h * 0.6f, foot.y - h * 0.55f}, {foot.x + h * 0.6f, foot.y - h * 0.55f}, {foot.x + h * 0.6f, foot.y}};
+    std::vector<Point> walls = {{foot.x - h * 0.6f, foot.y},
+                                {foot.x - h * 0.6f, foot.y - h * 0.55f},
+                                {foot.x + h * 0.6f, foot.y - h * 0.55f},
+                                {foot.x + h * 0.6f, foot.y}};
     inkFill(c, walls, PAPER_LIGHT);
     inkHatch(c, walls, 80.0f, 5.0f, Pen{SEPIA, 1.0f, 0.3f, 0.3f, true, seed});
     inkStroke(c, walls, Pen{INK, 2.4f, 0.3f, 0.4f, false, seed + 1}, true);
-    std::vector<Point> roof = {{foot.x - h * 0.72f, foot.y - h * 0.5f}, {foot.x, foot.y - h * 1.05f}, {foot.x + h * 0.72f, foot.y - h * 0.5f}};
+    std::vector<Point> roof = {
+        {foot.x - h * 0.72f, foot.y - h * 0.5f}, {foot.x, foot.y - h * 1.05f}, {foot.x + h * 0.72f, foot.y - h * 0.5f}};
     inkFill(c, roof, INK);
     inkHatch(c, roof, 20.0f, 4.0f, Pen{SEPIA, 1.0f, 0.3f, 0.3f, true, seed + 2});
     inkFill(c, rectPoints({int(foot.x + h * 0.28f), int(foot.y - h * 1.0f), int(h * 0.12f), int(h * 0.3f)}), INK);
     for (int k = 0; k < 4; k++)
-        inkStroke(c, circlePoints({foot.x + h * (0.36f + 0.08f * float(k)), foot.y - h * (1.1f + 0.16f * float(k))}, h * (0.05f + 0.025f * float(k))), Pen{colourAlpha(SEPIA, 160), 1.2f, 0.3f, 0.3f, false, seed + 3 + uint32_t(k)}, true);
-    inkFill(c, rectPoints({int(foot.x - h * 0.1f), int(foot.y - h * 0.34f), int(h * 0.2f), int(h * 0.34f)}), 0xe8b860ffu);
-    inkStroke(c, rectPoints({int(foot.x - h * 0.1f), int(foot.y - h * 0.34f), int(h * 0.2f), int(h * 0.34f)}), Pen{INK, 1.6f, 0.2f, 0.2f, false, seed + 8}, true);
-    inkFill(c, rectPoints({int(foot.x - h * 0.45f), int(foot.y - h * 0.4f), int(h * 0.18f), int(h * 0.14f)}), 0xe8b860ffu);
-    inkStroke(c, rectPoints({int(foot.x - h * 0.45f), int(foot.y - h * 0.4f), int(h * 0.18f), int(h * 0.14f)}), Pen{INK, 1.6f, 0.2f, 0.2f, false, seed + 9}, true);
+        inkStroke(c,
+                  circlePoints({foot.x + h * (0.36f + 0.08f * float(k)), foot.y - h * (1.1f + 0.16f * float(k))},
+                               h * (0.05f + 0.025f * float(k))),
+                  Pen{colourAlpha(SEPIA, 160), 1.2f, 0.3f, 0.3f, false, seed + 3 + uint32_t(k)}, true);
+    inkFill(c, rectPoints({int(foot.x - h * 0.1f), int(foot.y - h * 0.34f), int(h * 0.2f), int(h * 0.34f)}),
+            0xe8b860ffu);
+    inkStroke(c, rectPoints({int(foot.x - h * 0.1f), int(foot.y - h * 0.34f), int(h * 0.2f), int(h * 0.34f)}),
+              Pen{INK, 1.6f, 0.2f, 0.2f, false, seed + 8}, true);
+    inkFill(c, rectPoints({int(foot.x - h * 0.45f), int(foot.y - h * 0.4f), int(h * 0.18f), int(h * 0.14f)}),
+            0xe8b860ffu);
+    inkStroke(c, rectPoints({int(foot.x - h * 0.45f), int(foot.y - h * 0.4f), int(h * 0.18f), int(h * 0.14f)}),
+              Pen{INK, 1.6f, 0.2f, 0.2f, false, seed + 9}, true);
 }
 
 Picture tallTowerPlate()
@@ -329,10 +371,12 @@ Picture tallTowerPlate()
     cairo_paint(c.cr);
     cairo_pattern_destroy(sky);
     const float cx = r.x + r.w * 0.5f;
-    std::vector<Point> body = {{cx - 150, float(r.y + r.h)}, {cx - 110, r.y + 220.0f}, {cx + 110, r.y + 220.0f}, {cx + 150, float(r.y + r.h)}};
+    std::vector<Point> body = {
+        {cx - 150, float(r.y + r.h)}, {cx - 110, r.y + 220.0f}, {cx + 110, r.y + 220.0f}, {cx + 150, float(r.y + r.h)}};
     inkFill(c, body, PAPER);
     inkWash(c, body, WASH_GREY, 0.2f, 9171);
-    std::vector<Point> shade = {{cx + 30, float(r.y + r.h)}, {cx + 20, r.y + 220.0f}, {cx + 110, r.y + 220.0f}, {cx + 150, float(r.y + r.h)}};
+    std::vector<Point> shade = {
+        {cx + 30, float(r.y + r.h)}, {cx + 20, r.y + 220.0f}, {cx + 110, r.y + 220.0f}, {cx + 150, float(r.y + r.h)}};
     inkHatch(c, shade, 80.0f, 4.0f, Pen{SEPIA, 1.0f, 0.3f, 0.3f, true, 9172});
     for (float y = r.y + 236.0f; y < r.y + r.h; y += 22.0f) {
         const float t = (y - r.y - 220.0f) / float(r.h - 220), half = 110 + 40 * t;
@@ -345,9 +389,20 @@ Picture tallTowerPlate()
     std::vector<Point> roof = {{cx - 140, r.y + 224.0f}, {cx, float(r.y + 40)}, {cx + 140, r.y + 224.0f}};
     inkFill(c, roof, INK);
     inkHatch(c, roof, 30.0f, 5.0f, Pen{SEPIA, 1.2f, 0.3f, 0.3f, true, 9174});
-    std::vector<Point> window = {{cx - 18, r.y + 330.0f}, {cx - 18, r.y + 290.0f}, {cx, r.y + 272.0f}, {cx + 18, r.y + 290.0f}, {cx + 18, r.y + 330.0f}};
+    std::vector<Point> window = {{cx - 18, r.y + 330.0f},
+                                 {cx - 18, r.y + 290.0f},
+                                 {cx, r.y + 272.0f},
+                                 {cx + 18, r.y + 290.0f},
+                                 {cx + 18, r.y + 330.0f}};
     inkFill(c, window, INK_RED);
-    inkFill(c, movedPoints({{cx - 8, r.y + 322.0f}, {cx - 8, r.y + 296.0f}, {cx, r.y + 288.0f}, {cx + 8, r.y + 296.0f}, {cx + 8, r.y + 322.0f}}, 0, 0), 0xf0a050ffu);
+    inkFill(c,
+            movedPoints({{cx - 8, r.y + 322.0f},
+                         {cx - 8, r.y + 296.0f},
+                         {cx, r.y + 288.0f},
+                         {cx + 8, r.y + 296.0f},
+                         {cx + 8, r.y + 322.0f}},
+                        0, 0),
+            0xf0a050ffu);
     inkStroke(c, window, Pen{INK, 2.4f, 0.2f, 0.2f, false, 9175}, true);
     for (int k = 0; k < 3; k++) { // clouds across it
         AtlasRect cr = {r.x - 40 + 120 * k, r.y + 460 + 260 * k, 380, 90};
@@ -391,7 +446,10 @@ Picture roadFrieze()
     cottage(c, {r.x + 150.0f, topAt(top, r.x + 150.0f) + 6}, 120, 9183);
     const float tx = r.x + r.w - 170.0f;
     {
-        std::vector<Point> body = {{tx - 50, topAt(top, tx) + 4}, {tx - 38, float(r.y + 90)}, {tx + 38, float(r.y + 90)}, {tx + 50, topAt(top, tx) + 4}};
+        std::vector<Point> body = {{tx - 50, topAt(top, tx) + 4},
+                                   {tx - 38, float(r.y + 90)},
+                                   {tx + 38, float(r.y + 90)},
+                                   {tx + 50, topAt(top, tx) + 4}};
         inkFill(c, body, INK);
         inkHatch(c, body, 80.0f, 5.0f, Pen{SEPIA, 1.0f, 0.3f, 0.3f, true, 9184});
         inkFill(c, {{tx - 56, float(r.y + 94)}, {tx, float(r.y + 10)}, {tx + 56, float(r.y + 94)}}, INK);
@@ -411,9 +469,10 @@ Picture galleryPicture(int index)
     const uint32_t seed = 9000u + uint32_t(index) * 10u;
     switch (index) {
     case 0: // setting out: the last house on the hill behind her, the road ahead to the far tower
-        return countryPlate(1, 0, 0.62f, Pose::WALK, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
-            cottage(c, {r.x + r.w * 0.2f, topAt(top, r.x + r.w * 0.2f) + 6}, r.h * 0.3f, seed + 1);
-        });
+        return countryPlate(1, 0, 0.62f, Pose::WALK, true, seed,
+                            [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+                                cottage(c, {r.x + r.w * 0.2f, topAt(top, r.x + r.w * 0.2f) + 6}, r.h * 0.3f, seed + 1);
+                            });
     case 1: return countryPlate(1, 5200, 0.72f, Pose::STAND, true, seed); // the meadow at dusk
     case 2: return countryPlate(2, 300, 0.55f, Pose::WALK, false, seed);
     case 3: return countryPlate(3, 500, 0.4f, Pose::WALK, true, seed);
@@ -425,40 +484,59 @@ Picture galleryPicture(int index)
     case 9: return countryPlate(9, 0, 0.45f, Pose::STAND, true, seed);
     case 10: return countryPlate(10, 300, 0.5f, Pose::STAND, true, seed);
     case 11: // the heart: the chamber, and the girl before it small
-        return countryPlate(11, 200, 0.2f, Pose::STAND, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
-            const Point o = {r.x + r.w * 0.62f, r.y + r.h * 0.45f};
-            std::vector<Point> heart;
-            for (int k = 0; k < 64; k++) {
-                float t = TAU * float(k) / 64.0f;
-                heart.push_back({o.x + 9.0f * 16.0f * std::pow(std::sin(t), 3.0f), o.y - 9.0f * (13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t))});
-            }
-            inkFill(c, heart, INK_RED);
-            inkHatch(c, movedPoints(heart, 30, 20), 50.0f, 5.0f, Pen{DRIED_RED, 2.0f, 0.3f, 0.3f, true, seed + 2});
-            inkStroke(c, heart, Pen{INK, 4.0f, 0.3f, 0.5f, false, seed + 3}, true);
-            for (int k = 0; k < 5; k++)
-                inkFill(c, limbPoints({o.x - 60 + 30.0f * float(k), o.y - 120}, {o.x - 70 + 35.0f * float(k), o.y - 200}, {o.x - 80 + 40.0f * float(k), o.y - 260}, {o.x - 100 + 50.0f * float(k), float(r.y)}, 24, 12), DRIED_RED);
-            (void)top;
+        return countryPlate(
+            11, 200, 0.2f, Pose::STAND, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+                const Point o = {r.x + r.w * 0.62f, r.y + r.h * 0.45f};
+                std::vector<Point> heart;
+                for (int k = 0; k < 64; k++) {
+                    float t = TAU * float(k) / 64.0f;
+                    heart.push_back({o.x + 9.0f * 16.0f * std::pow(std::sin(t), 3.0f),
+                                     o.y -
+                                         9.0f *
+                                             (13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) -
+                                              std::cos(4 * t))});
+                }
+                inkFill(c, heart, INK_RED);
+                inkHatch(c, movedPoints(heart, 30, 20), 50.0f, 5.0f, Pen{DRIED_RED, 2.0f, 0.3f, 0.3f, true, seed + 2});
+                inkStroke(c, heart, Pen{INK, 4.0f, 0.3f, 0.5f, false, seed + 3}, true);
+                for (int k = 0; k < 5; k++)
+                    inkFill(c,
+                            limbPoints({o.x - 60 + 30.0f * float(k), o.y - 120},
+                                       {o.x - 70 + 35.0f * float(k), o.y - 200},
+                                       {o.x - 80 + 40.0f * float(k), o.y - 260},
+                                       {o.x - 100 + 50.0f * float(k), float(r.y)}, 24, 12),
+                            DRIED_RED);
+                (void)top;
+            });
+    case 12:
+        return portrait(3, seed, [](Canvas& c, AtlasRect r) {
+            stretchFigure(c, {r.x + r.w * 0.5f, float(r.y + r.h)}, r.h * 0.9f, 12);
         });
-    case 12: return portrait(3, seed, [](Canvas& c, AtlasRect r) { stretchFigure(c, {r.x + r.w * 0.5f, float(r.y + r.h)}, r.h * 0.9f, 12); });
-    case 13: return portrait(8, seed, [](Canvas& c, AtlasRect r) { bomberFigure(c, {r.x + r.w * 0.45f, float(r.y + r.h)}, r.h * 0.62f, 13); });
-    case 14: return portrait(9, seed, [](Canvas& c, AtlasRect r) {
-        ghostFigure(c, {r.x + r.w * 0.38f, r.y + r.h * 0.5f}, r.h * 0.62f, 14);
-        squidyFigure(c, {r.x + r.w * 0.68f, r.y + r.h * 0.36f}, r.h * 0.5f, 15);
-    });
-    case 15: return portrait(6, seed, [](Canvas& c, AtlasRect r) {
-        stabbyFigure(c, {r.x + r.w * 0.36f, float(r.y + r.h)}, r.h * 0.5f, 16);
-        spikeblobFigure(c, {r.x + r.w * 0.68f, float(r.y + r.h)}, r.h * 0.42f, 17);
-    });
+    case 13:
+        return portrait(8, seed, [](Canvas& c, AtlasRect r) {
+            bomberFigure(c, {r.x + r.w * 0.45f, float(r.y + r.h)}, r.h * 0.62f, 13);
+        });
+    case 14:
+        return portrait(9, seed, [](Canvas& c, AtlasRect r) {
+            ghostFigure(c, {r.x + r.w * 0.38f, r.y + r.h * 0.5f}, r.h * 0.62f, 14);
+            squidyFigure(c, {r.x + r.w * 0.68f, r.y + r.h * 0.36f}, r.h * 0.5f, 15);
+        });
+    case 15:
+        return portrait(6, seed, [](Canvas& c, AtlasRect r) {
+            stabbyFigure(c, {r.x + r.w * 0.36f, float(r.y + r.h)}, r.h * 0.5f, 16);
+            spikeblobFigure(c, {r.x + r.w * 0.68f, float(r.y + r.h)}, r.h * 0.42f, 17);
+        });
     case 16: // at rest: sitting under a tree on the meadow's hill, the tower far off
-        return countryPlate(1, 1600, 0.42f, Pose::SIT, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
-            const float x = r.x + r.w * 0.34f, g = topAt(top, x) + 4;
-            inkFill(c, limbPoints({x, g}, {x + 6, g - 120}, {x - 10, g - 200}, {x, g - 260}, 34, 18), INK);
-            std::vector<Point> crown = blobPoints({x + 10, g - 330}, 150, 0.3f, seed + 3);
-            inkFill(c, crown, 0xd8caa6ffu);
-            inkHatch(c, crown, 60.0f, 5.0f, Pen{SEPIA, 1.2f, 0.3f, 0.4f, true, seed + 4});
-            inkHatch(c, movedPoints(crown, 60, 40), -30.0f, 6.0f, Pen{INK, 1.2f, 0.3f, 0.4f, true, seed + 5});
-            inkStroke(c, crown, Pen{INK, 3.0f, 0.35f, 0.6f, false, seed + 6}, true);
-        });
+        return countryPlate(
+            1, 1600, 0.42f, Pose::SIT, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+                const float x = r.x + r.w * 0.34f, g = topAt(top, x) + 4;
+                inkFill(c, limbPoints({x, g}, {x + 6, g - 120}, {x - 10, g - 200}, {x, g - 260}, 34, 18), INK);
+                std::vector<Point> crown = blobPoints({x + 10, g - 330}, 150, 0.3f, seed + 3);
+                inkFill(c, crown, 0xd8caa6ffu);
+                inkHatch(c, crown, 60.0f, 5.0f, Pen{SEPIA, 1.2f, 0.3f, 0.4f, true, seed + 4});
+                inkHatch(c, movedPoints(crown, 60, 40), -30.0f, 6.0f, Pen{INK, 1.2f, 0.3f, 0.4f, true, seed + 5});
+                inkStroke(c, crown, Pen{INK, 3.0f, 0.35f, 0.6f, false, seed + 6}, true);
+            });
     case 17: return tallTowerPlate();
     default: return roadFrieze();
     }

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
-#include <cstdint>
 
 namespace {
 
@@ -19,13 +19,13 @@ namespace {
 constexpr int T = 8;
 
 struct TileLook {
-    uint32_t deep, deepLine;              // rock inside: its ground and its faint strokes
-    uint32_t edge, edgeLine, edgeLight;   // rock at the open face: ground, cross-hatching, scratched light
-    uint32_t rim;                         // the outline round the rock
+    uint32_t deep, deepLine;            // rock inside: its ground and its faint strokes
+    uint32_t edge, edgeLine, edgeLight; // rock at the open face: ground, cross-hatching, scratched light
+    uint32_t rim;                       // the outline round the rock
     uint32_t ice, iceLight, iceLine, iceRim;
     uint32_t steel, steelLight, tip, spikeRim;
-    uint32_t stain, stainDark;            // the enemies' blood where it dried on a tile
-    uint32_t hint;                        // an invisible wall's glint
+    uint32_t stain, stainDark; // the enemies' blood where it dried on a tile
+    uint32_t hint;             // an invisible wall's glint
     uint32_t seed;
 };
 
@@ -33,25 +33,25 @@ TileLook tileLook(int set)
 {
     switch (set) {
     case 12: // the Inkwell: wet blue-black ink, glossy where the light catches it; ink stains gleam
-        return {0x10142aff, 0x1a2140ff, 0x161c38ff, 0x2c3766ff, 0x6e7fb8ff, 0x05060dff, 0xb9d3e6ff, 0xeef6fbff,
-                0x6f8fb0ff, 0x0b1630ff, 0x3a4468ff, 0x8d9bc6ff, 0xe3c35cff, 0x05060dff, 0x5a69a8ff, 0x39447aff,
-                0xc8d4f0ff, 1200};
+        return {0x10142aff, 0x1a2140ff, 0x161c38ff, 0x2c3766ff, 0x6e7fb8ff, 0x05060dff,
+                0xb9d3e6ff, 0xeef6fbff, 0x6f8fb0ff, 0x0b1630ff, 0x3a4468ff, 0x8d9bc6ff,
+                0xe3c35cff, 0x05060dff, 0x5a69a8ff, 0x39447aff, 0xc8d4f0ff, 1200};
     case 13: // the Lantern Fair: night-blue ground hatched in the lanterns' warm light; pink where it is hit
-        return {0x171c38ff, 0x222a52ff, 0x1f2647ff, 0x4f4a6cff, 0xe0b35cff, 0x0a0c1cff, 0xbfe6f5ff, 0xf6fcffff,
-                0x4e8fc0ff, 0x15214aff, 0x5a5e88ff, 0xc9c6e6ff, 0xf2b94bff, 0x0a0c1cff, 0xd8439bff, 0x95246aff,
-                0xfff3dcff, 1300};
+        return {0x171c38ff, 0x222a52ff, 0x1f2647ff, 0x4f4a6cff, 0xe0b35cff, 0x0a0c1cff,
+                0xbfe6f5ff, 0xf6fcffff, 0x4e8fc0ff, 0x15214aff, 0x5a5e88ff, 0xc9c6e6ff,
+                0xf2b94bff, 0x0a0c1cff, 0xd8439bff, 0x95246aff, 0xfff3dcff, 1300};
     case 14: // the Margins: graphite hatching on white paper, drawn as a reader doodles boxes
-        return {0x8a8a90ff, 0x6e6e74ff, 0xe9e7e0ff, 0x8d8d92ff, 0xfdfcf8ff, 0x3a3a40ff, 0xe6f0f5ff, 0xffffffff,
-                0x7aa6c2ff, 0x40586aff, 0x8d8d92ff, 0xd5d5d8ff, 0xc23a2eff, 0x333338ff, 0x4a4a50ff, 0x26262bff,
-                0x5a5a60ff, 1400};
+        return {0x8a8a90ff, 0x6e6e74ff, 0xe9e7e0ff, 0x8d8d92ff, 0xfdfcf8ff, 0x3a3a40ff,
+                0xe6f0f5ff, 0xffffffff, 0x7aa6c2ff, 0x40586aff, 0x8d8d92ff, 0xd5d5d8ff,
+                0xc23a2eff, 0x333338ff, 0x4a4a50ff, 0x26262bff, 0x5a5a60ff, 1400};
     case 16: // the Last Page: charred ink, embers glowing in the scorched face
-        return {0x1b1410ff, 0x2a1e17ff, 0x2e2018ff, 0x5a3a22ff, 0xc8642aff, 0x0c0806ff, 0xc8dde6ff, 0xf4f8faff,
-                0x7896aaff, 0x142030ff, 0x4a4038ff, 0x9a8c7aff, 0x8a2a22ff, 0x0c0806ff, 0xb3171fff, 0x6a0c12ff,
-                0xf6eed9ff, 1600};
+        return {0x1b1410ff, 0x2a1e17ff, 0x2e2018ff, 0x5a3a22ff, 0xc8642aff, 0x0c0806ff,
+                0xc8dde6ff, 0xf4f8faff, 0x7896aaff, 0x142030ff, 0x4a4038ff, 0x9a8c7aff,
+                0x8a2a22ff, 0x0c0806ff, 0xb3171fff, 0x6a0c12ff, 0xf6eed9ff, 1600};
     default: // the story: sepia-black rock scratched lighter at its face, pale ice, dark steel with rusty tips
-        return {0x2a231dff, 0x362c24ff, 0x3a3027ff, 0x6a5744ff, 0xa48c6cff, 0x141110ff, 0xc9e2ebff, 0xf7fbfcff,
-                0x6f98adff, 0x1d2c38ff, 0x57534dff, 0xb5afa3ff, 0x8a2a22ff, 0x141110ff, 0xb3171fff, 0x6e1014ff,
-                0xf6eed9ff, 1000};
+        return {0x2a231dff, 0x362c24ff, 0x3a3027ff, 0x6a5744ff, 0xa48c6cff, 0x141110ff,
+                0xc9e2ebff, 0xf7fbfcff, 0x6f98adff, 0x1d2c38ff, 0x57534dff, 0xb5afa3ff,
+                0x8a2a22ff, 0x141110ff, 0xb3171fff, 0x6e1014ff, 0xf6eed9ff, 1000};
     }
 }
 
@@ -113,36 +113,35 @@ using Block = std::array<uint32_t, N * N>;
 
 // ---- rock ----
 
-Block<T> rockInside(const TileLook& look)
+// Rock is drawn in strata: short level strokes, broken where a hand lifts the pen, that run on from tile to tile.
+// A stroke pattern per row of the tile: '-' the stroke, '+' a point of light on it, '.' the rock's ground.
+Block<T> strata(const char* const rows[T], uint32_t ground, uint32_t line, uint32_t light)
 {
     Block<T> b;
     for (int y = 0; y < T; y++)
         for (int x = 0; x < T; x++) {
-            // A dark mass laid in with the pen: a few broken strokes a little lighter, the face's hatching
-            // running on into the depth.
-            bool stroke = (x + y) % 4 == 0 && hashNoise(x, y, look.seed) < 0.45f;
-            b[y * T + x] = stroke ? look.deepLine : look.deep;
+            const char ch = rows[y][x];
+            b[y * T + x] = ch == '-' ? line : ch == '+' ? light : ground;
         }
     return b;
 }
 
+Block<T> rockInside(const TileLook& look)
+{
+    // A dark mass laid in with the pen, its strata only just lighter.
+    static constexpr const char* ROWS[T] = {
+        "........", "--.-----", "........", "........", "....--..", "-----.--", "........", "........",
+    };
+    return strata(ROWS, look.deep, look.deepLine, look.deepLine);
+}
+
 Block<T> rockFace(const TileLook& look)
 {
-    Block<T> b;
-    for (int y = 0; y < T; y++)
-        for (int x = 0; x < T; x++) {
-            // Hatching scratched into the dark, one way, each stroke broken once or twice, with a point of light
-            // here and there along it.
-            uint32_t c = look.edge;
-            if ((x + y) % 4 == 0) {
-                float n = hashNoise(x, y, look.seed + 1);
-                c = n < 0.18f ? look.edge : n < 0.8f ? look.edgeLine : look.edgeLight;
-            } else if ((x + y) % 4 == 2 && hashNoise(x, y, look.seed + 2) < 0.2f) {
-                c = look.edgeLine; // a short stroke between
-            }
-            b[y * T + x] = c;
-        }
-    return b;
+    // The open face: the strata scratched out lighter, close together, catching the light here and there.
+    static constexpr const char* ROWS[T] = {
+        "........", "-+---.--", "........", "---.--+-", "........", "+-.-----", "........", "--.-.---",
+    };
+    return strata(ROWS, look.edge, look.edgeLine, look.edgeLight);
 }
 
 Block<T> ice(const TileLook& look)
@@ -251,7 +250,7 @@ Block<T> spikes(const TileLook& look, const Tile& t)
 // ---- stains ----
 
 // Blood dried onto a tile: the more stains, the more of it, each stage keeping the last one's blots. Spikes take
-// it on their points first; rock in clots. The texels are ranked once per picture, so a stage stains a known
+// it on their points first; rock in spatter. The texels are ranked once per picture, so a stage stains a known
 // share of the tile and the next stage only adds to it.
 void stain(Block<T>& b, const TileLook& look, const Tile& t)
 {
@@ -265,8 +264,9 @@ void stain(Block<T>& b, const TileLook& look, const Tile& t)
         if (b[i] == 0)
             continue;
         const int x = i % T, y = i / T;
-        float n = 0.65f * smoothNoise(float(x), float(y), 2.5f, look.seed + 7 + uint32_t(t.clean)) +
-            0.35f * hashNoise(x, y, look.seed + 8 + uint32_t(t.clean));
+        // Mostly spatter, a little clotted: a shape would repeat tile after tile along a stained floor.
+        float n = 0.3f * smoothNoise(float(x), float(y), 2.5f, look.seed + 7 + uint32_t(t.clean)) +
+            0.7f * hashNoise(x, y, look.seed + 8 + uint32_t(t.clean));
         if (t.kind == Kind::SPIKE)
             n -= mask[i] >= 3 ? 0.5f : mask[i] == 2 ? 0.15f : -0.2f; // the points first, the base last
         ranked.push_back({n, i});
@@ -277,7 +277,8 @@ void stain(Block<T>& b, const TileLook& look, const Tile& t)
     const float share = (t.kind == Kind::SPIKE ? SPIKE_SHARE : ROCK_SHARE)[t.stains];
     const size_t count = std::min(ranked.size(), size_t(std::lround(share * float(ranked.size()))) + 1);
     for (size_t k = 0; k < count; k++)
-        b[size_t(ranked[k].second)] = k < count / 2 ? look.stain : look.stainDark; // fresh at the heart of a clot
+        b[size_t(ranked[k].second)] =
+            k < count / 3 ? look.stain : look.stainDark; // fresh where most fell, dried round it
 }
 
 // ---- outlines ----
