@@ -936,7 +936,7 @@ std::vector<Layer> study(uint32_t seed)
         // Shelves of books, spines of every height, some leaning.
         InkRandom rnd = inkRandom(seed + (far ? 1u : 2u));
         const int shelves = far ? 3 : 2;
-        const float shelfH = far ? 26.0f : 34.0f, top = r.y + (far ? 10.0f : 30.0f);
+        const float shelfH = far ? 26.0f : 34.0f, top = r.y + (far ? 38.0f : 30.0f); // the far shelves under the window
         for (int s = 0; s < shelves; s++) {
             float y = top + shelfH * float(s + 1);
             float x = float(r.x);
@@ -947,8 +947,8 @@ std::vector<Layer> study(uint32_t seed)
                 std::vector<Point> book = rectPoints({int(x), int(y - bh), std::max(1, int(bw)), int(bh)});
                 inkFill(
                     c, book,
-                    mixColour(PAPER, randomUnit(rnd) < 0.15f ? 0x8a3a30ffu : wash, op * randomRange(rnd, 0.8f, 2.2f)));
-                inkStroke(c, book, Pen{ink, 0.6f, 0.2f, 0.1f, false, uint32_t(x)}, true);
+                    mixColour(PAPER, randomUnit(rnd) < 0.1f ? 0x8a3a30ffu : wash, op * randomRange(rnd, 0.4f, 1.3f)));
+                inkStroke(c, book, Pen{colourAlpha(ink, 80), 0.6f, 0.2f, 0.1f, false, uint32_t(x)}, true);
                 x += bw + (randomUnit(rnd) < 0.08f ? 6.0f : 0.0f);
             }
             inkFill(c, rectPoints({r.x, int(y), r.w, 3}), mixColour(PAPER, wash, op * 2.5f));
@@ -965,11 +965,11 @@ std::vector<Layer> study(uint32_t seed)
              {MOTIF_B,
               [=](Canvas& c, AtlasRect r) {
                   // The window: night outside, the far tower with its window lit.
-                  AtlasRect w = {r.x + 40, r.y + 10, 180, 140};
+                  AtlasRect w = {r.x + 80, r.y + 4, 100, 70};
                   std::vector<Point> frame = archPoints({w.x + w.w * 0.5f, float(w.y + w.h)}, float(w.w), float(w.h));
                   inkFill(c, frame, 0xc8ccd0ffu);
                   inkHatch(c, frame, 10.0f, 3.0f, Pen{colourAlpha(0x3a4656ff, 90), 0.6f, 0.3f, 0.3f, true, seed + 70});
-                  farTower(c, {w.x + w.w * 0.64f, float(w.y + w.h - 8)}, 70, colourAlpha(INK, 160), INK_RED);
+                  farTower(c, {w.x + w.w * 0.7f, float(w.y + w.h - 4)}, 48, colourAlpha(INK, 160), INK_RED);
                   inkLine(c, {w.x + w.w * 0.5f, float(w.y + 10)}, {w.x + w.w * 0.5f, float(w.y + w.h)},
                           Pen{p.midInk, 2.0f, 0.2f, 0.1f, false, seed + 71});
                   inkLine(c, {float(w.x), w.y + w.h * 0.55f}, {float(w.x + w.w), w.y + w.h * 0.55f},
@@ -977,7 +977,7 @@ std::vector<Layer> study(uint32_t seed)
                   inkStroke(c, frame, Pen{p.midInk, 2.4f, 0.2f, 0.2f, false, seed + 73}, true);
               },
               [] {
-                  ParallaxElementRecord e = band(-330, 0.04f, 0.03f, 1000);
+                  ParallaxElementRecord e = band(-350, 0.04f, 0.03f, 1000);
                   e.x = 400;
                   return e;
               }()});
@@ -1223,11 +1223,11 @@ std::vector<Layer> bindery(bool simple, uint32_t seed)
                        0x8c2a1cff};
     auto row = [=](Canvas& c, AtlasRect r, uint32_t ink, uint32_t wash, float op, bool far) {
         InkRandom rnd = inkRandom(seed + (far ? 1u : 2u));
-        const int count = far ? 12 : 7;
+        const int count = far ? 20 : 10;
         const float foot = r.y + (far ? 100.0f : 120.0f);
         for (int k = 0; k < count; k++) {
             float x = r.x + r.w * (float(k) + randomRange(rnd, 0.3f, 0.7f)) / float(count);
-            int books = 3 + int(randomRange(rnd, 0, far ? 6 : 8));
+            int books = 4 + int(randomRange(rnd, 0, far ? 9 : 10));
             uint32_t ks = seed + 10 + uint32_t(k);
             wrapped(c, r, [&](float off) {
                 InkRandom br = inkRandom(ks);

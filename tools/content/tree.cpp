@@ -157,7 +157,8 @@ bool writeParallax(Writer& w)
             if (simple && n == 0)
                 break; // the lessons always use the full set
             const Backdrop b = levelBackdrop(n, simple);
-            const std::string data = numbered(simple ? "Parallax/parallaxSimpleData%d.bin" : "Parallax/parallaxData%d.bin", n);
+            const std::string data =
+                numbered(simple ? "Parallax/parallaxSimpleData%d.bin" : "Parallax/parallaxData%d.bin", n);
             const std::string picture =
                 numbered(simple ? "Parallax/parallaxSimpleLevel_%d.png" : "Parallax/parallaxLevel_%d.png", n);
             if (!writeParallaxElementFile(w.path(data).c_str(), b.elements))
