@@ -433,6 +433,37 @@ std::vector<Layer> clockworks(bool simple, uint32_t seed)
             });
         }
     };
+    if (!simple) // the clock's face, seen from behind through its works: the dial, its hours and its hands
+        L.push_back(
+            {MOTIF_B,
+             [=](Canvas& c, AtlasRect r) {
+                 const Point o = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+                 const float R = r.h * 0.46f;
+                 inkFill(c, circlePoints(o, R), 0xf2e8ceffu);
+                 flatWash(c, circlePoints(o, R), p.farWash, 0.12f, seed + 50);
+                 inkStroke(c, circlePoints(o, R), Pen{p.farInk, 1.6f, 0.2f, 0.2f, false, seed + 51}, true);
+                 inkStroke(c, circlePoints(o, R * 0.86f), Pen{p.farInk, 0.7f, 0.2f, 0.2f, false, seed + 52}, true);
+                 for (int k = 0; k < 60; k++) {
+                     const float a = TAU * float(k) / 60.0f, inner = k % 5 == 0 ? 0.74f : 0.82f;
+                     inkLine(c, {o.x + std::cos(a) * R * inner, o.y + std::sin(a) * R * inner},
+                             {o.x + std::cos(a) * R * 0.86f, o.y + std::sin(a) * R * 0.86f},
+                             Pen{p.farInk, k % 5 == 0 ? 1.4f : 0.6f, 0.1f, 0.0f, false, seed + 53});
+                 }
+                 inkFill(
+                     c,
+                     limbPoints(o, o, {o.x - R * 0.2f, o.y - R * 0.3f}, {o.x - R * 0.3f, o.y - R * 0.45f}, 3.0f, 1.0f),
+                     p.farInk);
+                 inkFill(
+                     c,
+                     limbPoints(o, o, {o.x + R * 0.3f, o.y + R * 0.1f}, {o.x + R * 0.62f, o.y + R * 0.2f}, 2.2f, 0.8f),
+                     p.farInk);
+                 inkFill(c, circlePoints(o, 3.0f), p.farInk);
+             },
+             [] {
+                 ParallaxElementRecord e = band(-350, 0.03f, 0.02f, 1100);
+                 e.x = 620;
+                 return e;
+             }()});
     if (!simple) {
         L.push_back({FAR,
                      [=](Canvas& c, AtlasRect r) {
@@ -1004,17 +1035,35 @@ std::vector<Layer> inkwell(bool simple, uint32_t seed)
         inkFill(c, pool, mixColour(0xb8c2d6ff, wash, op * 2.0f));
         bandHatch(c, r, pool, 0.0f, 50.0f, Pen{colourAlpha(0xe8eef8ff, 120), 0.7f, 0.3f, 0.4f, true, seed + 3});
         inkStroke(c, ridge, Pen{ink, 1.0f, 0.3f, 0.3f, false, seed + 4});
-        InkRandom rnd = inkRandom(seed + (far ? 5u : 6u));
-        for (int k = 0; k < (far ? 10 : 6); k++) {
-            float x = r.x + r.w * (float(k) + randomRange(rnd, 0, 1)) / (far ? 10.0f : 6.0f),
-                  len = randomRange(rnd, 30, 80);
+        // A quill's shadow lying across the nearer pool.
+        if (!far)
             wrapped(c, r, [&](float off) {
-                std::vector<Point> drip = limbPoints({x + off, float(r.y)}, {x + off, r.y + len * 0.5f},
-                                                     {x + off + 1, r.y + len * 0.8f}, {x + off, r.y + len}, 3.0f, 4.5f);
-                inkFill(c, drip, mixColour(0xb8c2d6ff, wash, op * 2.5f));
-                inkStroke(c, drip, Pen{ink, 0.6f, 0.3f, 0.1f, false, seed + uint32_t(k)}, true);
+                const float x = r.x + r.w * 0.55f + off, y = ridgeY(ridge, r.x + r.w * 0.55f, r) - 6;
+                std::vector<Point> quill =
+                    limbPoints({x - 90, y + 8}, {x - 30, y - 6}, {x + 40, y - 30}, {x + 110, y - 60}, 2.0f, 9.0f);
+                flatWash(c, quill, ink, 0.35f, seed + 7);
+                inkStroke(c, bezierPoints({x - 90, y + 8}, {x - 30, y - 6}, {x + 40, y - 30}, {x + 110, y - 60}),
+                          Pen{ink, 0.8f, 0.3f, 0.2f, true, seed + 8});
+            });
+    };
+    // The mouth of the well far above, its rim dark, ink running down the glass from it.
+    auto top = [=](Canvas& c, AtlasRect r) {
+        std::vector<Point> rim = ridgeLine(r, 14, 8, seed + 9, 2);
+        std::vector<Point> lip = landUnder(r, rim, true);
+        inkFill(c, lip, mixColour(0xb8c2d6ff, p.farWash, 0.55f));
+        inkStroke(c, rim, Pen{p.midInk, 1.2f, 0.3f, 0.3f, false, seed + 10});
+        InkRandom rnd = inkRandom(seed + 11);
+        for (int k = 0; k < 12; k++) {
+            float x = r.x + r.w * (float(k) + randomRange(rnd, 0, 1)) / 12.0f, len = randomRange(rnd, 24, 70);
+            wrapped(c, r, [&](float off) {
+                const float y0 = ridgeY(rim, x, r) - 2;
+                std::vector<Point> drip = limbPoints({x + off, y0}, {x + off, y0 + len * 0.5f},
+                                                     {x + off + 1, y0 + len * 0.8f}, {x + off, y0 + len}, 3.0f, 4.5f);
+                inkFill(c, drip, mixColour(0xb8c2d6ff, p.farWash, 0.55f));
+                inkStroke(c, drip, Pen{p.midInk, 0.6f, 0.3f, 0.1f, false, seed + 12 + uint32_t(k)}, true);
             });
         }
+        fade(c, r, 0.4f, -0.1f);
     };
     auto wall = [=](Canvas& c, AtlasRect r) {
         for (int k = 0; k < 5; k++)
@@ -1027,7 +1076,7 @@ std::vector<Layer> inkwell(bool simple, uint32_t seed)
     };
     ParallaxElementRecord gleam = light(pulsing(band(-250, 0.05f, 0.04f, 700), 0.1f, 0.35f, 90, 30, 90, 60, 0), 0.35f);
     gleam.x = 300;
-    return indoor(simple, seed, p, wall, row, nullptr, 0xe8eeffffu, gleam);
+    return indoor(simple, seed, p, wall, row, top, 0xe8eeffffu, gleam);
 }
 
 std::vector<Layer> lanternFair(bool simple, uint32_t seed)
