@@ -261,7 +261,7 @@ void reeds(Canvas& c, float x, float ground, float h, uint32_t ink, uint32_t see
         float top = ground - h * randomRange(rnd, 0.6f, 1.0f);
         inkStroke(
             c, bezierPoints({bx, ground}, {bx, (ground + top) * 0.5f}, {bx + lean * 0.5f, top + 4}, {bx + lean, top}),
-            Pen{ink, 0.8f, 0.3f, 0.2f, true, seed + uint32_t(k)});
+            Pen{ink, std::max(0.8f, 0.02f * h), 0.3f, 0.2f, true, seed + uint32_t(k)});
         if (k % 2 == 0)
             inkFill(c, ellipsePoints({bx + lean * 0.95f, top + 0.1f * h}, 0.035f * h + 0.5f, 0.09f * h, 0.0f), ink);
     }

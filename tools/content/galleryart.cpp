@@ -4,6 +4,7 @@
 #include "content/art.h"
 
 #include "content/backdrop.h"
+#include "content/backdropkit.h"
 #include "content/style.h"
 
 #include <algorithm>
@@ -474,14 +475,69 @@ Picture galleryPicture(int index)
                                 cottage(c, {r.x + r.w * 0.2f, topAt(top, r.x + r.w * 0.2f) + 6}, r.h * 0.3f, seed + 1);
                             });
     case 1: return countryPlate(1, 5200, 0.72f, Pose::STAND, true, seed); // the meadow at dusk
-    case 2: return countryPlate(2, 300, 0.55f, Pose::WALK, false, seed);
-    case 3: return countryPlate(3, 500, 0.4f, Pose::WALK, true, seed);
-    case 4: return countryPlate(4, 0, 0.7f, Pose::STAND, false, seed);
-    case 5: return countryPlate(5, 200, 0.5f, Pose::WALK, true, seed);
-    case 6: return countryPlate(6, 400, 0.35f, Pose::WALK, true, seed);
+    case 2: // the frozen caves: icicles hanging over her from the dark roof
+        return countryPlate(
+            2, 300, 0.55f, Pose::WALK, false, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>&) {
+                inkFill(c, rectPoints({r.x, r.y, r.w, 26}), 0x2a3440ffu);
+                backdrop::hangingPoints(c, {r.x, r.y + 24, r.w, 200}, 22, 40, 190, 9.0f, INK, 0xd8e8eeffu, seed + 1);
+            });
+    case 3: // the thorn wood: thorned boughs closing in at the edges of the picture
+        return countryPlate(
+            3, 500, 0.4f, Pose::WALK, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+                backdrop::bareTree(c, {r.x + 60.0f, topAt(top, r.x + 60.0f) + 10}, 560, INK, true, seed + 1);
+                backdrop::bareTree(c, {r.x + r.w - 90.0f, topAt(top, r.x + r.w - 90.0f) + 10}, 480, INK, true,
+                                   seed + 2);
+            });
+    case 4: // the sawmill: a great blade leaning on the logs beside her
+        return countryPlate(4, 0, 0.7f, Pose::STAND, false, seed,
+                            [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+                                const float x = r.x + r.w * 0.86f, g = topAt(top, x);
+                                for (int k = 0; k < 3; k++)
+                                    inkFill(c, circlePoints({x - 150 + 60.0f * float(k), g - 26}, 28), INK);
+                                backdrop::gear(c, {x, g - 110}, 105, 48, INK, 0x9a9aa0ffu, 0.5f, 0.0f, seed + 1);
+                            });
+    case 5: // the clockworks: a wheel of the works turning close by
+        return countryPlate(5, 200, 0.5f, Pose::WALK, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>&) {
+            backdrop::gear(c, {r.x + r.w * 0.9f, r.y + r.h * 0.2f}, 210, 40, INK, 0xb89a5cffu, 0.45f, 0.1f, seed + 1);
+            backdrop::gear(c, {r.x + 30.0f, r.y + r.h * 0.95f}, 150, 30, INK, 0xb89a5cffu, 0.45f, 0.3f, seed + 2);
+        });
+    case 6: // the sunken marsh: reeds standing close in the water
+        return countryPlate(
+            6, 400, 0.35f, Pose::WALK, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+                for (int k = 0; k < 7; k++) {
+                    const float x = r.x + r.w * (0.55f + 0.07f * float(k));
+                    backdrop::reeds(c, x, topAt(top, x) + 8, 150.0f + 30.0f * float(k % 3), INK, seed + uint32_t(k));
+                }
+            });
     case 7: return countryPlate(7, 0, 0.25f, Pose::STAND, true, seed);
-    case 8: return countryPlate(8, 600, 0.6f, Pose::WALK, false, seed);
-    case 9: return countryPlate(9, 0, 0.45f, Pose::STAND, true, seed);
+    case 8: // the powder mine: a lantern hung on the near post, kegs by it
+        return countryPlate(
+            8, 600, 0.6f, Pose::WALK, false, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+                const float x = r.x + r.w * 0.18f, g = topAt(top, x);
+                inkFill(c, rectPoints({int(x - 14), r.y, 28, int(g - r.y)}), INK);
+                inkFill(c, rectPoints({int(x - 14), r.y + 40, 260, 24}), INK);
+                backdrop::lantern(c, {x + 160, r.y + 64.0f}, 60, INK, 0xf6dc9cffu);
+                for (int k = 0; k < 3; k++) {
+                    std::vector<Point> keg = ellipsePoints(
+                        {x + 60 + 50.0f * float(k % 2) + 25.0f * float(k / 2), g - 28 - 56.0f * float(k / 2)}, 24, 28);
+                    inkFill(c, keg, INK);
+                    inkStroke(c, keg, Pen{0x6a5744ffu, 2.0f, 0.2f, 0.2f, false, seed + uint32_t(k)}, true);
+                }
+            });
+    case 9: // the silent chapel: candles burning on their stand before her
+        return countryPlate(9, 0, 0.45f, Pose::STAND, true, seed,
+                            [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+                                const float x = r.x + r.w * 0.72f, g = topAt(top, x);
+                                inkFill(c, rectPoints({int(x - 6), int(g - 150), 12, 150}), INK);
+                                inkFill(c, rectPoints({int(x - 70), int(g - 156), 140, 10}), INK);
+                                for (int k = 0; k < 5; k++) {
+                                    const float cx = x - 56 + 28.0f * float(k), h = 30.0f + 12.0f * float(k % 3);
+                                    inkFill(c, rectPoints({int(cx - 5), int(g - 156 - h), 10, int(h)}), PAPER_LIGHT);
+                                    inkStroke(c, rectPoints({int(cx - 5), int(g - 156 - h), 10, int(h)}),
+                                              Pen{INK, 1.6f, 0.2f, 0.1f, false, seed + uint32_t(k)}, true);
+                                    inkFill(c, ellipsePoints({cx, g - 164 - h}, 4, 9), 0xf0a040ffu);
+                                }
+                            });
     case 10: return countryPlate(10, 300, 0.5f, Pose::STAND, true, seed);
     case 11: // the heart: the chamber, and the girl before it small
         return countryPlate(
