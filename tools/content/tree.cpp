@@ -421,11 +421,11 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
         writeLevelPictures,    // sheets, tilesets, HUD, ranks, badges, labels
         writeSprites,          // frames.png with frameData.bin
         writeParallax,         // rectangles, element sets and their pictures
+        writeGallery,          // the gallery's plates
         writeLevels,           // maps, objects and labels of every level and lesson
         writeFonts,            // the TrueType copy, the bitmap font, their licences
         writeTexts,            // InGameText.txt
         writeMenuPictures,     // atlases and whole pages of both languages
-        writeGallery,          // the gallery's plates
         writeSounds,           // the sound bank and its strings bank
     };
     if (options.videos)
