@@ -18,10 +18,10 @@
 #include "shell/gamestate.h"
 #include "shell/log.h"
 #include "support/loopdriver.h"
+#include "support/owndisplay.h"
 #include "support/screenshot.h"
 #include "support/testhome.h"
 #include "tutorial/tutorial.h"
-#include "walk/owndisplay.h"
 #include "world/agent.h"
 
 #include <SDL2/SDL.h>
