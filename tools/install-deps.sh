@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-ttf-dev libx11-dev
   libogg-dev libvorbis-dev libtheora-dev
   libstb-dev liblodepng-dev libjpeg-dev zlib1g-dev
   libgl-dev libgl1-mesa-dri

@@ -25,6 +25,9 @@ struct PowerMote {
 
 enum : int { SCORE_POPUPS = 16, POWER_MOTES = 64 };
 constexpr int32_t COMBO_TIMER = 90; // steps the girl's combo clock runs after a kill or a burst
+// Play banks a point or two a blow, times the combo: no level's score comes near this. A checkpoint file's
+// score above it is refused, so the banking that follows it cannot overflow.
+constexpr int32_t SCORE_LIMIT = 1 << 30;
 
 // The pools, the meter's shown level, the motes in flight and the meter's flash; the HUD reads them.
 extern ScorePopup sc[SCORE_POPUPS];

@@ -26,7 +26,7 @@ bool girlLeftTitlePose() { return !girlAI || (girlAI->action != AN_TITLE_POSE &&
 
 void connectGameHooks()
 {
-    gameHooks.windowFocused = renderResetViewport;
+    gameHooks.windowChanged = renderWindowChanged;
     gameHooks.swapIntervalChanged = renderApplySwapInterval;
     gameHooks.toggleFullScreen = renderToggleFullScreen;
     gameHooks.checkPoint = aiCheckPointFunction;

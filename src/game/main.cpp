@@ -9,12 +9,13 @@
 
 int main(int argc, char** argv)
 {
-    if (crashBoxAsked(argc, argv))
-        return crashBoxMain(argv);
+    if (messageBoxAsked(argc, argv))
+        return messageBoxMain(argv);
     crashUseBoxProgram();
     init();
     while (GAME_STATE != GAME_STATE_QUIT)
         mainLoopPass();
+    errorBoxShow(ERROR_BOX_SECONDS); // a fatal error ended the loop: the player reads why before the window goes
     cleanup();
     SDL_Quit();
     return shellExitStatus();

@@ -8,6 +8,11 @@
 #include "shell/limiter.h"
 #include "shell/log.h"
 
+#include <SDL2/SDL_syswm.h> // after the others: it brings in Xlib and its macros
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
+
 #include <cstdio>
 
 SDL_Window* window = nullptr;
@@ -103,6 +108,58 @@ bool windowDisplaySize(int32_t* w, int32_t* h, int* refreshRate)
     return true;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The window's X display and X window into info; false without a window or off X.
+bool x11Window(SDL_SysWMinfo* info)
+{
+    SDL_VERSION(&info->version);
+    return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
+}
+#endif
+
+// Whether a window manager runs, one that can make a window full screen: on X, one that announces itself on the
+// root window as window managers do.
+bool windowManagerRuns()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (x11Window(&info)) {
+        ::Display* d = info.info.x11.display;
+        Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None)
+            return false;
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        bool announced = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                            &count, &after, &data) == Success &&
+            data && count == 1;
+        if (data)
+            XFree(data);
+        return announced;
+    }
+#endif
+    return true;
+}
+
+// Full screen asked for but not given (an X server without a window manager keeps the window's size): said in
+// the log, since the window then stays as it was whatever F10 or the options do. With no window manager at all,
+// SDL is told the window is not full screen: it would otherwise wait 100 ms for one at every later change of the
+// window and at the quit. FULLSCREEN keeps the player's choice.
+void checkFullScreenGiven()
+{
+    int32_t dw, dh, ww, wh;
+    if (!FULLSCREEN || !windowDisplaySize(&dw, &dh, nullptr) || !renderWindowSize(&ww, &wh) || (ww == dw && wh == dh))
+        return;
+    char detail[160];
+    snprintf(detail, sizeof detail, "the window stays %d x %d on the %d x %d display, and the picture fits the window",
+             ww, wh, dw, dh);
+    lognote("The window system did not make the window full screen (is a window manager running?):", detail);
+    if (!windowManagerRuns())
+        SDL_SetWindowFullscreen(window, 0);
+}
+
 void centreWindow()
 {
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
@@ -132,6 +189,32 @@ const char* glText(GLenum which)
 }
 
 } // namespace
+
+// SDL keeps the size it asked for: a full-screen request that no window manager carries out leaves SDL telling
+// the display's size of a window that stayed as it was. So on X the server is asked.
+bool renderWindowSize(int32_t* w, int32_t* h)
+{
+    if (!window)
+        return false;
+    int rw = 0, rh = 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (x11Window(&info)) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
+            rw = a.width;
+            rh = a.height;
+        }
+    }
+#endif
+    if (rw <= 0 || rh <= 0)
+        SDL_GL_GetDrawableSize(window, &rw, &rh);
+    if (rw <= 0 || rh <= 0)
+        return false;
+    *w = rw;
+    *h = rh;
+    return true;
+}
 
 void renderBuildModeLists(const SDL_DisplayMode* modes, int count)
 {
@@ -213,7 +296,7 @@ ViewportFit fitViewport(int32_t W, int32_t H, int32_t fit)
 
 void renderCheckScreenSize()
 {
-    if (SCREEN_X < 320 || SCREEN_Y < 180) {
+    if (SCREEN_X < SCREEN_X_LOW || SCREEN_Y < SCREEN_Y_LOW) {
         SCREEN_X = 1280;
         SCREEN_Y = 720;
     }
@@ -242,6 +325,7 @@ bool renderOpenWindow()
     }
     if (FULLSCREEN)
         windowDisplaySize(&SCREEN_X, &SCREEN_Y, nullptr);
+    checkFullScreenGiven();
 
     render_gldevice_init();
     if (!GLDevice.hasBasicGL)
@@ -265,6 +349,9 @@ void renderResetViewport()
     if (!glContext || !GLDevice.hasBasicGL)
         return;
     renderCheckScreenSize();
+    // The picture fits the window as it really is, whatever size was asked for: the display's in full screen,
+    // SCREEN_X x SCREEN_Y in a window. The size is kept, so the window-size textures follow it too.
+    renderWindowSize(&SCREEN_X, &SCREEN_Y);
     int32_t W = SCREEN_X, H = SCREEN_Y;
     applyViewport(0, 0, W, H);
     GLDevice.glClear(GL_COLOR_BUFFER_BIT);
@@ -287,16 +374,20 @@ void renderToggleFullScreen()
     FULLSCREEN = FULLSCREEN == 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     SDL_SetWindowFullscreen(window, (Uint32)FULLSCREEN);
     centreWindow();
+    checkFullScreenGiven();
     // The window's size changed with its mode: fit the viewport to what the window really is now, so
     // neither this frame nor a later refit works from the old size.
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    if (w > 0 && h > 0) {
-        SCREEN_X = w;
-        SCREEN_Y = h;
-    }
     renderResetViewport();
     glslMakeScreen();
+}
+
+void renderWindowChanged()
+{
+    int32_t oldW = SCREEN_X, oldH = SCREEN_Y;
+    renderResetViewport();
+    // A new size needs render targets of that size; a focus gain alone rebuilds nothing.
+    if (SCREEN_X != oldW || SCREEN_Y != oldH)
+        glslMakeScreen();
 }
 
 void renderMakeNewRes()
@@ -309,6 +400,7 @@ void renderMakeNewRes()
     centreWindow();
     if (FULLSCREEN)
         windowDisplaySize(&SCREEN_X, &SCREEN_Y, nullptr);
+    checkFullScreenGiven();
     renderApplySwapInterval();
     renderResetViewport();
     glslMakeScreen();

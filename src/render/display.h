@@ -47,7 +47,13 @@ extern int32_t opResIndex, opOldResIndex, RES_OLD_X, RES_OLD_Y, RES_TIMER;
 // the fixed sizes of list 1 when the display reported no mode for list 0.
 int optionsModeList();
 
+// The window's size as the window system really has it; false when there is no window.
+bool renderWindowSize(int32_t* w, int32_t* h);
+// Fits the viewport to the window's real size, which SCREEN_X x SCREEN_Y then hold.
 void renderResetViewport();
+// The window got the focus back or a new size: the viewport is fitted again, the render targets rebuilt when the
+// size changed.
+void renderWindowChanged();
 void renderToggleFullScreen();
 void renderMakeNewRes();
 // After a change of fitting or full screen: the size in force when the new list holds it, else its entry 2 in a

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int MIN_TEXTURE_EDGE = 64;
+constexpr int MIN_TEXTURE_EDGE = TEXTURE_EDGE_LOW;
 // The loader's bound when the driver gave none; also the most it ever allocates (16384² texels, 1 GiB).
 constexpr int MAX_TEXTURE_EDGE = 16384;
 constexpr size_t PATH_CAPACITY = 4096;

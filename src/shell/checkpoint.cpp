@@ -113,11 +113,18 @@ bool parseContainer(const std::vector<uint8_t>& data, Container* c, char* reason
     c->kills = readI32(t + 4);
     c->pages = readI32(t + 8);
     c->combo = readI32(t + 12);
-    // Only a level left after a checkpoint is written, and its counts never run backwards.
-    if (c->saves < 1 || c->frame < 0 || c->deaths < 0 || c->kills < 0 || c->pages < 0 || c->combo < 0) {
-        snprintf(reason, size, "its counts are out of range");
-        return false;
-    }
+    // Only a level left after a checkpoint is written, its counts never run backwards, and none of them rises
+    // faster than the level's clock.
+    const struct {
+        const char* name;
+        int32_t value, lo;
+    } counts[] = {{"checkpoints", c->saves, 1}, {"steps", c->frame, 0}, {"deaths", c->deaths, 0},
+                  {"kills", c->kills, 0},       {"pages", c->pages, 0}, {"best combo", c->combo, 0}};
+    for (const auto& n : counts)
+        if (n.value < n.lo || n.value > LEVEL_COUNT_LIMIT) {
+            snprintf(reason, size, "its count of %s, %d, is outside %d..%d", n.name, n.value, n.lo, LEVEL_COUNT_LIMIT);
+            return false;
+        }
     return true;
 }
 
@@ -183,9 +190,9 @@ bool checkpointFileLoad()
         snprintf(reason, sizeof reason, read == FILE_TOO_LONG ? "it is too long" : "it cannot be read");
     else if (parseContainer(data, &c, reason, sizeof reason) &&
              gameHooks.checkpointPayloadStage(data.data() + HEADER_BYTES, data.size() - HEADER_BYTES - TRAILER_BYTES,
-                                              reason, sizeof reason)) {
+                                              c.score, reason, sizeof reason)) {
         // Everything checked: now the file's values replace the level's.
-        gameHooks.checkpointPayloadCommit(c.score);
+        gameHooks.checkpointPayloadCommit();
         ST_NUM_SAVES = c.saves;
         CURRENT_FRAME = c.frame;
         ST_NUM_DEATHS = c.deaths;

@@ -93,6 +93,10 @@ struct ConfigKey {
     bool inDefaultFile;
     SaveForm save;
     bool echo;
+    // The values the setting can work with; an integer read from the file outside them takes the default, with a
+    // line in the log. Most settings take any value their rule gives.
+    int32_t low = INT32_MIN;
+    int32_t high = INT32_MAX;
 };
 
 // The order is that of the files: the default file and saveConfig write their lines in it,
@@ -102,8 +106,8 @@ const ConfigKey configKeys[] = {
     {"LANGUAGE", &LANGUAGE, nullptr, 0, 0, READ_LANGUAGE, true, SAVE_INT, true},
     {"FIT_TO_SCREEN", &FIT_TO_SCREEN, nullptr, 0, 0, READ_KEEP_1_2, true, SAVE_INT, true},
     {"FULLSCREEN", &FULLSCREEN, nullptr, 1, 0, READ_ONE_IF_ONE, true, SAVE_FULLSCREEN, true},
-    {"SCREEN_X", &SCREEN_X, nullptr, 1280, 0, READ_AS_IS, true, SAVE_INT, true},
-    {"SCREEN_Y", &SCREEN_Y, nullptr, 720, 0, READ_AS_IS, true, SAVE_INT, true},
+    {"SCREEN_X", &SCREEN_X, nullptr, 1280, 0, READ_AS_IS, true, SAVE_INT, true, SCREEN_X_LOW, SCREEN_SIDE_HIGH},
+    {"SCREEN_Y", &SCREEN_Y, nullptr, 720, 0, READ_AS_IS, true, SAVE_INT, true, SCREEN_Y_LOW, SCREEN_SIDE_HIGH},
     {"VSYNCH_FLAG", &VSYNCH_FLAG, nullptr, 1, 0, READ_ONE_IF_ONE, true, SAVE_INT, true},
     {"SHADER_FLAG", &SHADER_FLAG, nullptr, 2, 0, READ_KEEP_1_2, true, SAVE_INT, true},
     {"DRAW_PAPER_TEXTURE", &DRAW_PAPER_TEXTURE, nullptr, 1, 0, READ_ZERO_IF_ZERO, true, SAVE_INT, true},
@@ -111,7 +115,7 @@ const ConfigKey configKeys[] = {
     {"DO_RUMBLE", &DO_RUMBLE, nullptr, 1, 0, READ_ONE_IF_ONE, true, SAVE_INT, true},
     {"SOUND_FLAG", &SOUND_FLAG, nullptr, 1, 0, READ_ZERO_IF_ZERO, true, SAVE_INT, true},
     {"PARALLAX_FLAG", &PARALLAX_FLAG, nullptr, 1, 0, READ_ZERO_IF_ZERO, true, SAVE_INT, true},
-    {"MAX_TEXTURE_SIZE", &MAX_TEXTURE_SIZE, nullptr, 4096, 0, READ_AS_IS, true, SAVE_INT, true},
+    {"MAX_TEXTURE_SIZE", &MAX_TEXTURE_SIZE, nullptr, 4096, 0, READ_AS_IS, true, SAVE_INT, true, TEXTURE_EDGE_LOW},
     {"RESTART_WARNING_FLAG", &RESTART_WARNING_FLAG, nullptr, 1, 0, READ_ZERO_IF_ZERO, true, SAVE_INT, true},
     {"SND_MUSIC_VOL", nullptr, &SND_MUSIC_VOL, 0, 1.0f, READ_VOLUME, true, SAVE_FLOAT, true},
     {"SND_SFX_VOL", nullptr, &SND_SFX_VOL, 0, 1.0f, READ_VOLUME, true, SAVE_FLOAT, true},
@@ -137,7 +141,7 @@ const ConfigKey configKeys[] = {
     {"INPUT_FORCEGLYPHS", &INPUT_FORCEGLYPHS, nullptr, -1, 0, READ_GLYPHS, true, SAVE_NEVER, true},
     {"INPUT_GLYPHREGION", &INPUT_GLYPHREGION, nullptr, 0, 0, READ_AS_IS, true, SAVE_NEVER, true},
     {"DEBUG_FLAG", &DEBUG_FLAG, nullptr, 0, 0, READ_DEBUG, false, SAVE_IF_NOT_DEFAULT, false},
-    {"WAIT_TIME_DELAY", &WAIT_TIME_DELAY, nullptr, 62, 0, READ_AS_IS, true, SAVE_INT, true},
+    {"WAIT_TIME_DELAY", &WAIT_TIME_DELAY, nullptr, 62, 0, READ_AS_IS, true, SAVE_INT, true, 0, WAIT_TIME_DELAY_MAX},
     {"STANDALONE_FLAG", &STANDALONE_FLAG, nullptr, 1, 0, READ_NEVER, false, SAVE_NEVER, true},
     {"FORCE_30FPS", &FORCE_30FPS, nullptr, 0, 0, READ_ONE_IF_ONE, true, SAVE_INT, true},
     {"FORCE_SUPERSAMPLE", &FORCE_SUPERSAMPLE, nullptr, 0, 0, READ_AS_IS, true, SAVE_INT, true},
@@ -220,6 +224,14 @@ void applyValue(const ConfigKey& k, const std::string& word)
     int32_t v;
     if (!parseInt(word.c_str(), &v))
         return;
+    if (v < k.low || v > k.high) {
+        char detail[160];
+        snprintf(detail, sizeof detail, "%s = %d (it works with %d to %d), so it is %d", k.key, v, k.low, k.high,
+                 k.idefault);
+        lognote("A setting in config.txt cannot work and takes its default:", detail);
+        *k.value = k.idefault;
+        return;
+    }
     switch (k.read) {
     case READ_AS_IS: *k.value = v; break;
     case READ_LANGUAGE:

@@ -34,6 +34,16 @@ extern int32_t FORCE_30FPS;
 extern int32_t FORCE_SUPERSAMPLE;
 extern int32_t FMOD_DRIVER_ID;
 
+// The sizes the window can work with: below these the game cannot be shown, above the largest side no GL driver
+// draws a whole window (its capture target is a texture of the window's size).
+constexpr int32_t SCREEN_X_LOW = 320;
+constexpr int32_t SCREEN_Y_LOW = 180;
+constexpr int32_t SCREEN_SIDE_HIGH = 16384;
+// The smallest texture edge the image loader shrinks pictures to.
+constexpr int32_t TEXTURE_EDGE_LOW = 64;
+// WAIT_TIME_DELAY's sixths of a millisecond: the most the debug keys set and the limiter takes.
+constexpr int32_t WAIT_TIME_DELAY_MAX = 288;
+
 // Not keys, but written or read with them.
 extern char LANG_DIR[1024];     // "Content/%d/" of LANGUAGE
 extern int32_t STANDALONE_FLAG; // 1: both writers emit the NAME line

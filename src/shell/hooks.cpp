@@ -12,13 +12,13 @@ void noLevel(int, int) {}
 int32_t emptyPayloadLength() { return 4; }
 void emptyPayload(uint8_t* out) { out[0] = out[1] = out[2] = out[3] = 0; }
 int32_t noScore() { return 0; }
-bool noStage(const uint8_t*, size_t, char* reason, size_t size)
+bool noStage(const uint8_t*, size_t, int32_t, char* reason, size_t size)
 {
     if (size > 0)
         reason[0] = '\0';
     return false;
 }
-void noCommit(int32_t) {}
+void noCommit() {}
 
 } // namespace
 

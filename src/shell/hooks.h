@@ -8,7 +8,7 @@
 
 struct GameHooks {
     // The input step.
-    void (*windowFocused)();       // the window got the focus back: refit the viewport
+    void (*windowChanged)();       // the window got the focus back or a new size: refit the viewport
     void (*swapIntervalChanged)(); // the debug key switched VSYNCH_FLAG
     void (*toggleFullScreen)();    // F10
     int32_t (*checkPoint)();       // carries out the pending checkpoint request; 1 after a restore
@@ -20,12 +20,12 @@ struct GameHooks {
     // replay key, which start levels from below it.
     void (*startLevel)(int level, int reload);
     // The checkpoint file's payload, the world's restore point: its length and bytes with the restore point's
-    // score, and a file's payload read into a staging copy and checked whole (false with the reason), then
-    // committed as the restore point with the file's score.
+    // score, and a file's payload and score read into a staging copy and checked whole (false with the reason),
+    // then committed as the restore point.
     int32_t (*checkpointPayloadLength)();
     void (*checkpointPayloadWrite)(uint8_t* out);
     int32_t (*checkpointScore)();
-    bool (*checkpointPayloadStage)(const uint8_t* data, size_t size, char* reason, size_t reasonSize);
-    void (*checkpointPayloadCommit)(int32_t score);
+    bool (*checkpointPayloadStage)(const uint8_t* data, size_t size, int32_t score, char* reason, size_t reasonSize);
+    void (*checkpointPayloadCommit)();
 };
 extern GameHooks gameHooks;

@@ -447,9 +447,11 @@ void commonInput(const SDL_Event& e)
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             gameFocused = 1;
-            gameHooks.windowFocused();
+            gameHooks.windowChanged();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             gameFocused = 0;
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            gameHooks.windowChanged();
         }
         break;
     case SDL_KEYDOWN: commonKeyDown(e.key); break;

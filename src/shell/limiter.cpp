@@ -3,6 +3,7 @@
 #include "shell/limiter.h"
 
 #include "shell/config.h"
+#include "shell/gamestate.h"
 #include "shell/log.h"
 
 #include <cerrno>
@@ -59,8 +60,9 @@ void limiterWorkDone()
 uint64_t waitlimit(int steps, bool drawn)
 {
     lastDeadline = 0;
-    // WAIT_TIME_DELAY comes from config.txt as written; the limiter takes it within the range the debug
-    // keys keep, so no value can overflow the sum below or stretch a pass without end.
+    // The settings' reader and the debug keys keep WAIT_TIME_DELAY within 0..WAIT_TIME_DELAY_MAX; the limiter
+    // takes it within that range all the same, so no value set elsewhere can overflow the sum below or stretch a
+    // pass without end.
     int32_t delay = WAIT_TIME_DELAY < 0         ? 0
         : WAIT_TIME_DELAY > WAIT_TIME_DELAY_MAX ? WAIT_TIME_DELAY_MAX
                                                 : WAIT_TIME_DELAY;
@@ -73,7 +75,8 @@ uint64_t waitlimit(int steps, bool drawn)
     ms[msIndex] = FRAMES_MS;
     msIndex++;
 
-    if (!drawn)
+    // A pass that ends the game waits for nothing: the quit goes on at once.
+    if (!drawn || GAME_STATE == GAME_STATE_QUIT)
         return 0;
     // The buffer swap paces the loop only when it really waits for a 60 Hz display.
     if (!FORCE_30FPS && VSYNCH_FLAG && swapPacesLoop)
@@ -94,7 +97,11 @@ void errorPrintFPS()
     FILE* f = errorLogOpen();
     if (!f)
         return;
-    fprintf(f, "WAIT_TIME_DELAY %d.%d\n", WAIT_TIME_DELAY / 6, WAIT_TIME_DELAY % 6);
+    // Whole milliseconds, then the sixths left over as one digit, the sign written once: -100 is -16.4, not -16.-4.
+    int64_t sixths = WAIT_TIME_DELAY;
+    int64_t magnitude = sixths < 0 ? -sixths : sixths;
+    fprintf(f, "WAIT_TIME_DELAY %s%lld.%lld\n", sixths < 0 ? "-" : "", (long long)(magnitude / 6),
+            (long long)(magnitude % 6));
     for (int i = 0; i < 256; i++)
         fprintf(f, "%d ", ms[i]);
     fprintf(f, "\n");

@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t WAIT_TIME_DELAY_MAX = 288; // sixths of a millisecond: the most the debug keys set
 extern int32_t MS_LIMIT;
 extern uint32_t oldTime;
 extern uint32_t now;

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,10 +24,15 @@ static_assert(sizeof CRASH_TEXT - 1 == 82, "the crash text is 82 characters");
 // Said only when crash.log could not be written (a full disk, a folder that cannot be written).
 static const char CRASH_TEXT_UNSAVED[] =
     "A fatal error has occurred.\nThe trace could not be saved to crash.log in the save folder.";
-// The one argument the program takes, and only from its own crash handler: show the message box and end.
+// The arguments the program takes, and only from itself: show the crash box, or a fatal error's box, and end.
 static const char CRASH_BOX_ARGUMENT[] = "--quorvane-crash-box";
-// The program that shows the message box: the game's own executable, set by main; empty, no box is shown.
-static char crashBoxProgram[4096];
+static const char ERROR_BOX_ARGUMENT[] = "--quorvane-error-box";
+static const char ERROR_TITLE[] = "Quorvane cannot go on";
+// The program that shows the message boxes: the game's own executable, set by main; empty, no box is shown.
+static char boxProgram[4096];
+// The first fatal failure's line, as the player's box shows it, and whether it reached errorLog.txt.
+static char fatalLine[2048];
+static bool fatalLineLogged;
 
 FILE* errorLogOpen()
 {
@@ -36,19 +42,25 @@ FILE* errorLogOpen()
     return fopen(path, "at+");
 }
 
-static void appendRecord(const char* text, const char* detail)
+// Whether the record was written.
+static bool appendRecord(const char* text, const char* detail)
 {
     // The file is opened and closed per record, so a record survives a crash that follows it.
     FILE* f = errorLogOpen();
     if (!f)
-        return;
+        return false;
     fprintf(f, "%s %s\n", text, detail);
-    fclose(f);
+    return fclose(f) == 0;
 }
 
 void error(const char* text, const char* detail)
 {
-    appendRecord(text, detail);
+    bool logged = appendRecord(text, detail);
+    // The first failure is the cause; later ones mostly follow from it.
+    if (!errorRaised) {
+        snprintf(fatalLine, sizeof fatalLine, "%s %s", text, detail);
+        fatalLineLogged = logged;
+    }
     // Also on standard error: a log that cannot be opened must not hide why the game stopped.
     fprintf(stderr, "%s %s\n", text, detail);
     errorRaised = 1;
@@ -145,27 +157,30 @@ static bool writeTraceFile()
     return ok;
 }
 
-// The message box is shown by the game's own program started afresh: the crashed process may hold the display's
-// lock (most of a frame is spent in X11 calls), and a box of its own would wait on it for ever.
-static void showCrashBox(bool saved)
+// Starts the game's own program to show a message box, with the argument that says which and the box's text or
+// its choice; the new process's id, or -1. Only async-signal-safe calls: the crash handler uses it too.
+static pid_t startBoxProgram(const char* which, const char* what)
 {
-    if (!crashBoxProgram[0])
-        return;
+    if (!boxProgram[0])
+        return -1;
     pid_t pid = _Fork(); // unlike fork, it runs no handlers of the libraries, which may take locks
     if (pid != 0)
-        return;
+        return pid;
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    // The crashed process's connections (its window among them) close with it, not with the box.
+    // The game's connections (its window among them) stay the game's, not the box's.
     if (close_range(3, ~0u, 0) != 0)
         for (int fd = 3; fd < 1024; fd++)
             close(fd);
-    char* args[] = {crashBoxProgram, const_cast<char*>(CRASH_BOX_ARGUMENT),
-                    const_cast<char*>(saved ? "saved" : "unsaved"), nullptr};
-    execv(crashBoxProgram, args);
+    char* args[] = {boxProgram, const_cast<char*>(which), const_cast<char*>(what), nullptr};
+    execv(boxProgram, args);
     _exit(127);
 }
+
+// The message box is shown by the game's own program started afresh: the crashed process may hold the display's
+// lock (most of a frame is spent in X11 calls), and a box of its own would wait on it for ever.
+static void showCrashBox(bool saved) { startBoxProgram(CRASH_BOX_ARGUMENT, saved ? "saved" : "unsaved"); }
 
 // Runs in signal context, so it makes only async-signal-safe calls: the trace, the text on standard error, and a
 // new process for the message box.
@@ -211,30 +226,67 @@ void crashInstall()
 
 void crashUseBoxProgram()
 {
-    ssize_t n = readlink("/proc/self/exe", crashBoxProgram, sizeof crashBoxProgram - 1);
-    crashBoxProgram[n > 0 ? n : 0] = '\0';
+    ssize_t n = readlink("/proc/self/exe", boxProgram, sizeof boxProgram - 1);
+    boxProgram[n > 0 ? n : 0] = '\0';
 }
 
-bool crashBoxAsked(int argc, char** argv) { return argc == 3 && strcmp(argv[1], CRASH_BOX_ARGUMENT) == 0; }
-
-int crashBoxMain(char** argv)
+bool messageBoxAsked(int argc, char** argv)
 {
-    const char* text = strcmp(argv[2], "saved") == 0 ? CRASH_TEXT : CRASH_TEXT_UNSAVED;
+    return argc == 3 && (strcmp(argv[1], CRASH_BOX_ARGUMENT) == 0 || strcmp(argv[1], ERROR_BOX_ARGUMENT) == 0);
+}
+
+int messageBoxMain(char** argv)
+{
+    bool crash = strcmp(argv[1], CRASH_BOX_ARGUMENT) == 0;
+    const char* text = !crash ? argv[2] : strcmp(argv[2], "saved") == 0 ? CRASH_TEXT : CRASH_TEXT_UNSAVED;
     // With the video driver up, the box is the driver's own (without it SDL may try other programs first).
     SDL_Init(SDL_INIT_VIDEO);
-    int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CRASH_TITLE, text, nullptr);
+    int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, crash ? CRASH_TITLE : ERROR_TITLE, text, nullptr);
     SDL_Quit();
     if (shown != 0) {
-        fprintf(stderr, "\nThe crash message could not be shown: %s\n", SDL_GetError());
+        fprintf(stderr, "\nThe message could not be shown: %s\n", SDL_GetError());
         return 1;
     }
     return 0;
+}
+
+void errorBoxShow(unsigned int seconds)
+{
+    // Only over the game's window: a start that never opened one said it on standard error and in the log.
+    SDL_Window* gameWindow = SDL_GL_GetCurrentWindow();
+    if (!errorRaised || !gameWindow || !boxProgram[0])
+        return;
+    char text[4096 + sizeof fatalLine];
+    if (fatalLineLogged)
+        snprintf(text, sizeof text, "The game cannot go on:\n\n%s\n\nThe same line is in %serrorLog.txt.", fatalLine,
+                 saveDirectory());
+    else
+        snprintf(text, sizeof text, "The game cannot go on:\n\n%s\n\n%serrorLog.txt could not be written.", fatalLine,
+                 saveDirectory());
+    // Nothing of the game, a full-screen window least of all, covers the box.
+    SDL_HideWindow(gameWindow);
+    pid_t box = startBoxProgram(ERROR_BOX_ARGUMENT, text);
+    if (box < 0)
+        return;
+    // The box goes when the player closes it, at the time limit, or when the game is asked to quit again.
+    Uint32 start = SDL_GetTicks();
+    while (waitpid(box, nullptr, WNOHANG) == 0) {
+        SDL_PumpEvents();
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), start + seconds * 1000u) ||
+            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+            kill(box, SIGKILL);
+            waitpid(box, nullptr, 0);
+            return;
+        }
+        SDL_Delay(20);
+    }
 }
 
 int shellExitStatus() { return errorRaised ? 1 : 0; }
 
 void shellQuitNow()
 {
+    errorBoxShow(ERROR_BOX_SECONDS);
     SDL_Quit();
     exit(shellExitStatus());
 }

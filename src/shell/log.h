@@ -29,11 +29,17 @@ void dump_crash(FILE* stream);
 void crash_handler(int sig, siginfo_t* info, void* context);
 // Builds crashpath and installs crash_handler for segmentation and bus faults.
 void crashInstall();
-// Lets the crash handler show its message box through this program (the running executable), started afresh.
+// Lets the crash handler and errorBoxShow show their message boxes through this program (the running
+// executable), started afresh.
 void crashUseBoxProgram();
-// Whether the program was started by the crash handler to show the box; then crashBoxMain is all it does.
-bool crashBoxAsked(int argc, char** argv);
-int crashBoxMain(char** argv);
+// Whether the program was started by itself to show a message box; then messageBoxMain is all it does.
+bool messageBoxAsked(int argc, char** argv);
+int messageBoxMain(char** argv);
+// How long the game waits on the player to close a fatal error's box before it ends anyway.
+constexpr unsigned int ERROR_BOX_SECONDS = 60;
+// After a fatal error, while the game's window is up: the window goes and a message box shows the player the
+// error's line (also when errorLog.txt could not be written), until it is closed, for at most the given seconds.
+void errorBoxShow(unsigned int seconds);
 // Ends the program at once from a loading wait after a quit request or a fatal error:
 // SDL is shut down and the exit status tells whether an error was raised.
 [[noreturn]] void shellQuitNow();

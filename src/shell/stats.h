@@ -3,6 +3,11 @@
 #pragma once
 #include <cstdint>
 
+// The most that a level's play counts of anything that rises at most once a step (its steps, deaths,
+// checkpoints, the frames of a drop, the steps a button is held): 2^30 steps are over 200 days, and a count
+// read from a checkpoint file within it still has that much room before it overflows.
+constexpr int32_t LEVEL_COUNT_LIMIT = 1 << 30;
+
 extern int32_t CURRENT_FRAME_paused;
 extern int32_t ST_TOTAL_TIME;
 extern int32_t ST_NUM_DEATHS;

@@ -2,14 +2,16 @@
 // payload read back into a staging copy that is checked whole before it replaces the restore point.
 #include "world/checkpointdata.h"
 
+#include "effects/score.h"
 #include "render/frames.h"
+#include "render/tilemap.h"
 #include "shell/filedata.h"
 #include "shell/log.h"
 #include "world/agent.h"
 #include "world/snapshot.h"
 #include "world/state.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -17,10 +19,9 @@
 
 namespace {
 
-constexpr float POSITION_LIMIT = 16777216.0f; // 2^24: beyond it a position is no longer a whole-unit place
-
-// A checkpoint file read and checked, waiting to become the restore point.
+// A checkpoint file read and checked, waiting to become the restore point, with its score.
 std::vector<AiAgent> staging;
+int32_t stagingScore = 0;
 
 void copyAgents(AiAgent* to, const AiAgent* from)
 {
@@ -56,6 +57,76 @@ AiAgent* checkedRef(int32_t id, const AgentField& field, const AiAgent& owner)
     return nullptr;
 }
 
+// A numeric field of a record, as a double (which holds every i32 and f32 exactly).
+double fieldValue(const AiAgent& a, const AgentField& f)
+{
+    const uint32_t bits = agentFieldBits(a, f);
+    if (f.kind == FIELD_F32) {
+        float v;
+        memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    return static_cast<int32_t>(bits);
+}
+
+// The frame table's rows of a kind: the live ones, and the loaded ones a bonus level's set may have replaced
+// (the level start puts its own set in after the agents are built).
+int32_t mostFrames(int32_t type, int32_t action)
+{
+    return std::max({1, framesLen[type][action], framesLenOrg[type][action]});
+}
+// The longest frame of each kind, measured once for a payload.
+int32_t longestFrame[AI_TYPE_COUNT];
+void measureFrames()
+{
+    for (int32_t type = 0; type < AI_TYPE_COUNT; type++) {
+        int32_t longest = 0;
+        auto scan = [&](FrameRecord* const* rows, const int32_t* lens) {
+            for (int32_t action = 0; action < AN_ACTION_MAX; action++)
+                for (int32_t k = 0; rows[action] && k < lens[action]; k++)
+                    longest = std::max(longest, rows[action][k].duration);
+        };
+        scan(frames[type], framesLen[type]);
+        scan(framesOrg[type], framesLenOrg[type]);
+        longestFrame[type] = longest;
+    }
+}
+
+// The range of a stored numeric field of record `a`, read into the slot the level built as `built`.
+void fieldRange(const AgentField& f, const AiAgent& a, const AiAgent& built, double* lo, double* hi)
+{
+    const double made = fieldValue(built, f);
+    *lo = f.lo;
+    *hi = f.hi;
+    switch (f.range) {
+    case RANGE_LEVEL:
+        *lo = std::min(*lo, made);
+        *hi = std::max(*hi, made);
+        break;
+    case RANGE_BUILT: *lo = *hi = made; break;
+    case RANGE_MAP_X:
+    case RANGE_MAP_Y: {
+        const double tiles = f.range == RANGE_MAP_X ? TILEMAP_X : TILEMAP_Y;
+        *lo = std::min<double>(-MAP_MARGIN, made);
+        *hi = std::max<double>(tiles * TILE_SIZE + MAP_MARGIN, made);
+        break;
+    }
+    case RANGE_FRAME:
+        *lo = 0;
+        *hi = mostFrames(a.type, a.action) - 1; // the kind and the action are checked before the frame
+        break;
+    case RANGE_TICKS:
+        *lo = 0;
+        *hi = static_cast<double>(longestFrame[a.type]) + 1.0;
+        break;
+    case RANGE_WAYPOINT:
+        *lo = 0;
+        *hi = std::max(built.pathLen, 1) - 1;
+        break;
+    default: break;
+    }
+}
+
 // One stored record into `a` (which holds the level-start record of its slot); false with the reason when a
 // field cannot be taken.
 bool readRecord(const uint8_t* p, int32_t i, AiAgent& a, char* reason, size_t size)
@@ -66,50 +137,45 @@ bool readRecord(const uint8_t* p, int32_t i, AiAgent& a, char* reason, size_t si
         if (!(field.use & FIELD_CHECKPOINT))
             continue;
         unsigned char* to = reinterpret_cast<unsigned char*>(&a) + field.offset;
+        int32_t bits = 0;
         if (field.kind == FIELD_BYTE) {
-            int32_t v = *p++ != 0;
-            memcpy(to, &v, sizeof v);
-            continue;
+            bits = *p++;
+        } else {
+            bits = readI32(p);
+            p += 4;
         }
-        int32_t bits = readI32(p);
-        p += 4;
+        if (field.range == RANGE_FLAG)
+            bits = bits != 0;
         if (field.kind == FIELD_AGENT) {
             AiAgent* r = checkedRef(bits, field, built);
             memcpy(to, &r, sizeof r);
             continue;
         }
-        if (field.kind == FIELD_F32) {
-            float v;
-            memcpy(&v, &bits, sizeof v);
-            if (!std::isfinite(v))
-                return fail(reason, size, "record %d: a field is not a finite number", i);
-        }
         memcpy(to, &bits, sizeof bits);
     }
-    // The kind the level built there, the frame table's bounds, the path the level gave it.
-    if (a.id != i)
-        return fail(reason, size, "record %d holds id %d: ids do not match their order", i, a.id);
-    if (a.type != built.type)
-        return fail(reason, size, "record %d has kind %d, the level built kind %d", i, a.type, built.type);
+    // Every number within what play leaves there, in the table's order, so that the kind and the action are
+    // known good before the frame is measured against them.
+    for (int32_t f = 0; f < AGENT_FIELD_COUNT; f++) {
+        const AgentField& field = AGENT_FIELDS[f];
+        if (!(field.use & FIELD_CHECKPOINT) || field.range == RANGE_FLAG || field.range == RANGE_AGENT)
+            continue;
+        double lo, hi;
+        fieldRange(field, a, built, &lo, &hi);
+        const double v = fieldValue(a, field);
+        if (!(v >= lo && v <= hi)) { // false for a NaN too
+            if (field.range == RANGE_BUILT)
+                snprintf(reason, size, "record %d (kind %d): %s %.9g is not the level's %.9g", i, built.type,
+                         field.name, v, lo);
+            else
+                snprintf(reason, size, "record %d (kind %d): %s %.9g is outside %.9g..%.9g", i, built.type, field.name,
+                         v, lo, hi);
+            return false;
+        }
+    }
     if (!built.inKindList && a.health != 0)
         return fail(reason, size, "record %d is an empty slot of the level, stored alive", i);
     if (a.type == AI_GIRL && built.inKindList && a.health < 1)
         return fail(reason, size, "record %d is the girl, stored with health %d", i, a.health);
-    if (!(std::fabs(a.x) <= POSITION_LIMIT && std::fabs(a.y) <= POSITION_LIMIT))
-        return fail(reason, size, "record %d lies outside the world", i);
-    if (a.action < 0 || a.action >= AN_ACTION_MAX)
-        return fail(reason, size, "record %d has action %d, outside 0..%d", i, a.action, AN_ACTION_MAX - 1);
-    int32_t frameLimit = 1;
-    if (a.type >= 0 && a.type < AI_TYPE_COUNT) {
-        frameLimit = framesLen[a.type][a.action] > frameLimit ? framesLen[a.type][a.action] : frameLimit;
-        frameLimit = framesLenOrg[a.type][a.action] > frameLimit ? framesLenOrg[a.type][a.action] : frameLimit;
-    }
-    if (a.frame < 0 || a.frame >= frameLimit)
-        return fail(reason, size, "record %d has frame %d of %d", i, a.frame, frameLimit);
-    int32_t pathLimit = built.pathLen > 1 ? built.pathLen : 1;
-    if (a.pathIndex < 0 || a.pathIndex >= pathLimit)
-        return fail(reason, size, "record %d has path index %d of %d", i, a.pathIndex, pathLimit);
-    a.facingRight = a.facingRight != 0;
     a.touchedSaw = nullptr;
     a.scorePoints = 0;
     a.comboCount = 0;
@@ -153,11 +219,13 @@ void aiSaveCheckpointData(uint8_t* out)
     }
 }
 
-bool aiLoadCheckpointData(const uint8_t* data, size_t size, char* reason, size_t reasonSize)
+bool aiLoadCheckpointData(const uint8_t* data, size_t size, int32_t score, char* reason, size_t reasonSize)
 {
     staging.clear();
     if (!ais || !aisBackup || objLenCURRENT_LEVEL <= 0)
         return fail(reason, reasonSize, "the level has %d agents", objLenCURRENT_LEVEL);
+    if (score < 0 || score > SCORE_LIMIT)
+        return fail(reason, reasonSize, "its score %d is outside 0..%d", score, SCORE_LIMIT);
     if (size < 4)
         return fail(reason, reasonSize, "the payload is %d bytes, cut short before its count",
                     static_cast<int32_t>(size));
@@ -169,18 +237,20 @@ bool aiLoadCheckpointData(const uint8_t* data, size_t size, char* reason, size_t
         return fail(reason, reasonSize, "the payload of %d agents is %d bytes long", n, static_cast<int32_t>(size));
     // Unstored fields keep the values the level just built.
     std::vector<AiAgent> read(aisBackup, aisBackup + n);
+    measureFrames();
     for (int32_t i = 0; i < n; i++)
         if (!readRecord(data + 4 + record * static_cast<size_t>(i), i, read[i], reason, reasonSize))
             return false;
     staging.swap(read);
+    stagingScore = score;
     return true;
 }
 
-void aiCommitCheckpointData(int32_t backupScore)
+void aiCommitCheckpointData()
 {
     if (staging.size() != static_cast<size_t>(objLenCURRENT_LEVEL) || !aisBackup)
         return;
     copyAgents(aisBackup, staging.data());
-    Backup_CURRENT_SCORE = backupScore;
+    Backup_CURRENT_SCORE = stagingScore;
     staging.clear();
 }

@@ -10,9 +10,9 @@ int32_t aiSaveCheckpointDataLen();
 int32_t aiCheckpointScore();
 // Writes the payload of the restore point into out (aiSaveCheckpointDataLen bytes).
 void aiSaveCheckpointData(uint8_t* out);
-// Reads a payload into a staging copy and checks all of it against the level just built: the count, each
-// record's id, kind, references, action, frame, path index and numbers. False with the reason, leaving the
-// restore point as it was.
-bool aiLoadCheckpointData(const uint8_t* data, size_t size, char* reason, size_t reasonSize);
-// The staged payload becomes the restore point, with the score stored beside it.
-void aiCommitCheckpointData(int32_t backupScore);
+// Reads a payload and the score stored beside it into a staging copy and checks all of it against the level
+// just built: the count, each record's references and every number against the range its row of AGENT_FIELDS
+// gives, and the score within SCORE_LIMIT. False with the reason, leaving the restore point as it was.
+bool aiLoadCheckpointData(const uint8_t* data, size_t size, int32_t score, char* reason, size_t reasonSize);
+// The staged payload becomes the restore point, with its score; nothing when none is staged.
+void aiCommitCheckpointData();

@@ -1,6 +1,6 @@
 // The simulation's state, described once. A new field of AiAgent gets its row in AGENT_FIELDS at its place in
-// the record; a module's new step state gets its row in that module's list below, and a module with step state
-// of its own gets a list and a line in STATE_MODULES.
+// the record (a stored one with the range of values play leaves in it); a module's new step state gets its row
+// in that module's list below, and a module with step state of its own gets a list and a line in STATE_MODULES.
 #include "world/state.h"
 
 #include "effects/particlepool.h"
@@ -25,7 +25,8 @@
 namespace {
 
 template <class T>
-constexpr AgentField fieldRow(const char* name, size_t offset, FieldKind kind, uint8_t use)
+constexpr AgentField fieldRow(const char* name, size_t offset, FieldKind kind, uint8_t use,
+                              FieldRange range = RANGE_NONE, double lo = 0.0, double hi = 0.0)
 {
     constexpr bool isI32 = std::is_same_v<T, int32_t>;
     bool fits = kind == FIELD_F32 ? std::is_same_v<T, float>
@@ -35,30 +36,56 @@ constexpr AgentField fieldRow(const char* name, size_t offset, FieldKind kind, u
                                   : isI32;
     if (!fits)
         throw "the row's kind does not match the field's type"; // stops the build: the table is constant
-    return AgentField{name, static_cast<uint32_t>(offset), static_cast<uint32_t>(sizeof(T)), kind, use};
+    // A field of the payload without the values play leaves in it could not be checked when a file is read.
+    const bool stored = (use & FIELD_CHECKPOINT) != 0;
+    if (stored != (range != RANGE_NONE))
+        throw "a stored field needs its range, and only a stored one has a range";
+    if ((kind == FIELD_BYTE && range != RANGE_FLAG) || (kind == FIELD_AGENT && stored) != (range == RANGE_AGENT))
+        throw "a byte is a flag, and a stored reference an agent";
+    if ((range == RANGE_MAP_X || range == RANGE_MAP_Y) && kind != FIELD_F32)
+        throw "a place is a float";
+    if ((range == RANGE_VALUES || range == RANGE_LEVEL) && !(lo <= hi))
+        throw "a range runs from its low end to its high end";
+    return AgentField{name, static_cast<uint32_t>(offset), static_cast<uint32_t>(sizeof(T)), kind, use, range, lo, hi};
 }
+
+// The ends of the ranges that several fields share.
+constexpr double COUNT = LEVEL_COUNT_LIMIT; // steps and blows counted up, at most one a step
+// Units a step. The fastest that play moves anything is a blow in bullet time, 120 units, which a slowed step
+// divides by the slowing to 480; this is eight times that.
+constexpr double SPEED = 4096.0;
+// A hit point, from its agent: both lie in the world.
+constexpr double REACH = WORLD_LIMIT + 1.0;
 
 } // namespace
 
-#define FIELD_ROW(f, kind, use)                                                                                        \
-    fieldRow<std::remove_reference_t<decltype(static_cast<AiAgent*>(nullptr)->f)>>(#f, offsetof(AiAgent, f), kind, use)
-#define I32(f) FIELD_ROW(f, FIELD_I32, FIELD_STEP | FIELD_CHECKPOINT)
-#define F32(f) FIELD_ROW(f, FIELD_F32, FIELD_STEP | FIELD_CHECKPOINT)
-#define BYTE(f) FIELD_ROW(f, FIELD_BYTE, FIELD_STEP | FIELD_CHECKPOINT)
-#define AGENT(f) FIELD_ROW(f, FIELD_AGENT, FIELD_STEP | FIELD_CHECKPOINT)
+#define FIELD_ROW(f, ...)                                                                                              \
+    fieldRow<std::remove_reference_t<decltype(static_cast<AiAgent*>(nullptr)->f)>>(#f, offsetof(AiAgent, f),           \
+                                                                                   __VA_ARGS__)
+#define STORED (FIELD_STEP | FIELD_CHECKPOINT)
+// Stored fields and their ranges.
+#define I32(f, lo, hi) FIELD_ROW(f, FIELD_I32, STORED, RANGE_VALUES, lo, hi)
+#define F32(f, lo, hi) FIELD_ROW(f, FIELD_F32, STORED, RANGE_VALUES, lo, hi)
+#define I32_LEVEL(f, lo, hi) FIELD_ROW(f, FIELD_I32, STORED, RANGE_LEVEL, lo, hi)
+#define I32_AS(f, range) FIELD_ROW(f, FIELD_I32, STORED, range)
+#define F32_AS(f, range) FIELD_ROW(f, FIELD_F32, STORED, range)
+#define BYTE(f) FIELD_ROW(f, FIELD_BYTE, STORED, RANGE_FLAG)
+#define AGENT(f) FIELD_ROW(f, FIELD_AGENT, STORED, RANGE_AGENT)
 // Step state the checkpoint payload leaves out: after a load these keep the values of the level's start.
 #define I32_NOT_STORED(f) FIELD_ROW(f, FIELD_I32, FIELD_STEP)
 #define F32_NOT_STORED(f) FIELD_ROW(f, FIELD_F32, FIELD_STEP)
 #define AGENT_NOT_STORED(f) FIELD_ROW(f, FIELD_AGENT, FIELD_STEP)
 
+// The ranges say what play leaves in each field, over every kind's use of it; the kinds' own modules set
+// the values quoted.
 constexpr AgentField AGENT_FIELDS[] = {
     BYTE(active),
-    I32(id),
-    I32(type),
+    I32_AS(id, RANGE_BUILT),
+    I32_AS(type, RANGE_BUILT),
     FIELD_ROW(spare, FIELD_SPARE, 0),
     AGENT(impaledOn),
-    F32(x),
-    F32(y),
+    F32_AS(x, RANGE_MAP_X),
+    F32_AS(y, RANGE_MAP_Y),
     F32_NOT_STORED(prevX),
     F32_NOT_STORED(prevY),
     // The list links and the cell are compared: the order of a cell's list is the order of every neighbour
@@ -69,8 +96,8 @@ constexpr AgentField AGENT_FIELDS[] = {
     AGENT_NOT_STORED(cellPrev),
     I32_NOT_STORED(cellX),
     I32_NOT_STORED(cellY),
-    F32(vx),
-    F32(vy),
+    F32(vx, -SPEED, SPEED),
+    F32(vy, -SPEED, SPEED),
     F32_NOT_STORED(prevVx),
     F32_NOT_STORED(prevVy),
     F32_NOT_STORED(angle),
@@ -81,58 +108,64 @@ constexpr AgentField AGENT_FIELDS[] = {
     FIELD_ROW(pathX, FIELD_LIST, 0),
     FIELD_ROW(pathY, FIELD_LIST, 0),
     AGENT(standingOn), // the checkpoint payload keeps it before pathIndex, though the record has it after pathLen
-    I32(pathIndex),
+    I32_AS(pathIndex, RANGE_WAYPOINT),
     I32_NOT_STORED(pathLen),
-    I32(param),
-    F32(maxSpeed),
-    F32(accel),
-    F32(decel),
-    F32(iceAccel),
-    F32(slideDecel),
-    F32(maxRiseSpeed),
-    F32(knockSpeed),
-    F32(jumpSpeed),
-    F32(maxFallSpeed),
-    F32(riseGravity),
-    F32(damping),
-    I32(hitFrom),
-    I32(kickPush),
-    I32(hitState),
-    I32(dropFrames),
-    I32(stunTimer),
-    I32(hurtTimer),
-    F32(hitX),
-    F32(hitY),
-    F32(hitVx),
-    F32(hitVy),
-    I32(hitCount),
+    // The object's own, or what play makes of it: 0 (an enemy that stops waiting), 2 (a spent one-shot switch),
+    // 2 less (a dormant enemy woken), 5 (a spent splitter).
+    I32_LEVEL(param, 0, 5),
+    // The kind's movement values, which play never changes.
+    F32_AS(maxSpeed, RANGE_BUILT),
+    F32_AS(accel, RANGE_BUILT),
+    F32_AS(decel, RANGE_BUILT),
+    F32_AS(iceAccel, RANGE_BUILT),
+    F32_AS(slideDecel, RANGE_BUILT),
+    F32_AS(maxRiseSpeed, RANGE_BUILT),
+    F32_AS(knockSpeed, RANGE_BUILT),
+    F32_AS(jumpSpeed, RANGE_BUILT),
+    F32_AS(maxFallSpeed, RANGE_BUILT),
+    F32_AS(riseGravity, RANGE_BUILT),
+    F32_AS(damping, RANGE_BUILT),
+    I32(hitFrom, -1, 1),
+    I32(kickPush, -3, 3),      // +-2 a side kick, +-3 an up kick; a saw's 1
+    I32(hitState, 0, COUNT),   // 1, 100, and one more for each up attack on a kind that never clears it
+    I32(dropFrames, 0, COUNT), // counted through a whole drop, however long
+    I32(stunTimer, -15, 180),  // a bomber's fuse phases, a stretch's alertness
+    I32(hurtTimer, -60, 30),   // a squidy's kick clock from -60, a guarded stretch's 30
+    F32(hitX, -REACH, REACH),
+    F32(hitY, -REACH, REACH),
+    // The blood's velocity. A drop attack's rises by the hit point's height over the hurt box's centre and goes
+    // sideways by 0.04 h / d^2 for a hit point h aside and d away from it, which a hit point all but on the centre
+    // makes large.
+    F32(hitVx, -REACH, REACH),
+    F32(hitVy, -REACH, REACH),
+    I32(hitCount, 0, COUNT),
     I32_NOT_STORED(dashMeter),
     AGENT_NOT_STORED(touchedSaw),
     BYTE(inAir),
-    I32(jumpHold),
-    I32(health),
-    I32(inputX),
-    I32(inputY),
+    I32(jumpHold, 0, 8),    // 2 / GLOBAL_SPEED, which slows to 0.25
+    I32(health, -100, 100), // down to -80 for a death on spikes
+    I32(inputX, -1, 1),
+    I32_LEVEL(inputY, -1, 1), // a blade door's starts as its object's parameter
     BYTE(inputAttack),
     BYTE(inputJump),
     BYTE(attackQueued),
     BYTE(jumpStarted),
-    I32(moveX),
-    I32(moveY),
-    I32(attackHeld),
-    I32(jumpFrames),
-    I32(prevMoveX),
-    I32(prevMoveY),
-    I32(prevAttackHeld),
-    I32(prevJumpFrames),
-    I32(aiState),
-    I32(aiCounter),
-    I32(continueRequest),
-    I32(action),
-    I32(facingRight),
-    I32(frame),
-    I32(frameTick),
-    F32(frameTimer),
+    I32(moveX, -2, 2), // a raging ghost's commands count double
+    I32(moveY, -2, 2),
+    I32(attackHeld, 0, COUNT),
+    I32(jumpFrames, 0, COUNT), // an air hit sets 100000 to end the lift
+    I32(prevMoveX, -2, 2),
+    I32(prevMoveY, -2, 2),
+    I32(prevAttackHeld, 0, COUNT),
+    I32(prevJumpFrames, 0, COUNT),
+    I32_LEVEL(aiState, -60, 240), // a timer counts down from its period
+    I32(aiCounter, -20, 150),
+    I32(continueRequest, 0, COUNT),
+    I32(action, 0, AN_ACTION_MAX - 1),
+    I32_AS(facingRight, RANGE_FLAG),
+    I32_AS(frame, RANGE_FRAME),
+    I32_AS(frameTick, RANGE_TICKS),
+    F32_AS(frameTimer, RANGE_TICKS),
     BYTE(lowCeiling),
     BYTE(touchCeiling),
     BYTE(inCeiling),
@@ -182,8 +215,12 @@ static_assert(agentFieldsCover(AGENT_FIELDS, sizeof AGENT_FIELDS / sizeof AGENT_
               "every field of AiAgent needs its row in AGENT_FIELDS, at its place in the record");
 
 #undef FIELD_ROW
+#undef STORED
 #undef I32
 #undef F32
+#undef I32_LEVEL
+#undef I32_AS
+#undef F32_AS
 #undef BYTE
 #undef AGENT
 #undef I32_NOT_STORED

@@ -1,6 +1,7 @@
 // The simulation's state, described once: every field of the agent record, and every module's step state. The
 // world hash and its difference report walk these tables, and the checkpoint payload walks the fields marked
-// for it, so a field or a module's state added here is compared, reported and stored at once.
+// for it with the range of values play leaves in each, so a field or a module's state added here is compared,
+// reported, stored and checked at once.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -23,12 +24,35 @@ enum : uint8_t {
     FIELD_CHECKPOINT = 2, // stored in the checkpoint payload's agent record, in table order
 };
 
+// The values play can leave in a field of the checkpoint payload. The file is outside input: a payload holding
+// any other value is refused whole, since the steps after it assume play's values (a counter at its type's limit
+// overflows, a time of 1e37 has no whole tick).
+enum FieldRange : uint8_t {
+    RANGE_NONE,     // not stored
+    RANGE_FLAG,     // any value, read as 0 or 1
+    RANGE_AGENT,    // an id, read as an agent of a kind that may stand there, or as none
+    RANGE_VALUES,   // lo..hi
+    RANGE_LEVEL,    // lo..hi, widened to take in the value the level built there (a timer's period, a parameter)
+    RANGE_BUILT,    // only the value the level built there: play never changes it
+    RANGE_MAP_X,    // inside the map's width and MAP_MARGIN beyond, widened to take in where the level built it
+    RANGE_MAP_Y,    // the same down the map's height
+    RANGE_FRAME,    // a frame that the frame table holds for the agent's kind and action
+    RANGE_TICKS,    // 0 up to the longest frame of the agent's kind in the frame table, and one tick more
+    RANGE_WAYPOINT, // a waypoint of the path the level gave the agent (0 without one)
+};
+
+// How far outside the map a stored position may lie: the map's outside is solid, so only a position whose
+// frame boxes reach back into the map (a box lies well within a cell of it) is ever outside.
+constexpr float MAP_MARGIN = 512.0f;
+
 struct AgentField {
     const char* name;
     uint32_t offset;
     uint32_t size;
     FieldKind kind;
     uint8_t use;
+    FieldRange range = RANGE_NONE; // every field stored in the checkpoint payload has one
+    double lo = 0.0, hi = 0.0;     // the numbers of RANGE_VALUES and RANGE_LEVEL
 };
 
 // Every field of AiAgent, in the record's order except where the checkpoint payload orders its fields otherwise;

@@ -17,10 +17,11 @@ struct VideoOptionsTest : OptionsTest {
         TestWindow::closeWindow();
         OptionsTest::TearDown();
     }
+    // The window's size as the X server has it (SDL's own tells the display's for a refused full screen).
     static void drawable(int* w, int* h)
     {
         *w = *h = 0;
-        SDL_GL_GetDrawableSize(window, w, h);
+        renderWindowSize(w, h);
     }
 };
 

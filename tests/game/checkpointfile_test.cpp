@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -243,6 +244,10 @@ TEST_F(CheckpointFileTest, HostileFilesAreRefusedAndTheLevelStartsFresh)
         {"a kind beyond the table", [&](std::vector<uint8_t>& f) { putI32(f.data() + rec(1, 5), 400); }},
         {"no saves", [](std::vector<uint8_t>& f) { putI32(f.data() + 4, 0); }},
         {"negative deaths", [](std::vector<uint8_t>& f) { putI32(f.data() + f.size() - 16, -4); }},
+        // A score and a clock at the top of their type: the next banked points and the next step overflow them.
+        {"a score of 2^31-1", [](std::vector<uint8_t>& f) { putI32(f.data() + 16, INT32_MAX); }},
+        {"a clock of 2^31-1", [](std::vector<uint8_t>& f) { putI32(f.data() + 8, INT32_MAX); }},
+        {"a negative score", [](std::vector<uint8_t>& f) { putI32(f.data() + 16, -1); }},
         {"zero bytes", [](std::vector<uint8_t>& f) { f.clear(); }},
         {"far too long", [](std::vector<uint8_t>& f) { f.resize(600000, 0); }},
     };

@@ -1,4 +1,5 @@
 // The whole program started as a player would: under X with a fresh HOME, closed through its window.
+#include "support/owndisplay.h"
 #include "support/testhome.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,8 @@ pid_t startGame(const char* videoDriver, const std::string& stderrPath = "")
             unsetenv("SDL_VIDEODRIVER");
         } else if (videoDriver) {
             setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER"); // on X as a player's game, whatever an earlier test of this program set
         }
         if (videoDriver && strcmp(videoDriver, "offscreen") == 0) {
             unsetenv("DISPLAY");
@@ -272,8 +276,10 @@ TEST(Program, SigtermEndsTheGameLikeAWindowClose)
 
 TEST(Program, ACrashWhileDrawingLeavesTheTraceAndEndsTheProcess)
 {
-    if (!getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
+    // The box is found by its title, so on a display of the test's own: a test beside it may show one too.
+    OwnDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "no X server of the test's own";
+    setenv("DISPLAY", display.name.c_str(), 1);
     std::string err = freshHome() + "/stderr.txt";
     const std::string text = "A fatal error has occurred.\nWe've saved the trace to crash.log in the save folder.";
     Display* d = openDisplay();
@@ -293,7 +299,10 @@ TEST(Program, ACrashWhileDrawingLeavesTheTraceAndEndsTheProcess)
         int status = waitExit(pid, 10, true, &signal);
         ASSERT_NE(status, -2) << "still running 10 s after the signal";
         EXPECT_EQ(signal, SIGSEGV) << "ended by the signal";
-        EXPECT_EQ(readFile(err), text);
+        // The handler's text ends standard error (the start-up may have noted something before it).
+        std::string said = readFile(err);
+        EXPECT_TRUE(said.size() >= text.size() && said.compare(said.size() - text.size(), text.size(), text) == 0)
+            << said;
         EXPECT_NE(readFile(userDir() + "crash.log").find('\n'), std::string::npos) << "crash.log holds the trace";
         // The box comes from a new process of the game's own program, in the game's process group.
         for (int i = 0; i < 100 && !boxShown; i++) {
@@ -306,6 +315,73 @@ TEST(Program, ACrashWhileDrawingLeavesTheTraceAndEndsTheProcess)
     }
     EXPECT_TRUE(boxShown) << "no message box appeared";
     XCloseDisplay(d);
+}
+
+// The command line of the first process in the group whose arguments hold the given one, with its arguments
+// joined by new lines; empty when there is none.
+std::string groupProcessWithArgument(pid_t group, const std::string& argument)
+{
+    DIR* proc = opendir("/proc");
+    std::string found;
+    while (proc && found.empty()) {
+        dirent* e = readdir(proc);
+        if (!e)
+            break;
+        pid_t p = (pid_t)atoi(e->d_name);
+        if (p <= 0 || getpgid(p) != group)
+            continue;
+        std::string args = readFile("/proc/" + std::to_string(p) + "/cmdline");
+        for (char& c : args)
+            if (c == '\0')
+                c = '\n';
+        if (args.find("\n" + argument + "\n") != std::string::npos)
+            found = args;
+    }
+    if (proc)
+        closedir(proc);
+    return found;
+}
+
+TEST(Program, AFatalErrorShowsItsLineInAMessageBoxUntilItIsClosed)
+{
+    OwnDisplay display; // the box is found by its title, as in the crash test
+    ASSERT_FALSE(display.name.empty()) << "no X server of the test's own";
+    setenv("DISPLAY", display.name.c_str(), 1);
+    // The per-user folder is a file, so nothing in it can be written, not even errorLog.txt: the save files fail
+    // fatally behind the loading picture.
+    std::string err = freshHome() + "/stderr.txt";
+    std::string folder = userDir();
+    folder.pop_back();
+    system(("mkdir -p \"$(dirname '" + folder + "')\"").c_str());
+    writeFile(folder, "");
+    pid_t pid = startGame(nullptr, err);
+    GameGuard guard{pid};
+    Display* d = openDisplay();
+    ASSERT_NE(d, nullptr);
+    const char* TITLE = "Quorvane cannot go on";
+    Window box = 0;
+    for (int i = 0; i < 600 && !box && waitpid(pid, nullptr, WNOHANG) == 0; i++) {
+        box = findWindowWhere(d, DefaultRootWindow(d), [&](Window v) { return windowName(d, v) == TITLE; });
+        if (!box)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(box, 0u) << "no message box; standard error: " << readFile(err);
+    // The box tells the line that standard error and the log would hold, and that the log could not be written.
+    std::string args = groupProcessWithArgument(pid, "--quorvane-error-box");
+    ASSERT_NE(args, "") << "the box comes from the game's own program, in its process group";
+    size_t from = args.find("\n\n"), to = args.find("\n\n", from + 2);
+    ASSERT_NE(to, std::string::npos) << args;
+    std::string line = args.substr(from + 2, to - from - 2);
+    EXPECT_NE(readFile(err).find(line + "\n"), std::string::npos) << "the box's line, " << line << ", is the error's";
+    EXPECT_NE(args.find(userDir() + "errorLog.txt could not be written."), std::string::npos) << args;
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game waits for the player to read it";
+
+    requestClose(d, box); // the box's close button
+    int status = waitExit(pid, 20, true);
+    XCloseDisplay(d);
+    ASSERT_NE(status, -2) << "still running 20 s after the box was closed";
+    guard.pid = 0;
+    EXPECT_EQ(status, 1) << "the exit status of a fatal error";
 }
 
 // Resident memory of a process in kB, from /proc.

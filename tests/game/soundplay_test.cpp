@@ -5,6 +5,7 @@
 // on and off.
 #include "audio/sound.h"
 #include "game/level.h"
+#include "render/tilemap.h"
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
@@ -92,6 +93,10 @@ struct SoundPlay : ::testing::Test {
         for (int kind : {AI_STRETCH, AI_LEVELEND})
             for (AiAgent* e = aiTypeHead[kind]; e;)
                 e = aiTypeRemove(e);
+        // Its spikes are floor for the run, for the same reason: a death would stop the calm music.
+        for (int32_t t = 0; t < TILEMAP_X * TILEMAP_Y; t++)
+            if (mapLogical[t] == TILE_SPIKE)
+                mapLogical[t] = TILE_SOLID;
         for (int i = 0; i < STEPS; i++) {
             if (state == GAME_STATE_PLAY) {
                 *in_cur = input[(size_t)i];

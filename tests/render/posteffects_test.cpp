@@ -219,7 +219,7 @@ TEST_F(PostEffectsWindow, ScalesFollowTheViewportInBothPrograms)
         SCREEN_X = c.w;
         SCREEN_Y = c.h;
         FIT_TO_SCREEN = c.fit;
-        renderResetViewport();
+        renderMakeNewRes(); // the window takes the size: the viewport fits the window as it really is
         SHADER_FLAG = 0; // with no program selected both still follow
         glslMakeScreen();
         EXPECT_EQ(scales(program1, 0), c.scales) << c.w << " x " << c.h;

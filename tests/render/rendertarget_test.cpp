@@ -32,8 +32,7 @@ struct RenderTargetWindow : ::testing::Test {
         SCREEN_Y = h;
         FIT_TO_SCREEN = fit;
         FORCE_SUPERSAMPLE = force;
-        renderResetViewport();
-        glslMakeScreen();
+        renderMakeNewRes(); // the window takes the size: the viewport fits the window as it really is
     }
     // A colour cleared into a target, read back at two corners.
     std::string clearedCorners(int32_t target, int32_t w, int32_t h)

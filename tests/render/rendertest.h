@@ -106,15 +106,15 @@ inline std::string rgbText(const PixelReader::Rgba& c)
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-// A real 1280 x 720 window with its context through the game's own opening, windowed, without vertical
-// sync; closed at the end of the test.
+// A real 1280 x 720 window with its context through the game's own opening, windowed unless asked for full
+// screen, without vertical sync; closed at the end of the test.
 struct TestWindow {
     bool opened = false;
-    explicit TestWindow(int w = 1280, int h = 720, int fit = 0)
+    explicit TestWindow(int w = 1280, int h = 720, int fit = 0, int32_t fullscreen = 0)
     {
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return;
-        FULLSCREEN = 0;
+        FULLSCREEN = fullscreen;
         VSYNCH_FLAG = 0;
         SCREEN_X = w;
         SCREEN_Y = h;

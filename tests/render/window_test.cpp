@@ -168,32 +168,49 @@ TEST_F(WindowTest, LoadingFrameDrawsThePictureAtItsAlpha)
     GLDevice.glDeleteTextures(1, &tex);
 }
 
-TEST_F(WindowTest, FullScreenToggleRefitsToTheRealWindow)
+// Xvfb runs no window manager, so a full-screen request leaves the window the size it was made: SDL then tells
+// the display's size, but the picture must fit the window the X server really has, at the start and after F10
+// either way, and the log says why full screen did not come.
+TEST_F(WindowTest, AWindowThatRefusesFullScreenHasThePictureFittedToIt)
 {
-    TestWindow w(1280, 720, 1);
-    ASSERT_TRUE(w.opened) << home.log();
-    PixelReader px;
-    SDL_DisplayMode display;
-    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &display), 0);
+    const std::string REFUSED = "The window system did not make the window full screen (is a window manager "
+                                "running?): the window stays 1280 x 720 on the ";
+    for (int fit : {0, 1}) {
+        SCOPED_TRACE("FIT_TO_SCREEN " + std::to_string(fit));
+        home.clearLog();
+        TestWindow w(1280, 720, fit, 4097);
+        ASSERT_TRUE(w.opened) << home.log();
+        SDL_DisplayMode display;
+        ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &display), 0);
+        if (display.w == 1280 && display.h == 720)
+            GTEST_SKIP() << "on a 1280 x 720 display full screen is the window's own size";
+        int32_t ww = 0, wh = 0;
+        if (renderWindowSize(&ww, &wh) && ww == display.w && wh == display.h)
+            GTEST_SKIP() << "a window manager runs on this display and made the window full screen";
+        PixelReader px;
+        auto fitsTheWindow = [&](const char* when) {
+            EXPECT_EQ(viewportText(glViewportNow(px)), "0,0,1280,720") << when;
+            EXPECT_EQ(SCREEN_X, 1280) << when;
+            EXPECT_EQ(SCREEN_Y, 720) << when;
+            EXPECT_FLOAT_EQ(OverlayOffset2x, 1.0f) << when;
+            EXPECT_FLOAT_EQ(EF_scaleX, 1.0f) << when;
+        };
+        fitsTheWindow("at the start");
+        EXPECT_NE(home.log().find(REFUSED), std::string::npos) << home.log();
+        // SDL is told the window is not full screen, so at the quit it waits for no window manager to take it out.
+        EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
 
-    renderToggleFullScreen();
-    EXPECT_EQ(FULLSCREEN, 4097);
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    EXPECT_EQ(dw, display.w);
-    EXPECT_EQ(dh, display.h);
-    EXPECT_EQ(SCREEN_X, dw) << "the size follows the window at once";
-    EXPECT_EQ(SCREEN_Y, dh);
-    ViewportFit f = fitViewport(dw, dh, 1);
-    EXPECT_EQ(viewportText(glViewportNow(px)), viewportText({f.x, f.y, f.w, f.h}));
-
-    renderToggleFullScreen();
-    EXPECT_EQ(FULLSCREEN, 0);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    EXPECT_EQ(SCREEN_X, dw);
-    EXPECT_EQ(SCREEN_Y, dh);
-    f = fitViewport(dw, dh, 1);
-    EXPECT_EQ(viewportText(glViewportNow(px)), viewportText({f.x, f.y, f.w, f.h}));
+        renderToggleFullScreen(); // F10: to a window
+        EXPECT_EQ(FULLSCREEN, 0);
+        fitsTheWindow("windowed");
+        renderToggleFullScreen(); // and back
+        EXPECT_EQ(FULLSCREEN, 4097);
+        fitsTheWindow("full screen again");
+        EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "after F10 too";
+        std::string log = home.log();
+        EXPECT_NE(log.find(REFUSED, log.find(REFUSED) + 1), std::string::npos) << "said again after F10: " << log;
+        EXPECT_EQ(fboBuilt.captureW, 1280) << "the window-size target follows the window";
+    }
 }
 
 TEST_F(WindowTest, NewSizeRefitsTheViewport)

@@ -229,9 +229,32 @@ TEST(MainLoop, LimiterWaitsOnlyTheRestOfTheTarget)
     EXPECT_EQ(FRAMES_MS_OVERFLOW, 0);
 }
 
+// The pass in which the game is asked to quit (the menu's Quit, a closed window, a signal) ends the loop without
+// the limiter's wait, in every state; its time is still kept.
+TEST(MainLoop, APassThatQuitsDoesNotWait)
+{
+    for (int32_t state : {GAME_STATE_MENU, GAME_STATE_PLAY, GAME_STATE_REPLAY}) {
+        resetLoop();
+        VSYNCH_FLAG = 0;
+        GAME_STATE = state;
+        workPerPass = 3;
+        mainLoopPass();
+        ASSERT_EQ(delays.size(), 1u) << "state " << state << ": an ordinary pass waits";
+        onCall = [](const std::string& name) {
+            if (name == "input")
+                GAME_STATE = GAME_STATE_QUIT;
+        };
+        mainLoopPass();
+        EXPECT_EQ(delays.size(), 1u) << "state " << state << ": the quitting pass waited " << delays.back() << " ms";
+        EXPECT_EQ(GAME_STATE, GAME_STATE_QUIT);
+        EXPECT_EQ(ms[1], 3) << "the quitting pass's time is kept";
+    }
+}
+
 TEST(MainLoop, LimiterTakesAnOutOfRangeDelayAsTheNearestTheKeysSet)
 {
-    // config.txt is read as written: a delay outside 0..288 paces like the nearest value inside.
+    // Whatever set it (the settings' reader refuses such a value): a delay outside 0..288 paces like the nearest
+    // value inside.
     const struct {
         int32_t delay, like;
     } cases[] = {{-2000000000, 0}, {-7, 0}, {289, 288}, {INT32_MAX, 288}};
@@ -318,7 +341,9 @@ TEST(MainLoop, ErrorPrintFpsDumpsThePassTimes)
     const struct {
         int32_t delay;
         const char* head;
-    } cases[] = {{62, "WAIT_TIME_DELAY 10.2\n"}, {0, "WAIT_TIME_DELAY 0.0\n"}, {288, "WAIT_TIME_DELAY 48.0\n"}};
+    } cases[] = {{62, "WAIT_TIME_DELAY 10.2\n"},    {0, "WAIT_TIME_DELAY 0.0\n"},
+                 {288, "WAIT_TIME_DELAY 48.0\n"},   {-100, "WAIT_TIME_DELAY -16.4\n"},
+                 {-3, "WAIT_TIME_DELAY -0.3\n"},    {INT32_MIN, "WAIT_TIME_DELAY -357913941.2\n"}};
     std::string expected;
     for (const auto& c : cases) {
         resetLoop();

@@ -36,7 +36,7 @@
 AiAgent* girlAI = nullptr;
 
 static std::vector<std::string> calls;
-void renderResetViewport() { calls.push_back("renderResetViewport"); }
+void renderWindowChanged() { calls.push_back("renderWindowChanged"); }
 void renderApplySwapInterval() { calls.push_back("renderApplySwapInterval"); }
 void renderToggleFullScreen() { calls.push_back("renderToggleFullScreen"); }
 void renderCamera() {}
@@ -152,8 +152,8 @@ void render() { draws++; }
 int32_t aiSaveCheckpointDataLen() { return 4; }
 void aiSaveCheckpointData(uint8_t*) {}
 int32_t aiCheckpointScore() { return 0; }
-bool aiLoadCheckpointData(const uint8_t*, size_t, char*, size_t) { return false; }
-void aiCommitCheckpointData(int32_t) {}
+bool aiLoadCheckpointData(const uint8_t*, size_t, int32_t, char*, size_t) { return false; }
+void aiCommitCheckpointData() {}
 
 static std::vector<std::pair<int, int>> startLevelCalls;
 void startLevel(int level, int reload)
@@ -374,6 +374,8 @@ TEST_F(ReplayLoop, WindowAndRendererKeysReachTheRenderer)
     EXPECT_EQ(gameFocused, 0);
     e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     SDL_PushEvent(&e);
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED; // the window system gave the window a new size
+    SDL_PushEvent(&e);
     pushKey(SDLK_F10);
     pushKey(SDLK_F3); // not in debug: nothing
     input();
@@ -381,6 +383,7 @@ TEST_F(ReplayLoop, WindowAndRendererKeysReachTheRenderer)
     pushKey(SDLK_F3);
     input();
     EXPECT_EQ(gameFocused, 1);
-    const std::vector<std::string> want = {"renderResetViewport", "renderToggleFullScreen", "renderApplySwapInterval"};
+    const std::vector<std::string> want = {"renderWindowChanged", "renderWindowChanged", "renderToggleFullScreen",
+                                           "renderApplySwapInterval"};
     EXPECT_EQ(calls, want);
 }

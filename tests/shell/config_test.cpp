@@ -148,6 +148,50 @@ TEST(Config, EachReadRule)
     }
 }
 
+TEST(Config, AValueASettingCannotWorkWithTakesItsDefaultWithALogLine)
+{
+    const char* NOTE = "A setting in config.txt cannot work and takes its default: ";
+    const struct {
+        const char* line;
+        int32_t* setting;
+        int32_t want;
+        const char* note; // the log's line, or null when the value is kept without one
+    } cases[] = {
+        {"MAX_TEXTURE_SIZE = 0\n", &MAX_TEXTURE_SIZE, 4096,
+         "MAX_TEXTURE_SIZE = 0 (it works with 64 to 2147483647), so it is 4096\n"},
+        {"MAX_TEXTURE_SIZE = 63\n", &MAX_TEXTURE_SIZE, 4096, "MAX_TEXTURE_SIZE = 63 "},
+        {"MAX_TEXTURE_SIZE = 64\n", &MAX_TEXTURE_SIZE, 64, nullptr},
+        {"MAX_TEXTURE_SIZE = 100000\n", &MAX_TEXTURE_SIZE, 100000, nullptr},
+        {"SCREEN_X = -5\n", &SCREEN_X, 1280, "SCREEN_X = -5 (it works with 320 to 16384), so it is 1280\n"},
+        {"SCREEN_X = 320\n", &SCREEN_X, 320, nullptr},
+        {"SCREEN_Y = 99999\n", &SCREEN_Y, 720, "SCREEN_Y = 99999 (it works with 180 to 16384), so it is 720\n"},
+        {"SCREEN_Y = 179\n", &SCREEN_Y, 720, "SCREEN_Y = 179 "},
+        {"SCREEN_Y = 16384\n", &SCREEN_Y, 16384, nullptr},
+        {"WAIT_TIME_DELAY = -16\n", &WAIT_TIME_DELAY, 62, "WAIT_TIME_DELAY = -16 (it works with 0 to 288), so it is 62\n"},
+        {"WAIT_TIME_DELAY = 289\n", &WAIT_TIME_DELAY, 62, "WAIT_TIME_DELAY = 289 "},
+        {"WAIT_TIME_DELAY = 0\n", &WAIT_TIME_DELAY, 0, nullptr},
+        {"WAIT_TIME_DELAY = 288\n", &WAIT_TIME_DELAY, 288, nullptr},
+    };
+    for (const auto& c : cases) {
+        readConfigText(c.line);
+        EXPECT_EQ(*c.setting, c.want) << c.line;
+        std::string log = readFile(userDir() + "errorLog.txt");
+        if (c.note)
+            EXPECT_NE(log.find(NOTE + std::string(c.note)), std::string::npos) << c.line << log;
+        else
+            EXPECT_EQ(log, "") << c.line;
+        EXPECT_EQ(readFile(configFile()), c.line) << "the file is left as it is";
+    }
+    // The three together, as a player's file had them: each is put right, with a line of its own.
+    readConfigText("MAX_TEXTURE_SIZE = 0\nSCREEN_X = -5\nSCREEN_Y = 99999\n");
+    EXPECT_EQ(MAX_TEXTURE_SIZE, 4096);
+    EXPECT_EQ(SCREEN_X, 1280);
+    EXPECT_EQ(SCREEN_Y, 720);
+    std::string log = readFile(userDir() + "errorLog.txt");
+    for (const char* key : {"MAX_TEXTURE_SIZE = 0 ", "SCREEN_X = -5 ", "SCREEN_Y = 99999 "})
+        EXPECT_NE(log.find(NOTE + std::string(key)), std::string::npos) << key << " in " << log;
+}
+
 TEST(Config, DebugModeEchoesTheSettings)
 {
     readConfigText("DEBUG_FLAG = 1\nJOYSTICK_DEADZONE = 10\n");

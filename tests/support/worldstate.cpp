@@ -51,14 +51,19 @@ WorldState captureWorld()
 
 uint64_t worldHash()
 {
-    uint64_t h = 1469598103934665603ull;
-    stateWalk([&h](const StateValue& v) {
-        for (int k = 0; k < 4; k++) {
-            h ^= (v.bits >> (8 * k)) & 0xFF;
-            h *= 1099511628211ull;
-        }
+    // Each value's 32 bits go in at once, into two lanes in turn so the mixes do not wait on each other; every
+    // step of a lane is a bijection of its state, so any one value that differs changes the result. The proofs
+    // of long runs hash every step of them.
+    constexpr uint64_t PRIME = 1099511628211ull;
+    uint64_t even = 1469598103934665603ull, odd = even ^ 1;
+    uint32_t n = 0;
+    stateWalk([&](const StateValue& v) {
+        if (n++ & 1)
+            odd = (odd ^ v.bits) * PRIME;
+        else
+            even = (even ^ v.bits) * PRIME;
     });
-    return h;
+    return ((even ^ n) * PRIME ^ (odd >> 29)) * PRIME ^ odd;
 }
 
 std::string worldDifference(const WorldState& got, const WorldState& expected)

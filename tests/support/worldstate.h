@@ -20,7 +20,8 @@ struct WorldState {
 };
 
 WorldState captureWorld();
-// FNV-1a over the same values captureWorld lists, without building the list.
+// A hash of the same values captureWorld lists, without building the list, in the manner of FNV-1a a value at a
+// time.
 uint64_t worldHash();
 // "" when equal; otherwise the first value that differs, e.g. "ais[3].x 1604.5, expected 1603".
 std::string worldDifference(const WorldState& got, const WorldState& expected);

@@ -1,6 +1,9 @@
 // The level text format: placement of tiles and objects, the padding around the map, and refused texts.
 #include "content/levels.h"
 #include "content/tree.h"
+#include "support/levellist.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +20,11 @@ TEST(LevelText, PlacesTilesAndObjectsInsideThePadding)
 {
     LevelData l;
     std::string error;
-    ASSERT_TRUE(parseLevelText(level("......\n.G.^v=\n######\n", "label 5 1 0\n"), l, error)) << error;
+    ASSERT_TRUE(
+        parseLevelText(level("......\n.G.^v=\n######\n", "label 5 1 0\nname The  Test\ntheme meadow\n"), l, error))
+        << error;
+    EXPECT_EQ(l.name, "The  Test");
+    EXPECT_EQ(l.theme, "meadow");
     EXPECT_EQ(l.width, LEVEL_MIN_WIDTH);
     EXPECT_EQ(l.height, LEVEL_MIN_HEIGHT);
     auto at = [&](int col, int row) { return size_t(row + LEVEL_PAD_TOP) * l.width + col + LEVEL_PAD_LEFT; };
@@ -116,6 +123,8 @@ TEST(LevelText, RefusesWhatIsNotALevel)
         {level(".GL.\n####\n", "targets 2 0 3\n"), "expected 'targets"},
         {level(".GL.\n####\n", "param 2 0 12x\n"), "expected 'param"},
         {level(".GL.\n####\n", "param 2 0 99999999999\n"), "expected 'param"},
+        {level(".G.\n###\n", "name A\nname B\n"), "expected 'name <text>' once"},
+        {level(".G.\n###\n", "theme deep caves\n"), "expected 'theme <word>' once"},
     };
     for (const auto& c : cases) {
         LevelData l;
@@ -131,5 +140,54 @@ TEST(LevelText, EveryDemoLevelParses)
         LevelData l;
         std::string error;
         EXPECT_TRUE(parseLevelText(embeddedLevelText(src.file), l, error)) << src.file << ": " << error;
+    }
+}
+
+TEST(LevelText, NoTwoLevelsAreAlike)
+{
+    // A level is its tiles and its objects; the levels still on the first shared maps may share them, and are named
+    // only so the list of duplicates shows what is left.
+    struct Built {
+        LevelId id;
+        std::string key;
+    };
+    std::vector<Built> built;
+    for (const LevelSource& src : demoLevels()) {
+        LevelData l;
+        std::string error;
+        ASSERT_TRUE(parseLevelText(embeddedLevelText(src.file), l, error)) << src.file << ": " << error;
+        std::string key(l.logical.begin(), l.logical.end());
+        key.append(l.graphical.begin(), l.graphical.end());
+        for (const ObjectRecord& o : l.objects) {
+            for (int32_t v : {o.type, o.flip, o.x, o.y, o.param})
+                key += std::to_string(v) + ",";
+            for (int32_t v : o.listA)
+                key += std::to_string(v) + ",";
+            for (int32_t v : o.listB)
+                key += std::to_string(v) + ",";
+            key += ";";
+        }
+        const std::string family = src.family;
+        const SolutionFamily f = family == "easy" ? FAMILY_NOVICE : family == "tut" ? FAMILY_LESSON : FAMILY_STORY;
+        built.push_back({{f, src.number}, key + std::to_string(l.width)});
+    }
+    EXPECT_EQ(built.size(), allLevels().size()) << "the builder writes every level of the families";
+    std::vector<std::string> pendingShared;
+    for (size_t i = 0; i < built.size(); i++)
+        for (size_t j = i + 1; j < built.size(); j++) {
+            if (built[i].key != built[j].key)
+                continue;
+            const std::string pair = levelText(built[i].id) + " and " + levelText(built[j].id);
+            if (levelPending(built[i].id) && levelPending(built[j].id))
+                pendingShared.push_back(pair);
+            else
+                ADD_FAILURE() << pair << " are alike";
+        }
+    if (!pendingShared.empty()) {
+        std::string list;
+        for (const std::string& p : pendingShared)
+            list += "\n  " + p;
+        std::printf("%zu pairs of levels still share a map (pending their own):%s\n", pendingShared.size(),
+                    list.c_str());
     }
 }

@@ -4,12 +4,14 @@
 #include "content/art.h"
 #include "content/backdrop.h"
 #include "content/tree.h"
+#include "frontend/extrasatlas.h"
 #include "render/tileatlas.h"
 #include "render/tilemap.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -198,6 +200,22 @@ TEST(WorldArt, EveryLevelHasABackdropOfItsOwnDrawnBackToFront)
 
 TEST(WorldArt, GalleryPlatesKeepTheirShapesAndEachIsItsOwn)
 {
+    // The extras' thumbnails are scaled from the plates themselves.
+    int aw = 0, ah = 0, acomp = 0;
+    const std::string atlasPath = contentRoot() + "/Content/0/Screens/scr_04_extra.png";
+    unsigned char* atlasData = stbi_load(atlasPath.c_str(), &aw, &ah, &acomp, 4);
+    ASSERT_NE(atlasData, nullptr) << atlasPath;
+    const std::vector<uint8_t> atlas(atlasData, atlasData + size_t(aw) * ah * 4);
+    stbi_image_free(atlasData);
+    auto mean = [](const std::vector<uint8_t>& rgba, int w, int h, float cx, float cy, float half, int channel) {
+        double sum = 0;
+        int n = 0;
+        for (int y = std::max(0, int(cy - half)); y <= std::min(h - 1, int(cy + half)); y++)
+            for (int x = std::max(0, int(cx - half)); x <= std::min(w - 1, int(cx + half)); x++, n++)
+                sum += rgba[(size_t(y) * w + x) * 4 + channel];
+        return n ? sum / n : 0.0;
+    };
+
     std::set<std::vector<uint8_t>> seen;
     for (int g = 0; g < 19; g++) {
         SCOPED_TRACE("g_" + std::to_string(g));
@@ -214,6 +232,22 @@ TEST(WorldArt, GalleryPlatesKeepTheirShapesAndEachIsItsOwn)
         else
             EXPECT_TRUE(w == 1280 && h == 720) << "the plate is " << w << " x " << h;
         EXPECT_TRUE(seen.insert(rgba).second) << "every plate is its own";
+        // The thumbnail's picture (its mount's inner 361 x 215) and the plate, block by block across it.
+        const AtlasRect t = extrasGalleryThumb(g);
+        const float inX = t.x + 20.0f, inY = t.y + 18.0f, inW = 361.0f, inH = 215.0f;
+        const float scale = std::max(inW / float(w), inH / float(h));
+        const float ox = (inW - float(w) * scale) * 0.5f, oy = (inH - float(h) * scale) * 0.5f;
+        double difference = 0;
+        int samples = 0;
+        for (int j = 1; j <= 3; j++)
+            for (int i = 1; i <= 5; i++)
+                for (int channel = 0; channel < 3; channel++, samples++) {
+                    const float ax = inW * float(i) / 6.0f, ay = inH * float(j) / 4.0f;
+                    const double thumb = mean(atlas, aw, ah, inX + ax, inY + ay, 6.0f, channel);
+                    const double plate = mean(rgba, w, h, (ax - ox) / scale, (ay - oy) / scale, 6.0f / scale, channel);
+                    difference += std::abs(thumb - plate);
+                }
+        EXPECT_LT(difference / samples, 12.0) << "the thumbnail is the plate scaled";
         // A drawing, not an empty page: ink, the paper and the red of the one strong colour all show in it.
         int ink = 0, paper = 0, red = 0;
         for (size_t i = 0; i < rgba.size(); i += 4) {

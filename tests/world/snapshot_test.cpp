@@ -3,6 +3,7 @@
 // back, washing the stains.
 #include "effects/score.h"
 #include "render/camera.h"
+#include "render/frames.h"
 #include "render/tilemap.h"
 #include "shell/filedata.h"
 #include "support/fightfixture.h"
@@ -14,6 +15,7 @@
 #include "world/snapshot.h"
 #include "world/state.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -62,8 +64,7 @@ TEST_F(SnapshotTest, PayloadBytesAtTheirOffsetsAndTheRoundTrip)
     s.vy = -3.25f;
     s.standingOn = &ais[2];
     s.pathIndex = 0;
-    s.param = -7;
-    s.damping = 0.5f;
+    s.param = 5;
     s.stunTimer = 15;
     s.hitX = 8.5f;
     s.hitCount = 3;
@@ -78,8 +79,8 @@ TEST_F(SnapshotTest, PayloadBytesAtTheirOffsetsAndTheRoundTrip)
     s.action = AN_HURT_AIR;
     s.facingRight = 1;
     s.frame = 0;
-    s.frameTick = 4;
-    s.frameTimer = 4.75f;
+    s.frameTick = 1;
+    s.frameTimer = 1.75f;
     s.lowCeiling = 1;
     s.spikeBelow = 1;
     s.prevCollision[0] = 1;
@@ -104,8 +105,8 @@ TEST_F(SnapshotTest, PayloadBytesAtTheirOffsetsAndTheRoundTrip)
         {"vy", 25, static_cast<int32_t>(bitsOf(-3.25f))},
         {"standingOn", 29, 2},
         {"pathIndex", 33, 0},
-        {"param", 37, -7},
-        {"damping", 81, static_cast<int32_t>(bitsOf(0.5f))},
+        {"param", 37, 5},
+        {"damping", 81, static_cast<int32_t>(bitsOf(0.2f))}, // the stretch's own
         {"stunTimer", 101, 15},
         {"hitX", 109, static_cast<int32_t>(bitsOf(8.5f))},
         {"hitCount", 125, 3},
@@ -116,8 +117,8 @@ TEST_F(SnapshotTest, PayloadBytesAtTheirOffsetsAndTheRoundTrip)
         {"continueRequest", 190, 2},
         {"action", 194, AN_HURT_AIR},
         {"facingRight", 198, 1},
-        {"frameTick", 206, 4},
-        {"frameTimer", 210, static_cast<int32_t>(bitsOf(4.75f))},
+        {"frameTick", 206, 1},
+        {"frameTimer", 210, static_cast<int32_t>(bitsOf(1.75f))},
     };
     for (const Field& f : fields)
         EXPECT_EQ(readI32(r + f.offset), f.value) << f.name << " at " << f.offset;
@@ -132,8 +133,8 @@ TEST_F(SnapshotTest, PayloadBytesAtTheirOffsetsAndTheRoundTrip)
     level();
     const AiAgent built = aisBackup[1];
     char reason[160];
-    ASSERT_TRUE(aiLoadCheckpointData(p.data(), p.size(), reason, sizeof reason)) << reason;
-    aiCommitCheckpointData(77);
+    ASSERT_TRUE(aiLoadCheckpointData(p.data(), p.size(), 77, reason, sizeof reason)) << reason;
+    aiCommitCheckpointData();
     const AiAgent& back = aisBackup[1];
     for (int32_t f = 0; f < AGENT_FIELD_COUNT; f++) {
         const AgentField& field = AGENT_FIELDS[f];
@@ -171,12 +172,27 @@ TEST_F(SnapshotTest, HostilePayloadsAreRefusedWhole)
         {"kind 27", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(1, 5), 27); }, false},
         {"the stretch turned into a girl", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(1, 5), 0); }, false},
         {"action 73", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(1, 194), 73); }, false},
-        {"a frame the table lacks", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(1, 202), 1); }, false},
+        {"a frame the table lacks", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(1, 202), FR_MAX_FRAMES); },
+         false},
         {"a negative frame", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(1, 202), -1); }, false},
         {"a path index past the path", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(2, 33), 2); }, false},
         {"x not a number", [&](std::vector<uint8_t>& p) { putF(p, at(1, 13), std::nanf("")); }, false},
         {"a timer infinite", [&](std::vector<uint8_t>& p) { putF(p, at(1, 210), INFINITY); }, false},
         {"y far outside the world", [&](std::vector<uint8_t>& p) { putF(p, at(1, 17), 33554432.0f); }, false},
+        {"x a cell beyond the map", [&](std::vector<uint8_t>& p) { putF(p, at(1, 13), 40 * 32 + 513.0f); }, false},
+        // Values at a type's limit that the steps after the load would overflow on: the frame time's whole
+        // ticks, the stretch's next hit, the negated kick.
+        {"a frame time of 1e37", [&](std::vector<uint8_t>& p) { putF(p, at(1, 210), 1e37f); }, false},
+        {"a hit count at the top of its type",
+         [&](std::vector<uint8_t>& p) { putI32(p.data() + at(1, 125), INT32_MAX); }, false},
+        {"a kick of -2^31", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(1, 89), INT32_MIN); }, false},
+        {"a speed no play reaches", [&](std::vector<uint8_t>& p) { putF(p, at(1, 21), 5000.0f); }, false},
+        {"a movement value not the kind's", [&](std::vector<uint8_t>& p) { putF(p, at(1, 41), 2.0f); }, false},
+        {"a frame time past the kind's longest frame", [&](std::vector<uint8_t>& p) { putF(p, at(1, 210), 1e6f); },
+         false},
+        {"an up kick to the left", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(1, 89), -3); }, true},
+        {"x a cell less a unit beyond the map", [&](std::vector<uint8_t>& p) { putF(p, at(1, 13), 40 * 32 + 511.0f); },
+         true},
         {"the girl dead", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(0, 134), 0); }, false},
         {"cut inside record 1", [&](std::vector<uint8_t>& p) { p.resize(at(1, 100)); }, false},
         {"a byte too many", [](std::vector<uint8_t>& p) { p.push_back(0); }, false},
@@ -194,16 +210,16 @@ TEST_F(SnapshotTest, HostilePayloadsAreRefusedWhole)
         std::vector<uint8_t> p = good;
         c.damage(p);
         char reason[160] = "";
-        bool taken = aiLoadCheckpointData(p.data(), p.size(), reason, sizeof reason);
+        bool taken = aiLoadCheckpointData(p.data(), p.size(), 5, reason, sizeof reason);
         EXPECT_EQ(taken, c.taken) << reason;
         if (!c.taken) {
             EXPECT_NE(std::string(reason), "") << "a refusal says why";
-            aiCommitCheckpointData(5); // nothing staged: nothing happens
+            aiCommitCheckpointData(); // nothing staged: nothing happens
             EXPECT_EQ(memcmp(before.data(), aisBackup, before.size() * sizeof(AiAgent)), 0) << "no partial commit";
             EXPECT_EQ(Backup_CURRENT_SCORE, score);
             continue;
         }
-        aiCommitCheckpointData(5);
+        aiCommitCheckpointData();
         EXPECT_EQ(Backup_CURRENT_SCORE, 5);
         EXPECT_EQ(aisBackup[1].facingRight, std::string(c.name).find("facing") != std::string::npos ? 1 : 0);
         EXPECT_EQ(aisBackup[0].standingOn, nullptr);

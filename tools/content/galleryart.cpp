@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -463,9 +464,7 @@ Picture roadFrieze()
     return canvasPicture(c);
 }
 
-} // namespace
-
-Picture galleryPicture(int index)
+Picture drawGalleryPlate(int index)
 {
     const uint32_t seed = 9000u + uint32_t(index) * 10u;
     switch (index) {
@@ -596,4 +595,20 @@ Picture galleryPicture(int index)
     case 17: return tallTowerPlate();
     default: return roadFrieze();
     }
+}
+
+constexpr int GALLERY_PLATES = 19;
+std::once_flag plateDrawn[GALLERY_PLATES];
+Picture plates[GALLERY_PLATES];
+
+} // namespace
+
+// Each plate is drawn once however many ask for it: the gallery's own files and the extras' thumbnails are the
+// one drawing, and a second caller waits for the first to finish it.
+Picture galleryPicture(int index)
+{
+    if (index < 0 || index >= GALLERY_PLATES)
+        return drawGalleryPlate(index);
+    std::call_once(plateDrawn[index], [index] { plates[index] = drawGalleryPlate(index); });
+    return plates[index];
 }

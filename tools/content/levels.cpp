@@ -227,6 +227,17 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
                 return false;
             }
             labels.push_back(l);
+        } else if (word == "name" || word == "theme") {
+            // The level's name and the theme of its backdrop and tiles: the rest of the line, said once.
+            std::string& field = word == "name" ? level.name : level.theme;
+            std::string rest;
+            std::getline(words >> std::ws, rest);
+            if (!field.empty() || rest.empty() || (word == "theme" && rest.find(' ') != std::string::npos)) {
+                error = "line " + std::to_string(lineNo) + ": expected '" + word +
+                    (word == "name" ? " <text>'" : " <word>'") + " once";
+                return false;
+            }
+            field = rest;
         } else if (word == "targets" || word == "path" || word == "param") {
             Wiring w;
             if (!parseWiring(word, words, lineNo, w, error))

@@ -4,6 +4,7 @@
 #include "content/art.h"
 #include "content/backdrop.h"
 #include "content/fontart.h"
+#include "content/ingametexts.h"
 #include "content/levels.h"
 #include "content/sprites.h"
 #include "content/typeset.h"
@@ -27,7 +28,25 @@ namespace {
 
 // Counts of the level families.
 constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
-constexpr int ARENA_LEVEL = 4; // every enemy kind in one level
+
+// The text each level is built from (tools/levels), by family and number. The levels still on one of the first
+// shared maps (meadow, caves, tower, the arena with every enemy kind, the dummy room) wait for their own; the
+// plan is the table of tools/levels/README.md.
+constexpr const char* STORY_TEXTS[STORY_LEVELS] = {
+    "story-01-meadow.txt", "story-caves.txt",  "story-tower.txt",  "story-arena.txt",
+    "story-caves.txt",     "story-tower.txt",  "story-meadow.txt", "story-caves.txt",
+    "story-tower.txt",     "story-meadow.txt", "story-heart.txt",  "story-tower.txt",
+    "story-meadow.txt",    "story-caves.txt",  "story-tower.txt",  "story-meadow.txt",
+};
+constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
+    "novice-01-meadow.txt", "story-caves.txt",  "story-tower.txt", "story-meadow.txt", "story-caves.txt",
+    "story-tower.txt",      "story-meadow.txt", "story-caves.txt", "story-tower.txt",  "story-meadow.txt",
+};
+constexpr const char* LESSON_TEXTS[LESSONS] = {
+    "lesson-dummy.txt", "lesson-kicks.txt", "lesson-kicks.txt",   "lesson-dummy.txt",
+    "lesson-dummy.txt", "lesson-duck.txt",  "lesson-bubbles.txt", "lesson-dummy.txt",
+    "lesson-dummy.txt", "lesson-slide.txt", "lesson-bomber.txt",
+};
 // Levels whose results page has a second picture.
 constexpr int SECOND_END_PICTURE[] = {1, 4, 7, 10, 11};
 
@@ -249,70 +268,41 @@ bool writeFonts(Writer& w)
         (writeFontDataFile(w.path("Fonts/Pescadero24B.data").c_str(), font) || w.fail("Fonts/Pescadero24B.data"));
 }
 
-// Six blocks of both languages: badge titles (2 a line), badge descriptions (3 a line), the cut-scene titles
-// (8 on one line), cut-scene descriptions, credits and other extras texts (1 a line).
+// The in-game text tables of both languages.
 bool writeTexts(Writer& w)
 {
-    std::vector<std::vector<std::string>> lines;
-    auto block = [&](int count, auto make) {
-        for (int language = 0; language < 2; language++)
-            for (int i = 0; i < count; i++)
-                lines.push_back(make(language, i));
-    };
-    block(157, [](int l, int i) {
-        return std::vector<std::string>{(l ? "Blutabzeichen " : "Blood badge ") + std::to_string(i),
-                                        l ? "für Könner" : "for the skilled"};
-    });
-    block(157, [](int l, int i) {
-        std::string n = std::to_string(i);
-        return l ? std::vector<std::string>{"Beschreibung des Abzeichens " + n, "zweite Zeile", "dritte Zeile – Ende"}
-                 : std::vector<std::string>{"Description of badge " + n, "second line", "third line"};
-    });
-    block(1, [](int l, int) {
-        std::vector<std::string> titles;
-        for (int v = 1; v <= 8; v++)
-            titles.push_back((l ? "Zwischenspiel " : "Cut-scene ") + std::to_string(v));
-        return titles;
-    });
-    block(40, [](int l, int i) {
-        return std::vector<std::string>{(l ? "Über das Zwischenspiel, Zeile " : "About the cut-scene, line ") +
-                                        std::to_string(i)};
-    });
-    block(253, [](int l, int i) {
-        if (i == 0)
-            return std::vector<std::string>{"QUORVANE"};
-        if (i % 4 == 0)
-            return std::vector<std::string>{""};
-        return std::vector<std::string>{(l ? "Mitwirkende, Zeile " : "Credits, line ") + std::to_string(i)};
-    });
-    block(26, [](int l, int i) {
-        return std::vector<std::string>{(l ? "Extras-Text " : "Extras text ") + std::to_string(i)};
-    });
-    return writeTextTableFile(w.path("Fonts/InGameText.txt").c_str(), lines) || w.fail("Fonts/InGameText.txt");
+    return writeTextTableFile(w.path("Fonts/InGameText.txt").c_str(), inGameTextLines()) || w.fail("Fonts/InGameText.txt");
+}
+
+// The shared menu atlas of both languages and the controller pictures.
+bool writeSharedAtlas(Writer& w)
+{
+    return w.png("controllers.png", controllersPicture()) &&
+        w.bothLanguages("Screens/scr_01_global.png", globalAtlasPicture);
+}
+
+// The pause screen's three instruction pages.
+bool writeInstructionPages(Writer& w)
+{
+    for (int i = 0; i < 3; i++)
+        if (!w.bothLanguages(
+                numbered("Screens/scr_1%d_inst.jpg", i), [i](int l) { return instructionPagePicture(i, l); }, true))
+            return false;
+    return true;
+}
+
+// The pages that end a run: the credits page, the novice ending and the results' unlock pages.
+bool writeEndingPages(Writer& w)
+{
+    return w.bothLanguages("Screens/scr_07_credits.jpg", creditsPagePicture, true) &&
+        w.bothLanguages("Screens/scr_08_easyend.jpg", easyEndPagePicture, true) &&
+        w.bothLanguages("Screens/scr_98_rip.png", ripPicture);
 }
 
 bool writeMenuPictures(Writer& w)
 {
-    if (!w.png("controllers.png", controllersPicture()) ||
-        !w.bothLanguages("Screens/scr_01_global.png", globalAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_03_selection.png", selectionAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_04_extra.png", extrasAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_05_options.png", optionsAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_06_optionsback.jpg", optionsBackPicture, true) ||
-        !w.bothLanguages("Screens/scr_98_rip.png", ripPicture) ||
-        !w.bothLanguages("Screens/tutorial.png", tutorialSheetPicture))
-        return false;
-    // Pages drawn whole, each saying what it is.
-    for (int i = 0; i < 3; i++)
-        if (!w.bothLanguages(
-                numbered("Screens/scr_1%d_inst.jpg", i),
-                [i](int l) { return drawPage(1280, 720, "INSTRUCTIONS", i + 1, 30 + i + 3 * l); }, true))
-            return false;
-    if (!w.bothLanguages(
-            "Screens/scr_07_credits.jpg", [](int l) { return drawPage(1280, 720, "CREDITS", -1, 40 + l); }, true) ||
-        !w.bothLanguages(
-            "Screens/scr_08_easyend.jpg", [](int l) { return drawPage(1280, 720, "NOVICE END", -1, 42 + l); }, true))
+    if (!w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture) ||
+        !w.bothLanguages("Screens/scr_03_selection.png", selectionAtlasPicture))
         return false;
     // Title and end pictures, exactly 1280 x 720: they are copied into textures of that size.
     for (int level = 1; level <= STORY_LEVELS; level++) {
@@ -347,6 +337,18 @@ bool writeGallery(Writer& w)
     }
     return ok;
 }
+
+// The option pages and their atlas, the extras atlas and the tutorial sheet: steps of their own, as each takes
+// a while to draw.
+bool writeOptionPictures(Writer& w)
+{
+    return w.bothLanguages("Screens/scr_05_options.png", optionsAtlasPicture) &&
+        w.bothLanguages("Screens/scr_06_optionsback.jpg", optionsBackPicture, true);
+}
+
+bool writeExtrasPictures(Writer& w) { return w.bothLanguages("Screens/scr_04_extra.png", extrasAtlasPicture); }
+
+bool writeTutorialPictures(Writer& w) { return w.bothLanguages("Screens/tutorial.png", tutorialSheetPicture); }
 
 bool writeVideos(Writer& w)
 {
@@ -383,23 +385,13 @@ const std::vector<ContentText>& builtTexts() { return textsSet; }
 const std::vector<LevelSource>& demoLevels()
 {
     static const std::vector<LevelSource> levels = [] {
-        const char* const story[] = {"story-meadow.txt", "story-caves.txt", "story-tower.txt"};
         std::vector<LevelSource> v;
         for (int n = 1; n <= STORY_LEVELS; n++)
-            v.push_back({"", n,
-                         n == 11                ? "story-heart.txt"
-                             : n == ARENA_LEVEL ? "story-arena.txt"
-                                                : story[(n - 1) % 3]});
+            v.push_back({"", n, STORY_TEXTS[n - 1]});
         for (int n = 1; n <= EASY_LEVELS; n++)
-            v.push_back({"easy", n, story[(n - 1) % 3]});
+            v.push_back({"easy", n, NOVICE_TEXTS[n - 1]});
         for (int n = 0; n < LESSONS; n++)
-            v.push_back({"tut", n,
-                         n == 1 || n == 2 ? "lesson-kicks.txt"
-                             : n == 5     ? "lesson-duck.txt"
-                             : n == 6     ? "lesson-bubbles.txt"
-                             : n == 9     ? "lesson-slide.txt"
-                             : n == 10    ? "lesson-bomber.txt"
-                                          : "lesson-dummy.txt"});
+            v.push_back({"tut", n, LESSON_TEXTS[n]});
         return v;
     }();
     return levels;
@@ -425,14 +417,20 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
         writeLevels,           // maps, objects and labels of every level and lesson
         writeFonts,            // the TrueType copy, the bitmap font, their licences
         writeTexts,            // InGameText.txt
-        writeMenuPictures,     // atlases and whole pages of both languages
+        writeSharedAtlas,      // the shared menu atlas and the controller pictures
+        writeInstructionPages, // the pause screen's instruction pages
+        writeEndingPages,      // the credits page, the novice ending, the unlock pages
+        writeMenuPictures,     // the other atlases and whole pages of both languages
+        writeOptionPictures,   // the options atlas and the option pages
+        writeExtrasPictures,   // the extras atlas
+        writeTutorialPictures, // the tutorial sheet
         writeSounds,           // the sound bank and its strings bank
     };
     if (options.videos)
         steps.push_back(writeVideos); // cut-scenes and page turns
-    // Each step writes files of its own and shares nothing with the others, so they run side by side; their
-    // results are read back in this order, so the first error and the list of texts do not depend on which
-    // step ends first.
+    // Each step writes files of its own and shares nothing with the others but the gallery's plates (drawn once,
+    // for the gallery and the extras' thumbnails alike), so they run side by side; their results are read back in
+    // this order, so the first error and the list of texts do not depend on which step ends first.
     std::vector<Writer> writers(steps.size(), Writer{root, "", {}});
     std::vector<std::future<bool>> results;
     for (size_t i = 0; i < steps.size(); i++)
@@ -506,6 +504,11 @@ bool writeManifest(const std::string& root, const std::string& stamp)
 }
 
 } // namespace
+
+bool contentTreeCurrent(const std::string& root)
+{
+    return treeIsCurrent(root, stampFor(ContentOptions{true})) || treeIsCurrent(root, stampFor(ContentOptions{false}));
+}
 
 bool ensureContentTree(const std::string& root, const ContentOptions& options, std::string& error, bool* built)
 {

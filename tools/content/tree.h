@@ -20,6 +20,9 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
 bool ensureContentTree(const std::string& root, const ContentOptions& options, std::string& error,
                        bool* built = nullptr);
 
+// Whether root/Content holds a whole tree written by this very builder, with or without the videos.
+bool contentTreeCurrent(const std::string& root);
+
 // Every text piece the last buildContentTree set into a picture, with the picture's file under Content/
 // ("0/Screens/scr_02_main.png").
 struct ContentText {
