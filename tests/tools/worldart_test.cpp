@@ -153,7 +153,7 @@ TEST(WorldArt, EveryLevelHasABackdropOfItsOwnDrawnBackToFront)
             if (simple && level == 0)
                 continue;
             SCOPED_TRACE("level " + std::to_string(level) + (simple ? " simple" : " full"));
-            const Backdrop b = levelBackdrop(level, simple);
+            const Backdrop b = levelBackdrop(level, level, simple);
             ASSERT_FALSE(b.elements.empty());
             expectCleanTransparency(b.picture, "the backdrop");
             EXPECT_TRUE(seen.insert(b.picture.rgba).second) << "every level's backdrop is its own";
@@ -196,6 +196,44 @@ TEST(WorldArt, EveryLevelHasABackdropOfItsOwnDrawnBackToFront)
             EXPECT_TRUE(b.picture.width == w && b.picture.height == h)
                 << "the picture is " << b.picture.width << " x " << b.picture.height;
         }
+}
+
+// A level file's theme word chooses its backdrop; a file that names none keeps its number's own.
+TEST(WorldArt, ALevelsThemeWordChoosesItsBackdrop)
+{
+    const struct {
+        int level;
+        const char* word;
+        int theme;
+    } cases[] = {
+        {0, "", THEME_STUDY},
+        {1, "", THEME_MEADOW},
+        {11, "", THEME_HEART},
+        {16, "", THEME_LAST_PAGE},
+        {1, "meadow", THEME_MEADOW},
+        {5, "caves", THEME_CAVES},
+        {2, "clockwork", THEME_CLOCKWORK},
+        {13, "lantern-fair", THEME_LANTERN_FAIR},
+        {7, "study", THEME_STUDY},
+        {3, "deep", -1},
+        {3, "Meadow", -1},
+        {4, "mill ", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(levelBackdropTheme(c.level, c.word), c.theme) << "level " << c.level << " '" << c.word << "'";
+    for (int t = 0; t < BACKDROP_THEMES; t++)
+        EXPECT_EQ(levelBackdropTheme(1, backdropThemeWord(t)), t) << backdropThemeWord(t);
+
+    // Another level in the caves is drawn as the caves are, its own picture varied by its number.
+    const Backdrop own = levelBackdrop(THEME_CAVES, THEME_CAVES, false), moved = levelBackdrop(5, THEME_CAVES, false),
+                   clockwork = levelBackdrop(5, THEME_CLOCKWORK, false);
+    ASSERT_EQ(moved.elements.size(), own.elements.size());
+    for (size_t e = 0; e < own.elements.size(); e++)
+        EXPECT_TRUE(moved.elements[e].index == own.elements[e].index && moved.elements[e].dx == own.elements[e].dx &&
+                    moved.elements[e].y == own.elements[e].y)
+            << "element " << e << " as the caves lay it";
+    EXPECT_NE(moved.picture.rgba, own.picture.rgba);
+    EXPECT_NE(moved.picture.rgba, clockwork.picture.rgba);
 }
 
 TEST(WorldArt, GalleryPlatesKeepTheirShapesAndEachIsItsOwn)

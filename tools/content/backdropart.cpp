@@ -516,9 +516,30 @@ std::vector<ParallaxRectRecord> backdropRects()
     return rects;
 }
 
-Backdrop levelBackdrop(int level, bool simple)
+namespace {
+
+constexpr const char* THEME_WORDS[BACKDROP_THEMES] = {
+    "study",  "meadow", "caves", "forest",  "mill",         "clockwork", "marsh",   "fort",      "mine",
+    "chapel", "tower",  "heart", "inkwell", "lantern-fair", "margins",   "bindery", "last-page",
+};
+
+} // namespace
+
+const char* backdropThemeWord(int theme) { return theme >= 0 && theme < BACKDROP_THEMES ? THEME_WORDS[theme] : ""; }
+
+int levelBackdropTheme(int level, const std::string& word)
 {
-    std::vector<Layer> layers = themeLayers(level, simple && level != 0);
+    if (word.empty())
+        return level >= 0 && level < BACKDROP_THEMES ? level : THEME_STUDY;
+    for (int t = 0; t < BACKDROP_THEMES; t++)
+        if (word == THEME_WORDS[t])
+            return t;
+    return -1;
+}
+
+Backdrop levelBackdrop(int level, int theme, bool simple)
+{
+    std::vector<Layer> layers = themeLayers(theme, level, simple && level != 0);
     // The picture only as large as the slots its layers use.
     int w = 1, h = 1;
     for (const Layer& l : layers) {
@@ -543,9 +564,9 @@ Backdrop levelBackdrop(int level, bool simple)
     return b;
 }
 
-void drawBackdropScene(Canvas& c, int level, float scale, float shift)
+void drawBackdropScene(Canvas& c, int theme, float scale, float shift)
 {
-    std::vector<Layer> layers = themeLayers(level, false);
+    std::vector<Layer> layers = themeLayers(theme, theme, false);
     std::vector<bool> painted(SLOTS, false);
     for (Layer& l : layers) {
         if (l.additive || painted[l.slot])

@@ -111,7 +111,8 @@ struct Palette {
     uint32_t accent; // a lit window, a lantern, a glow
 };
 
-// The layers of level 0 (the lessons) to 16, back to front; `simple` the lighter set.
-std::vector<Layer> themeLayers(int level, bool simple);
+// The layers of a theme (`BackdropTheme`) for level 0 (the lessons) to 16, back to front; `simple` the lighter
+// set.
+std::vector<Layer> themeLayers(int theme, int level, bool simple);
 
 } // namespace backdrop

@@ -1414,10 +1414,10 @@ std::vector<Layer> lastPage(bool simple, uint32_t seed)
 
 } // namespace
 
-std::vector<Layer> themeLayers(int level, bool simple)
+std::vector<Layer> themeLayers(int theme, int level, bool simple)
 {
     const uint32_t seed = 5000u + uint32_t(level) * 100u;
-    switch (level) {
+    switch (theme) {
     case 1: return meadow(simple, seed);
     case 2: return caves(simple, seed);
     case 3: return forest(simple, seed);

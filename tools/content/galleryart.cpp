@@ -261,7 +261,7 @@ float topAt(const std::vector<Point>& top, float x)
 
 // A level's country as a plate: its backdrop drawn finer, the ground in front, the girl on it, and whatever
 // the plate adds of its own.
-Picture countryPlate(int level, float shift, float girlAt, Pose pose, bool right, uint32_t seed,
+Picture countryPlate(int theme, float shift, float girlAt, Pose pose, bool right, uint32_t seed,
                      const std::function<void(Canvas&, AtlasRect, std::vector<Point>&)>& extra = nullptr)
 {
     Canvas c = makeCanvas(1280, 720);
@@ -271,7 +271,7 @@ Picture countryPlate(int level, float shift, float girlAt, Pose pose, bool right
     cairo_clip(c.cr);
     cairo_save(c.cr);
     cairo_translate(c.cr, r.x, r.y - 40);
-    drawBackdropScene(c, level, 3.0f * float(r.w) / 1280.0f, shift);
+    drawBackdropScene(c, theme, 3.0f * float(r.w) / 1280.0f, shift);
     cairo_restore(c.cr);
     std::vector<Point> top = foreground(c, r, r.y + r.h * 0.8f, 26, seed + 5);
     if (extra)
@@ -286,7 +286,7 @@ Picture countryPlate(int level, float shift, float girlAt, Pose pose, bool right
 }
 
 // A creature's portrait: an oval frame on the page, the creature in it over a wash of its country.
-Picture portrait(int level, uint32_t seed, const std::function<void(Canvas&, AtlasRect)>& sitter)
+Picture portrait(int theme, uint32_t seed, const std::function<void(Canvas&, AtlasRect)>& sitter)
 {
     Canvas c = makeCanvas(1280, 720);
     AtlasRect r = plate(c, seed);
@@ -305,7 +305,7 @@ Picture portrait(int level, uint32_t seed, const std::function<void(Canvas&, Atl
     cairo_clip(c.cr);
     cairo_save(c.cr);
     cairo_translate(c.cr, o.x - 640.0f, o.y - 360.0f - 60.0f);
-    drawBackdropScene(c, level, 3.0f, 300.0f);
+    drawBackdropScene(c, theme, 3.0f, 300.0f);
     cairo_restore(c.cr);
     AtlasRect ground = {int(o.x - rx), int(o.y + ry * 0.55f), int(2 * rx), int(ry)};
     inkFill(c, rectPoints(ground), 0x3a3027ffu);
@@ -431,7 +431,7 @@ Picture roadFrieze()
     cairo_save(c.cr);
     cairo_rectangle(c.cr, r.x, r.y, r.w, r.h);
     cairo_clip(c.cr);
-    const int stages[] = {1, 2, 3, 6, 7, 10};
+    const int stages[] = {THEME_MEADOW, THEME_CAVES, THEME_FOREST, THEME_MARSH, THEME_FORT, THEME_TOWER};
     const int n = int(sizeof stages / sizeof stages[0]);
     const float part = float(r.w) / float(n);
     for (int k = 0; k < n; k++) {
@@ -469,26 +469,26 @@ Picture drawGalleryPlate(int index)
     const uint32_t seed = 9000u + uint32_t(index) * 10u;
     switch (index) {
     case 0: // setting out: the last house on the hill behind her, the road ahead to the far tower
-        return countryPlate(1, 0, 0.62f, Pose::WALK, true, seed,
+        return countryPlate(THEME_MEADOW, 0, 0.62f, Pose::WALK, true, seed,
                             [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
                                 cottage(c, {r.x + r.w * 0.2f, topAt(top, r.x + r.w * 0.2f) + 6}, r.h * 0.3f, seed + 1);
                             });
-    case 1: return countryPlate(1, 5200, 0.72f, Pose::STAND, true, seed); // the meadow at dusk
+    case 1: return countryPlate(THEME_MEADOW, 5200, 0.72f, Pose::STAND, true, seed); // the meadow at dusk
     case 2: // the frozen caves: icicles hanging over her from the dark roof
         return countryPlate(
-            2, 300, 0.55f, Pose::WALK, false, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>&) {
+            THEME_CAVES, 300, 0.55f, Pose::WALK, false, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>&) {
                 inkFill(c, rectPoints({r.x, r.y, r.w, 26}), 0x2a3440ffu);
                 backdrop::hangingPoints(c, {r.x, r.y + 24, r.w, 200}, 22, 40, 190, 9.0f, INK, 0xd8e8eeffu, seed + 1);
             });
     case 3: // the thorn wood: thorned boughs closing in at the edges of the picture
         return countryPlate(
-            3, 500, 0.4f, Pose::WALK, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+            THEME_FOREST, 500, 0.4f, Pose::WALK, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
                 backdrop::bareTree(c, {r.x + 60.0f, topAt(top, r.x + 60.0f) + 10}, 560, INK, true, seed + 1);
                 backdrop::bareTree(c, {r.x + r.w - 90.0f, topAt(top, r.x + r.w - 90.0f) + 10}, 480, INK, true,
                                    seed + 2);
             });
     case 4: // the sawmill: a great blade leaning on the logs beside her
-        return countryPlate(4, 0, 0.7f, Pose::STAND, false, seed,
+        return countryPlate(THEME_MILL, 0, 0.7f, Pose::STAND, false, seed,
                             [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
                                 const float x = r.x + r.w * 0.86f, g = topAt(top, x);
                                 for (int k = 0; k < 3; k++)
@@ -496,22 +496,24 @@ Picture drawGalleryPlate(int index)
                                 backdrop::gear(c, {x, g - 110}, 105, 48, INK, 0x9a9aa0ffu, 0.5f, 0.0f, seed + 1);
                             });
     case 5: // the clockworks: a wheel of the works turning close by
-        return countryPlate(5, 200, 0.5f, Pose::WALK, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>&) {
-            backdrop::gear(c, {r.x + r.w * 0.9f, r.y + r.h * 0.2f}, 210, 40, INK, 0xb89a5cffu, 0.45f, 0.1f, seed + 1);
-            backdrop::gear(c, {r.x + 30.0f, r.y + r.h * 0.95f}, 150, 30, INK, 0xb89a5cffu, 0.45f, 0.3f, seed + 2);
-        });
+        return countryPlate(
+            THEME_CLOCKWORK, 200, 0.5f, Pose::WALK, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>&) {
+                backdrop::gear(c, {r.x + r.w * 0.9f, r.y + r.h * 0.2f}, 210, 40, INK, 0xb89a5cffu, 0.45f, 0.1f,
+                               seed + 1);
+                backdrop::gear(c, {r.x + 30.0f, r.y + r.h * 0.95f}, 150, 30, INK, 0xb89a5cffu, 0.45f, 0.3f, seed + 2);
+            });
     case 6: // the sunken marsh: reeds standing close in the water
         return countryPlate(
-            6, 400, 0.35f, Pose::WALK, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+            THEME_MARSH, 400, 0.35f, Pose::WALK, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
                 for (int k = 0; k < 7; k++) {
                     const float x = r.x + r.w * (0.55f + 0.07f * float(k));
                     backdrop::reeds(c, x, topAt(top, x) + 8, 150.0f + 30.0f * float(k % 3), INK, seed + uint32_t(k));
                 }
             });
-    case 7: return countryPlate(7, 0, 0.25f, Pose::STAND, true, seed);
+    case 7: return countryPlate(THEME_FORT, 0, 0.25f, Pose::STAND, true, seed);
     case 8: // the powder mine: a lantern hung on the near post, kegs by it
         return countryPlate(
-            8, 600, 0.6f, Pose::WALK, false, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+            THEME_MINE, 600, 0.6f, Pose::WALK, false, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
                 const float x = r.x + r.w * 0.18f, g = topAt(top, x);
                 inkFill(c, rectPoints({int(x - 14), r.y, 28, int(g - r.y)}), INK);
                 inkFill(c, rectPoints({int(x - 14), r.y + 40, 260, 24}), INK);
@@ -524,7 +526,7 @@ Picture drawGalleryPlate(int index)
                 }
             });
     case 9: // the silent chapel: candles burning on their stand before her
-        return countryPlate(9, 0, 0.45f, Pose::STAND, true, seed,
+        return countryPlate(THEME_CHAPEL, 0, 0.45f, Pose::STAND, true, seed,
                             [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
                                 const float x = r.x + r.w * 0.72f, g = topAt(top, x);
                                 inkFill(c, rectPoints({int(x - 6), int(g - 150), 12, 150}), INK);
@@ -537,10 +539,10 @@ Picture drawGalleryPlate(int index)
                                     inkFill(c, ellipsePoints({cx, g - 164 - h}, 4, 9), 0xf0a040ffu);
                                 }
                             });
-    case 10: return countryPlate(10, 300, 0.5f, Pose::STAND, true, seed);
+    case 10: return countryPlate(THEME_TOWER, 300, 0.5f, Pose::STAND, true, seed);
     case 11: // the heart: the chamber, and the girl before it small
         return countryPlate(
-            11, 200, 0.2f, Pose::STAND, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+            THEME_HEART, 200, 0.2f, Pose::STAND, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
                 const Point o = {r.x + r.w * 0.62f, r.y + r.h * 0.45f};
                 std::vector<Point> heart;
                 for (int k = 0; k < 64; k++) {
@@ -564,26 +566,26 @@ Picture drawGalleryPlate(int index)
                 (void)top;
             });
     case 12:
-        return portrait(3, seed, [](Canvas& c, AtlasRect r) {
+        return portrait(THEME_FOREST, seed, [](Canvas& c, AtlasRect r) {
             stretchFigure(c, {r.x + r.w * 0.5f, float(r.y + r.h)}, r.h * 0.9f, 12);
         });
     case 13:
-        return portrait(8, seed, [](Canvas& c, AtlasRect r) {
+        return portrait(THEME_MINE, seed, [](Canvas& c, AtlasRect r) {
             bomberFigure(c, {r.x + r.w * 0.45f, float(r.y + r.h)}, r.h * 0.62f, 13);
         });
     case 14:
-        return portrait(9, seed, [](Canvas& c, AtlasRect r) {
+        return portrait(THEME_CHAPEL, seed, [](Canvas& c, AtlasRect r) {
             ghostFigure(c, {r.x + r.w * 0.38f, r.y + r.h * 0.5f}, r.h * 0.62f, 14);
             squidyFigure(c, {r.x + r.w * 0.68f, r.y + r.h * 0.36f}, r.h * 0.5f, 15);
         });
     case 15:
-        return portrait(6, seed, [](Canvas& c, AtlasRect r) {
+        return portrait(THEME_MARSH, seed, [](Canvas& c, AtlasRect r) {
             stabbyFigure(c, {r.x + r.w * 0.36f, float(r.y + r.h)}, r.h * 0.5f, 16);
             spikeblobFigure(c, {r.x + r.w * 0.68f, float(r.y + r.h)}, r.h * 0.42f, 17);
         });
     case 16: // at rest: sitting under a tree on the meadow's hill, the tower far off
         return countryPlate(
-            1, 1600, 0.42f, Pose::SIT, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
+            THEME_MEADOW, 1600, 0.42f, Pose::SIT, true, seed, [seed](Canvas& c, AtlasRect r, std::vector<Point>& top) {
                 const float x = r.x + r.w * 0.34f, g = topAt(top, x) + 4;
                 inkFill(c, limbPoints({x, g}, {x + 6, g - 120}, {x - 10, g - 200}, {x, g - 260}, 34, 18), INK);
                 std::vector<Point> crown = blobPoints({x + 10, g - 330}, 150, 0.3f, seed + 3);

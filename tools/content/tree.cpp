@@ -165,17 +165,44 @@ bool writeSprites(Writer& w)
         (writeFrameTableFile(w.path("frameData.bin").c_str(), table) || w.fail("frameData.bin"));
 }
 
+// The theme of each level's backdrop: story level n's file names it for the story and novice levels n alike
+// (they share the backdrop's files), a file that names none takes its number's own, and the lessons the study.
+bool backdropThemes(Writer& w, int themes[STORY_LEVELS + 1])
+{
+    themes[0] = THEME_STUDY;
+    for (int n = 1; n <= STORY_LEVELS; n++) {
+        const char* file = STORY_TEXTS[n - 1];
+        LevelData level;
+        std::string why;
+        if (!parseLevelText(embeddedLevelText(file), level, why)) {
+            w.error = std::string(file) + ": " + why;
+            return false;
+        }
+        themes[n] = levelBackdropTheme(n, level.theme);
+        if (themes[n] < 0) {
+            w.error = std::string(file) + ": theme '" + level.theme + "' is none of";
+            for (int t = 0; t < BACKDROP_THEMES; t++)
+                w.error += std::string(t ? ", " : " ") + backdropThemeWord(t);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The shared rectangles and, per level, the full and simple element sets with their pictures: each level's
 // backdrop in its theme. The levels are drawn side by side; each writes files of its own.
 bool writeParallax(Writer& w)
 {
+    int themes[STORY_LEVELS + 1];
+    if (!backdropThemes(w, themes))
+        return false;
     if (!writeParallaxRectFile(w.path("Parallax/ParallaxData.bin").c_str(), backdropRects()))
         return w.fail("Parallax/ParallaxData.bin");
-    auto level = [&w](int n) {
+    auto level = [&w, &themes](int n) {
         for (bool simple : {false, true}) {
             if (simple && n == 0)
                 break; // the lessons always use the full set
-            const Backdrop b = levelBackdrop(n, simple);
+            const Backdrop b = levelBackdrop(n, themes[n], simple);
             const std::string data =
                 numbered(simple ? "Parallax/parallaxSimpleData%d.bin" : "Parallax/parallaxData%d.bin", n);
             const std::string picture =
