@@ -36,8 +36,10 @@ Picture paperTexturePicture();
 Picture filmGrainPicture();
 Picture loadingPicture(int language, bool second);
 
-// Gallery picture 0 to 18 (17 tall, 18 very wide), as the extras show it.
+// Gallery picture 0 to 18 (17 tall, 18 very wide), as the extras show it. Each is drawn once until
+// forgetGalleryPictures, which every build calls first, so that each build draws its own.
 Picture galleryPicture(int index);
+void forgetGalleryPictures();
 
 // Menu pictures of one language.
 Picture controllersPicture();

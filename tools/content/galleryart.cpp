@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <mutex>
 
 namespace {
@@ -600,8 +601,8 @@ Picture drawGalleryPlate(int index)
 }
 
 constexpr int GALLERY_PLATES = 19;
-std::once_flag plateDrawn[GALLERY_PLATES];
-Picture plates[GALLERY_PLATES];
+std::mutex platesLock;
+std::shared_future<Picture> plates[GALLERY_PLATES]; // each as its first caller draws it
 
 } // namespace
 
@@ -611,6 +612,25 @@ Picture galleryPicture(int index)
 {
     if (index < 0 || index >= GALLERY_PLATES)
         return drawGalleryPlate(index);
-    std::call_once(plateDrawn[index], [index] { plates[index] = drawGalleryPlate(index); });
-    return plates[index];
+    std::promise<Picture> drawn;
+    std::shared_future<Picture> plate;
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> hold(platesLock);
+        if (!plates[index].valid()) {
+            plates[index] = drawn.get_future().share();
+            first = true;
+        }
+        plate = plates[index];
+    }
+    if (first)
+        drawn.set_value(drawGalleryPlate(index));
+    return plate.get();
+}
+
+void forgetGalleryPictures()
+{
+    std::lock_guard<std::mutex> hold(platesLock);
+    for (std::shared_future<Picture>& p : plates)
+        p = {};
 }

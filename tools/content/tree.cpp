@@ -427,6 +427,7 @@ const std::vector<LevelSource>& demoLevels()
 bool buildContentTree(const std::string& root, const ContentOptions& options, std::string& error)
 {
     textsSet.clear();
+    forgetGalleryPictures();
     Writer folders{root, "", {}};
     if (!typeReady(error))
         return false;
