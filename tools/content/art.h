@@ -1,20 +1,10 @@
-// The pictures of the content tree. Those drawn in the book style (style.h, typeset.h) are ink on paper in both
-// languages; the others are still placeholders drawn so that a screenshot can be read: each rectangle the game
-// addresses is outlined, numbered and filled in its own colour, and pages say what they are.
+// The pictures of the content tree, drawn in the book style (style.h, typeset.h): ink on paper, in both languages
+// where a picture holds words.
 #pragma once
 
 #include "content/writers.h"
-#include "render/atlasrect.h"
 
 #include <vector>
-
-// An atlas at least minWidth x minHeight and large enough for every rectangle. Each rectangle is filled in its
-// own colour, outlined and numbered with its index in the list; larger ones are drawn first so that pieces lying
-// on others stay visible. `seed` varies the colours (a language or a bonus-level set).
-Picture drawAtlas(const std::vector<AtlasRect>& rects, int minWidth, int minHeight, int seed,
-                  uint32_t background = 0x303030ffu);
-// A page drawn whole: a frame, the title in large letters and a number.
-Picture drawPage(int width, int height, const char* title, int number, int seed);
 
 // Level pictures; `set` is 0 for the normal pictures or a bonus level's number (12 to 16).
 Picture particleSheetPicture(int set);
