@@ -199,8 +199,9 @@ double toneLevel(const std::vector<float>& frames, int channels, int channel, do
 const SoundBankData& cachedGameBank()
 {
     static SoundBankData bank;
-    static bool made = gameSoundBank(bank);
-    EXPECT_TRUE(made);
+    static std::string error;
+    static bool made = gameSoundBank(bank, error);
+    EXPECT_TRUE(made) << error;
     return bank;
 }
 

@@ -405,10 +405,8 @@ bool writeVideos(Writer& w)
 bool writeSounds(Writer& w)
 {
     SoundBankData bank;
-    if (!gameSoundBank(bank)) {
-        w.error = "libvorbis could not encode the sound bank";
+    if (!gameSoundBank(bank, w.error))
         return false;
-    }
     return writeSoundBank(w.path("Master Bank.bank").c_str(), w.path("Master Bank.strings.bank").c_str(), bank) ||
         w.fail("Master Bank.bank");
 }
