@@ -39,9 +39,9 @@ namespace {
 
 // Changes whenever what follows the rendering changes (folding, filters, levels, encoding), so the cache never
 // answers with a clip made the old way.
-constexpr const char* MUSIC_PROCESS = "music-process 2";
+constexpr const char* MUSIC_PROCESS = "music-process 3";
 constexpr double TAIL_SECONDS = 6.0;     // rendered past the loop's end and folded onto its start
-constexpr double MUSIC_LOUDNESS = -19.0; // K-weighted, the whole loop
+constexpr double MUSIC_LOUDNESS = -18.0; // as heard (playedLoudness), the whole loop
 constexpr float MUSIC_CEILING = 0.84f;   // -1.5 dBFS before encoding, so the decoded stream stays under -1 dBFS
 constexpr float MUSIC_QUALITY = 0.0f;
 
@@ -104,13 +104,6 @@ bool renderLayer(const MusicTrack& track, int layer, bool useCache, MusicLayerCl
                 }
         }
     }
-    double loudness = loudnessOf(pcm.data(), size_t(loop), 2, MUSIC_RATE, 0);
-    float g = float(std::pow(10.0, (MUSIC_LOUDNESS - loudness) / 20.0));
-    float peak = peakOf(pcm.data(), pcm.size()) * g;
-    if (peak > MUSIC_CEILING)
-        g *= MUSIC_CEILING / peak;
-    for (float& v : pcm)
-        v *= g;
     std::vector<float> out = pcm;
     int channels = MUSIC_CHANNELS, rate = MUSIC_RATE;
     if (layer == LAYER_HURT) {
@@ -122,6 +115,14 @@ bool renderLayer(const MusicTrack& track, int layer, bool useCache, MusicLayerCl
         for (size_t f = 0; f < out.size(); f++)
             out[f] = 0.5f * (pcm[4 * f] + pcm[4 * f + 1]);
     }
+    // Levelled as it is heard: both arrangements alike, so the crossfade keeps the music's level.
+    double loudness = playedLoudness(out.data(), out.size() / size_t(channels), channels, rate, 0);
+    float g = float(std::pow(10.0, (MUSIC_LOUDNESS - loudness) / 20.0));
+    float peak = peakOf(out.data(), out.size()) * g;
+    if (peak > MUSIC_CEILING)
+        g *= MUSIC_CEILING / peak;
+    for (float& v : out)
+        v *= g;
     if (!encodeVorbis(out, channels, rate, MUSIC_QUALITY, clip.ogg)) {
         error = what + ": libvorbis could not encode it";
         return false;

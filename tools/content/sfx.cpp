@@ -13,7 +13,7 @@
 #include <thread>
 
 const char* const SFX_KIND_NAMES[SFX_KINDS] = {"move", "swish", "blow", "gore", "voice", "mech", "chime", "menu", "loop"};
-const float SFX_KIND_LOUDNESS[SFX_KINDS] = {-22, -21, -16, -15, -18, -19, -19, -22, -27};
+const float SFX_KIND_LOUDNESS[SFX_KINDS] = {-21, -20, -15, -14, -17, -18, -18, -21, -26};
 
 namespace {
 
@@ -876,7 +876,7 @@ bool isLoop(int id) { return id == SFX_WALLSLIDE || id == SFX_SAW_MOVING || id =
 
 double sfxLoudness(const Wave& samples, SfxKind kind)
 {
-    return loudnessOf(samples, kind == KIND_LOOP ? 0.4 : 0.1);
+    return playedLoudness(samples.data(), samples.size(), 1, SFX_RATE, kind == KIND_LOOP ? 0.4 : 0.1);
 }
 
 bool makeSoundEffects(std::vector<SfxSound>& sounds, std::string& error)

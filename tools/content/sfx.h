@@ -22,7 +22,7 @@ enum SfxKind : int {
     SFX_KINDS
 };
 extern const char* const SFX_KIND_NAMES[SFX_KINDS];
-// Each kind's loudness (dB, K-weighted, the loudest tenth of a second; the loops over 0.4 s).
+// Each kind's loudness as played (dB, K-weighted, the loudest tenth of a second; the loops' over 0.4 s).
 extern const float SFX_KIND_LOUDNESS[SFX_KINDS];
 // No effect peaks above this before it is encoded (-1.5 dBFS, so the decoded sound stays under -1 dBFS).
 constexpr float SFX_CEILING = 0.84f;

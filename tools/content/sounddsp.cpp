@@ -356,3 +356,8 @@ double loudnessOf(const float* samples, size_t frames, int channels, int rate, d
         best = std::max(best, (prefix[std::min(frames, at + length)] - prefix[at]) / double(length));
     return best > 0 ? -0.691 + 10.0 * std::log10(best) : -200.0;
 }
+
+double playedLoudness(const float* samples, size_t frames, int channels, int rate, double window)
+{
+    return loudnessOf(samples, frames, channels, rate, window) + (channels == 1 ? 10.0 * std::log10(2.0) : 0.0);
+}

@@ -103,3 +103,5 @@ inline double loudnessOf(const Wave& w, double window, int rate = SFX_RATE)
 {
     return loudnessOf(w.data(), w.size(), 1, rate, window);
 }
+// The loudness of a clip as the game plays it: a mono clip sounds from both speakers, 3 dB above its one channel.
+double playedLoudness(const float* samples, size_t frames, int channels, int rate, double window);
