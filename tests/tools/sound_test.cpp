@@ -131,11 +131,17 @@ TEST(GameSound, EffectsOfAKindShareALoudnessAndTheMusicSitsUnderTheLoudest)
         loudest = std::max(loudest, list.back().first);
     }
 
-    // Music at the default volumes: the setting 1.0 on the music bus's own volume.
-    float musicBus = 0;
-    for (const BankBus& b : cachedGameBank().buses)
+    // At the default volumes: the settings 1.0 on each bus's own volume.
+    float musicBus = 0, sfxBus = 0;
+    for (const BankBus& b : cachedGameBank().buses) {
         if (b.path == "bus:/Music")
             musicBus = b.volume;
+        if (b.path == "bus:/SFX")
+            sfxBus = b.volume;
+    }
+    ASSERT_GT(sfxBus, 0.0f);
+    loudest += 20 * std::log10(double(sfxBus));
+    std::printf("\nthe loudest effect in the mix: %.1f\n", loudest);
     std::printf("\n%-36s %6s %8s %9s %9s\n", "music", "length", "peak dB", "loudness", "in mix");
     for (int t = 0; t < MUSIC_TRACKS; t++) {
         std::vector<const Clip*> layers = eventClips(MUSIC[t].path);

@@ -39,10 +39,10 @@ namespace {
 
 // Changes whenever what follows the rendering changes (folding, filters, levels, encoding), so the cache never
 // answers with a clip made the old way.
-constexpr const char* MUSIC_PROCESS = "music-process 3";
+constexpr const char* MUSIC_PROCESS = "music-process 4";
 constexpr double TAIL_SECONDS = 6.0;     // rendered past the loop's end and folded onto its start
-constexpr double MUSIC_LOUDNESS = -18.0; // as heard (playedLoudness), the whole loop
-constexpr float MUSIC_CEILING = 0.84f;   // -1.5 dBFS before encoding, so the decoded stream stays under -1 dBFS
+constexpr double MUSIC_LOUDNESS = -21.0; // as heard (playedLoudness), the whole loop
+constexpr float MUSIC_PEAK = 0.316f;     // -10 dBFS: room for the effects above it
 constexpr float MUSIC_QUALITY = 0.0f;
 
 bool renderLayer(const MusicTrack& track, int layer, bool useCache, MusicLayerClip& clip, std::string& error)
@@ -73,9 +73,8 @@ bool renderLayer(const MusicTrack& track, int layer, bool useCache, MusicLayerCl
     settings.width = 0.9f;
     settings.level = 0.6f;
     char process[160];
-    std::snprintf(process, sizeof process, "%s|layer %d muffle %.6g loudness %.6g ceiling %.6g quality %.6g|",
-                  MUSIC_PROCESS, layer, double(score.muffle), MUSIC_LOUDNESS, double(MUSIC_CEILING),
-                  double(MUSIC_QUALITY));
+    std::snprintf(process, sizeof process, "%s|layer %d muffle %.6g loudness %.6g peak %.6g quality %.6g|",
+                  MUSIC_PROCESS, layer, double(score.muffle), MUSIC_LOUDNESS, double(MUSIC_PEAK), double(MUSIC_QUALITY));
     const std::string key = process + fluidRenderKey(events, settings);
     if (useCache && soundCacheGet(key, clip.ogg)) {
         clip.fromCache = true;
@@ -116,13 +115,16 @@ bool renderLayer(const MusicTrack& track, int layer, bool useCache, MusicLayerCl
             out[f] = 0.5f * (pcm[4 * f] + pcm[4 * f + 1]);
     }
     // Levelled as it is heard: both arrangements alike, so the crossfade keeps the music's level.
-    double loudness = playedLoudness(out.data(), out.size() / size_t(channels), channels, rate, 0);
-    float g = float(std::pow(10.0, (MUSIC_LOUDNESS - loudness) / 20.0));
-    float peak = peakOf(out.data(), out.size()) * g;
-    if (peak > MUSIC_CEILING)
-        g *= MUSIC_CEILING / peak;
-    for (float& v : out)
-        v *= g;
+    // The peaks are held down by a gentle limiter (round the loop), which takes a little loudness: the level is
+    // set again after it.
+    const size_t frames = out.size() / size_t(channels);
+    for (int pass = 0; pass < 3; pass++) {
+        double loudness = playedLoudness(out.data(), frames, channels, rate, 0);
+        float g = float(std::pow(10.0, (MUSIC_LOUDNESS - loudness) / 20.0));
+        for (float& v : out)
+            v *= g;
+        limitPeaks(out.data(), frames, channels, rate, MUSIC_PEAK, 0.005f, 0.15f, true);
+    }
     if (!encodeVorbis(out, channels, rate, MUSIC_QUALITY, clip.ogg)) {
         error = what + ": libvorbis could not encode it";
         return false;

@@ -13,7 +13,7 @@
 #include <thread>
 
 const char* const SFX_KIND_NAMES[SFX_KINDS] = {"move", "swish", "blow", "gore", "voice", "mech", "chime", "menu", "loop"};
-const float SFX_KIND_LOUDNESS[SFX_KINDS] = {-21, -20, -15, -14, -17, -18, -18, -21, -26};
+const float SFX_KIND_LOUDNESS[SFX_KINDS] = {-21, -21, -18, -17, -19, -20, -20, -21, -27};
 
 namespace {
 
@@ -904,12 +904,12 @@ bool makeSoundEffects(std::vector<SfxSound>& sounds, std::string& error)
                 for (size_t k = 0; k < std::min<size_t>(24, w.size()); k++)
                     w[k] *= float(k) / 24.0f;
             }
-            double loudness = sfxLoudness(w, r.kind);
-            float g = float(std::pow(10.0, (SFX_KIND_LOUDNESS[r.kind] - loudness) / 20.0));
-            float peak = peakOf(w) * g;
-            if (peak > SFX_CEILING)
-                g *= SFX_CEILING / peak;
-            gain(w, g);
+            // To the kind's loudness with the peaks held down, so that many at once still fit; the limiting takes
+            // a little loudness, so the level is set again after it.
+            for (int pass = 0; pass < 3; pass++) {
+                gain(w, float(std::pow(10.0, (SFX_KIND_LOUDNESS[r.kind] - sfxLoudness(w, r.kind)) / 20.0)));
+                limitPeaks(w.data(), w.size(), 1, SFX_RATE, SFX_PEAK, 0.002f, 0.05f, isLoop(r.id));
+            }
             sounds[i] = {r.id, r.kind, r.what, std::move(w)};
         }
     };

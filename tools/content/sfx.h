@@ -1,6 +1,6 @@
 // The game's sound effects: one recipe per SoundId and per looped sound, each made here from envelopes, filtered
 // noise, pitch sweeps, struck modes and voices, and where an instrument serves, notes rendered through FluidSynth.
-// Each is levelled to the loudness of its kind and kept under its ceiling.
+// Each is levelled to the loudness of its kind with its peaks held under SFX_PEAK.
 #pragma once
 
 #include "content/sounddsp.h"
@@ -24,8 +24,9 @@ enum SfxKind : int {
 extern const char* const SFX_KIND_NAMES[SFX_KINDS];
 // Each kind's loudness as played (dB, K-weighted, the loudest tenth of a second; the loops' over 0.4 s).
 extern const float SFX_KIND_LOUDNESS[SFX_KINDS];
-// No effect peaks above this before it is encoded (-1.5 dBFS, so the decoded sound stays under -1 dBFS).
-constexpr float SFX_CEILING = 0.84f;
+// No effect peaks above -9 dBFS: the loudness of each kind is reached with that headroom, so that a fight's
+// blows, cries and blood at once over the music still fit under full scale.
+constexpr float SFX_PEAK = 0.355f;
 
 // The looped sounds and the sigil tick, after the one-shots' ids.
 enum SfxLoop : int { SFX_WALLSLIDE = 100, SFX_SIGIL_TICK, SFX_SAW_MOVING, SFX_GHOST_IDLE, SFX_GHOST_CHASE };

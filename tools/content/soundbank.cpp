@@ -215,7 +215,9 @@ BankClip pcm16Clip(const std::vector<float>& samples, int channels, int rate)
 bool gameSoundBank(SoundBankData& bank, std::string& error)
 {
     bank = SoundBankData{};
-    bank.buses = {{"bus:/SFX", 1.0f}, {"bus:/Music", 0.8f}};
+    // The buses leave the mix its headroom (-4 dB): a fight's blows raised in one step start together, and four
+    // of them over the music would otherwise sum above full scale. The music sits 2 dB under the effects.
+    bank.buses = {{"bus:/SFX", 0.63f}, {"bus:/Music", 0.5f}};
     std::vector<MusicClips> music;
     std::vector<SfxSound> effects;
     // The music's renderings and the effects are made side by side.

@@ -8,7 +8,8 @@ namespace {
 
 constexpr double PI_D = 3.14159265358979323846;
 
-// The loudness weighting's two stages, designed for any rate.
+} // namespace
+
 void kWeighting(int rate, Biquad& shelf, Biquad& high)
 {
     {
@@ -24,8 +25,6 @@ void kWeighting(int rate, Biquad& shelf, Biquad& high)
     }
     high = highpassBiquad(38.13547087602444, 0.5003270373238773, rate);
 }
-
-} // namespace
 
 void Svf::run(float v0, float cutoff, float q, int rate)
 {
@@ -299,6 +298,48 @@ void gain(Wave& w, float g)
 {
     for (float& v : w)
         v *= g;
+}
+
+void limitPeaks(float* samples, size_t frames, int channels, int rate, float ceiling, float lookahead, float release,
+                bool loop)
+{
+    if (frames == 0)
+        return;
+    // The gain each frame needs on its own.
+    std::vector<float> need(frames, 1.0f);
+    for (size_t f = 0; f < frames; f++)
+        for (int c = 0; c < channels; c++) {
+            float v = std::fabs(samples[f * size_t(channels) + size_t(c)]);
+            if (v > ceiling)
+                need[f] = std::min(need[f], ceiling / v);
+        }
+    // Looking ahead: the gain falls in a straight line to each need over the lookahead, so it is there in time;
+    // then it recovers exponentially. For a loop, the walk goes round twice and keeps the second.
+    const size_t ahead = std::max<size_t>(1, size_t(lookahead * float(rate)));
+    const float recover = 1.0f - std::exp(-1.0f / (release * float(rate)));
+    const size_t rounds = loop ? 2 : 1;
+    std::vector<float> target(frames, 1.0f);
+    // The lowest need within the lookahead after each frame, reached in a line.
+    for (size_t r = 0; r < rounds; r++)
+        for (size_t f = frames; f-- > 0;) {
+            float t = need[f];
+            size_t next = f + 1;
+            if (next < frames || loop) {
+                float later = target[next % frames];
+                t = std::min(t, later + (1.0f - later) / float(ahead));
+            }
+            target[f] = std::min(t, 1.0f);
+        }
+    std::vector<float> g(frames, 1.0f);
+    float current = 1.0f;
+    for (size_t r = 0; r < rounds; r++)
+        for (size_t f = 0; f < frames; f++) {
+            current = target[f] < current ? target[f] : current + (target[f] - current) * recover;
+            g[f] = current;
+        }
+    for (size_t f = 0; f < frames; f++)
+        for (int c = 0; c < channels; c++)
+            samples[f * size_t(channels) + size_t(c)] *= g[f];
 }
 
 void mixInto(Wave& a, const Wave& b, float start, float scale, int rate)

@@ -41,6 +41,8 @@ struct Biquad {
 };
 Biquad lowpassBiquad(double f, double q, int rate);
 Biquad highpassBiquad(double f, double q, int rate);
+// The loudness weighting's two stages (a high shelf, then a high-pass), designed for any rate.
+void kWeighting(int rate, Biquad& shelf, Biquad& high);
 
 Wave silence(float seconds, int rate = SFX_RATE);
 int frameOf(float seconds, int rate = SFX_RATE);
@@ -87,6 +89,11 @@ void highpass(Wave& w, float f, float q = 0.707f, int rate = SFX_RATE);
 void saturate(Wave& w, float drive);
 void room(Wave& w, float size, float mix, float damp, int rate = SFX_RATE);
 void gain(Wave& w, float g);
+// A peak limiter: no sample of the interleaved frames ends above `ceiling`; the gain falls ahead of each peak
+// (within `lookahead` seconds) and recovers over `release` seconds, so nothing is clipped or distorted. `loop`
+// treats the frames as a loop, so the gain at the seam is the loop's own.
+void limitPeaks(float* samples, size_t frames, int channels, int rate, float ceiling, float lookahead, float release,
+                bool loop);
 // Adds b into a from `start` seconds, scaled; a grows to hold it.
 void mixInto(Wave& a, const Wave& b, float start, float scale, int rate = SFX_RATE);
 // Fades the last `seconds` to silence and cuts the silent end (below about -80 dB), keeping at least `keep`.
