@@ -235,9 +235,10 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
     std::printf("clipped samples: %zu, peak %.2f dBFS\n", clipped, 20.0 * std::log10(double(peak)));
     EXPECT_EQ(clipped, 0u);
 
-    // Sound throughout: every second after the first holds music at least.
-    for (size_t s = 1; (s + 1) * RATE <= frames; s++)
-        EXPECT_GT(rms(mix, s * RATE, (s + 1) * RATE), 0.003) << "second " << s << " is all but silent";
+    // Sound throughout: every second of the script after its first holds music at least. (The device ran while
+    // the banks loaded, so the file starts with their silence.)
+    for (size_t s = size_t(at[0]) + RATE; s + RATE <= frames; s += RATE)
+        EXPECT_GT(rms(mix, s, s + RATE), 0.003) << "the second from frame " << s << " is all but silent";
 
     // Every judged request: the loudest 50 ms in its window (from its step's frame, allowing for the write buffer
     // and the block under way when it was asked) stands 3 dB above the quietest 50 ms of the half second before,
@@ -252,6 +253,7 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
     }
     const size_t WINDOW = RATE / 20, HOP = RATE / 100, SLACK = 4096, SPAN = RATE / 4;
     int judged = 0, faint = 0;
+    double closest = 1e9; // dB
     for (const Request& r : asked) {
         if (!r.judged)
             continue;
@@ -264,11 +266,12 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
         for (size_t f = from; f + WINDOW <= from + SLACK + SPAN; f += HOP)
             loud = std::max(loud, rms(heard, f, f + WINDOW));
         judged++;
+        closest = std::min(closest, 20 * std::log10((loud + 1e-12) / (floor + 1e-12)));
         if (loud < floor * 1.4125 && faint++ < 10)
             ADD_FAILURE() << "step " << r.step << ": " << soundIdNames[r.id] << " peaks at "
                           << 20 * std::log10(loud + 1e-12) << " dB over a floor of " << 20 * std::log10(floor + 1e-12);
     }
-    std::printf("requests judged: %d, faint: %d\n", judged, faint);
+    std::printf("requests judged: %d, faint: %d, the closest %.1f dB above its floor\n", judged, faint, closest);
     EXPECT_GT(judged, 40) << "the script asks for the menu's sounds and the level's";
     EXPECT_EQ(faint, 0);
 }

@@ -13,7 +13,7 @@
 #include <thread>
 
 const char* const SFX_KIND_NAMES[SFX_KINDS] = {"move", "swish", "blow", "gore", "voice", "mech", "chime", "menu", "loop"};
-const float SFX_KIND_LOUDNESS[SFX_KINDS] = {-21, -21, -18, -17, -19, -20, -20, -21, -27};
+const float SFX_KIND_LOUDNESS[SFX_KINDS] = {-19.5f, -21, -18, -17, -19, -20, -20, -21, -27};
 
 namespace {
 
@@ -265,9 +265,10 @@ struct Maker {
             scuff.f0 = scuff.f1 = 1800;
             scuff.attack = 0.001f;
             scuff.decay = 0.035f;
-            addNoise(w, 0, 0.12f, 0.8f, scuff, s);
+            addNoise(w, 0, 0.12f, 0.6f, scuff, s);
             grit(w, 0, 0.04f, 0.25f, s + 1);
-            whoosh(w, 0.01f, 0.16f, 500, 1400, 0.45f, s + 2);
+            // The rush carries the jump: heard over the music, where the push alone is lost.
+            whoosh(w, 0.01f, 0.22f, 500, 1800, 0.9f, s + 2);
             break;
         }
         case SND_LAND: // feet meet rock: a soft thud, grit and dust
