@@ -149,7 +149,11 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
         << error;
     const std::vector<uint16_t> keys = solutionExpand(script);
 
-    std::vector<uint64_t> at; // the frame each step's sounds start from (at the earliest)
+    // The frames written when each step's sounds were asked for, and once they were: they start between the two
+    // (with the block under way and the write buffer after the second).
+    std::vector<uint64_t> at, after;
+    uint64_t base = 0; // the frames written before the script began (the silence while the banks loaded)
+    int heaps = 0, lateHeaps = 0;
     std::vector<Request> asked;
     int step = 0;
     auto serve = [&](bool judged) {
@@ -160,11 +164,12 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
             bool near = !sfxAi[id].present || sfxAi[id].girl || std::sqrt(sfxDist[id]) < 640.0f;
             asked.push_back({step, id, judged && near});
         }
-        sndUpdate();
         at.push_back(written());
+        sndUpdate();
+        after.push_back(written());
         // Keeps pace: the next step waits for this one's sound.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (written() < uint64_t(step + 1) * STEP_FRAMES && std::chrono::steady_clock::now() < deadline)
+        while (written() < base + uint64_t(step + 1) * STEP_FRAMES && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the disk driver stopped writing at step " << step;
         step++;
@@ -172,6 +177,7 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
 
     // The main menu: its music, a move or a choice every 45 steps.
     GAME_STATE = GAME_STATE_MENU;
+    base = written();
     loadMusic(0);
     for (int k = 0; k < MENU_STEPS; k++) {
         if (k % 45 == 30)
@@ -188,9 +194,17 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
         if (k == 60 && girlAI)
             girlAI->health = 30;
         // The last blows ring out before the run begins, whose sounds are judged over what came before them.
-        if (k % 8 == 0 && k >= 120 && k < BRAWL_STEPS - BREATH_STEPS)
-            for (int id : BRAWL[size_t(k / 8) % BRAWL.size()])
-                playSound[id] = 1;
+        // A step the machine held up by most of the gap between the heaps raises none: the steps catching up
+        // after it would heap two of them at once, which the game never does (it never catches up).
+        if (k % 8 == 0 && k >= 120 && k < BRAWL_STEPS - BREATH_STEPS) {
+            if (written() > base + uint64_t(step + 6) * STEP_FRAMES) {
+                lateHeaps++;
+            } else {
+                heaps++;
+                for (int id : BRAWL[size_t(k / 8) % BRAWL.size()])
+                    playSound[id] = 1;
+            }
+        }
         serve(false);
         if (HasFatalFailure())
             return;
@@ -221,9 +235,10 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
     std::memcpy(mix.data(), raw.data(), mix.size() * 4);
     const size_t frames = mix.size() / 2;
     ASSERT_GE(frames, last);
-    ASSERT_GE(frames, size_t(step) * STEP_FRAMES) << "the mix covers every step";
-    std::printf("captured %.1f s of %d steps (level 1: %d steps), %zu requests\n", double(frames) / RATE, step, played,
-                asked.size());
+    ASSERT_GE(frames, base + size_t(step) * STEP_FRAMES) << "the mix covers every step";
+    std::printf("captured %.1f s of %d steps (level 1: %d steps), %zu requests, %d heaps of blows (%d steps too late)\n",
+                double(frames - base) / RATE, step, played, asked.size(), heaps, lateHeaps);
+    EXPECT_GT(heaps, 2 * lateHeaps) << "the brawl was held up too often to be one";
 
     // No sample clipped; the loudest shown.
     size_t clipped = 0;
@@ -257,13 +272,13 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
     for (const Request& r : asked) {
         if (!r.judged)
             continue;
-        const size_t from = size_t(at[size_t(r.step)]);
-        if (from < RATE / 2 || from + SLACK + SPAN > frames)
+        const size_t from = size_t(at[size_t(r.step)]), to = size_t(after[size_t(r.step)]) + SLACK + SPAN;
+        if (from < RATE / 2 || to > frames)
             continue;
         double floor = 1e9, loud = 0;
         for (size_t f = from - RATE / 2; f + WINDOW <= from; f += HOP)
             floor = std::min(floor, rms(heard, f, f + WINDOW));
-        for (size_t f = from; f + WINDOW <= from + SLACK + SPAN; f += HOP)
+        for (size_t f = from; f + WINDOW <= to; f += HOP)
             loud = std::max(loud, rms(heard, f, f + WINDOW));
         judged++;
         closest = std::min(closest, 20 * std::log10((loud + 1e-12) / (floor + 1e-12)));
