@@ -1225,7 +1225,8 @@ TEST(ContentTree, VideosHoldTheirFramesAtTheirRate)
             tf_close(&f);
             return r;
         }
-        // One packet a call, so every frame, a duplicate or a new picture, is counted once.
+        // One packet a call, so every frame, a duplicate or a new picture, is counted once; the end of the data
+        // comes once no packet is left.
         for (;;) {
             const int picture = tf_readvideo(&f, planes.data(), 1);
             if (!picture && tf_eos(&f))
@@ -1239,8 +1240,9 @@ TEST(ContentTree, VideosHoldTheirFramesAtTheirRate)
             }
             r.frames++;
             r.pictures += picture;
-            drainSound();
         }
+        // The sound after the pictures: a read of either kind may take the file's last page, and the end of the
+        // data must mean the pictures' end here.
         drainSound();
         tf_close(&f);
         return r;
