@@ -401,10 +401,11 @@ Picture settingOutPanel(int panel)
         const std::vector<Point> meadow = ground({0, H * 0.62f}, {W * 0.3f, H * 0.55f}, {W * 0.7f, H * 0.7f}, {W, H * 0.6f});
         hill(c, meadow, 0.05f, -15, 9, 63);
         // A path winding down through the grass.
-        inkStroke(c, bezierPoints({W * 0.1f, H * 0.6f}, {W * 0.4f, H * 0.7f}, {W * 0.3f, H * 0.9f}, {W * 0.7f, H * 1.02f}),
-                  Pen{SEPIA, 26.0f, 0.2f, 1.0f, false, 64});
-        inkStroke(c, bezierPoints({W * 0.1f, H * 0.6f}, {W * 0.4f, H * 0.7f}, {W * 0.3f, H * 0.9f}, {W * 0.7f, H * 1.02f}),
-                  Pen{PAPER_LIGHT, 20.0f, 0.2f, 1.0f, false, 65});
+        const std::vector<Point> road = joined({bezierPoints({W * 0.1f, H * 0.6f}, {W * 0.4f, H * 0.7f}, {W * 0.26f, H * 0.9f}, {W * 0.55f, H * 1.01f}),
+                                                bezierPoints({W * 0.78f, H * 1.01f}, {W * 0.42f, H * 0.88f}, {W * 0.5f, H * 0.7f}, {W * 0.13f, H * 0.6f})});
+        inkFill(c, road, PAPER_LIGHT);
+        inkHatch(c, road, 80, 14, pen(colourAlpha(SEPIA, 90), 0.8f, 64));
+        inkStroke(c, road, Pen{SEPIA, 1.6f, 0.3f, 0.8f, false, 65}, true);
         InkRandom r = inkRandom(66);
         for (int k = 0; k < 14; k++) {
             const Point p = {randomRange(r, 0, W), randomRange(r, H * 0.66f, H * 0.98f)};
@@ -699,26 +700,45 @@ Picture wayHomePanel(int panel)
         drawGirlFigure(c, {W * 0.25f, H * 0.76f}, H * 0.2f, true, 315);
         grass(c, 0, W, 0, 14, 316, [](float x) { return H * (0.8f - 0.2f * std::sin(x / W * PI)); });
     } else {
-        // The book on the desk, its cover come down over the last page.
+        // The book on the desk, closed: its red cover with the tower on it, the edges of its pages, a ribbon.
         flatWash(c, rectPoints({0, 0, PANEL_W, PANEL_H}), SEPIA, 0.2f);
-        const std::vector<Point> desk = rectPoints({0, int(H * 0.7f), PANEL_W, int(H * 0.3f) + 2});
+        const std::vector<Point> desk = rectPoints({0, int(H * 0.62f), PANEL_W, int(H * 0.38f) + 2});
         inkFill(c, desk, PAPER_SHADOW);
         shade(c, desk, 0.25f, 0, 6, 321);
-        const std::vector<Point> cover = {{W * 0.28f, H * 0.7f}, {W * 0.72f, H * 0.7f}, {W * 0.68f, H * 0.82f}, {W * 0.24f, H * 0.82f}};
-        inkFill(c, {{W * 0.29f, H * 0.69f}, {W * 0.72f, H * 0.69f}, {W * 0.69f, H * 0.8f}, {W * 0.25f, H * 0.8f}}, PAPER_LIGHT);
-        inkFill(c, {{W * 0.28f, H * 0.36f}, {W * 0.72f, H * 0.36f}, {W * 0.72f, H * 0.7f}, {W * 0.28f, H * 0.7f}}, DRIED_RED);
-        inkHatch(c, {{W * 0.28f, H * 0.36f}, {W * 0.72f, H * 0.36f}, {W * 0.72f, H * 0.7f}, {W * 0.28f, H * 0.7f}}, 45, 6,
-                 pen(colourAlpha(INK, 120), 1.0f, 322));
-        outline(c, {{W * 0.28f, H * 0.36f}, {W * 0.72f, H * 0.36f}, {W * 0.72f, H * 0.7f}, {W * 0.28f, H * 0.7f}}, 3.0f, 323);
+        const Point a = {W * 0.3f, H * 0.5f}, b = {W * 0.74f, H * 0.5f}, d = {W * 0.22f, H * 0.78f}, e = {W * 0.66f, H * 0.78f};
+        const float thick = H * 0.06f;
+        // The block of pages under the cover, seen at its front and its right side.
+        const std::vector<Point> front = {d, e, {e.x, e.y + thick}, {d.x, d.y + thick}};
+        const std::vector<Point> side = {e, b, {b.x, b.y + thick}, {e.x, e.y + thick}};
+        inkFill(c, front, PAPER_LIGHT);
+        inkFill(c, side, PAPER);
+        for (int k = 1; k < 6; k++) {
+            const float t = float(k) / 6.0f;
+            inkLine(c, {d.x + 6, d.y + thick * t}, {e.x - 2, e.y + thick * t}, pen(colourAlpha(SEPIA, 150), 0.8f, 330 + uint32_t(k)));
+            inkLine(c, {e.x + 2, e.y + thick * t}, {b.x - 2, b.y + thick * t}, pen(colourAlpha(SEPIA, 150), 0.8f, 340 + uint32_t(k)));
+        }
+        outline(c, front, 2.0f, 322);
+        outline(c, side, 2.0f, 323);
+        inkFill(c, {{d.x - 8, d.y - 4}, {d.x - 8, d.y + thick + 4}, {d.x + 4, d.y + thick + 4}, {d.x + 4, d.y}}, DRIED_RED);
+        // The cover.
+        const std::vector<Point> cover = {a, b, e, d};
         inkFill(c, cover, INK_RED);
-        outline(c, cover, 2.6f, 324);
-        drawTower(c, {W * 0.5f, H * 0.64f}, H * 0.22f);
-        inkStroke(c, rectPoints({int(W * 0.32f), int(H * 0.4f), int(W * 0.36f), int(H * 0.26f)}),
-                  Pen{PAPER_SHADOW, 1.6f, 0.2f, 0.3f, false, 325}, true);
+        inkHatch(c, cover, 35, 7, pen(colourAlpha(DRIED_RED, 200), 1.0f, 324));
+        outline(c, cover, 2.8f, 325);
+        const std::vector<Point> plate = {{W * 0.41f, H * 0.56f}, {W * 0.59f, H * 0.56f}, {W * 0.56f, H * 0.72f}, {W * 0.38f, H * 0.72f}};
+        inkFill(c, plate, PAPER_LIGHT);
+        outline(c, plate, 1.8f, 326);
+        drawTower(c, {W * 0.48f, H * 0.71f}, H * 0.13f);
+        // The ribbon left between the last pages.
+        inkFill(c, limbPoints({W * 0.5f, H * 0.78f + thick}, {W * 0.5f, H * 0.86f}, {W * 0.52f, H * 0.9f},
+                              {W * 0.5f, H * 0.96f}, 9, 7),
+                INK_RED);
+        // The candle beside it, burning low.
         glow(c, {W * 0.86f, H * 0.47f}, 200, PAPER_LIGHT, 200);
-        inkFill(c, rectPoints({int(W * 0.86f - 18), int(H * 0.5f), 36, int(H * 0.2f)}), PAPER_LIGHT);
-        outline(c, rectPoints({int(W * 0.86f - 18), int(H * 0.5f), 36, int(H * 0.2f)}), 2.0f, 326);
-        inkFill(c, blobPoints({W * 0.86f, H * 0.47f}, 9, 0.3f, 327), INK_RED);
+        inkFill(c, rectPoints({int(W * 0.86f - 18), int(H * 0.5f), 36, int(H * 0.14f)}), PAPER_LIGHT);
+        outline(c, rectPoints({int(W * 0.86f - 18), int(H * 0.5f), 36, int(H * 0.14f)}), 2.0f, 327);
+        inkFill(c, ellipsePoints({W * 0.86f, H * 0.64f}, 50, 12), SEPIA);
+        inkFill(c, blobPoints({W * 0.86f, H * 0.5f - 12}, 9, 0.3f, 328), INK_RED);
     }
     return canvasPicture(c);
 }
@@ -761,17 +781,19 @@ Picture cutSceneCaption(int scene, int caption)
     const std::string key = CAPTIONS[size_t(scene - 1)][size_t(caption)];
     const bool title = caption == 0 || key == "videos.end";
     if (title) {
-        const AtlasRect band = {240, scene == 1 ? 230 : 250, 800, scene == 1 ? 250 : 200};
+        // The book's title in the middle of the intro's first picture, a chapter's name and the end at the top.
+        const bool middle = scene == 1 || key == "videos.end";
+        const AtlasRect band = middle ? AtlasRect{240, 230, 800, 250} : AtlasRect{340, 36, 600, 164};
         quietPanel(c, band, 400 + uint32_t(scene), PanelLook{});
         TextStyle big;
         big.face = FACE_BOOK;
-        big.size = scene == 1 ? 104.0f : 60.0f;
+        big.size = scene == 1 ? 104.0f : middle ? 60.0f : 52.0f;
         big.colour = INK;
         const int split = band.h * 55 / 100;
         setText(c, {band.x + 30, band.y + 18, band.w - 60, split - 18}, text(key.c_str(), 0), 0, big);
         inkRule(c, band.x + band.w / 2.0f, float(band.y + split + 4), 300, INK_RED, 401 + uint32_t(scene));
         TextStyle small = big;
-        small.size = scene == 1 ? 48.0f : 40.0f;
+        small.size = scene == 1 ? 48.0f : 36.0f;
         small.colour = SEPIA;
         setText(c, {band.x + 30, band.y + split + 12, band.w - 60, band.h - split - 30}, text(key.c_str(), 1), 1, small);
     } else {
