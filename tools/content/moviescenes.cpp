@@ -296,13 +296,18 @@ void heart(Canvas& c, Point p, float s, float beat, uint32_t seed)
     inkFill(c, shape, beat > 0 ? INK_RED : DRIED_RED);
     inkHatch(c, shape, 40.0f, 5.0f, Pen{colourAlpha(DRIED_RED, 220), 1.2f, 0.3f, 0.4f, true, seed});
     outline(c, shape, 2.6f, seed + 1);
-    // Vessels.
-    inkStroke(c, bezierPoints({p.x - k * 0.2f, p.y - k * 0.45f}, {p.x - k * 0.25f, p.y - k * 0.8f},
-                              {p.x - k * 0.1f, p.y - k * 0.9f}, {p.x - k * 0.15f, p.y - k * 1.1f}),
-              pen(INK, 5.0f, seed + 2));
-    inkStroke(c, bezierPoints({p.x + k * 0.15f, p.y - k * 0.4f}, {p.x + k * 0.3f, p.y - k * 0.8f},
-                              {p.x + k * 0.5f, p.y - k * 0.85f}, {p.x + k * 0.6f, p.y - k * 1.05f}),
-              pen(INK, 4.0f, seed + 3));
+    // The great vessels: a thick arch over the top and a narrower tube beside it.
+    const std::vector<Point> arch = limbPoints({p.x - k * 0.05f, p.y - k * 0.3f}, {p.x - k * 0.1f, p.y - k * 0.95f},
+                                               {p.x + k * 0.45f, p.y - k * 1.0f}, {p.x + k * 0.42f, p.y - k * 0.45f},
+                                               k * 0.24f, k * 0.16f);
+    inkFill(c, arch, DRIED_RED);
+    inkHatch(c, arch, 70.0f, 5.0f, Pen{colourAlpha(INK, 150), 1.0f, 0.3f, 0.4f, true, seed + 2});
+    outline(c, arch, 2.2f, seed + 3);
+    const std::vector<Point> tube = limbPoints({p.x - k * 0.32f, p.y - k * 0.38f}, {p.x - k * 0.36f, p.y - k * 0.7f},
+                                               {p.x - k * 0.42f, p.y - k * 0.85f}, {p.x - k * 0.5f, p.y - k * 1.02f},
+                                               k * 0.16f, k * 0.12f);
+    inkFill(c, tube, DRIED_RED);
+    outline(c, tube, 2.0f, seed + 4);
 }
 
 // Loose pages of the book drifting or lying: pale sheets with a few lines of faded print.
