@@ -380,7 +380,7 @@ Picture lastHousePanel(int panel)
         // Across the country of ink: hills on hills, and the tower with its one lit window.
         sky(c, SKY_NIGHT, 41);
         hill(c, ground({0, H * 0.52f}, {W * 0.3f, H * 0.46f}, {W * 0.55f, H * 0.56f}, {W, H * 0.5f}), 0.35f, 35, 6, 42);
-        bigTower(c, {W * 0.7f, H * 0.6f}, H * 0.5f, true, 43);
+        bigTower(c, {W * 0.7f, H * 0.545f}, H * 0.46f, true, 43);
         hill(c, ground({0, H * 0.7f}, {W * 0.35f, H * 0.6f}, {W * 0.6f, H * 0.74f}, {W, H * 0.66f}), 0.25f, -30, 5, 44);
         hill(c, ground({0, H * 0.86f}, {W * 0.4f, H * 0.8f}, {W * 0.7f, H * 0.92f}, {W, H * 0.86f}), 0.15f, 20, 5, 45);
         for (int k = 0; k < 5; k++)
@@ -442,17 +442,23 @@ Picture underIcePanel(int panel)
         sky(c, SKY_DUSK, 81);
         for (int k = 0; k < 3; k++) {
             const float x = W * (0.1f + 0.35f * float(k));
-            const std::vector<Point> peak = {{x - 300, H * 0.75f}, {x, H * (0.18f + 0.06f * float(k))}, {x + 320, H * 0.75f}};
+            const Point top = {x, H * (0.18f + 0.06f * float(k))};
+            const std::vector<Point> peak = {{x - 300, H * 0.75f}, top, {x + 320, H * 0.75f}};
             inkFill(c, peak, PAPER);
-            shade(c, peak, 0.2f, 60, 5, 82 + uint32_t(k), true);
+            // Lit from the left: the near face lightly hatched, the far face cross-hatched in shadow.
+            shade(c, peak, 0.08f, 60, 8, 82 + uint32_t(k));
+            shade(c, {top, {x + 320, H * 0.75f}, {x + 40, H * 0.75f}}, 0.25f, 60, 4.5f, 92 + uint32_t(k), true);
             // Snow on the peak.
             inkFill(c, {{x - 70, H * 0.36f}, {x, H * (0.18f + 0.06f * float(k))}, {x + 75, H * 0.36f}, {x, H * 0.32f}}, PAPER_LIGHT);
             outline(c, peak, 2.2f, 85 + uint32_t(k));
         }
         hill(c, ground({0, H * 0.8f}, {W * 0.3f, H * 0.72f}, {W * 0.6f, H * 0.82f}, {W, H * 0.76f}), 0.15f, -25, 6, 88);
-        inkStroke(c, bezierPoints({W * 0.05f, H}, {W * 0.4f, H * 0.85f}, {W * 0.2f, H * 0.7f}, {W * 0.46f, H * 0.6f}),
-                  Pen{SEPIA, 14.0f, 0.2f, 0.8f, true, 89});
-        drawGirlFigure(c, {W * 0.34f, H * 0.76f}, H * 0.11f, true, 90);
+        // The road winding up from the foot of the page towards the passes.
+        const std::vector<Point> road = joined({bezierPoints({W * 0.02f, H}, {W * 0.4f, H * 0.86f}, {W * 0.18f, H * 0.74f}, {W * 0.44f, H * 0.76f}),
+                                                bezierPoints({W * 0.46f, H * 0.765f}, {W * 0.26f, H * 0.78f}, {W * 0.5f, H * 0.88f}, {W * 0.14f, H})});
+        inkFill(c, road, PAPER_LIGHT);
+        inkStroke(c, road, Pen{SEPIA, 1.6f, 0.3f, 0.8f, false, 89}, true);
+        drawGirlFigure(c, {W * 0.36f, H * 0.79f}, H * 0.12f, true, 90);
     } else if (panel == 1) {
         // The cave's mouth: dark rock round a darker hollow, the lantern's light on her.
         const std::vector<Point> rock = rectPoints({0, 0, PANEL_W, PANEL_H});
