@@ -579,6 +579,17 @@ Picture powderMinePanel(int panel)
         inkHatch(c, earth, -45, 7, pen(colourAlpha(SEPIA, 160), 1.0f, 173));
         const std::vector<Point> hollow = blobPoints({W * 0.6f, H * 0.72f}, H * 0.24f, 0.25f, 174);
         inkFill(c, hollow, colourAlpha(INK, 235));
+        // The hollow's floor of trodden earth, where the barrels stand.
+        cairo_save(c.cr);
+        cairo_new_path(c.cr);
+        for (const Point& q : hollow)
+            cairo_line_to(c.cr, q.x, q.y);
+        cairo_close_path(c.cr);
+        cairo_clip(c.cr);
+        const std::vector<Point> floor = rectPoints({0, int(H * 0.9f), PANEL_W, int(H * 0.1f) + 2});
+        inkFill(c, floor, SEPIA);
+        inkHatch(c, floor, 10, 5, pen(INK, 1.0f, 180));
+        cairo_restore(c.cr);
         const std::vector<Point> shaft = rectPoints({int(W * 0.45f), int(H * 0.2f), 90, int(H * 0.4f)});
         inkFill(c, shaft, colourAlpha(INK, 235));
         for (float y = H * 0.24f; y < H * 0.66f; y += 26)
@@ -641,12 +652,24 @@ Picture litWindowPanel(int panel)
         for (float y = 30; y < H; y += 54)
             inkLine(c, {W * 0.3f, y}, {W * 0.7f, y + 3}, pen(INK, 1.4f, 244 + uint32_t(y)));
         outline(c, wall, 3.0f, 245);
-        const std::vector<Point> win = rectPoints({int(W * 0.42f), int(H * 0.22f), int(W * 0.16f), int(H * 0.3f)});
-        glow(c, {W * 0.5f, H * 0.37f}, 320, INK_RED, 110);
+        // The window: an arch of red light, the heart's shape dark within it, its shutter swung back on the wall.
+        const float wl = W * 0.42f, wr = W * 0.58f, wt = H * 0.3f, wb = H * 0.54f;
+        std::vector<Point> win = {{wl, wb}, {wl, wt}};
+        for (int k = 1; k < 16; k++) {
+            const float a = PI + PI * float(k) / 16.0f;
+            win.push_back({(wl + wr) / 2 + std::cos(a) * (wr - wl) / 2, wt + std::sin(a) * (wr - wl) / 2});
+        }
+        win.push_back({wr, wt});
+        win.push_back({wr, wb});
+        glow(c, {W * 0.5f, H * 0.38f}, 340, INK_RED, 120);
         inkFill(c, win, INK_RED);
-        outline(c, win, 3.0f, 246);
-        // The shutter swung open.
-        inkFill(c, {{W * 0.58f, H * 0.22f}, {W * 0.64f, H * 0.25f}, {W * 0.64f, H * 0.49f}, {W * 0.58f, H * 0.52f}}, SEPIA);
+        heart(c, {W * 0.5f, H * 0.42f}, H * 0.07f, 0.0f, 249);
+        outline(c, win, 4.0f, 246);
+        inkLine(c, {wl, wb}, {wr, wb}, pen(INK, 8.0f, 248));
+        const std::vector<Point> shutter = {{wr + 6, wt - 40}, {wr + 70, wt - 20}, {wr + 70, wb + 10}, {wr + 6, wb}};
+        inkFill(c, shutter, SEPIA);
+        inkHatch(c, shutter, 90, 6, pen(INK, 1.0f, 250));
+        outline(c, shutter, 2.2f, 251);
         drawGirlPose(c, {W * 0.47f, H * 0.82f}, H * 0.3f, POSE_WALL, true, 247);
     } else {
         // Inside: the heart hangs in the dark, and beats. Panel 2 is the same with the heart's light swollen.
