@@ -515,18 +515,54 @@ Picture turningWheelsPanel(int panel)
             inkLine(c, {x, H * 0.42f}, {x, H * 0.78f}, pen(colourAlpha(INK, 160), 1.2f, 114 + uint32_t(x)));
         outline(c, shed, 2.4f, 115);
         inkFill(c, {{W * 0.27f, H * 0.43f}, {W * 0.52f, H * 0.26f}, {W * 0.78f, H * 0.43f}}, INK);
-        gear(c, {W * 0.2f, H * 0.66f}, 130, 12, 0.2f, 116);
-        const std::vector<Point> saw = circlePoints({W * 0.86f, H * 0.62f}, 70);
+        // The shed's dark doorway.
+        const std::vector<Point> doorway = rectPoints({int(W * 0.44f), int(H * 0.56f), int(W * 0.08f), int(H * 0.22f)});
+        inkFill(c, doorway, INK);
+        // The water wheel turning in its race: a rim of paddles on spokes, the stream running under it.
+        const Point hub = {W * 0.17f, H * 0.64f};
+        const float rim = 150;
+        for (int k = 0; k < 12; k++) {
+            const float ang = float(k) * PI / 6.0f, ca = std::cos(ang), sa = std::sin(ang);
+            inkLine(c, hub, {hub.x + ca * rim, hub.y + sa * rim}, pen(INK, 4.0f, 116 + uint32_t(k)));
+            const std::vector<Point> paddle = {{hub.x + ca * (rim - 6) - sa * 14, hub.y + sa * (rim - 6) + ca * 14},
+                                               {hub.x + ca * (rim + 34) - sa * 14, hub.y + sa * (rim + 34) + ca * 14},
+                                               {hub.x + ca * (rim + 34) + sa * 14, hub.y + sa * (rim + 34) - ca * 14},
+                                               {hub.x + ca * (rim - 6) + sa * 14, hub.y + sa * (rim - 6) - ca * 14}};
+            inkFill(c, paddle, SEPIA);
+            outline(c, paddle, 1.6f, 130 + uint32_t(k));
+        }
+        inkStroke(c, circlePoints(hub, rim), Pen{INK, 6.0f, 0.2f, 0.4f, false, 142}, true);
+        inkFill(c, circlePoints(hub, 18), INK);
+        const std::vector<Point> stream = ground({0, H * 0.8f}, {W * 0.15f, H * 0.78f}, {W * 0.3f, H * 0.84f}, {W * 0.42f, H});
+        inkFill(c, stream, PAPER_LIGHT);
+        inkStroke(c, std::vector<Point>(stream.begin(), stream.end() - 2), Pen{INK, 2.0f, 0.3f, 0.5f, true, 149});
+        for (int k = 0; k < 6; k++) {
+            const float y = H * (0.82f + 0.03f * float(k));
+            inkStroke(c, bezierPoints({0, y}, {W * 0.08f, y - 8}, {W * 0.16f, y + 8}, {W * (0.24f + 0.025f * float(k)), y + 6}),
+                      pen(SEPIA, 1.4f, 143 + uint32_t(k)));
+        }
+        // The saw bench: a round blade standing out of the table's top, a log laid to it.
+        const std::vector<Point> table = rectPoints({int(W * 0.76f), int(H * 0.62f), int(W * 0.2f), 22});
+        const std::vector<Point> blade = circlePoints({W * 0.86f, H * 0.62f}, 70);
         std::vector<Point> teeth;
         for (int k = 0; k < 48; k++) {
-            const float a = float(k) * PI / 24.0f, rr = k % 2 ? 74 : 62;
-            teeth.push_back({W * 0.86f + std::cos(a) * rr, H * 0.62f + std::sin(a) * rr});
+            const float ang = float(k) * PI / 24.0f, rr = k % 2 ? 74 : 62;
+            teeth.push_back({W * 0.86f + std::cos(ang) * rr, H * 0.62f + std::sin(ang) * rr});
         }
         inkFill(c, teeth, PAPER_LIGHT);
         shade(c, teeth, 0.1f, 30, 5, 117);
         outline(c, teeth, 1.8f, 118);
         inkFill(c, circlePoints({W * 0.86f, H * 0.62f}, 8), INK);
-        drawGirlPose(c, {W * 0.62f, H * 0.8f}, H * 0.26f, POSE_WALK, true, 119);
+        inkFill(c, table, SEPIA);
+        outline(c, table, 2.0f, 150);
+        for (float x : {W * 0.78f, W * 0.94f})
+            inkFill(c, rectPoints({int(x), int(H * 0.62f) + 22, 14, int(H * 0.16f)}), INK);
+        const std::vector<Point> log = rectPoints({int(W * 0.62f), int(H * 0.62f) - 44, int(W * 0.17f), 44});
+        inkFill(c, log, PAPER);
+        inkHatch(c, log, 0, 6, pen(SEPIA, 1.0f, 151));
+        outline(c, log, 2.0f, 152);
+        inkStroke(c, ellipsePoints({W * 0.62f, H * 0.62f - 22}, 12, 22), Pen{INK, 1.6f, 0.2f, 0.3f, false, 153}, true);
+        drawGirlPose(c, {W * 0.38f, H * 0.8f}, H * 0.26f, POSE_WALK, true, 119);
     } else if (panel == 1) {
         // The clockworks: wheels driving wheels, filling the page.
         flatWash(c, rectPoints({0, 0, PANEL_W, PANEL_H}), SEPIA, 0.12f);
