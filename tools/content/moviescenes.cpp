@@ -764,11 +764,21 @@ Picture wayHomePanel(int panel)
         drawGirlPose(c, {W * 0.55f, H * 0.84f}, H * 0.28f, POSE_WALK, false, 310);
     } else if (panel == 1) {
         sky(c, SKY_MORNING, 311);
+        const std::vector<Point> ridge = bezierPoints({0, H * 0.82f}, {W * 0.3f, H * 0.62f}, {W * 0.55f, H * 0.6f}, {W, H * 0.8f});
+        // The ridge's height at x, so that what stands on the hill stands on its line.
+        auto on = [&ridge](float x) {
+            for (size_t k = 1; k < ridge.size(); k++)
+                if (ridge[k].x >= x) {
+                    const float t = (x - ridge[k - 1].x) / std::max(0.001f, ridge[k].x - ridge[k - 1].x);
+                    return ridge[k - 1].y + (ridge[k].y - ridge[k - 1].y) * t;
+                }
+            return ridge.back().y;
+        };
         hill(c, ground({0, H * 0.82f}, {W * 0.3f, H * 0.62f}, {W * 0.55f, H * 0.6f}, {W, H * 0.8f}), 0.08f, -20, 7, 312);
-        house(c, {W * 0.45f, H * 0.62f}, 300, false, true, 313);
-        tree(c, {W * 0.7f, H * 0.68f}, 200, 314);
-        drawGirlFigure(c, {W * 0.25f, H * 0.76f}, H * 0.2f, true, 315);
-        grass(c, 0, W, 0, 14, 316, [](float x) { return H * (0.8f - 0.2f * std::sin(x / W * PI)); });
+        house(c, {W * 0.45f, on(W * 0.45f) + 6}, 300, false, true, 313);
+        tree(c, {W * 0.7f, on(W * 0.7f) + 4}, 200, 314);
+        drawGirlFigure(c, {W * 0.25f, on(W * 0.25f) + 30}, H * 0.2f, true, 315);
+        grass(c, 0, W, 0, 14, 316, [&on](float x) { return on(x) + 2; });
     } else {
         // The book on the desk, closed: its red cover with the tower on it, the edges of its pages, a ribbon.
         flatWash(c, rectPoints({0, 0, PANEL_W, PANEL_H}), SEPIA, 0.2f);
