@@ -276,10 +276,21 @@ void barrel(Canvas& c, Point base, float h, uint32_t seed)
                                                          {base.x + w * 0.55f, base.y - h * 0.35f}, {base.x + w * 0.42f, base.y})});
     inkFill(c, body, PAPER);
     shade(c, body, 0.3f, 90.0f, 5.0f, seed);
+    // Round: its far side in shadow.
+    const std::vector<Point> dark = joined({{{base.x + w * 0.15f, base.y}, {base.x + w * 0.2f, base.y - h * 0.5f}, {base.x + w * 0.15f, base.y - h}},
+                                            bezierPoints({base.x + w * 0.42f, base.y - h}, {base.x + w * 0.55f, base.y - h * 0.65f},
+                                                         {base.x + w * 0.55f, base.y - h * 0.35f}, {base.x + w * 0.42f, base.y})});
+    inkHatch(c, dark, 30.0f, 5.0f, Pen{colourAlpha(INK, 170), 1.0f, 0.3f, 0.4f, true, seed + 5});
     outline(c, body, 2.2f, seed + 1);
-    for (float t : {0.18f, 0.82f})
-        inkLine(c, {base.x - w * 0.52f, base.y - h * t}, {base.x + w * 0.52f, base.y - h * t}, pen(INK, 3.0f, seed + 2));
+    // The hoops, bowed with the staves.
+    for (float t : {0.16f, 0.84f}) {
+        const float y = base.y - h * t, half = w * (t < 0.5f ? 0.48f : 0.48f);
+        inkStroke(c, bezierPoints({base.x - half, y}, {base.x - half * 0.4f, y + h * 0.03f}, {base.x + half * 0.4f, y + h * 0.03f},
+                                  {base.x + half, y}),
+                  Pen{INK, std::max(2.0f, h * 0.025f), 0.2f, 0.3f, false, seed + 2});
+    }
     inkFill(c, ellipsePoints({base.x, base.y - h}, w * 0.42f, h * 0.06f), SEPIA);
+    inkStroke(c, ellipsePoints({base.x, base.y - h}, w * 0.42f, h * 0.06f), Pen{INK, 1.6f, 0.2f, 0.3f, false, seed + 3}, true);
 }
 
 // The heart: a dark red heart, its light swollen as it beats (beat 0 still, 1 the height of a beat).
@@ -665,6 +676,8 @@ Picture powderMinePanel(int panel)
         const std::vector<Point> all = rectPoints({0, 0, PANEL_W, PANEL_H});
         flatWash(c, all, WASH_GREY, 0.55f);
         inkHatch(c, all, 0, 4, pen(colourAlpha(INK, 150), 1.0f, 231));
+        hill(c, ground({0, H * 0.93f}, {W * 0.3f, H * 0.92f}, {W * 0.6f, H * 0.94f}, {W, H * 0.93f}), 0.2f, 10, 6, 235);
+        glow(c, {W * 0.66f, H * 0.12f}, 260, PAPER_LIGHT, 150);
         barrel(c, {W * 0.5f, H * 0.95f}, H * 0.7f, 232);
         inkStroke(c, bezierPoints({W * 0.5f, H * 0.25f}, {W * 0.55f, H * 0.15f}, {W * 0.62f, H * 0.2f}, {W * 0.66f, H * 0.12f}),
                   pen(INK, 4.0f, 233));
