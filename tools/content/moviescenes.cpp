@@ -379,13 +379,24 @@ Picture lastHousePanel(int panel)
         const std::vector<Point> sill = rectPoints({0, int(H * 0.7f), PANEL_W, int(H * 0.3f) + 2});
         inkFill(c, sill, PAPER_SHADOW);
         shade(c, sill, 0.2f, 0.0f, 5.0f, 28);
-        glow(c, {W * 0.26f, H * 0.55f}, 260, PAPER_LIGHT, 230);
-        const std::vector<Point> glass = ellipsePoints({W * 0.26f, H * 0.54f}, 34, 48);
-        inkFill(c, glass, PAPER_LIGHT);
-        outline(c, glass, 2.2f, 29);
-        inkFill(c, blobPoints({W * 0.26f, H * 0.56f}, 10, 0.3f, 30), INK_RED);
-        inkFill(c, rectPoints({int(W * 0.26f - 40), int(H * 0.6f), 80, 24}), INK);
-        inkFill(c, rectPoints({int(W * 0.26f - 24), int(H * 0.6f) + 24, 48, int(H * 0.1f)}), SEPIA);
+        glow(c, {W * 0.26f, H * 0.7f - 110}, 300, PAPER_LIGHT, 230);
+        // The oil lamp on the sill: a round font on a foot, its glass chimney, the flame inside.
+        const float lx = W * 0.26f, ledge = H * 0.7f;
+        const std::vector<Point> foot = {{lx - 46, ledge}, {lx + 46, ledge}, {lx + 20, ledge - 22}, {lx - 20, ledge - 22}};
+        inkFill(c, foot, SEPIA);
+        outline(c, foot, 2.0f, 29);
+        const std::vector<Point> font = ellipsePoints({lx, ledge - 46}, 44, 28);
+        inkFill(c, font, SEPIA);
+        inkHatch(c, font, 60, 5, pen(INK, 1.0f, 32));
+        outline(c, font, 2.0f, 33);
+        const std::vector<Point> chimney = joined({bezierPoints({lx - 16, ledge - 72}, {lx - 44, ledge - 100}, {lx - 40, ledge - 140}, {lx - 14, ledge - 158}),
+                                                   {{lx - 14, ledge - 200}, {lx + 14, ledge - 200}},
+                                                   bezierPoints({lx + 14, ledge - 158}, {lx + 40, ledge - 140}, {lx + 44, ledge - 100}, {lx + 16, ledge - 72})});
+        inkFill(c, chimney, PAPER_LIGHT);
+        outline(c, chimney, 1.8f, 34);
+        inkFill(c, joined({bezierPoints({lx, ledge - 80}, {lx - 14, ledge - 92}, {lx - 8, ledge - 112}, {lx, ledge - 132}),
+                           bezierPoints({lx, ledge - 132}, {lx + 8, ledge - 112}, {lx + 14, ledge - 92}, {lx, ledge - 80})}),
+                INK_RED);
         drawGirlFigure(c, {W * 0.52f, H * 0.8f}, H * 0.46f, true, 31);
     } else {
         // Across the country of ink: hills on hills, and the tower with its one lit window.
