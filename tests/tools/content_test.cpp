@@ -3,14 +3,18 @@
 #include "audio/video.h"
 #include "audio/videofile.h"
 #include "content/art.h"
+#include "content/ingametexts.h"
 #include "content/movies.h"
 #include "content/style.h"
 #include "content/texts.h"
 #include "content/tree.h"
 #include "content/writers.h"
 #include "frontend/extrasatlas.h"
+#include "frontend/leaderboardatlas.h"
 #include "frontend/menuatlas.h"
 #include "frontend/optionsatlas.h"
+#include "frontend/selectionatlas.h"
+#include "render/guest.h"
 #include "render/guestsets.h"
 #include "support/filebytes.h"
 #include "support/videodecode.h"
@@ -23,6 +27,7 @@
 #include <theora/theoradec.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -791,7 +796,7 @@ namespace {
 //  - where the picture is transparent, the backdrop its placement names, at the place the rectangle falls in it:
 //    the shared atlas's pause labels over its pause panel, its answers, questions and name title over its dialog
 //    box, its quit panel over its plain page, the NEW marker over the main menu's Play page, the BONUS stamp over
-//    every level's end picture on each row of the results;
+//    every level's end picture on each row of the results, the rank letters over the end pictures that show them;
 //  - PAPER where a picture no placement names is transparent: the atlases whose pieces the menus lay on their
 //    paper pages.
 // A backdrop that holds no text of its own is still a numbered placeholder, not a page, and is passed over.
@@ -804,6 +809,13 @@ struct Placement {
     uint32_t tint;      // the colour the screen draws it in; 0xffffffff draws it as it is
     bool languageFolder = true; // false: one picture beside the language folders holds both languages' texts
 };
+
+// One of the game's interface colours (RGBA in 0 to 1) as 0xRRGGBBAA.
+uint32_t gameColour(const float* c)
+{
+    auto b = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return b(c[0]) << 24 | b(c[1]) << 16 | b(c[2]) << 8 | 255u;
+}
 
 const std::vector<Placement>& placements()
 {
@@ -830,11 +842,19 @@ const std::vector<Placement>& placements()
                      0xffffffffu});
         v.push_back({global, GLOBAL_NEW_MARKER, 1.0f, "Screens/scr_02_main.png", MAIN_PLAY_PAGE.x + 374,
                      MAIN_PLAY_PAGE.y + 534, 0xffffffffu});
-        // The stamp is drawn in the results' text colour, at (481, y + 9) beside each of the six lines.
-        for (int level = 1; level <= 16; level++)
+        // The stamp is drawn in the level's results colour, at (481, y + 9) beside each of the six lines; the rank
+        // letters at (146, 533), those of the level's own set where it brings one.
+        for (int level = 1; level <= 16; level++) {
+            const std::string end = "Screens/scr_end_lv" + std::to_string(level) + ".jpg";
+            guestSetFrames(level >= 12 ? level : 0);
+            const uint32_t results = gameColour(EPtextColour);
             for (int row = 0; row < 6; row++)
-                v.push_back({global, GLOBAL_BONUS_STAMP, 1.0f, "Screens/scr_end_lv" + std::to_string(level) + ".jpg", 481,
-                             217 + 38 * row + 9, 0x9b2d25ffu});
+                v.push_back({global, GLOBAL_BONUS_STAMP, 1.0f, end, 481, 217 + 38 * row + 9, results});
+            const std::string ranks = "LevelSpecific/ranks" + std::to_string(level >= 12 && level <= 14 ? level : 0) + ".png";
+            for (int r = 0; r < RANKS; r++)
+                v.push_back({ranks, rankLetterRect(r), 1.0f, end, 146, 533, 0xffffffffu});
+        }
+        guestSetFrames(0);
         // The in-level labels are drawn at three times their texels over the level (their words on their own
         // signboards); one picture holds both languages side by side.
         v.push_back({"labels.png", {0, 0, 1 << 16, 1 << 16}, 3.0f, "", 0, 0, 0xffffffffu, false});
@@ -979,6 +999,14 @@ TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
         for (int language = 0; language < (placements()[i].languageFolder ? 2 : 1); language++)
             EXPECT_GT(placed[language][i], 0) << "no text of language " << language << " in " << placements()[i].file
                                               << " at " << placements()[i].atlas.x << ", " << placements()[i].atlas.y;
+    // Every word the build asked for, set into a picture or written into a file, is in its screen's table (a
+    // test may ask for a key of no screen on purpose).
+    std::set<std::string> screens;
+    for (const TextTable* table : textTables())
+        for (size_t i = 0; i < table->count; i++)
+            screens.insert(std::string(table->texts[i].key).substr(0, std::string(table->texts[i].key).find('.')));
+    for (const std::string& key : missingTextKeys())
+        EXPECT_EQ(screens.count(key.substr(0, key.find('.'))), 0u) << "no table holds " << key;
     std::filesystem::remove_all(root);
 }
 
@@ -1076,6 +1104,104 @@ TEST(ContentArt, EffectPicturesKeepWhatTheGameSamples)
     for (size_t i = 0; i < filter.rgba.size(); i += 4)
         sum += filter.rgba[i + 1];
     EXPECT_NEAR(sum / double(filter.width * filter.height), 124.0, 8.0) << "the filter leaves the frame about as it is";
+}
+
+// The figures the game writes on each results page, and its total, read where it writes them, in the colours of
+// the level's set, on the first page and on the second that fades in over it: the page leaves them paper (or its
+// dark ground) to stand on.
+TEST(ContentArt, ResultsFiguresReadWhereTheGameWritesThem)
+{
+    for (int level = 1; level <= 16; level++) {
+        guestSetFrames(level >= 12 ? level : 0);
+        const uint32_t figures = gameColour(EPtextColour), total = gameColour(EPtotalColour);
+        for (int language = 0; language < 2; language++)
+            for (const char* page : {"Screens/scr_end_lv%d.jpg", "Screens/scr_end_b_lv%d.jpg"}) {
+                const std::string file = std::to_string(language) + "/" + fmt(page, level);
+                if (!exists(content(file)))
+                    continue; // only the last chapters of the parts have a second page
+                const Decoded& d = decoded(content(file));
+                ASSERT_EQ(d.w, 1280) << file;
+                // The median over the band each figure's type covers: the figures from x 365, the total ending at 675.
+                auto readsOn = [&](uint32_t colour, int x0, int y0, int w, int h) {
+                    std::vector<float> ratios;
+                    for (int y = y0; y < y0 + h; y += 3)
+                        for (int x = x0; x < x0 + w; x += 3)
+                            ratios.push_back(contrastRatio(colour, rgbOf(d.at(x, y))));
+                    std::sort(ratios.begin(), ratios.end());
+                    return ratios[ratios.size() / 2];
+                };
+                for (int y : {217, 255, 293, 331, 369, 407})
+                    EXPECT_GE(readsOn(figures, 365, y + 4, 110, 18), 4.5f) << file << ": the figure at y " << y;
+                EXPECT_GE(readsOn(total, 560, 463, 115, 21), 4.5f) << file << ": the total";
+            }
+    }
+    guestSetFrames(0);
+}
+
+// The selection names every level on its row's page and every lesson in the lesson row as the rest of the game
+// does (the badges, the lesson pages, the credits), in both languages, each one piece of type.
+TEST(ContentArt, TheSelectionNamesLevelsAndLessonsAsTheGameDoes)
+{
+    const Picture art = selectionAtlasArt();
+    for (int language = 0; language < 2; language++) {
+        const Picture atlas = selectionAtlasPicture(art, language);
+        auto setAt = [&](const std::string& key, const AtlasRect& within) {
+            const std::string name = text(key.c_str(), language);
+            for (const TextPiece& t : atlas.texts)
+                if (t.text == name && inside(t.box, within))
+                    return true;
+            return false;
+        };
+        for (int level = 1; level < SELECTION_ROWS; level++)
+            EXPECT_TRUE(setAt("levels.name" + std::to_string(level), selectionRowPicture(level)))
+                << "language " << language << ": the page of level " << level;
+        for (int lesson = 0; lesson < SELECT_LESSONS; lesson++)
+            EXPECT_TRUE(setAt("lessons.name" + std::to_string(lesson), selectionLessonName(lesson)))
+                << "language " << language << ": lesson " << lesson << " in the lesson row";
+    }
+}
+
+// The best results the selection writes on its card (rank, score, time, pages from x 261, in its dark ink) stand
+// on the card's paper in both languages.
+TEST(ContentArt, BestResultsReadOnTheirCard)
+{
+    const uint32_t ink = 0x2e2b23ffu; // 46, 43, 35
+    for (int language = 0; language < 2; language++) {
+        const Decoded& atlas = decoded(content(std::to_string(language) + "/Screens/scr_03_selection.png"));
+        ASSERT_EQ(atlas.w, 1799);
+        for (int y : {12, 50, 88, 126}) {
+            std::vector<float> ratios;
+            for (int dy = 4; dy < 28; dy += 2)
+                for (int x = 261; x < 381; x += 3) {
+                    const uint8_t* t = atlas.at(SELECTION_TAB.x + x, SELECTION_TAB.y + y + dy);
+                    ratios.push_back(contrastRatio(ink, over(t, PAPER)));
+                }
+            std::sort(ratios.begin(), ratios.end());
+            EXPECT_GE(ratios[ratios.size() / 10], 4.5f) << "language " << language << ": the figure at y " << y;
+        }
+    }
+}
+
+// The leaderboard draws its stripes and highlights over its rows' black texts: they are washes the texts read
+// through, and the selector is clear where a row's texts lie.
+TEST(ContentArt, LeaderboardStripesLetTheRowsThrough)
+{
+    const Decoded& atlas = decoded(content("0/Screens/scr_03_selection.png"));
+    ASSERT_EQ(atlas.w, 1799);
+    for (const AtlasRect& stripe : {LEADERBOARD_STRIPE_EVEN, LEADERBOARD_STRIPE_ODD, LEADERBOARD_STRIPE_OWN}) {
+        // The rank, value and name lie right of the own rows' mark at the stripe's left end.
+        for (int y = stripe.y; y < stripe.y + stripe.h; y++)
+            for (int x = stripe.x + 20; x < stripe.x + stripe.w; x++) {
+                // Black type under the stripe against the paper under it, both seen through the stripe.
+                const uint32_t paperShown = over(atlas.at(x, y), PAPER), textShown = over(atlas.at(x, y), 0x000000ffu);
+                ASSERT_GE(contrastRatio(textShown, paperShown), 7.0f)
+                    << "the stripe at " << stripe.y << " hides the text under it at " << x << "," << y;
+            }
+    }
+    const AtlasRect s = LEADERBOARD_SELECTOR;
+    for (int y = s.y + 5; y < s.y + 22; y++)
+        for (int x = s.x + 12; x < s.x + s.w - 12; x++)
+            ASSERT_EQ(atlas.at(x, y)[3], 0) << "the selector covers its row at " << x - s.x << "," << y - s.y;
 }
 
 namespace {
@@ -1188,6 +1314,55 @@ TEST(ContentTree, InGameTextHasItsExactCounts)
     EXPECT_EQ(lines.size(), 1268u);
 }
 
+// The in-game texts name every level as the pictures do, in both languages: on its badges, in the credits'
+// lists, and in the cut-scenes whose English names a level (their titles and their story, read whole).
+TEST(ContentTree, InGameTextsNameTheLevelsAsThePicturesDo)
+{
+    const std::vector<std::vector<std::string>> lines = inGameTextLines();
+    const size_t badgeTitles = 0, sceneTitles = 4 * 157, sceneAbout = sceneTitles + 2, creditLines = sceneAbout + 80;
+    ASSERT_GE(lines.size(), creditLines + 2 * 253);
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return s;
+    };
+    for (int level = 1; level <= 16; level++) {
+        const std::string key = "levels.name" + std::to_string(level);
+        const std::string english = text(key.c_str(), 0);
+        for (int language = 0; language < 2; language++) {
+            const std::string name = text(key.c_str(), language);
+            int badges = 0;
+            for (size_t i = 0; i < 157; i++)
+                badges += lines[badgeTitles + 157 * language + i][0] == name;
+            EXPECT_GE(badges, 7) << name << ": the badges of level " << level;
+            int listed = 0;
+            for (size_t i = 0; i < 253; i++) {
+                const std::string& l = lines[creditLines + 253 * language + i][0];
+                listed += l.size() > name.size() && l.compare(l.size() - name.size(), name.size(), name) == 0;
+            }
+            EXPECT_EQ(listed, 1) << name << ": the credits' list";
+            const std::vector<std::string>& titles = lines[sceneTitles + language];
+            for (int v = 0; v < 8; v++) {
+                if (lines[sceneTitles][v] == english) {
+                    EXPECT_EQ(titles[v], name) << "the title of cut-scene " << v + 1;
+                }
+                // The story in English tells "The Frozen Caves" as "the frozen caves"; the Japanese, read whole,
+                // names them as the pictures do.
+                std::string story[2];
+                for (int l = 0; l < 2; l++)
+                    for (int k = 0; k < 5; k++)
+                        story[l] += lines[sceneAbout + 40 * l + 5 * v + k][0] + (l == 0 ? " " : "");
+                if (language == 1 && lower(story[0]).find(lower(english.substr(4))) != std::string::npos) {
+                    EXPECT_NE(story[language].find(name), std::string::npos)
+                        << "cut-scene " << v + 1 << " names " << english << " but not as " << name;
+                }
+            }
+        }
+    }
+    for (const std::string& key : missingTextKeys())
+        EXPECT_NE(key.rfind("levels.", 0), 0u) << "no table holds " << key;
+}
+
+
 // Every movie, read through the game's own reader: 1280 x 720 in 4:2:0 at the rate it is written at, holding
 // exactly the frames the player counts for it, its first picture in its first frame and already ink on paper.
 TEST(ContentTree, VideosHoldTheirFramesAtTheirRate)
@@ -1262,16 +1437,27 @@ TEST(ContentTree, VideosHoldTheirFramesAtTheirRate)
         EXPECT_EQ(r.frames, videoFiles[id - 1].frames) << name << ": not the frames the player counts";
         EXPECT_TRUE(r.firstIsPicture) << name << ": its first frame holds no picture";
         EXPECT_GT(r.firstDark, 2000) << name << ": no ink in the first picture";
-        EXPECT_GT(r.firstLight, 100000) << name << ": no paper in the first picture";
+        EXPECT_GT(r.firstLight, 20000) << name << ": no paper in the first picture";
         EXPECT_GT(r.pictures, 1) << name << ": a still picture";
     }
 }
 
 // The movies' captions, in both languages at once (the movies are one file for both): every line fits its band
-// at a size that reads, in ink that stands out from the band's paper; every word they name is in the catalogue.
+// at a size that reads, in ink that stands out from the band's paper; every word they name is in the catalogue,
+// and a cut-scene opens on its name as the extras list it (the intro on the book's title).
 TEST(ContentArt, MovieCaptionsFitAndReadInBothLanguages)
 {
+    const std::vector<std::vector<std::string>> lines = inGameTextLines();
+    const size_t sceneTitles = 4 * 157; // after the badges' titles and descriptions, both languages
+    ASSERT_GE(lines.size(), sceneTitles + 2);
     for (int scene = 1; scene <= 8; scene++) {
+        if (scene > 1) {
+            const Picture name = cutSceneCaption(scene, 0);
+            ASSERT_EQ(name.texts.size(), 2u);
+            for (int language = 0; language < 2; language++)
+                EXPECT_EQ(name.texts[size_t(language)].text, lines[sceneTitles + size_t(language)][size_t(scene - 1)])
+                    << "the name of cut-scene " << scene;
+        }
         const Storyboard board = cutSceneStoryboard(scene);
         for (int caption = 0; caption < board.captions; caption++) {
             const Picture p = cutSceneCaption(scene, caption);

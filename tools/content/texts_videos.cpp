@@ -22,7 +22,7 @@ const Text TEXTS[] = {
     {"videos.scene4a", "In the clockworks every wheel drives another.", "時計仕掛けの中では、歯車が歯車を回す。"},
     {"videos.scene4b", "The tower is nearer now: its window, she sees, is red.",
      "塔は近づき、その窓が赤いことに少女は気づく。"},
-    {"videos.name5", "The Powder Mine", "火薬の鉱山"},
+    {"videos.name5", "The Powder Mine", "火薬の坑道"},
     {"videos.scene5a", "Beyond the old fort the ground is hollow.", "古い砦の先、大地は空洞だった。"},
     {"videos.scene5b", "Barrels in the dark, and things that wait.", "闇の中には、樽と、じっと待つものたち。"},
     {"videos.name6", "The Lit Window", "灯る窓"},
