@@ -27,6 +27,7 @@
 #include <theora/theoradec.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -525,14 +526,27 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
                 EXPECT_TRUE(unsigned(fr.ax + fr.w) <= aw && unsigned(fr.ay + fr.h) <= ah) << "guest type " << t;
 
     // Every guest type plays as the kind it dresses (bonus gameplay reads its boxes and timing) and looks
-    // other than it, so a screenshot shows the bonus set.
+    // other than it, so a screenshot shows the bonus set: most of the texels either picture inks differ. A guest
+    // girl keeps the girl's outline texel for texel, since her burst turns each opaque texel into a blood bit.
+    auto texel = [&](const Frame& fr, int x, int y) { return &atlas[((size_t)(fr.ay + y) * aw + fr.ax + x) * 4]; };
     auto texelsDiffer = [&](const Frame& a, const Frame& b) {
-        int differing = 0;
+        int differing = 0, inked = 0;
+        for (int y = 0; y < a.h; y++)
+            for (int x = 0; x < a.w; x++) {
+                const unsigned char *ta = texel(a, x, y), *tb = texel(b, x, y);
+                if (ta[3] == 0 && tb[3] == 0)
+                    continue;
+                inked++;
+                differing += memcmp(ta, tb, 4) != 0;
+            }
+        return inked == 0 || differing * 2 > inked;
+    };
+    auto sameOutline = [&](const Frame& a, const Frame& b) {
         for (int y = 0; y < a.h; y++)
             for (int x = 0; x < a.w; x++)
-                differing += memcmp(&atlas[((size_t)(a.ay + y) * aw + a.ax + x) * 4],
-                                    &atlas[((size_t)(b.ay + y) * aw + b.ax + x) * 4], 4) != 0;
-        return differing * 2 > a.w * a.h;
+                if (texel(a, x, y)[3] != texel(b, x, y)[3])
+                    return false;
+        return true;
     };
     int guests = 0;
     for (const GuestSet& set : GUEST_SETS)
@@ -550,10 +564,35 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
                         << at << " frame " << f;
                     EXPECT_TRUE(gf.ax != kf.ax || gf.ay != kf.ay) << at << ": its own picture";
                     EXPECT_TRUE(texelsDiffer(gf, kf)) << at << ": drawn like the kind";
+                    if (k == 0) {
+                        EXPECT_TRUE(sameOutline(gf, kf)) << at << " frame " << f << ": the girl's outline changed";
+                    }
                 }
             }
         }
     EXPECT_EQ(guests, 55) << "types 27..81";
+
+    // Every kind a level shows is drawn, in every frame it can play, and so is every guest; the signals, the
+    // horizon and the two kinds without behaviour are never drawn, and their pictures are clear.
+    auto inked = [&](const Frame& fr) {
+        int n = 0;
+        for (int y = 0; y < fr.h; y++)
+            for (int x = 0; x < fr.w; x++)
+                n += texel(fr, x, y)[3] != 0;
+        return n;
+    };
+    const std::set<int> undrawn = {AI_KIND3, AI_KIND9, AI_TIMER, AI_TRIGGER, AI_HORIZON, AI_SPLITTER};
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++)
+            for (size_t f = 0; f < frames(t, a).size(); f++) {
+                const int n = inked(frames(t, a)[f]);
+                std::string at = "type " + std::to_string(t) + " action " + std::to_string(a) + " frame " +
+                    std::to_string(f);
+                if (undrawn.count(t))
+                    EXPECT_EQ(n, 0) << at << ": a kind never drawn has a picture";
+                else
+                    EXPECT_GT(n, 0) << at << ": nothing drawn";
+            }
 
     // Frame counts the world code reads by number.
     struct Minimum {
@@ -604,9 +643,10 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
     EXPECT_GT(frames(0, 17)[0].box[0][5], frames(1, 38)[13].box[1][6]) << "a crouch does not duck the level strike";
 }
 
-// The frame table's gameplay (every frame's count, boxes, duration and offsets) is what the world was tuned and
-// its replays recorded on: redrawing the sprites moves only the atlas rectangles. A change here is on purpose,
-// and changes replays.
+// The frame table's gameplay (every frame's count, boxes and duration, and the girl's draw offsets, which place
+// the blood bits of her burst) is what the world was tuned and its replays recorded on: redrawing the sprites moves
+// only the atlas rectangles, and the other kinds' draw offsets, which only the renderer reads. A change here is on
+// purpose, and changes replays.
 TEST(ContentTree, FrameTableGameplayIsWhatTheWorldWasTunedOn)
 {
     std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
@@ -630,12 +670,16 @@ TEST(ContentTree, FrameTableGameplayIsWhatTheWorldWasTunedOn)
                     mix(r.i32());
                 for (int i = 0; i < 4; i++) // the atlas rectangle is the art's
                     r.i32();
-                for (int i = 0; i < 3; i++) // duration, offsets
-                    mix(r.i32());
+                mix(r.i32()); // duration
+                const int32_t offsetX = r.i32(), offsetY = r.i32();
+                if (t == 0) {
+                    mix(offsetX);
+                    mix(offsetY);
+                }
             }
             ASSERT_FALSE(r.shortRead);
         }
-    EXPECT_EQ(hash, 0x045254e1105ee55eull) << "the frame table's boxes, durations, offsets or counts changed";
+    EXPECT_EQ(hash, 0xdd86a872e7e7f4f2ull) << "the frame table's boxes, durations, counts or the girl's offsets changed";
 }
 
 // The girl's shatter turns every opaque texel of her current picture into blood bits, coloured by the texel's red
@@ -687,6 +731,75 @@ TEST(ContentTree, TheGirlBurstsIntoTheTonesOfHerPicture)
                 }
             EXPECT_GT(opaque, 60) << "action " << a << " frame " << f << " would burst into almost nothing";
         }
+    }
+}
+
+// In the bonus levels her burst reads her level's own tones (the guest girl's pictures): in the Lantern Fair and
+// the Margins each of seven tones has a row and anything else takes a plain one, in the Inkwell its ink (red 66)
+// has a row and everything else (her pale edge, her scarf) the other. Each guest girl is drawn in those tones, so
+// she bursts in her colours.
+TEST(ContentTree, TheBonusGirlsBurstIntoTheTonesOfTheirLevels)
+{
+    struct Tone {
+        int red, green; // green -1: any
+    };
+    struct BonusGirl {
+        int type, level;
+        std::vector<Tone> tones;
+        bool everyTexel; // false: the other texels burst into the level's other row
+    };
+    const BonusGirl girls[] = {
+        {57, 12, {{66, -1}}, false},
+        {42, 13, {{73, -1}, {255, 221}, {241, -1}, {200, -1}, {232, -1}, {255, 128}, {252, -1}}, true},
+        {29, 14, {{255, -1}, {0, -1}, {149, -1}, {113, -1}, {137, -1}, {58, -1}, {114, -1}}, true},
+    };
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    ByteReader r{bytes};
+    ASSERT_EQ(r.i32(), 82);
+    ASSERT_EQ(r.i32(), 73);
+    std::vector<unsigned char> atlas;
+    unsigned aw = 0, ah = 0;
+    ASSERT_EQ(lodepng::decode(atlas, aw, ah, readAll(content("frames.png"))), 0u);
+    std::map<int, std::vector<std::array<int32_t, 5>>> pictures; // type: action, atlas rectangle
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++) {
+            int32_t count = r.i32();
+            ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000);
+            for (int f = 0; f < count; f++) {
+                for (int i = 0; i < 23; i++)
+                    r.i32();
+                int32_t ax = r.i32(), ay = r.i32(), w = r.i32(), h = r.i32();
+                for (int i = 0; i < 3; i++)
+                    r.i32();
+                ASSERT_TRUE(ax >= 0 && ay >= 0 && w > 0 && h > 0 && unsigned(ax + w) <= aw && unsigned(ay + h) <= ah);
+                pictures[t].push_back({a, ax, ay, w, h});
+            }
+        }
+    for (const BonusGirl& g : girls) {
+        ASSERT_FALSE(pictures[g.type].empty()) << "level " << g.level;
+        int toned = 0, opaque = 0;
+        for (const auto& [a, ax, ay, w, h] : pictures[g.type]) {
+            if (a == 47 || (a >= 55 && a <= 59)) // never her own action, as above
+                continue;
+            for (int y = ay; y < ay + h; y++)
+                for (int x = ax; x < ax + w; x++) {
+                    const unsigned char* t = &atlas[(size_t(y) * aw + x) * 4];
+                    if (!t[3])
+                        continue;
+                    opaque++;
+                    const bool hasRow = std::any_of(g.tones.begin(), g.tones.end(), [&](const Tone& c) {
+                        return std::abs(int(t[0]) - c.red) <= 1 && (c.green < 0 || std::abs(int(t[1]) - c.green) <= 1);
+                    });
+                    toned += hasRow;
+                    if (g.everyTexel && !hasRow) {
+                        ADD_FAILURE() << "level " << g.level << " action " << a << ": texel " << x << "," << y
+                                      << " red " << int(t[0]) << " green " << int(t[1]) << " has no row of its own";
+                        return;
+                    }
+                }
+        }
+        EXPECT_GT(opaque, 0) << "level " << g.level;
+        EXPECT_GT(toned * 4, opaque) << "level " << g.level << ": her ink hardly bursts into its own row";
     }
 }
 
@@ -1265,6 +1378,20 @@ TEST(ContentArt, OptionExtrasAndLessonTextsFitAndReadInBothLanguages)
                 EXPECT_TRUE(t.fits) << what << " does not fit its box";
                 EXPECT_GE(t.size, 16.0f) << what;
                 EXPECT_GE(t.ink.h, 8) << what << ": its ink is " << t.ink.h << " high";
+                const AtlasRect label = EXTRAS_SIDEBAR_LABEL;
+                if (&c == &checked[2] && t.box.x == label.x && t.box.y == label.y && t.box.w == label.w &&
+                    t.box.h == label.h) {
+                    // The scores label lies on the middle band of each bonus level's side panel, its fourth colour.
+                    for (int k = 0; k < 5; k++) {
+                        const size_t at = size_t(EXTRAS_SIDEBAR_COLOUR_Y) * c.picture.width + extrasSidebarBase(k) + 15;
+                        const uint8_t* band = &c.picture.rgba[at * 4];
+                        const uint32_t behind =
+                            uint32_t(band[0]) << 24 | uint32_t(band[1]) << 16 | uint32_t(band[2]) << 8 | 255u;
+                        EXPECT_GE(contrastRatio(t.colour, behind), 4.5f)
+                            << what << " on panel " << k << " over " << std::hex << behind;
+                    }
+                    continue;
+                }
                 const uint32_t behind = colourBehind(c.picture, t.box, c.page, t.box.x + c.dx, t.box.y + c.dy);
                 EXPECT_GE(contrastRatio(t.colour, behind), 4.5f) << what << " over " << std::hex << behind;
             }
