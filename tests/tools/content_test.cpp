@@ -1491,8 +1491,9 @@ TEST(ContentTree, InGameTextsNameTheLevelsAsThePicturesDo)
 
 
 // Every movie, read through the game's own reader: 1280 x 720 in 4:2:0 at the rate it is written at, holding
-// exactly the frames the player counts for it, its first picture in its first frame and already ink on paper.
-TEST(ContentTree, VideosHoldTheirFramesAtTheirRate)
+// exactly the frames the player counts for it, its first picture in its first frame and already ink on paper, and
+// a sound track that lasts the whole movie and is neither silent nor clipped.
+TEST(ContentTree, VideosHoldTheirFramesAtTheirRateWithSound)
 {
     struct Read {
         std::string error;
@@ -1566,6 +1567,10 @@ TEST(ContentTree, VideosHoldTheirFramesAtTheirRate)
         EXPECT_GT(r.firstDark, 2000) << name << ": no ink in the first picture";
         EXPECT_GT(r.firstLight, 20000) << name << ": no paper in the first picture";
         EXPECT_GT(r.pictures, 1) << name << ": a still picture";
+        EXPECT_EQ(r.channels, 2) << name << ": no stereo sound track";
+        EXPECT_GE(r.rate > 0 ? double(r.soundFrames) / r.rate : 0.0, r.frames / fps - 0.05) << name << ": its sound ends early";
+        EXPECT_GT(r.peak, 0.05f) << name << ": its sound track is silent";
+        EXPECT_LT(r.peak, 1.0f) << name << ": its sound track clips";
     }
 }
 

@@ -3,11 +3,17 @@
 #include "content/movies.h"
 
 #include "content/figures.h"
+#include "content/soundcache.h"
+
+#include <theora/codec.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <mutex>
 
 // 60 frames a second, the display's rate, for the cut-scenes; about 25 for the page turns, whose 33 frames are
 // then a little over a second.
@@ -275,18 +281,84 @@ int drawCutSceneFrame(const CutScene& cs, int frames, int frame, uint8_t* y, uin
 
 } // namespace
 
+namespace {
+
+// Changes whenever the way a movie's frames are made from its pictures changes (the camera, the fades, the
+// captions' laying, the encoder's use), so the cache never answers with a file made the old way.
+constexpr const char* MOVIE_PROCESS = "movie-process 1";
+
+std::string hex(uint64_t v)
+{
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", (unsigned long long)v);
+    return buf;
+}
+
+uint64_t hashImage(const YuvImage& img, uint64_t h)
+{
+    h = soundHash(img.y.data(), img.y.size(), h);
+    h = soundHash(img.cb.data(), img.cb.size(), h);
+    h = soundHash(img.cr.data(), img.cr.size(), h);
+    return soundHash(img.alpha.data(), img.alpha.size(), h);
+}
+
+// Every input of a movie's file, as text: the encoder's settings, the storyboard, and hashes of the pictures and
+// of the sound track.
+std::string movieKey(const MovieFile& file, const MovieSpec& spec, const CutScene* scene,
+                     const std::vector<YuvImage>& turn)
+{
+    std::string key = std::string(MOVIE_PROCESS) + " " + th_version_string() + " " + file.name + " frames " +
+        std::to_string(spec.frames) + " fps " + std::to_string(spec.fpsNumerator) + "/" +
+        std::to_string(spec.fpsDenominator) + " quality " + std::to_string(spec.quality) + " sound " +
+        std::to_string(spec.channels) + "x" + std::to_string(spec.rate) + " q" + std::to_string(spec.soundQuality) +
+        " " + hex(soundHash(spec.sound.data(), spec.sound.size() * sizeof(float)));
+    uint64_t pictures = 1469598103934665603ull;
+    if (scene) {
+        for (const Shot& s : scene->board.shots)
+            key += " shot " + std::to_string(s.panel) + " " + std::to_string(s.frames) + " " + std::to_string(s.from.x) +
+                "," + std::to_string(s.from.y) + " " + std::to_string(s.to.x) + "," + std::to_string(s.to.y) + " " +
+                std::to_string(s.fade) + " " + std::to_string(s.pulsePanel) + " " + std::to_string(s.pulsePeriod);
+        for (const Caption& c : scene->board.shown)
+            key += " caption " + std::to_string(c.caption) + " " + std::to_string(c.start) + " " +
+                std::to_string(c.end) + " " + std::to_string(c.fade);
+        for (const YuvImage& p : scene->panels)
+            pictures = hashImage(p, pictures);
+        for (const YuvImage& p : scene->captions)
+            pictures = hashImage(p, pictures);
+    }
+    for (const YuvImage& p : turn)
+        pictures = hashImage(p, pictures);
+    return key + " pictures " + hex(pictures);
+}
+
+std::vector<uint8_t> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
 bool writeMovies(const std::string& folder, std::string& error)
 {
     std::vector<std::future<bool>> made;
+    std::vector<std::string> errors(MOVIE_COUNT);
     for (int m = 0; m < MOVIE_COUNT; m++)
-        made.push_back(std::async(std::launch::async, [m, &folder] {
+        made.push_back(std::async(std::launch::async, [m, &folder, &errors] {
             const MovieFile& file = MOVIES[m];
+            const std::string path = folder + "/" + file.name;
             MovieSpec spec;
             spec.frames = file.frames;
             spec.fpsNumerator = file.fps;
+            spec.sound = movieSoundTrack(m, errors[size_t(m)]);
+            if (spec.sound.empty())
+                return false;
+            spec.channels = 2;
+            spec.rate = MOVIE_SOUND_RATE;
             CutScene scene;
             std::vector<YuvImage> turn;
-            if (m == MOVIE_PAGEFLIP || m == MOVIE_PAGEBACK) {
+            const bool pageTurn = m == MOVIE_PAGEFLIP || m == MOVIE_PAGEBACK;
+            if (pageTurn) {
                 for (int k = 0; k < file.frames; k++)
                     turn.push_back(toYuv(pageTurnPicture(m == MOVIE_PAGEFLIP, k, file.frames), false));
                 spec.picture = [&turn](int frame, uint8_t* y, uint8_t* cb, uint8_t* cr) {
@@ -302,13 +374,22 @@ bool writeMovies(const std::string& folder, std::string& error)
                     return drawCutSceneFrame(scene, file.frames, frame, y, cb, cr);
                 };
             }
-            return writeMovieFile((folder + "/" + file.name).c_str(), spec);
+            // The encoding is the slow part: a file made before from the same inputs is copied instead.
+            const std::string key = movieKey(file, spec, pageTurn ? nullptr : &scene, turn);
+            std::vector<uint8_t> bytes;
+            if (soundCacheGet(key, bytes))
+                return writeWholeFile(path.c_str(), bytes.data(), bytes.size());
+            if (!writeMovieFile(path.c_str(), spec))
+                return false;
+            soundCachePut(key, readFile(path));
+            return true;
         }));
     bool ok = true;
     for (int m = 0; m < MOVIE_COUNT; m++)
         if (!made[size_t(m)].get() && ok) {
             ok = false;
-            error = std::string("could not write ") + folder + "/" + MOVIES[m].name;
+            error = errors[size_t(m)].empty() ? std::string("could not write ") + folder + "/" + MOVIES[m].name
+                                              : std::string(MOVIES[m].name) + ": " + errors[size_t(m)];
         }
     return ok;
 }

@@ -1,5 +1,5 @@
 // The game's movies: the cut-scenes, slow camera moves over panels drawn in the book's style with captions in
-// both languages, and the two page turns, a page of the book turning over.
+// both languages, and the two page turns, a page of the book turning over; each with its sound track.
 #pragma once
 
 #include "content/style.h"
@@ -57,6 +57,12 @@ Picture cutSceneCaption(int scene, int caption);
 // A frame of a page turn (forward: the page lifts at the right and turns over to the left; back: the mirror).
 Picture pageTurnPicture(bool forward, int frame, int frames);
 
-// Writes every movie into the folder (Content/Videos), in parallel threads, each read from the cache when the
-// cache holds the file made from the same inputs. False with an error for a file that could not be made.
+// The movie's sound track: interleaved stereo at MOVIE_SOUND_RATE, as long as its frames at its rate; empty with
+// an error when its music cannot be made.
+constexpr int MOVIE_SOUND_RATE = 48000;
+std::vector<float> movieSoundTrack(int index, std::string& error);
+
+// Writes every movie into the folder (Content/Videos), in parallel threads, each copied from the builder's cache
+// when the cache holds the file made from the same inputs (the pictures as encoded, the sound track, the
+// encoder's settings). False with an error for a file that could not be made.
 bool writeMovies(const std::string& folder, std::string& error);
