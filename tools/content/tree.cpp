@@ -6,6 +6,7 @@
 #include "content/fontart.h"
 #include "content/ingametexts.h"
 #include "content/levels.h"
+#include "content/movies.h"
 #include "content/sprites.h"
 #include "content/typeset.h"
 #include "content/writers.h"
@@ -49,18 +50,6 @@ constexpr const char* LESSON_TEXTS[LESSONS] = {
 };
 // Levels whose results page has a second picture.
 constexpr int SECOND_END_PICTURE[] = {1, 4, 7, 10, 11};
-
-// Frames per video as the player counts them; cut-scenes change picture every two seconds (quick to encode).
-struct VideoFile {
-    const char* name;
-    int frames;
-    bool cutScene;
-};
-constexpr VideoFile VIDEOS[] = {
-    {"cs_1.ogv", 1628, true},       {"cs_2.ogv", 1270, true},       {"cs_3.ogv", 1430, true}, {"cs_4.ogv", 1474, true},
-    {"cs_5.ogv", 1670, true},       {"cs_6.ogv", 928, true},        {"cs_7.ogv", 601, true},  {"cs_8.ogv", 1031, true},
-    {"tr_pageflip.ogv", 33, false}, {"tr_pageback.ogv", 33, false},
-};
 
 constexpr int GALLERY_PICTURES = 19;
 
@@ -404,21 +393,8 @@ bool writeExtrasPictures(Writer& w) { return w.bothLanguages("Screens/scr_04_ext
 
 bool writeTutorialPictures(Writer& w) { return w.bothLanguages("Screens/tutorial.png", tutorialSheetPicture); }
 
-bool writeVideos(Writer& w)
-{
-    int seed = 0;
-    for (const VideoFile& v : VIDEOS) {
-        VideoSpec spec;
-        spec.frames = v.frames;
-        spec.picturesEvery = v.cutScene ? 60 : 1;
-        spec.tone = v.cutScene;
-        spec.colourSeed = seed++;
-        std::string relative = std::string("Videos/") + v.name;
-        if (!writeVideoFile(w.path(relative).c_str(), spec))
-            return w.fail(relative);
-    }
-    return true;
-}
+// The cut-scenes and page turns, each encoded in a thread of its own.
+bool writeVideos(Writer& w) { return writeMovies(w.path("Videos"), w.error); }
 
 // The sound bank with its strings bank: every event the game looks up, with sounds made here.
 bool writeSounds(Writer& w)
