@@ -41,9 +41,9 @@ constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
     "story-tower.txt",      "story-meadow.txt", "story-caves.txt", "story-tower.txt",  "story-meadow.txt",
 };
 constexpr const char* LESSON_TEXTS[LESSONS] = {
-    "lesson-dummy.txt", "lesson-kicks.txt", "lesson-kicks.txt",   "lesson-dummy.txt",
-    "lesson-dummy.txt", "lesson-duck.txt",  "lesson-bubbles.txt", "lesson-dummy.txt",
-    "lesson-dummy.txt", "lesson-slide.txt", "lesson-bomber.txt",
+    "lesson-00-yard.txt",  "lesson-01-sidekick.txt", "lesson-02-upkick.txt", "lesson-03-airhit.txt",
+    "lesson-04-dash.txt",  "lesson-05-duck.txt",     "lesson-06-bubbles.txt", "lesson-07-juggle.txt",
+    "lesson-08-drop.txt",  "lesson-09-slide.txt",    "lesson-10-bomber.txt",
 };
 // Levels whose results page has a second picture.
 constexpr int SECOND_END_PICTURE[] = {1, 4, 7, 10, 11};
