@@ -11,7 +11,7 @@ const std::vector<LevelId>& pendingLevels()
     static const std::vector<LevelId> levels = [] {
         std::vector<LevelId> v;
         for (int32_t n = 2; n <= 16; n++)
-            if (n < 12 || n > 14)
+            if (n < 12 || n > 15)
                 v.push_back({FAMILY_STORY, n});
         for (int32_t n = 2; n <= 10; n++)
             v.push_back({FAMILY_NOVICE, n});
