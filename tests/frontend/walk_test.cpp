@@ -6,40 +6,46 @@
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "content/art.h"
-#include "frontend/extrasatlas.h"
 #include "frontend/endings.h"
 #include "frontend/endtitle.h"
+#include "frontend/extrasatlas.h"
 #include "frontend/extrasstate.h"
 #include "frontend/frontstate.h"
 #include "frontend/gallery.h"
 #include "frontend/levelendrules.h"
 #include "frontend/mainmenu.h"
 #include "frontend/options.h"
+#include "frontend/optionscontrol.h"
+#include "frontend/optionsvideo.h"
 #include "frontend/pause.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
 #include "frontend/selection.h"
 #include "game/mainloop.h"
-#include "render/renderer.h"
 #include "render/display.h"
+#include "render/renderer.h"
 #include "render/text.h"
 #include "shell/checkpoint.h"
 #include "shell/config.h"
 #include "shell/controller.h"
 #include "shell/gamestate.h"
 #include "shell/input.h"
+#include "shell/inputstate.h"
 #include "shell/scores.h"
 #include "shell/stats.h"
 #include "support/loopdriver.h"
 #include "support/screenshot.h"
 #include "support/testhome.h"
+#include "tutorial/lessonstate.h"
+#include "tutorial/tutorial.h"
+#include "tutorial/tutorialatlas.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -80,6 +86,13 @@ struct MenuWalk : ::testing::Test {
         CURRENT_SCREEN = SCREEN_MAIN;
         MAIN_INDEX = MAIN_PLAY;
         GAME_STATE = GAME_STATE_MENU;
+        // The option pages as a fresh start leaves them (the program's other tests may leave them otherwise): no
+        // change waiting, nothing being typed, captured, reloaded or confirmed.
+        RES_TIMER = 0;
+        LANG_STEP = -1;
+        NAMEINPUT_FLAG = 0;
+        OPTION_DELETE_CONFIRM_FLAG = 0;
+        opCONT_IN_FLAG = 0;
         initScreens();
         ASSERT_EQ(errorRaised, 0) << home.log();
     }
@@ -99,6 +112,18 @@ struct MenuWalk : ::testing::Test {
         keepWindowFocus();
         pushKey(key, true);
         mainLoopPass();
+        pushKey(key, false);
+        mainLoopPass();
+    }
+    // A direction held until the page has taken it (a loaded machine may run no menu update in a pass), then let
+    // go; up and down are read as held, not as presses.
+    template <typename Moved>
+    void move(SDL_Keycode key, Moved moved)
+    {
+        keepWindowFocus();
+        pushKey(key, true);
+        for (int pass = 0; pass < 30 && !moved(); pass++)
+            mainLoopPass();
         pushKey(key, false);
         mainLoopPass();
     }
@@ -219,10 +244,148 @@ TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
     EXPECT_EQ(readFile(home.userFolder() + "savedata/scores.bin").size(), (size_t)SCORES_FILE_SIZE);
 }
 
+// The three option pages, a key being rebound and a controller's column, first in English, then in Japanese after
+// the language is changed on the general page; each screen is saved for a person to look at.
+TEST_F(MenuWalk, ThroughTheOptionPagesInBothLanguages)
+{
+    const std::string shots = buildDir() + "test-home/options-";
+    opMainIndex = OPT_VIDEO;
+    opVideoIndex = VOPT_RESOLUTION;
+    opContIndex = COPT_KEY_LOOK_UP;
+    press(SDLK_ESCAPE); // the intro
+    press(SDLK_RIGHT);
+    press(SDLK_RIGHT);
+    ASSERT_EQ(MAIN_INDEX, MAIN_OPTIONS);
+    press(SDLK_RETURN);
+    untilVideoEnds();
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS);
+    for (int language = 0; language < 2; language++) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        const std::string l = std::to_string(language);
+        ASSERT_EQ(LANGUAGE, language);
+        drawOnly();
+        saveScreenshot(shots + "main-" + l + ".png");
+
+        // The video page, on its first row and on the fit row with its drawn panel.
+        ASSERT_EQ(opMainIndex, OPT_VIDEO);
+        press(SDLK_RETURN);
+        untilVideoEnds();
+        ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS_VIDEO);
+        drawOnly();
+        saveScreenshot(shots + "video-" + l + ".png");
+        move(SDLK_DOWN, [] { return opVideoIndex == VOPT_FIT; });
+        EXPECT_EQ(opVideoIndex, VOPT_FIT);
+        drawOnly();
+        saveScreenshot(shots + "video-fit-" + l + ".png");
+        move(SDLK_UP, [] { return opVideoIndex == VOPT_RESOLUTION; });
+        press(SDLK_ESCAPE);
+        untilVideoEnds();
+        ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS);
+
+        // The control page with the keyboard (the controller column greyed), a key waiting to be rebound, and
+        // the page as a controller shows it.
+        move(SDLK_DOWN, [] { return opMainIndex == OPT_CONTROLS; });
+        ASSERT_EQ(opMainIndex, OPT_CONTROLS);
+        press(SDLK_RETURN);
+        untilVideoEnds();
+        ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS_CONTROL);
+        drawOnly();
+        saveScreenshot(shots + "controls-" + l + ".png");
+        press(SDLK_RETURN);
+        EXPECT_EQ(opCONT_IN_FLAG, 1) << "waiting for a key";
+        drawOnly();
+        saveScreenshot(shots + "controls-rebind-" + l + ".png");
+        press(SDLK_ESCAPE);
+        EXPECT_EQ(opCONT_IN_FLAG, 0);
+        INPUT_TYPE = 1;
+        drawOnly();
+        saveScreenshot(shots + "controls-pad-" + l + ".png");
+        INPUT_TYPE = 0;
+        press(SDLK_ESCAPE);
+        untilVideoEnds();
+        ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS);
+        move(SDLK_UP, [] { return opMainIndex == OPT_VIDEO; });
+        ASSERT_EQ(opMainIndex, OPT_VIDEO);
+        if (language == 1)
+            break;
+
+        // To the language row, the other language chosen and its pictures loaded in place.
+        for (int32_t item = OPT_CONTROLS; item <= OPT_LANGUAGE; item++)
+            move(SDLK_DOWN, [item] { return opMainIndex == item; });
+        ASSERT_EQ(opMainIndex, OPT_LANGUAGE);
+        press(SDLK_RIGHT);
+        press(SDLK_RETURN);
+        for (int pass = 0; pass < 40 && LANG_STEP >= 0; pass++)
+            mainLoopPass();
+        EXPECT_EQ(LANG_STEP, -1) << "the reload has ended";
+        move(SDLK_DOWN, [] { return opMainIndex == OPT_DELETE_DATA; });
+        move(SDLK_DOWN, [] { return opMainIndex == OPT_VIDEO; });
+        ASSERT_EQ(opMainIndex, OPT_VIDEO);
+    }
+    LANGUAGE = 0;
+}
+
+// Every panel of the lesson sheet as the overlay draws it, with the player's keys set into it, laid out a few to
+// a screen over a sepia ground (the lessons draw them over the world in sepia), in both languages; and the title
+// cards. The screens are saved for a person to look at.
+TEST_F(MenuWalk, EveryLessonPanelAsTheOverlayDrawsIt)
+{
+    const std::string shots = buildDir() + "test-home/lesson-panels-";
+    for (int language = 0; language < 2; language++) {
+        LANGUAGE = language;
+        snprintf(LANG_DIR, sizeof LANG_DIR, "Content/%d/", language);
+        ASSERT_EQ(initTutorial(), 0);
+        SELECT_TUT_INDEX = -1; // no title card over the panels
+        auto ground = [] {
+            GLDevice.glClearColor(0.45f, 0.38f, 0.30f, 1.0f);
+            GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+        };
+        auto draw = [](int panel, float dx, float dy) {
+            TUTORIAL_MESSAGE[0] = panel;
+            TUTORIAL_STATE = panel < 14 ? TUTSTATE_SUMMARY : TUTSTATE_PLAYER;
+            tutorial_timer = 0;
+            GLDevice.glPushMatrix();
+            GLDevice.glTranslatef(dx, dy, 0.0f);
+            tutRender();
+            GLDevice.glPopMatrix();
+        };
+        int sheet = 0;
+        // The pages, three to a screen; then the message panels, eight to a screen.
+        for (int first = 0; first < 14; first += 3, sheet++) {
+            ground();
+            for (int k = 0; k < 3 && first + k < 14; k++)
+                draw(first + k, 0.0f, -250.0f + 230.0f * (float)k);
+            GLDevice.glFinish();
+            saveScreenshot(shots + std::to_string(language) + "-" + std::to_string(sheet) + ".png");
+        }
+        for (int first = 14; first < TUTORIAL_PANELS; first += 8, sheet++) {
+            ground();
+            for (int k = 0; k < 8 && first + k < TUTORIAL_PANELS; k++)
+                draw(first + k, -380.0f + 500.0f * (float)(k % 2), -490.0f + 175.0f * (float)(k / 2));
+            GLDevice.glFinish();
+            saveScreenshot(shots + std::to_string(language) + "-" + std::to_string(sheet) + ".png");
+        }
+        // The title cards, drawn as a lesson draws them (with no panel up).
+        ground();
+        TUTORIAL_MESSAGE[0] = TUTPANEL_NONE;
+        for (int lesson = 0; lesson < TUTORIAL_TITLES; lesson++) {
+            SELECT_TUT_INDEX = lesson;
+            GLDevice.glPushMatrix();
+            GLDevice.glTranslatef(-50.0f + 290.0f * (float)(lesson % 4), -80.0f + 160.0f * (float)(lesson / 4), 0.0f);
+            tutRender();
+            GLDevice.glPopMatrix();
+        }
+        GLDevice.glFinish();
+        saveScreenshot(shots + std::to_string(language) + "-titles.png");
+        tutorialCleanup();
+    }
+    LANGUAGE = 0;
+}
+
 TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
 {
     const Picture global = globalAtlasPicture(0), extras = extrasAtlasPicture(0),
-                  wide = drawPage(3000, 500, "GALLERY", 18, 18 + 60);
+                  wide = galleryPicture(18);
     std::string shots = buildDir() + "test-home/extras-";
     ART_FLAG[18] = PROGRESS_SEEN; // the very wide picture is open
     press(SDLK_ESCAPE);           // the intro
@@ -244,6 +407,15 @@ TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
         expectPixel(global, 20, 400, 21, 401, 0, "the page");
         const ExtrasPiece& side = EXTRAS_TAB_PIECES[EXTRAS_TAB_FIRST_PIECE[tab]];
         expectPixel(extras, side.x + 10, 700, side.atlas.x + 10, side.atlas.y + 700 - side.y, 0, "its side piece");
+        // Into the page, where its cursor and side panel show, and back to the toolbar.
+        press(SDLK_DOWN);
+        EXPECT_EQ(EXTRA_IN_TOOLBAR, 0);
+        for (int frame = 0; frame < 20; frame++)
+            mainLoopPass();
+        drawOnly();
+        saveScreenshot(shots + std::to_string(tab) + "-page.png");
+        press(SDLK_ESCAPE);
+        EXPECT_EQ(EXTRA_IN_TOOLBAR, 1);
         press(SDLK_RIGHT);
     }
     EXPECT_EQ(EXTRA_INDEX, EXTRA_TAB_LEVELS) << "the toolbar wraps";

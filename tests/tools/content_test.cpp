@@ -2,9 +2,12 @@
 // sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
 #include "content/art.h"
 #include "content/style.h"
+#include "content/texts.h"
 #include "content/tree.h"
 #include "content/writers.h"
+#include "frontend/extrasatlas.h"
 #include "frontend/menuatlas.h"
+#include "frontend/optionsatlas.h"
 #include "render/guestsets.h"
 #include "support/filebytes.h"
 #include "support/videodecode.h"
@@ -592,6 +595,92 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
     EXPECT_GT(frames(0, 17)[0].box[0][5], frames(1, 38)[13].box[1][6]) << "a crouch does not duck the level strike";
 }
 
+// The frame table's gameplay (every frame's count, boxes, duration and offsets) is what the world was tuned and
+// its replays recorded on: redrawing the sprites moves only the atlas rectangles. A change here is on purpose,
+// and changes replays.
+TEST(ContentTree, FrameTableGameplayIsWhatTheWorldWasTunedOn)
+{
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    ByteReader r{bytes};
+    ASSERT_EQ(r.i32(), 82);
+    ASSERT_EQ(r.i32(), 73);
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](int32_t v) {
+        for (int i = 0; i < 4; i++) {
+            hash ^= uint8_t(uint32_t(v) >> (8 * i));
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++) {
+            int32_t count = r.i32();
+            ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000) << "type " << t << " action " << a;
+            mix(count);
+            for (int f = 0; f < count; f++) {
+                for (int i = 0; i < 23; i++) // type, action, body, attack and hurt boxes
+                    mix(r.i32());
+                for (int i = 0; i < 4; i++) // the atlas rectangle is the art's
+                    r.i32();
+                for (int i = 0; i < 3; i++) // duration, offsets
+                    mix(r.i32());
+            }
+            ASSERT_FALSE(r.shortRead);
+        }
+    EXPECT_EQ(hash, 0x045254e1105ee55eull) << "the frame table's boxes, durations, offsets or counts changed";
+}
+
+// The girl's shatter turns every opaque texel of her current picture into blood bits, coloured by the texel's red
+// (255, 230, 145, 186, 142, 90, 59 pick the sheet's rows 4 to 10, anything else row 11): her pictures are opaque or
+// clear, never between, and each of their tones has a row of its own, so she bursts in her own colours.
+TEST(ContentTree, TheGirlBurstsIntoTheTonesOfHerPicture)
+{
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    ByteReader r{bytes};
+    ASSERT_EQ(r.i32(), 82);
+    ASSERT_EQ(r.i32(), 73);
+    std::vector<unsigned char> atlas;
+    unsigned aw = 0, ah = 0;
+    ASSERT_EQ(lodepng::decode(atlas, aw, ah, readAll(content("frames.png"))), 0u);
+    constexpr int REDS[7] = {255, 230, 145, 186, 142, 90, 59};
+    auto row = [&](const unsigned char* t) {
+        for (int i = 0; i < 7; i++)
+            if (std::abs(int(t[0]) - REDS[i]) <= 1)
+                return 4 + i;
+        return 11;
+    };
+    std::map<int, uint32_t> toneOfRow; // the one colour bursting into each row
+    for (int a = 0; a < 73; a++) {
+        int32_t count = r.i32();
+        ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000);
+        for (int f = 0; f < count; f++) {
+            for (int i = 0; i < 23; i++)
+                r.i32();
+            int32_t ax = r.i32(), ay = r.i32(), w = r.i32(), h = r.i32();
+            for (int i = 0; i < 3; i++)
+                r.i32();
+            ASSERT_TRUE(ax >= 0 && ay >= 0 && w > 0 && h > 0 && unsigned(ax + w) <= aw && unsigned(ay + h) <= ah);
+            // The front layer of her impaled body and the dash trail's rows are never her own action.
+            if (a == 47 || (a >= 55 && a <= 59))
+                continue;
+            int opaque = 0;
+            for (int y = ay; y < ay + h; y++)
+                for (int x = ax; x < ax + w; x++) {
+                    const unsigned char* t = &atlas[(size_t(y) * aw + x) * 4];
+                    ASSERT_TRUE(t[3] == 0 || t[3] == 255)
+                        << "action " << a << " frame " << f << ": texel " << x << "," << y << " alpha " << int(t[3]);
+                    if (!t[3])
+                        continue;
+                    opaque++;
+                    uint32_t tone = uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
+                    auto [it, fresh] = toneOfRow.emplace(row(t), tone);
+                    EXPECT_EQ(it->second, tone) << "action " << a << " frame " << f << ": two tones burst into row "
+                                                << row(t) << std::hex << ": " << it->second << " and " << tone;
+                }
+            EXPECT_GT(opaque, 60) << "action " << a << " frame " << f << " would burst into almost nothing";
+        }
+    }
+}
+
 TEST(ContentTree, FontsOpenAndDrawNonAsciiText)
 {
     std::vector<uint8_t> bytes = readAll(content("Fonts/Pescadero24B.data"));
@@ -709,6 +798,7 @@ struct Placement {
     std::string backdrop; // a picture of the same language folder drawn behind it, or ""
     int bx, by;         // where the rectangle's top-left corner falls in the backdrop
     uint32_t tint;      // the colour the screen draws it in; 0xffffffff draws it as it is
+    bool languageFolder = true; // false: one picture beside the language folders holds both languages' texts
 };
 
 const std::vector<Placement>& placements()
@@ -741,6 +831,9 @@ const std::vector<Placement>& placements()
             for (int row = 0; row < 6; row++)
                 v.push_back({global, GLOBAL_BONUS_STAMP, 1.0f, "Screens/scr_end_lv" + std::to_string(level) + ".jpg", 481,
                              217 + 38 * row + 9, 0x9b2d25ffu});
+        // The in-level labels are drawn at three times their texels over the level (their words on their own
+        // signboards); one picture holds both languages side by side.
+        v.push_back({"labels.png", {0, 0, 1 << 16, 1 << 16}, 3.0f, "", 0, 0, 0xffffffffu, false});
         return v;
     }();
     return table;
@@ -838,7 +931,9 @@ TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
         if (where.empty())
             where.push_back(&plain);
         for (const Placement* p : where) {
-            EXPECT_GE(piece.size * p->scale, 16.0f) << what;
+            // At least 16 units, or as tall as its box where the game's table makes the rectangle shorter (the
+            // combo banners are 15 texels, drawn unscaled).
+            EXPECT_GE(piece.size * p->scale, std::min(16.0f, float(piece.box.h) * p->scale)) << what;
             EXPECT_GE(float(piece.ink.h) * p->scale, 8.0f) << what << ": its ink is " << piece.ink.h << " high";
             const Decoded* backdrop = nullptr;
             if (!p->backdrop.empty()) {
@@ -877,7 +972,7 @@ TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
         }
     }
     for (size_t i = 0; i < placements().size(); i++)
-        for (int language = 0; language < 2; language++)
+        for (int language = 0; language < (placements()[i].languageFolder ? 2 : 1); language++)
             EXPECT_GT(placed[language][i], 0) << "no text of language " << language << " in " << placements()[i].file
                                               << " at " << placements()[i].atlas.x << ", " << placements()[i].atlas.y;
     std::filesystem::remove_all(root);
@@ -977,6 +1072,79 @@ TEST(ContentArt, EffectPicturesKeepWhatTheGameSamples)
     for (size_t i = 0; i < filter.rgba.size(); i += 4)
         sum += filter.rgba[i + 1];
     EXPECT_NEAR(sum / double(filter.width * filter.height), 124.0, 8.0) << "the filter leaves the frame about as it is";
+}
+
+namespace {
+
+// The colour behind a text where it is drawn: the colour most of its box's opaque texels have (the paper, a
+// panel, a cap); for a text on a clear part of an atlas, the page the game lays it on, at its box's place there.
+uint32_t colourBehind(const Picture& p, AtlasRect box, const Picture* page, int pageX, int pageY)
+{
+    std::map<uint32_t, int> counts;
+    int opaque = 0;
+    for (int y = box.y; y < box.y + box.h; y++)
+        for (int x = box.x; x < box.x + box.w; x++) {
+            const uint8_t* t = &p.rgba[(size_t(y) * p.width + x) * 4];
+            if (t[3] < 200)
+                continue;
+            opaque++;
+            counts[uint32_t(t[0] >> 3) << 16 | uint32_t(t[1] >> 3) << 8 | uint32_t(t[2] >> 3)]++;
+        }
+    if (opaque * 10 < box.w * box.h * 7 && page) // mostly clear: the page behind it
+        return colourBehind(*page, {pageX, pageY, box.w, box.h}, nullptr, 0, 0);
+    if (counts.empty())
+        return PAPER;
+    auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const uint32_t q = most->first;
+    auto up = [](uint32_t v) { return (v << 3) | 4u; };
+    return up(q >> 16 & 31u) << 24 | up(q >> 8 & 31u) << 16 | up(q & 31u) << 8 | 255u;
+}
+
+} // namespace
+
+// The option pages and their atlas, the extras atlas and the lesson sheet, in both languages: every text fits its
+// box at a size that reads on the 1280 x 720 screen (each is drawn at its own size), in ink that stands out from
+// what lies behind it; and every word they name is in the catalogue.
+TEST(ContentArt, OptionExtrasAndLessonTextsFitAndReadInBothLanguages)
+{
+    for (int language = 0; language < 2; language++) {
+        const Picture back = optionsBackPicture(language);
+        struct Checked {
+            const char* name;
+            Picture picture;
+            const Picture* page; // where clear parts lie when drawn: the page and the offset of the atlas on it
+            int dx, dy;
+        };
+        Checked checked[] = {
+            {"scr_06_optionsback", back, nullptr, 0, 0},
+            // The value words lie on the option pages' paper (the general page's at its restart row).
+            {"scr_05_options", optionsAtlasPicture(language), &back, OPTIONS_BACK_MAIN[0].x + 444 - 519,
+             OPTIONS_BACK_MAIN[0].y + 370 - 146},
+            // The highlighted tab labels lie on the toolbar.
+            {"scr_04_extra", extrasAtlasPicture(language), nullptr, 0, 0},
+            {"tutorial", tutorialSheetPicture(language), nullptr, 0, 0},
+        };
+        checked[2].page = &checked[2].picture;
+        checked[2].dx = EXTRAS_TOOLBAR.x + EXTRAS_TOOLBAR_WHITE_X[language][0] - EXTRAS_TOOLBAR_WHITE[language][0].x;
+        checked[2].dy = EXTRAS_TOOLBAR.y + 84 - EXTRAS_TOOLBAR_WHITE[language][0].y;
+        for (const Checked& c : checked) {
+            size_t pieces = 0;
+            for (const TextPiece& t : c.picture.texts) {
+                pieces++;
+                std::string what = std::string(c.name) + " language " + std::to_string(language) + " \"" + t.text + "\"";
+                EXPECT_TRUE(t.fits) << what << " does not fit its box";
+                EXPECT_GE(t.size, 16.0f) << what;
+                EXPECT_GE(t.ink.h, 8) << what << ": its ink is " << t.ink.h << " high";
+                const uint32_t behind = colourBehind(c.picture, t.box, c.page, t.box.x + c.dx, t.box.y + c.dy);
+                EXPECT_GE(contrastRatio(t.colour, behind), 4.5f) << what << " over " << std::hex << behind;
+            }
+            EXPECT_GE(pieces, 40u) << c.name;
+        }
+    }
+    // Keys these pictures ask for are all in the catalogue (another test may ask for one on purpose).
+    for (const std::string& key : missingTextKeys())
+        for (const char* screen : {"options.", "extras.", "lessons."})
+            EXPECT_NE(key.rfind(screen, 0), 0u) << "no table holds " << key;
 }
 
 TEST(ContentTree, InGameTextHasItsExactCounts)

@@ -51,3 +51,5 @@ Picture optionsBackPicture(int language);
 Picture optionsAtlasPicture(int language);
 Picture extrasAtlasPicture(int language);
 Picture tutorialSheetPicture(int language);
+// Gallery picture g (0 to 18), as Gallery/g_%d.jpg holds it.
+Picture galleryPicture(int g);
