@@ -5,13 +5,13 @@
 
 namespace {
 
-// Story 2 to 16 and novice 2 to 10 still play one of the first shared maps.
+// Story 2 to 11 and novice 2 to 10 still play one of the first shared maps.
 const std::vector<LevelId>& pendingLevels()
 {
     static const std::vector<LevelId> levels = [] {
         std::vector<LevelId> v;
         for (int32_t n = 2; n <= 16; n++)
-            if (n < 12 || n > 15)
+            if (n < 12)
                 v.push_back({FAMILY_STORY, n});
         for (int32_t n = 2; n <= 10; n++)
             v.push_back({FAMILY_NOVICE, n});

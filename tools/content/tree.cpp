@@ -35,7 +35,7 @@ constexpr const char* STORY_TEXTS[STORY_LEVELS] = {
     "story-01-meadow.txt", "story-caves.txt",  "story-tower.txt",  "story-arena.txt",
     "story-caves.txt",     "story-tower.txt",  "story-meadow.txt", "story-caves.txt",
     "story-tower.txt",     "story-meadow.txt", "story-heart.txt",  "story-12-inkwell.txt",
-    "story-13-lanternfair.txt", "story-14-margins.txt", "story-15-bindery.txt",  "story-meadow.txt",
+    "story-13-lanternfair.txt", "story-14-margins.txt", "story-15-bindery.txt", "story-16-lastpage.txt",
 };
 constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
     "novice-01-meadow.txt", "story-caves.txt",  "story-tower.txt", "story-meadow.txt", "story-caves.txt",
