@@ -34,7 +34,7 @@ constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
 constexpr const char* STORY_TEXTS[STORY_LEVELS] = {
     "story-01-meadow.txt", "story-caves.txt",  "story-tower.txt",  "story-arena.txt",
     "story-caves.txt",     "story-06-marsh.txt", "story-meadow.txt", "story-caves.txt",
-    "story-tower.txt",     "story-meadow.txt", "story-heart.txt",  "story-12-inkwell.txt",
+    "story-tower.txt",     "story-meadow.txt", "story-11-heart.txt", "story-12-inkwell.txt",
     "story-13-lanternfair.txt", "story-14-margins.txt", "story-15-bindery.txt", "story-16-lastpage.txt",
 };
 constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
