@@ -42,6 +42,17 @@ Picture controllersPicture();
 Picture globalAtlasPicture(int language);
 Picture mainAtlasPicture(int language);
 Picture selectionAtlasPicture(int language);
+// The selection atlas in two steps: what both languages share, then one language's words over it.
+Picture selectionAtlasArt();
+Picture selectionAtlasPicture(const Picture& art, int language);
+
+// The level pages of one language, each also in two steps (the art both languages share, then the words).
+// A level's title card (scr_start_lv%d).
+Picture titleCardArt(int level);
+Picture titleCardPicture(const Picture& art, int level, int language);
+// A level's results page (scr_end_lv%d), or the second one after the last chapter of a part (scr_end_b_lv%d).
+Picture endPageArt(int level, bool second);
+Picture endPagePicture(const Picture& art, int level, int language, bool second);
 Picture ripPicture(int language);
 // Whole pages of one language: the instruction pages 0 to 2, the credits page and the novice ending.
 Picture instructionPagePicture(int page, int language);

@@ -136,14 +136,13 @@ bool writeRendererPictures(Writer& w)
         w.png("tm_flame.png", flameTonguesPicture());
 }
 
-// Sheets, tileset, HUD and rank letters: the normal set, then the bonus levels' replacements.
+// Sheets, tileset and HUD: the normal set, then the bonus levels' replacements.
 bool writeLevelPictures(Writer& w)
 {
     for (int set : {0, 12, 13, 14}) {
         if (!w.png(numbered("LevelSpecific/particle_sheet%d.png", set), particleSheetPicture(set)) ||
             !w.png(numbered("LevelSpecific/effect_sheet%d.png", set), effectSheetPicture(set)) ||
-            !w.png(numbered("LevelSpecific/hudFrame%d.png", set), hudFramePicture(set)) ||
-            !w.bothLanguages(numbered("LevelSpecific/ranks%d.png", set), [set](int l) { return ranksPicture(set, l); }))
+            !w.png(numbered("LevelSpecific/hudFrame%d.png", set), hudFramePicture(set)))
             return false;
     }
     for (int set : {0, 12, 13, 14, 16})
@@ -317,27 +316,57 @@ bool writeEndingPages(Writer& w)
 
 bool writeMenuPictures(Writer& w)
 {
-    if (!w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_03_selection.png", selectionAtlasPicture))
+    if (!w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture))
         return false;
-    // Title and end pictures, exactly 1280 x 720: they are copied into textures of that size.
-    for (int level = 1; level <= STORY_LEVELS; level++) {
-        if (!w.bothLanguages(
-                numbered("Screens/scr_start_lv%d.jpg", level),
-                [level](int l) { return drawPage(1280, 720, "LEVEL", level, level + 50 * l); }, true) ||
-            !w.bothLanguages(
-                numbered("Screens/scr_end_lv%d.jpg", level),
-                [level](int l) { return drawPage(1280, 720, "LEVEL END", level, level + 7 + 50 * l); }, true))
-            return false;
-    }
-    for (int level : SECOND_END_PICTURE)
-        if (!w.bothLanguages(
-                numbered("Screens/scr_end_b_lv%d.jpg", level),
-                [level](int l) { return drawPage(1280, 720, "WELL DONE", level, level + 13 + 50 * l); }, true))
-            return false;
     for (int g = 0; g < GALLERY_PICTURES; g++)
         if (!w.jpeg(numbered("Gallery/g_%d.jpg", g), galleryPicture(g)))
             return false;
+    return true;
+}
+
+// The selection atlas of both languages (its art drawn once), and the rank letters of the normal set and of
+// the bonus levels that bring their own.
+bool writeSelectionPictures(Writer& w)
+{
+    const Picture art = selectionAtlasArt();
+    if (!w.bothLanguages("Screens/scr_03_selection.png", [&art](int l) { return selectionAtlasPicture(art, l); }))
+        return false;
+    for (int set : {0, 12, 13, 14})
+        if (!w.bothLanguages(numbered("LevelSpecific/ranks%d.png", set), [set](int l) { return ranksPicture(set, l); }))
+            return false;
+    return true;
+}
+
+// The title cards of levels first to last, exactly 1280 x 720: they are copied into textures of that size.
+bool writeTitleCards(Writer& w, int first, int last)
+{
+    for (int level = first; level <= last; level++) {
+        const Picture art = titleCardArt(level);
+        if (!w.bothLanguages(
+                numbered("Screens/scr_start_lv%d.jpg", level),
+                [&](int l) { return titleCardPicture(art, level, l); }, true))
+            return false;
+    }
+    return true;
+}
+
+// The results pages of levels first to last, and the second page after the last chapter of a part.
+bool writeResultsPages(Writer& w, int first, int last)
+{
+    for (int level = first; level <= last; level++) {
+        const Picture art = endPageArt(level, false);
+        if (!w.bothLanguages(
+                numbered("Screens/scr_end_lv%d.jpg", level),
+                [&](int l) { return endPagePicture(art, level, l, false); }, true))
+            return false;
+        if (std::find(std::begin(SECOND_END_PICTURE), std::end(SECOND_END_PICTURE), level) == std::end(SECOND_END_PICTURE))
+            continue;
+        const Picture second = endPageArt(level, true);
+        if (!w.bothLanguages(
+                numbered("Screens/scr_end_b_lv%d.jpg", level),
+                [&](int l) { return endPagePicture(second, level, l, true); }, true))
+            return false;
+    }
     return true;
 }
 
@@ -422,7 +451,7 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
     using Step = bool (*)(Writer&);
     std::vector<Step> steps = {
         writeRendererPictures, // loading pictures, paper, flames, ring, film grain
-        writeLevelPictures,    // sheets, tilesets, HUD, ranks, badges, labels
+        writeLevelPictures,    // sheets, tilesets, HUD, badges, labels
         writeSprites,          // frames.png with frameData.bin
         writeParallax,         // rectangles, element sets and their pictures
         writeLevels,           // maps, objects and labels of every level and lesson
@@ -435,6 +464,12 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
         writeOptionPictures,   // the options atlas and the option pages
         writeExtrasPictures,   // the extras atlas
         writeTutorialPictures, // the tutorial sheet
+        writeSelectionPictures, // the selection atlas and the rank letters
+        // The level pages, the heaviest pictures, in two halves each so they draw side by side.
+        [](Writer& w) { return writeTitleCards(w, 1, 8); },
+        [](Writer& w) { return writeTitleCards(w, 9, 16); },
+        [](Writer& w) { return writeResultsPages(w, 1, 8); },
+        [](Writer& w) { return writeResultsPages(w, 9, 16); },
         writeSounds,           // the sound bank and its strings bank
     };
     if (options.videos)
