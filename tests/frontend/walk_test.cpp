@@ -396,8 +396,7 @@ TEST_F(MenuWalk, EveryLessonPanelAsTheOverlayDrawsIt)
 
 TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
 {
-    const Picture global = globalAtlasPicture(0), extras = extrasAtlasPicture(0),
-                  wide = galleryPicture(18);
+    const Picture global = globalAtlasPicture(0), extras = extrasAtlasPicture(0), wide = galleryPicture(18);
     std::string shots = buildDir() + "test-home/extras-";
     ART_FLAG[18] = PROGRESS_SEEN; // the very wide picture is open
     press(SDLK_ESCAPE);           // the intro

@@ -1374,6 +1374,20 @@ TEST(ContentArt, OptionExtrasAndLessonTextsFitAndReadInBothLanguages)
                 EXPECT_TRUE(t.fits) << what << " does not fit its box";
                 EXPECT_GE(t.size, 16.0f) << what;
                 EXPECT_GE(t.ink.h, 8) << what << ": its ink is " << t.ink.h << " high";
+                const AtlasRect label = EXTRAS_SIDEBAR_LABEL;
+                if (&c == &checked[2] && t.box.x == label.x && t.box.y == label.y && t.box.w == label.w &&
+                    t.box.h == label.h) {
+                    // The scores label lies on the middle band of each bonus level's side panel, its fourth colour.
+                    for (int k = 0; k < 5; k++) {
+                        const size_t at = size_t(EXTRAS_SIDEBAR_COLOUR_Y) * c.picture.width + extrasSidebarBase(k) + 15;
+                        const uint8_t* band = &c.picture.rgba[at * 4];
+                        const uint32_t behind =
+                            uint32_t(band[0]) << 24 | uint32_t(band[1]) << 16 | uint32_t(band[2]) << 8 | 255u;
+                        EXPECT_GE(contrastRatio(t.colour, behind), 4.5f)
+                            << what << " on panel " << k << " over " << std::hex << behind;
+                    }
+                    continue;
+                }
                 const uint32_t behind = colourBehind(c.picture, t.box, c.page, t.box.x + c.dx, t.box.y + c.dy);
                 EXPECT_GE(contrastRatio(t.colour, behind), 4.5f) << what << " over " << std::hex << behind;
             }

@@ -26,7 +26,6 @@ Picture hudDetailsPicture(int set, int language);
 Picture ranksPicture(int set, int language);
 Picture badgeAtlasPicture();
 Picture labelAtlasPicture();
-Picture parallaxPicture(int level, bool simple);
 
 // The renderer's own pictures.
 // The flame sprite of the plain path, and the sheet the flame post effect samples (red channel).
@@ -36,6 +35,11 @@ Picture checkpointRingPicture();
 Picture paperTexturePicture();
 Picture filmGrainPicture();
 Picture loadingPicture(int language, bool second);
+
+// Gallery picture 0 to 18 (17 tall, 18 very wide), as the extras show it. Each is drawn once until
+// forgetGalleryPictures, which every build calls first, so that each build draws its own.
+Picture galleryPicture(int index);
+void forgetGalleryPictures();
 
 // Menu pictures of one language.
 Picture controllersPicture();
@@ -62,5 +66,3 @@ Picture optionsBackPicture(int language);
 Picture optionsAtlasPicture(int language);
 Picture extrasAtlasPicture(int language);
 Picture tutorialSheetPicture(int language);
-// Gallery picture g (0 to 18), as Gallery/g_%d.jpg holds it.
-Picture galleryPicture(int g);
