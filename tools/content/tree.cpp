@@ -35,18 +35,18 @@ constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
 // plan is the table of tools/levels/README.md.
 constexpr const char* STORY_TEXTS[STORY_LEVELS] = {
     "story-01-meadow.txt", "story-caves.txt",  "story-tower.txt",  "story-arena.txt",
-    "story-caves.txt",     "story-tower.txt",  "story-meadow.txt", "story-caves.txt",
-    "story-tower.txt",     "story-meadow.txt", "story-heart.txt",  "story-tower.txt",
-    "story-meadow.txt",    "story-caves.txt",  "story-tower.txt",  "story-meadow.txt",
+    "story-caves.txt",     "story-06-marsh.txt", "story-meadow.txt", "story-caves.txt",
+    "story-tower.txt",     "story-meadow.txt", "story-11-heart.txt", "story-12-inkwell.txt",
+    "story-13-lanternfair.txt", "story-14-margins.txt", "story-15-bindery.txt", "story-16-lastpage.txt",
 };
 constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
     "novice-01-meadow.txt", "story-caves.txt",  "story-tower.txt", "story-meadow.txt", "story-caves.txt",
-    "story-tower.txt",      "story-meadow.txt", "story-caves.txt", "story-tower.txt",  "story-meadow.txt",
+    "novice-06-marsh.txt",  "story-meadow.txt", "story-caves.txt", "story-tower.txt",  "story-meadow.txt",
 };
 constexpr const char* LESSON_TEXTS[LESSONS] = {
-    "lesson-dummy.txt", "lesson-kicks.txt", "lesson-kicks.txt",   "lesson-dummy.txt",
-    "lesson-dummy.txt", "lesson-duck.txt",  "lesson-bubbles.txt", "lesson-dummy.txt",
-    "lesson-dummy.txt", "lesson-slide.txt", "lesson-bomber.txt",
+    "lesson-00-yard.txt",  "lesson-01-sidekick.txt", "lesson-02-upkick.txt", "lesson-03-airhit.txt",
+    "lesson-04-dash.txt",  "lesson-05-duck.txt",     "lesson-06-bubbles.txt", "lesson-07-juggle.txt",
+    "lesson-08-drop.txt",  "lesson-09-slide.txt",    "lesson-10-bomber.txt",
 };
 // Levels whose results page has a second picture.
 constexpr int SECOND_END_PICTURE[] = {1, 4, 7, 10, 11};
