@@ -32,7 +32,7 @@ const std::string& contentRoot()
 // A decoded picture, texels as 0xRRGGBBAA.
 struct Texels {
     int w = 0, h = 0;
-    std::vector<uint32_t> px; // 0xRRGGBBAA
+    std::vector<uint32_t> px;
     uint32_t at(int x, int y) const { return px[size_t(y) * w + x]; }
 };
 

@@ -2,15 +2,21 @@
 // loop and shut-down under pushed keys: the first start with its intro, Play and the mode into the first lesson,
 // lessons 0 to 6 in a row (the first watched, the others' demonstrations skipped) each passed by a player's
 // hands, story level 1 after its cut-scene and title card played to its end, the results with the name typed
-// into both boards, level 2 after its cut-scene, its pause and exit to the selection, the main menu, and out
-// through Quit. Every screen on the way is saved as a picture, and each must show a drawn frame.
+// into both boards, level 2 after its cut-scene, its pause and exit to the selection; level 1's leaderboard, its
+// run replayed to the replay's results; lessons 7 to 10 from the lesson row; the option pages; every extras tab
+// and page, a gallery picture and the credits page; the closing credits and the novice ending; the main menu, and
+// out through Quit. Every screen on the way is saved as a picture, and each must show a drawn frame.
 //
 // The walk has an X server of its own, the size of the game's virtual screen: a first start opens the window
 // full-screen, and on a server without a window manager a full-screen window keeps the size it was made with.
 #include "audio/video.h"
+#include "frontend/endings.h"
 #include "frontend/endtitle.h"
+#include "frontend/extrasstate.h"
 #include "frontend/frontstate.h"
+#include "frontend/leaderboardscreen.h"
 #include "frontend/mainmenu.h"
+#include "frontend/options.h"
 #include "frontend/pause.h"
 #include "frontend/progress.h"
 #include "frontend/screens.h"
@@ -158,6 +164,16 @@ struct NewPlayer : ::testing::Test {
     {
         pushKey(key, true);
         pass();
+        pushKey(key, false);
+        pass();
+    }
+    // A direction held until the page has taken it, then let go: the option pages read up and down as held.
+    template <typename Moved>
+    void move(SDL_Keycode key, Moved moved)
+    {
+        pushKey(key, true);
+        for (int i = 0; i < 30 && !moved(); i++)
+            pass();
         pushKey(key, false);
         pass();
     }
@@ -425,10 +441,178 @@ TEST_F(NewPlayer, FirstStartThroughTheLessonsLevelOneItsResultsAndOutThroughQuit
     ASSERT_EQ(GAME_STATE, GAME_STATE_MENU);
     shot("selection");
 
-    // Escape turns back to the main menu, and Quit asks, then ends the game with the scores saved.
+    // Level 1's leaderboard from its row (the other button): the walker's run heads both columns. Accept plays
+    // the run again, sped up with right; its results lead back to the board, and cancel to the selection.
+    for (int i = 0; i < 16 && SELECT_INDEX > 1; i++)
+        press(SDLK_UP);
+    ASSERT_EQ(SELECT_INDEX, 1);
+    press(SDLK_LSHIFT);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0 && LB_LOADING == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_LEADERBOARD);
+    EXPECT_STREQ(STA_GetPlayerName(1, LB_KIND_SCORE, 0), "Walker");
+    EXPECT_STREQ(STA_GetPlayerName(1, LB_KIND_TIME, 0), "Walker");
+    shot("leaderboard");
+    press(SDLK_RETURN);
+    ASSERT_EQ(GAME_STATE, GAME_STATE_REPLAY) << "the run plays again";
+    passes(60);
+    shot("replay");
+    for (int i = 0; i < 15; i++)
+        press(SDLK_RIGHT);
+    EXPECT_EQ(REPLAY_SPEED, 16);
+    ASSERT_TRUE(passUntil([] { return GAME_STATE == GAME_STATE_MENU; }, levelTime + 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_REPLAY_END);
+    passes(30);
+    shot("replay-end");
+    press(SDLK_RETURN);
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_LEADERBOARD);
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_SELECTION);
+
+    // The advanced lessons, which later story levels open (opened here), each from the lesson row: its
+    // demonstration, skipped, and the player's turn, left through the pause's exit.
+    for (int32_t lesson = LESSON_AIR_JUGGLE; lesson <= LESSON_BOMB_PUNCH; lesson++)
+        TUT_FLAG[lesson] = PROGRESS_NEW;
+    for (int32_t lesson = LESSON_AIR_JUGGLE; lesson <= LESSON_BOMB_PUNCH; lesson++) {
+        SCOPED_TRACE("lesson " + std::to_string(lesson));
+        const std::string name = "lesson" + std::to_string(lesson) + "-";
+        for (int i = 0; i < 16 && SELECT_INDEX > 0; i++)
+            press(SDLK_UP);
+        ASSERT_EQ(SELECT_INDEX, 0);
+        for (int i = 0; i < 12 && SELECT_TUT_INDEX < lesson; i++)
+            press(SDLK_RIGHT);
+        ASSERT_EQ(SELECT_TUT_INDEX, lesson);
+        press(SDLK_RETURN);
+        ASSERT_TRUE(passUntil([] { return GAME_STATE == GAME_STATE_PLAY && SHOW_VIDEO_FLAG == 0; }, 800));
+        ASSERT_EQ(TUTORIAL_FLAG, 1);
+        passes(30);
+        shot(name + "demonstration");
+        press(SDLK_ESCAPE);
+        ASSERT_EQ(TUTORIAL_STATE, TUTSTATE_YOUR_TURN);
+        shot(name + "your-turn");
+        ASSERT_TRUE(passUntil([] { return TUTORIAL_STATE == TUTSTATE_PLAYER; }, 200));
+        passes(20);
+        press(SDLK_ESCAPE);
+        ASSERT_EQ(CURRENT_SCREEN, SCREEN_PAUSE);
+        for (int i = 0; i < 4 && PAUSE_INDEX != PAUSE_EXIT; i++)
+            press(SDLK_DOWN);
+        ASSERT_EQ(PAUSE_INDEX, PAUSE_EXIT);
+        press(SDLK_RETURN);
+        ASSERT_EQ(PAUSE_EXIT_CONFIRM_FLAG, 1);
+        press(SDLK_RETURN);
+        ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+        ASSERT_EQ(CURRENT_SCREEN, SCREEN_SELECTION);
+    }
+
+    // Escape turns back to the main menu.
     press(SDLK_ESCAPE);
     ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
     ASSERT_EQ(CURRENT_SCREEN, SCREEN_MAIN);
+
+    // The options: the general page, the video page and the control page, each turned to and back.
+    for (int i = 0; i < 4 && MAIN_INDEX != MAIN_OPTIONS; i++)
+        press(SDLK_RIGHT);
+    ASSERT_EQ(MAIN_INDEX, MAIN_OPTIONS);
+    press(SDLK_RETURN);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS);
+    shot("options");
+    ASSERT_EQ(opMainIndex, OPT_VIDEO);
+    press(SDLK_RETURN);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS_VIDEO);
+    shot("options-video");
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    move(SDLK_DOWN, [] { return opMainIndex == OPT_CONTROLS; });
+    ASSERT_EQ(opMainIndex, OPT_CONTROLS);
+    press(SDLK_RETURN);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS_CONTROL);
+    shot("options-controls");
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS);
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_MAIN);
+
+    // The extras: every tab and its page; a gallery picture opened with the key level 1 earned; the credits page
+    // rolled on a little; back to the main menu.
+    for (int i = 0; i < 4 && MAIN_INDEX != MAIN_EXTRAS; i++)
+        press(SDLK_LEFT);
+    ASSERT_EQ(MAIN_INDEX, MAIN_EXTRAS);
+    press(SDLK_RETURN);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_EXTRAS);
+    for (int32_t tab = EXTRA_TAB_LEVELS; tab <= EXTRA_TAB_CREDITS; tab++) {
+        ASSERT_EQ(EXTRA_INDEX, tab);
+        passes(40);
+        shot("extras-" + std::to_string(tab));
+        press(SDLK_DOWN);
+        passes(20);
+        shot("extras-" + std::to_string(tab) + "-page");
+        press(SDLK_ESCAPE);
+        ASSERT_EQ(EXTRA_IN_TOOLBAR, 1);
+        press(SDLK_RIGHT);
+    }
+    for (int i = 0; i < 5 && EXTRA_INDEX != EXTRA_TAB_GALLERY; i++)
+        press(SDLK_RIGHT);
+    ASSERT_EQ(EXTRA_INDEX, EXTRA_TAB_GALLERY);
+    press(SDLK_DOWN);
+    ASSERT_EQ(EXTRA_GAL_INDEX, 0);
+    for (int i = 0; i < 2 && NEXT_SCREEN != SCREEN_GALLERY; i++)
+        press(SDLK_RETURN); // the first accept spends the key
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_GALLERY);
+    shot("gallery");
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_EXTRAS);
+    press(SDLK_ESCAPE);
+    for (int i = 0; i < 5 && EXTRA_INDEX != EXTRA_TAB_CREDITS; i++)
+        press(SDLK_RIGHT);
+    ASSERT_EQ(EXTRA_INDEX, EXTRA_TAB_CREDITS);
+    press(SDLK_DOWN);
+    pushKey(SDLK_DOWN, true);
+    passes(60);
+    pushKey(SDLK_DOWN, false);
+    pass();
+    EXPECT_GT(extraCrdOffsetY, 0.0f) << "the credits rolled on";
+    shot("extras-credits-rolled");
+    press(SDLK_ESCAPE);
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_MAIN);
+
+    // The closing credits, which the end of the last level rolls (put up here), at their start and where their
+    // closing pictures pass; cancel leaves them through the last cut-scene to the selection, and cancel again to
+    // the main menu.
+    CURRENT_SCREEN = SCREEN_CREDITS;
+    extraCrdOffsetY = 0.0f;
+    passes(20);
+    shot("credits");
+    extraCrdOffsetY = 7600.0f;
+    pass();
+    shot("credits-end");
+    press(SDLK_ESCAPE);
+    EXPECT_EQ(SHOW_VIDEO_FLAG, 1) << "the last cut-scene plays";
+    passes(10);
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0 && CURRENT_SCREEN == SCREEN_SELECTION; }, 600));
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0; }, 600));
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_MAIN);
+
+    // The novice ending, which the end of novice level 10 shows (put up here): accept goes on to the main menu.
+    CURRENT_SCREEN = SCREEN_EASY_END;
+    easyCount = 0;
+    passes(10);
+    shot("novice-end");
+    press(SDLK_RETURN);
+    ASSERT_TRUE(passUntil([] { return SHOW_VIDEO_FLAG == 0 && CURRENT_SCREEN == SCREEN_MAIN; }, 600));
+
+    // Quit asks, then ends the game with the scores saved.
     shot("main-again");
     for (int i = 0; i < 4 && MAIN_INDEX != MAIN_QUIT; i++)
         press(SDLK_LEFT);
