@@ -5,17 +5,16 @@
 
 namespace {
 
-// Story 2 to 6 and 10 to 16, novice 2 to 6 and 10 and every lesson still play one of the first shared maps.
+// Story 2 to 6 and 11 to 16, novice 2 to 6 and every lesson still play one of the first shared maps.
 const std::vector<LevelId>& pendingLevels()
 {
     static const std::vector<LevelId> levels = [] {
         std::vector<LevelId> v;
         for (int32_t n = 2; n <= 16; n++)
-            if (n < 7 || n > 9)
+            if (n < 7 || n > 10)
                 v.push_back({FAMILY_STORY, n});
-        for (int32_t n = 2; n <= 10; n++)
-            if (n < 7 || n > 9)
-                v.push_back({FAMILY_NOVICE, n});
+        for (int32_t n = 2; n <= 6; n++)
+            v.push_back({FAMILY_NOVICE, n});
         for (int32_t n = 0; n <= 10; n++)
             v.push_back({FAMILY_LESSON, n});
         return v;

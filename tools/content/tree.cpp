@@ -34,12 +34,12 @@ constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
 constexpr const char* STORY_TEXTS[STORY_LEVELS] = {
     "story-01-meadow.txt", "story-caves.txt",  "story-tower.txt",  "story-arena.txt",
     "story-caves.txt",     "story-tower.txt",  "story-07-fort.txt", "story-08-mine.txt",
-    "story-09-chapel.txt", "story-meadow.txt", "story-heart.txt",  "story-tower.txt",
+    "story-09-chapel.txt", "story-10-tower.txt", "story-heart.txt",  "story-tower.txt",
     "story-meadow.txt",    "story-caves.txt",  "story-tower.txt",  "story-meadow.txt",
 };
 constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
     "novice-01-meadow.txt", "story-caves.txt",  "story-tower.txt", "story-meadow.txt", "story-caves.txt",
-    "story-tower.txt",      "novice-07-fort.txt", "novice-08-mine.txt", "novice-09-chapel.txt", "story-meadow.txt",
+    "story-tower.txt",      "novice-07-fort.txt", "novice-08-mine.txt", "novice-09-chapel.txt", "novice-10-tower.txt",
 };
 constexpr const char* LESSON_TEXTS[LESSONS] = {
     "lesson-dummy.txt", "lesson-kicks.txt", "lesson-kicks.txt",   "lesson-dummy.txt",
