@@ -11,18 +11,21 @@
 #include <string>
 
 // The seconds of --benchmark_min_time on this program's command line, or 0 when it is not there. The flags are
-// read from /proc before main, where the benchmarks are registered.
+// read from /proc before main, where the benchmarks are registered; once, for every benchmark of the program.
 inline double benchMinTimeAsked()
 {
-    std::ifstream f("/proc/self/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const std::string flag = "--benchmark_min_time=";
-    for (size_t at = 0; at < all.size(); at += strlen(all.c_str() + at) + 1) {
-        const char* arg = all.c_str() + at;
-        if (strncmp(arg, flag.c_str(), flag.size()) == 0)
-            return atof(arg + flag.size());
-    }
-    return 0.0;
+    static const double asked = [] {
+        std::ifstream f("/proc/self/cmdline", std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        const std::string flag = "--benchmark_min_time=";
+        for (size_t at = 0; at < all.size(); at += strlen(all.c_str() + at) + 1) {
+            const char* arg = all.c_str() + at;
+            if (strncmp(arg, flag.c_str(), flag.size()) == 0)
+                return atof(arg + flag.size());
+        }
+        return 0.0;
+    }();
+    return asked;
 }
 
 // For Apply: the benchmark's own minimum time in milliseconds, unless a shorter run is asked for.

@@ -56,7 +56,7 @@ bool packetAtHand(ogg_stream_state* stream, ogg_packet* packet)
     return false;
 }
 
-// Step 4 of the open: the beginning-of-stream pages of the first block name the streams.
+// The beginning-of-stream pages of the first block name the streams.
 void scanStreams(TfFile* f, th_setup_info** setup)
 {
     int r;
@@ -84,7 +84,7 @@ void scanStreams(TfFile* f, th_setup_info** setup)
     }
 }
 
-// Step 6: the remaining headers of the streams found; TF_OPENED or TF_ERR_READ.
+// The remaining headers of the streams found; TF_OPENED or TF_ERR_READ.
 int readHeaders(TfFile* f, th_setup_info** setup)
 {
     ogg_packet packet;
@@ -111,7 +111,7 @@ int readHeaders(TfFile* f, th_setup_info** setup)
     return TF_OPENED;
 }
 
-// Steps 7 and 9: the decoders, once the header has been checked against what they would cost.
+// The picture's decoder, without post-processing, once the header has been checked against what it would cost.
 int startDecoders(TfFile* f, th_setup_info* setup)
 {
     if (f->videoHeaders) {

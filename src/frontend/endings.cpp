@@ -169,7 +169,8 @@ void renderSCCredits()
         if (p.line >= 0) {
             renderText(0, creditsLine(p.line), p.extraAtlas ? extraGL : globalGL, p.x, p.y - off, 1, 1, 1, 1, 0.75f);
         } else {
-            // The line before left the shared atlas bound.
+            // The line before binds the shared atlas only when it holds text: an empty line binds nothing.
+            GLDevice.glBindTexture(GL_TEXTURE_2D, globalGL);
             addImagePart((uint32_t)globalWidth, (uint32_t)globalHeight, (float)p.picture.x, (float)p.picture.y,
                          (float)p.picture.w, (float)p.picture.h, p.x, p.y - off, (float)p.picture.w,
                          (float)p.picture.h);

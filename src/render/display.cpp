@@ -108,14 +108,22 @@ bool windowDisplaySize(int32_t* w, int32_t* h, int* refreshRate)
     return true;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The window's X display and X window into info; false without a window or off X.
+bool x11Window(SDL_SysWMinfo* info)
+{
+    SDL_VERSION(&info->version);
+    return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
+}
+#endif
+
 // Whether a window manager runs, one that can make a window full screen: on X, one that announces itself on the
 // root window as window managers do.
 bool windowManagerRuns()
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (x11Window(&info)) {
         ::Display* d = info.info.x11.display;
         Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
         if (check == None)
@@ -191,8 +199,7 @@ bool renderWindowSize(int32_t* w, int32_t* h)
     int rw = 0, rh = 0;
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (x11Window(&info)) {
         XWindowAttributes a;
         if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
             rw = a.width;

@@ -60,8 +60,9 @@ void limiterWorkDone()
 uint64_t waitlimit(int steps, bool drawn)
 {
     lastDeadline = 0;
-    // WAIT_TIME_DELAY comes from config.txt as written; the limiter takes it within the range the debug
-    // keys keep, so no value can overflow the sum below or stretch a pass without end.
+    // The settings' reader and the debug keys keep WAIT_TIME_DELAY within 0..WAIT_TIME_DELAY_MAX; the limiter
+    // takes it within that range all the same, so no value set elsewhere can overflow the sum below or stretch a
+    // pass without end.
     int32_t delay = WAIT_TIME_DELAY < 0         ? 0
         : WAIT_TIME_DELAY > WAIT_TIME_DELAY_MAX ? WAIT_TIME_DELAY_MAX
                                                 : WAIT_TIME_DELAY;

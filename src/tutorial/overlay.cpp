@@ -28,31 +28,6 @@ const int32_t controlDisplayIndex[2][10] = {
 
 namespace {
 
-// The glyphs set into the panels that name a control, per language, from the panel's origin.
-struct GlyphPlace {
-    int32_t control;
-    float x, y;
-};
-struct PanelGlyphs {
-    int32_t panel;
-    int32_t over; // a panel drawn over it first, -1 none
-    GlyphPlace glyphs[2][3];
-    int32_t count;
-};
-constexpr int32_t S = CONTROL_SIDEWAYS, U = CONTROL_UP, D = CONTROL_DOWN, A = CONTROL_ATTACK, J = CONTROL_JUMP;
-const PanelGlyphs PANEL_GLYPHS[] = {
-    {18, -1, {{{S, 338, 18}, {A, 311, 60}}, {{A, 81, 18}, {S, 92, 60}}}, 2},
-    {19, -1, {{{U, 173, 58}, {A, 328, 58}}, {{U, 25, 58}, {A, 252, 58}}}, 2},
-    {26, -1, {{{D, 307, 42}}, {{D, 188, 42}}}, 1},
-    {28, 34, {{{D, 308, 19}, {A, 271, 58}}, {{D, 156, 19}, {A, 140, 58}}}, 2},
-    {30, -1, {{{J, 311, 44}}, {{J, 185, 44}}}, 1},
-    {31, -1, {{{A, 273, 58}}, {{A, 145, 58}}}, 1},
-    {33, -1, {{{S, 247, 19}, {A, 271, 58}}, {{S, 138, 19}, {A, 138, 58}}}, 2},
-    {34, -1, {{{U, 308, 19}, {A, 271, 58}}, {{U, 156, 19}, {A, 140, 58}}}, 2},
-    {37, -1, {{{A, 270, 58}}, {{A, 144, 58}}}, 1},
-    {38, -1, {{{A, 229, 44}, {A, 281, 44}, {A, 333, 44}}, {{A, 121, 44}, {A, 173, 44}, {A, 225, 44}}}, 3},
-};
-
 // The bound key's tile, or the bound button in the pad's label set; a binding read from config.txt that names
 // no tile or no button draws nothing.
 uint32_t boundControlList(int32_t keySlot, int32_t padSlot)
@@ -141,13 +116,13 @@ void tutRender()
         GLDevice.glTranslatef(right ? 748.0f : 408.0f, 510.0f, 0.0f);
         GLDevice.glCallList(TUT_M_DL[m]);
         if (LANGUAGE == 0 || LANGUAGE == 1)
-            for (const PanelGlyphs& p : PANEL_GLYPHS) {
+            for (const TutorialPanelGlyphs& p : TUTORIAL_PANEL_GLYPHS) {
                 if (p.panel != m)
                     continue;
                 if (p.over >= 0)
                     GLDevice.glCallList(TUT_M_DL[p.over]);
                 for (int k = 0; k < p.count; k++) {
-                    const GlyphPlace& g = p.glyphs[LANGUAGE][k];
+                    const TutorialGlyphPlace& g = p.glyphs[LANGUAGE][k];
                     drawButton(g.control, g.x, g.y);
                 }
             }

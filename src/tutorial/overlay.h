@@ -1,15 +1,8 @@
 // The lesson overlay's sheet and display lists, and the glyph of a control as the player has bound it.
 #pragma once
-#include <cstdint>
+#include "tutorial/tutorialatlas.h"
 
-// The controls of the glyph table: the fixed direction pictures 0 to 7, the bound attack and jump controls.
-enum TutorialControl : int32_t {
-    CONTROL_UP = 0,
-    CONTROL_DOWN = 1,
-    CONTROL_SIDEWAYS = 3,
-    CONTROL_ATTACK = 8,
-    CONTROL_JUMP = 9,
-};
+#include <cstdint>
 
 extern unsigned int tutorialGL;
 extern uint32_t tutorialWidth, tutorialHeight;   // the sheet's picture size, which the lists' coordinates divide by

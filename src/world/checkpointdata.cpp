@@ -60,15 +60,13 @@ AiAgent* checkedRef(int32_t id, const AgentField& field, const AiAgent& owner)
 // A numeric field of a record, as a double (which holds every i32 and f32 exactly).
 double fieldValue(const AiAgent& a, const AgentField& f)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(&a) + f.offset;
+    const uint32_t bits = agentFieldBits(a, f);
     if (f.kind == FIELD_F32) {
         float v;
-        memcpy(&v, p, sizeof v);
+        memcpy(&v, &bits, sizeof v);
         return v;
     }
-    int32_t v;
-    memcpy(&v, p, sizeof v);
-    return v;
+    return static_cast<int32_t>(bits);
 }
 
 // The frame table's rows of a kind: the live ones, and the loaded ones a bonus level's set may have replaced

@@ -112,6 +112,25 @@ TEST_F(Endings, TheCreditsTailFollowsTheScrollShiftedLeft)
     }
 }
 
+// The tail's pictures come from the shared atlas even when the line before them is empty and binds nothing.
+TEST_F(Endings, TheCreditsPicturesBindTheSharedAtlasThemselves)
+{
+    const uint32_t keptGlobal = globalGL;
+    globalGL = 41;
+    extraCrdOffsetY = 7600.0f;
+    glRecorderInstall();
+    renderSCCredits();
+    for (const auto& [x, y] : {std::pair{422.0f, 7713.0f}, {348.0f, 8044.0f}}) {
+        auto quad = std::find(glTrace.begin(), glTrace.end(), glCallText("glVertex2f", x, y - 7600.0f));
+        ASSERT_NE(quad, glTrace.end()) << "picture at " << x;
+        auto bind = std::find_if(std::make_reverse_iterator(quad), glTrace.rend(),
+                                 [](const std::string& call) { return call.rfind("glBindTexture", 0) == 0; });
+        ASSERT_NE(bind, glTrace.rend()) << "nothing bound before the picture at " << x;
+        EXPECT_EQ(*bind, glCallText("glBindTexture", (unsigned)GL_TEXTURE_2D, 41u)) << "picture at " << x;
+    }
+    globalGL = keptGlobal;
+}
+
 TEST_F(Endings, TheNoviceEndingTakesAcceptFromIts180thUpdate)
 {
     easyEndDL = 310;

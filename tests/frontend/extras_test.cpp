@@ -16,6 +16,7 @@
 #include "frontend/textures.h"
 #include "frontend/titlecard.h"
 #include "render/gldevice.h"
+#include "render/text.h"
 #include "shell/checkpoint.h"
 #include "shell/config.h"
 #include "shell/folders.h"
@@ -33,9 +34,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_ttf.h>
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
@@ -797,3 +803,119 @@ TEST_F(Viewer, TheFittedViewIsSmoothedAndTheCaptionFollowsTheFlag)
 }
 
 } // namespace
+
+namespace {
+
+// The game's two fonts as the build writes them, read for measuring only (no textures): the bitmap font's data
+// and the TrueType font.
+struct GameFonts {
+    bool ready = false;
+    GameFonts()
+    {
+        const char* build = getenv("QUORVANE_BUILD_DIR");
+        if (!build)
+            return;
+        const std::string fonts = std::string(build) + "/Content/Fonts/";
+        int comp = 0;
+        if (!stbi_info((fonts + "Pescadero24B.png").c_str(), &font.imageWidth, &font.imageHeight, &comp))
+            return;
+        std::vector<uint8_t> data = readBytes(fonts + "Pescadero24B.data");
+        font.spacing = 3.0f;
+        if (fontReadData(data.data(), data.size()) != nullptr || TTF_Init() != 0)
+            return;
+        fontJ = TTF_OpenFont((fonts + "GL-AntiquePlus.ttf").c_str(), 26);
+        ready = fontJ != nullptr;
+    }
+    ~GameFonts()
+    {
+        cleanupText();
+        TTF_Quit();
+    }
+    static std::vector<uint8_t> readBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+float widthOf(const std::string& text, float scale)
+{
+    sizeText(0, text.c_str(), scale);
+    return textSizeX;
+}
+
+} // namespace
+
+// Every text of the demo's tables, in both languages, fits the room its page gives it: the badge titles and
+// descriptions beside the large badge, the cut-scenes' titles and lines, the credits' column, and the captions
+// as the pages compose them with their numbers.
+TEST(ExtrasTexts, EveryTextFitsWhereThePagesDrawIt)
+{
+    const char* build = getenv("QUORVANE_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    GameFonts fonts;
+    ASSERT_TRUE(fonts.ready) << "the build's fonts";
+    const std::string previous = baseDirectory();
+    ASSERT_TRUE(folderSetBaseDirectory((std::string(build) + "/").c_str()));
+    ASSERT_EQ(initInGameText(2), 0);
+    folderSetBaseDirectory(previous.c_str());
+
+    struct Room {
+        std::string what, text;
+        float scale, room;
+    };
+    std::vector<Room> rooms;
+    for (int l = 0; l < 2; l++) {
+        const std::string lang = "language " + std::to_string(l) + " ";
+        for (int id = 7; id < 157; id++) {
+            for (int k = 0; k < 2; k++)
+                rooms.push_back({lang + "badge " + std::to_string(id) + " title", bbTitle[l][id][k], 0.8f, 320});
+            for (int k = 0; k < 3; k++)
+                rooms.push_back({lang + "badge " + std::to_string(id) + " line", bbDesc[l][id][k], 0.7f, 320});
+            EXPECT_STRNE(bbTitle[l][id][0], "") << lang << "badge " << id << " has a title";
+            EXPECT_STRNE(bbDesc[l][id][0], "") << lang << "badge " << id << " says what it is for";
+        }
+        for (int v = 0; v < 8; v++) {
+            rooms.push_back({lang + "cut-scene title", extraVidTitle[l][v], 1.0f, 400});
+            for (int k = 0; k < 5; k++)
+                rooms.push_back({lang + "cut-scene line", extraVidDesc[l][5 * v + k], 0.75f, 399});
+        }
+        for (int n = 0; n < 253; n++)
+            rooms.push_back({lang + "credits line " + std::to_string(n), extraCrd[l][n], 0.75f, 740});
+        // The bonus levels' side panel (white, centred on 874) and the gallery's locked panel (centred on 822).
+        for (int k : {0, 1, 2, 22, 23, 24, 25})
+            rooms.push_back({lang + "caption " + std::to_string(k), extraMisc[l][k], 1.0f, 390});
+        for (int k : {16, 17})
+            rooms.push_back({lang + "caption " + std::to_string(k), extraMisc[l][k], 1.0f, 390});
+        auto misc = [&](int k) { return std::string(extraMisc[l][k]); };
+        for (int n : {1, 2, 3}) {
+            const std::string num = std::to_string(n);
+            if (l == 0) {
+                rooms.push_back({lang + "next key", misc(11) + " " + num + " " + misc(12), 0.5f, 205});
+                rooms.push_back({lang + "gallery next key", misc(18), 1.0f, 390});
+                rooms.push_back({lang + "gallery next key", misc(19), 1.0f, 390});
+                rooms.push_back({lang + "gallery next key", n >= 2 ? num + " " + misc(20) : misc(21), 1.0f, 390});
+            } else {
+                rooms.push_back({lang + "next key", misc(14) + num + " " + misc(15), 0.5f, 205});
+                rooms.push_back({lang + "gallery next key", misc(18) + " " + num + " " + misc(19), 1.0f, 390});
+                rooms.push_back({lang + "gallery next key", misc(20), 1.0f, 390});
+                rooms.push_back({lang + "gallery next key", misc(21), 1.0f, 390});
+            }
+        }
+        for (int k : {12, 13, 14, 15})
+            rooms.push_back({lang + "next key", misc(k), 0.5f, 205});
+        // The best results, at 692 in a panel that ends at 1072.
+        rooms.push_back({lang + "rank", misc(3) + " D", 0.9f, 375});
+        rooms.push_back({lang + "best score", misc(4) + " 9999999", 0.9f, 375});
+        rooms.push_back({lang + "best time", misc(5) + " 23:59:59.98", 0.9f, 375});
+        for (int k : {6, 7, 8, 9, 10})
+            rooms.push_back({lang + "pages", misc(k) + " 99/99", 0.9f, 375});
+    }
+    float widest = 0.0f;
+    for (const Room& r : rooms)
+        widest = std::max(widest, widthOf(r.text, r.scale) / r.room);
+    EXPECT_GT(widest, 0.5f) << "the texts are measured";
+    for (const Room& r : rooms)
+        EXPECT_LE(widthOf(r.text, r.scale), r.room) << r.what << ": \"" << r.text << "\" is " << widthOf(r.text, r.scale)
+                                                    << " wide";
+}

@@ -6,27 +6,48 @@
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "content/art.h"
+#include "frontend/endings.h"
+#include "frontend/endtitle.h"
 #include "frontend/extrasatlas.h"
 #include "frontend/extrasstate.h"
+#include "frontend/frontstate.h"
 #include "frontend/gallery.h"
+#include "frontend/levelendrules.h"
 #include "frontend/mainmenu.h"
+#include "frontend/options.h"
+#include "frontend/optionscontrol.h"
+#include "frontend/optionsvideo.h"
+#include "frontend/pause.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
+#include "frontend/selection.h"
 #include "game/mainloop.h"
+#include "render/display.h"
 #include "render/renderer.h"
 #include "render/text.h"
 #include "shell/checkpoint.h"
+#include "shell/config.h"
+#include "shell/controller.h"
+#include "shell/gamestate.h"
 #include "shell/input.h"
+#include "shell/inputstate.h"
 #include "shell/scores.h"
+#include "shell/stats.h"
 #include "support/loopdriver.h"
 #include "support/screenshot.h"
 #include "support/testhome.h"
+#include "tutorial/lessonstate.h"
+#include "tutorial/tutorial.h"
+#include "tutorial/tutorialatlas.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +86,13 @@ struct MenuWalk : ::testing::Test {
         CURRENT_SCREEN = SCREEN_MAIN;
         MAIN_INDEX = MAIN_PLAY;
         GAME_STATE = GAME_STATE_MENU;
+        // The option pages as a fresh start leaves them (the program's other tests may leave them otherwise): no
+        // change waiting, nothing being typed, captured, reloaded or confirmed.
+        RES_TIMER = 0;
+        LANG_STEP = -1;
+        NAMEINPUT_FLAG = 0;
+        OPTION_DELETE_CONFIRM_FLAG = 0;
+        opCONT_IN_FLAG = 0;
         initScreens();
         ASSERT_EQ(errorRaised, 0) << home.log();
     }
@@ -84,6 +112,18 @@ struct MenuWalk : ::testing::Test {
         keepWindowFocus();
         pushKey(key, true);
         mainLoopPass();
+        pushKey(key, false);
+        mainLoopPass();
+    }
+    // A direction held until the page has taken it (a loaded machine may run no menu update in a pass), then let
+    // go; up and down are read as held, not as presses.
+    template <typename Moved>
+    void move(SDL_Keycode key, Moved moved)
+    {
+        keepWindowFocus();
+        pushKey(key, true);
+        for (int pass = 0; pass < 30 && !moved(); pass++)
+            mainLoopPass();
         pushKey(key, false);
         mainLoopPass();
     }
@@ -204,10 +244,148 @@ TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
     EXPECT_EQ(readFile(home.userFolder() + "savedata/scores.bin").size(), (size_t)SCORES_FILE_SIZE);
 }
 
+// The three option pages, a key being rebound and a controller's column, first in English, then in Japanese after
+// the language is changed on the general page; each screen is saved for a person to look at.
+TEST_F(MenuWalk, ThroughTheOptionPagesInBothLanguages)
+{
+    const std::string shots = buildDir() + "test-home/options-";
+    opMainIndex = OPT_VIDEO;
+    opVideoIndex = VOPT_RESOLUTION;
+    opContIndex = COPT_KEY_LOOK_UP;
+    press(SDLK_ESCAPE); // the intro
+    press(SDLK_RIGHT);
+    press(SDLK_RIGHT);
+    ASSERT_EQ(MAIN_INDEX, MAIN_OPTIONS);
+    press(SDLK_RETURN);
+    untilVideoEnds();
+    ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS);
+    for (int language = 0; language < 2; language++) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        const std::string l = std::to_string(language);
+        ASSERT_EQ(LANGUAGE, language);
+        drawOnly();
+        saveScreenshot(shots + "main-" + l + ".png");
+
+        // The video page, on its first row and on the fit row with its drawn panel.
+        ASSERT_EQ(opMainIndex, OPT_VIDEO);
+        press(SDLK_RETURN);
+        untilVideoEnds();
+        ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS_VIDEO);
+        drawOnly();
+        saveScreenshot(shots + "video-" + l + ".png");
+        move(SDLK_DOWN, [] { return opVideoIndex == VOPT_FIT; });
+        EXPECT_EQ(opVideoIndex, VOPT_FIT);
+        drawOnly();
+        saveScreenshot(shots + "video-fit-" + l + ".png");
+        move(SDLK_UP, [] { return opVideoIndex == VOPT_RESOLUTION; });
+        press(SDLK_ESCAPE);
+        untilVideoEnds();
+        ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS);
+
+        // The control page with the keyboard (the controller column greyed), a key waiting to be rebound, and
+        // the page as a controller shows it.
+        move(SDLK_DOWN, [] { return opMainIndex == OPT_CONTROLS; });
+        ASSERT_EQ(opMainIndex, OPT_CONTROLS);
+        press(SDLK_RETURN);
+        untilVideoEnds();
+        ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS_CONTROL);
+        drawOnly();
+        saveScreenshot(shots + "controls-" + l + ".png");
+        press(SDLK_RETURN);
+        EXPECT_EQ(opCONT_IN_FLAG, 1) << "waiting for a key";
+        drawOnly();
+        saveScreenshot(shots + "controls-rebind-" + l + ".png");
+        press(SDLK_ESCAPE);
+        EXPECT_EQ(opCONT_IN_FLAG, 0);
+        INPUT_TYPE = 1;
+        drawOnly();
+        saveScreenshot(shots + "controls-pad-" + l + ".png");
+        INPUT_TYPE = 0;
+        press(SDLK_ESCAPE);
+        untilVideoEnds();
+        ASSERT_EQ(CURRENT_SCREEN, SCREEN_OPTIONS);
+        move(SDLK_UP, [] { return opMainIndex == OPT_VIDEO; });
+        ASSERT_EQ(opMainIndex, OPT_VIDEO);
+        if (language == 1)
+            break;
+
+        // To the language row, the other language chosen and its pictures loaded in place.
+        for (int32_t item = OPT_CONTROLS; item <= OPT_LANGUAGE; item++)
+            move(SDLK_DOWN, [item] { return opMainIndex == item; });
+        ASSERT_EQ(opMainIndex, OPT_LANGUAGE);
+        press(SDLK_RIGHT);
+        press(SDLK_RETURN);
+        for (int pass = 0; pass < 40 && LANG_STEP >= 0; pass++)
+            mainLoopPass();
+        EXPECT_EQ(LANG_STEP, -1) << "the reload has ended";
+        move(SDLK_DOWN, [] { return opMainIndex == OPT_DELETE_DATA; });
+        move(SDLK_DOWN, [] { return opMainIndex == OPT_VIDEO; });
+        ASSERT_EQ(opMainIndex, OPT_VIDEO);
+    }
+    LANGUAGE = 0;
+}
+
+// Every panel of the lesson sheet as the overlay draws it, with the player's keys set into it, laid out a few to
+// a screen over a sepia ground (the lessons draw them over the world in sepia), in both languages; and the title
+// cards. The screens are saved for a person to look at.
+TEST_F(MenuWalk, EveryLessonPanelAsTheOverlayDrawsIt)
+{
+    const std::string shots = buildDir() + "test-home/lesson-panels-";
+    for (int language = 0; language < 2; language++) {
+        LANGUAGE = language;
+        snprintf(LANG_DIR, sizeof LANG_DIR, "Content/%d/", language);
+        ASSERT_EQ(initTutorial(), 0);
+        SELECT_TUT_INDEX = -1; // no title card over the panels
+        auto ground = [] {
+            GLDevice.glClearColor(0.45f, 0.38f, 0.30f, 1.0f);
+            GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+        };
+        auto draw = [](int panel, float dx, float dy) {
+            TUTORIAL_MESSAGE[0] = panel;
+            TUTORIAL_STATE = panel < 14 ? TUTSTATE_SUMMARY : TUTSTATE_PLAYER;
+            tutorial_timer = 0;
+            GLDevice.glPushMatrix();
+            GLDevice.glTranslatef(dx, dy, 0.0f);
+            tutRender();
+            GLDevice.glPopMatrix();
+        };
+        int sheet = 0;
+        // The pages, three to a screen; then the message panels, eight to a screen.
+        for (int first = 0; first < 14; first += 3, sheet++) {
+            ground();
+            for (int k = 0; k < 3 && first + k < 14; k++)
+                draw(first + k, 0.0f, -250.0f + 230.0f * (float)k);
+            GLDevice.glFinish();
+            saveScreenshot(shots + std::to_string(language) + "-" + std::to_string(sheet) + ".png");
+        }
+        for (int first = 14; first < TUTORIAL_PANELS; first += 8, sheet++) {
+            ground();
+            for (int k = 0; k < 8 && first + k < TUTORIAL_PANELS; k++)
+                draw(first + k, -380.0f + 500.0f * (float)(k % 2), -490.0f + 175.0f * (float)(k / 2));
+            GLDevice.glFinish();
+            saveScreenshot(shots + std::to_string(language) + "-" + std::to_string(sheet) + ".png");
+        }
+        // The title cards, drawn as a lesson draws them (with no panel up).
+        ground();
+        TUTORIAL_MESSAGE[0] = TUTPANEL_NONE;
+        for (int lesson = 0; lesson < TUTORIAL_TITLES; lesson++) {
+            SELECT_TUT_INDEX = lesson;
+            GLDevice.glPushMatrix();
+            GLDevice.glTranslatef(-50.0f + 290.0f * (float)(lesson % 4), -80.0f + 160.0f * (float)(lesson / 4), 0.0f);
+            tutRender();
+            GLDevice.glPopMatrix();
+        }
+        GLDevice.glFinish();
+        saveScreenshot(shots + std::to_string(language) + "-titles.png");
+        tutorialCleanup();
+    }
+    LANGUAGE = 0;
+}
+
 TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
 {
     const Picture global = globalAtlasPicture(0), extras = extrasAtlasPicture(0),
-                  wide = drawPage(3000, 500, "GALLERY", 18, 18 + 60);
+                  wide = galleryPicture(18);
     std::string shots = buildDir() + "test-home/extras-";
     ART_FLAG[18] = PROGRESS_SEEN; // the very wide picture is open
     press(SDLK_ESCAPE);           // the intro
@@ -229,6 +407,15 @@ TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
         expectPixel(global, 20, 400, 21, 401, 0, "the page");
         const ExtrasPiece& side = EXTRAS_TAB_PIECES[EXTRAS_TAB_FIRST_PIECE[tab]];
         expectPixel(extras, side.x + 10, 700, side.atlas.x + 10, side.atlas.y + 700 - side.y, 0, "its side piece");
+        // Into the page, where its cursor and side panel show, and back to the toolbar.
+        press(SDLK_DOWN);
+        EXPECT_EQ(EXTRA_IN_TOOLBAR, 0);
+        for (int frame = 0; frame < 20; frame++)
+            mainLoopPass();
+        drawOnly();
+        saveScreenshot(shots + std::to_string(tab) + "-page.png");
+        press(SDLK_ESCAPE);
+        EXPECT_EQ(EXTRA_IN_TOOLBAR, 1);
         press(SDLK_RIGHT);
     }
     EXPECT_EQ(EXTRA_INDEX, EXTRA_TAB_LEVELS) << "the toolbar wraps";
@@ -304,6 +491,142 @@ TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
     press(SDLK_ESCAPE);
     untilVideoEnds();
     EXPECT_EQ(CURRENT_SCREEN, SCREEN_MAIN);
+}
+
+// The pages drawn from the shared atlas and the whole pages, in both languages, each saved as a picture: the
+// pause panel and its questions, the instruction pages, the name entry and the option questions, the chapter
+// list's start-or-load box, the unlock pages over the end picture, the credits and the novice ending.
+TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
+{
+    press(SDLK_ESCAPE); // the intro
+    ASSERT_EQ(SHOW_VIDEO_FLAG, 0);
+    // The state the pages are set up from, given back at the end for the tests that follow.
+    const int32_t kept[] = {opMainIndex, PREPAUSE_SCREEN, TUTORIAL_FLAG, CURRENT_LEVEL, ST_NUM_SAVES, PAUSE_INDEX,
+                            EASY_FLAG,   SELECT_INDEX,   END_TIMER,     EP_HM_TIMER,   EP_RIP_TIMER, easyCount};
+    int32_t* const keptAt[] = {&opMainIndex, &PREPAUSE_SCREEN, &TUTORIAL_FLAG, &CURRENT_LEVEL, &ST_NUM_SAVES, &PAUSE_INDEX,
+                               &EASY_FLAG,   &SELECT_INDEX,   &END_TIMER,     &EP_HM_TIMER,   &EP_RIP_TIMER, &easyCount};
+    const std::string keptName = STM_NAME;
+    for (int language = 0; language < 2; language++) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        if (language == 1) { // the options' reload, all sixteen steps
+            LANGUAGE = 1;
+            LANG_STEP = 0;
+            for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
+                reloadTextImagesForLangChange();
+            ASSERT_EQ(LANG_STEP, -1);
+            ASSERT_STREQ(LANG_DIR, "Content/1/");
+        }
+        const Picture global = globalAtlasPicture(language);
+        const std::string shots = buildDir() + "test-home/pages-" + std::to_string(language) + "-";
+        auto shot = [&](const char* name) {
+            drawOnly();
+            saveScreenshot(shots + name + ".png");
+        };
+
+        // The pause panel of a story level whose exit saves, the cursor on the instructions; its questions.
+        CURRENT_SCREEN = SCREEN_PAUSE;
+        TUTORIAL_FLAG = 0;
+        CURRENT_LEVEL = 3;
+        ST_NUM_SAVES = 1;
+        PAUSE_INDEX = 2;
+        pauseInstIndex = -1;
+        shot("pause");
+        expectPixel(global, 470, 230, 1282 + 22, 891 + 23, 0, "the pause panel");
+        expectPixel(global, 538, 318 + 38 * 2 + 3, 1667 + 2, 891 + 60 + 3, 0, "the highlighted item's paper");
+        PAUSE_EXIT_CONFIRM_FLAG = 1;
+        shot("pause-exit-save");
+        ST_NUM_SAVES = 0;
+        shot("pause-exit");
+        PAUSE_EXIT_CONFIRM_FLAG = 0;
+        PAUSE_RESTART_FLAG = 1;
+        INPUT_TYPE = 1;
+        INPUT_GLYPHS = 2;
+        shot("pause-restart-pad");
+        INPUT_TYPE = 0;
+        PAUSE_RESTART_FLAG = 0;
+        for (int page = 0; page < 3; page++) {
+            pauseInstIndex = page;
+            shot(("instructions" + std::to_string(page + 1)).c_str());
+            expectPixel(instructionPagePicture(page, language), 640, 60, 640, 60, 24, "the instruction page");
+        }
+        pauseInstIndex = -1;
+
+        // The name entry and the deletion question over the options page; the resolution question.
+        CURRENT_SCREEN = SCREEN_OPTIONS;
+        opMainIndex = OPT_PLAYER_NAME;
+        NAMEINPUT_FLAG = 1;
+        NAMEINPUT_ENTER_FLAG = 1;
+        std::strcpy(STM_NAME, "Walker");
+        shot("name-entry");
+        expectPixel(global, 430, 340, 1701, 1053, 0, "the name field");
+        NAMEINPUT_FLAG = 0;
+        OPTION_DELETE_CONFIRM_FLAG = 1;
+        shot("delete");
+        OPTION_DELETE_CONFIRM_FLAG = 0;
+        CURRENT_SCREEN = SCREEN_OPTIONS_VIDEO;
+        RES_TIMER = 300;
+        shot("resolution");
+        RES_TIMER = 0;
+
+        // The chapter list's question over a level with a checkpoint.
+        CURRENT_SCREEN = SCREEN_SELECTION;
+        EASY_FLAG = 0;
+        SELECT_INDEX = 1;
+        SELECTION_MESSAGE_FLAG = 1;
+        shot("start-or-load");
+        SELECTION_MESSAGE_FLAG = 0;
+
+        // The results of level 1 with a bonus stamped, then each unlock page torn in whole.
+        CURRENT_LEVEL = 1;
+        loadEndTitleImages();
+        CURRENT_SCREEN = SCREEN_END_TITLE;
+        END_TIMER = 10000;
+        EP_HM_TIMER = -1;
+        std::strcpy(EPTime, "1:23.45");
+        std::strcpy(EPBonus[0], "BONUS +100!");
+        EP_RIP_TIMER = 0;
+        EPRipTutorial_FLAG = EPRipArt_FLAG = EPRipLevel_FLAG = 0;
+        shot("results-bonus");
+        int32_t* flags[3] = {&EPRipTutorial_FLAG, &EPRipArt_FLAG, &EPRipLevel_FLAG};
+        for (int band = 0; band < 3; band++) {
+            *flags[band] = 1;
+            EP_RIP_TIMER = 40;
+            shot(("unlock" + std::to_string(band + 1)).c_str());
+            expectPixel(ripPicture(language), 640, 139 + 40, 640, 441 * band + 40, 0, "the unlock page");
+            *flags[band] = 0;
+        }
+        EP_RIP_TIMER = -1;
+        EPBonus[0][0] = 0;
+
+        // The credits at their start and where their closing pictures pass; the novice ending with its glyph.
+        CURRENT_SCREEN = SCREEN_CREDITS;
+        extraCrdOffsetY = 0.0f;
+        shot("credits");
+        extraCrdOffsetY = 7600.0f;
+        shot("credits-end");
+        CURRENT_SCREEN = SCREEN_EASY_END;
+        easyCount = 0;
+        shot("novice-end");
+        expectPixel(easyEndPagePicture(language), 640, 100, 640, 100, 24, "the novice ending");
+
+        // The main menu's quit page.
+        CURRENT_SCREEN = SCREEN_MAIN;
+        MAIN_INDEX = MAIN_QUIT;
+        shot("quit-page");
+        MAIN_INDEX = MAIN_PLAY;
+    }
+    // Back to the first language, as the next test's start expects.
+    LANGUAGE = 0;
+    LANG_STEP = 0;
+    for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
+        reloadTextImagesForLangChange();
+    for (size_t i = 0; i < std::size(kept); i++)
+        *keptAt[i] = kept[i];
+    std::snprintf(STM_NAME, sizeof STM_NAME, "%s", keptName.c_str());
+    extraCrdOffsetY = 0.0f;
+    INPUT_TYPE = INPUT_GLYPHS = 0;
+    CURRENT_SCREEN = SCREEN_MAIN;
+    EXPECT_EQ(errorRaised, 0) << home.log();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "shell/log.h"
 #include "shell/replay.h"
 #include "shell/stats.h"
+#include "support/fightfixture.h"
 #include "support/testhome.h"
 #include "support/worlddriver.h"
 #include "support/worldfixture.h"
@@ -54,8 +55,7 @@ struct Dice {
     uint32_t below(uint32_t n) { return next() % n; }
 };
 
-// Input bytes as a recording holds them: move digit + 3 x vertical digit + 9 attack + 18 jump.
-constexpr uint8_t LEFT = 1, RIGHT = 2, UP = 3, DOWN = 6, ATTACK = 9, JUMP = 18;
+using namespace fightinput;
 
 // A player that holds each move a few steps to a second: runs both ways with tapped and held jumps, strikes,
 // up attacks and kicks, crouches, drops, and stands still (where a full meter makes a checkpoint).

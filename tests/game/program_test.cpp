@@ -1,4 +1,5 @@
 // The whole program started as a player would: under X with a fresh HOME, closed through its window.
+#include "support/owndisplay.h"
 #include "support/testhome.h"
 
 #include <gtest/gtest.h>
@@ -275,8 +276,10 @@ TEST(Program, SigtermEndsTheGameLikeAWindowClose)
 
 TEST(Program, ACrashWhileDrawingLeavesTheTraceAndEndsTheProcess)
 {
-    if (!getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
+    // The box is found by its title, so on a display of the test's own: a test beside it may show one too.
+    OwnDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "no X server of the test's own";
+    setenv("DISPLAY", display.name.c_str(), 1);
     std::string err = freshHome() + "/stderr.txt";
     const std::string text = "A fatal error has occurred.\nWe've saved the trace to crash.log in the save folder.";
     Display* d = openDisplay();
@@ -341,8 +344,9 @@ std::string groupProcessWithArgument(pid_t group, const std::string& argument)
 
 TEST(Program, AFatalErrorShowsItsLineInAMessageBoxUntilItIsClosed)
 {
-    if (!getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
+    OwnDisplay display; // the box is found by its title, as in the crash test
+    ASSERT_FALSE(display.name.empty()) << "no X server of the test's own";
+    setenv("DISPLAY", display.name.c_str(), 1);
     // The per-user folder is a file, so nothing in it can be written, not even errorLog.txt: the save files fail
     // fatally behind the loading picture.
     std::string err = freshHome() + "/stderr.txt";

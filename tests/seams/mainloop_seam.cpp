@@ -253,7 +253,8 @@ TEST(MainLoop, APassThatQuitsDoesNotWait)
 
 TEST(MainLoop, LimiterTakesAnOutOfRangeDelayAsTheNearestTheKeysSet)
 {
-    // config.txt is read as written: a delay outside 0..288 paces like the nearest value inside.
+    // Whatever set it (the settings' reader refuses such a value): a delay outside 0..288 paces like the nearest
+    // value inside.
     const struct {
         int32_t delay, like;
     } cases[] = {{-2000000000, 0}, {-7, 0}, {289, 288}, {INT32_MAX, 288}};

@@ -132,15 +132,19 @@ TEST_F(InGameText, TheDemoTextsReadWhole)
     ASSERT_TRUE(folderSetBaseDirectory((std::string(build) + "/").c_str()));
     ASSERT_EQ(initInGameText(2), 0);
     EXPECT_EQ(errorRaised, 0);
-    EXPECT_STREQ(bbTitle[0][0][0], "Blood badge 0");
-    EXPECT_STREQ(bbTitle[1][156][1], "für Könner");
-    EXPECT_STREQ(bbDesc[1][156][2], "dritte Zeile – Ende");
-    EXPECT_STREQ(extraVidTitle[1][7], "Zwischenspiel 8");
-    EXPECT_STREQ(extraVidDesc[0][39], "About the cut-scene, line 39");
+    // The first and last slots of each block, in both languages: nothing shifted, nothing cut short.
+    EXPECT_STREQ(bbTitle[0][0][0], "") << "ids 0 to 6 are no badge";
+    EXPECT_STREQ(bbTitle[0][7][0], "Combo of Ten");
+    EXPECT_STREQ(bbTitle[1][156][1], "踏破");
+    EXPECT_STREQ(bbDesc[0][24][0], "Finish a level in standard");
+    EXPECT_STREQ(bbDesc[1][156][2], "どちらかのモードでクリア。");
+    EXPECT_STREQ(extraVidTitle[0][0], "The Last House");
+    EXPECT_STREQ(extraVidTitle[1][7], "帰り道");
+    EXPECT_STREQ(extraVidDesc[0][39], "book closes behind her.");
     EXPECT_STREQ(extraCrd[0][0], "QUORVANE");
-    EXPECT_STREQ(extraCrd[0][4], "");
-    EXPECT_STREQ(extraCrd[1][251], "Mitwirkende, Zeile 251");
-    EXPECT_STREQ(extraMisc[1][25], "Extras-Text 25");
+    EXPECT_STREQ(extraCrd[1][252], "この本の絵と音はすべて、ゲーム自身のコードが作りました。");
+    EXPECT_STREQ(extraMisc[0][0], "A token is in your hand:");
+    EXPECT_STREQ(extraMisc[1][25], "四番目のレベルへ進もう。");
 }
 
 TEST_F(InGameText, LinesAreReadByTheStringRules)

@@ -2,8 +2,12 @@
 // sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
 #include "content/art.h"
 #include "content/style.h"
+#include "content/texts.h"
 #include "content/tree.h"
 #include "content/writers.h"
+#include "frontend/extrasatlas.h"
+#include "frontend/menuatlas.h"
+#include "frontend/optionsatlas.h"
 #include "render/guestsets.h"
 #include "support/filebytes.h"
 #include "support/videodecode.h"
@@ -15,11 +19,13 @@
 #include <stb_image.h>
 #include <theora/theoradec.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -589,6 +595,92 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
     EXPECT_GT(frames(0, 17)[0].box[0][5], frames(1, 38)[13].box[1][6]) << "a crouch does not duck the level strike";
 }
 
+// The frame table's gameplay (every frame's count, boxes, duration and offsets) is what the world was tuned and
+// its replays recorded on: redrawing the sprites moves only the atlas rectangles. A change here is on purpose,
+// and changes replays.
+TEST(ContentTree, FrameTableGameplayIsWhatTheWorldWasTunedOn)
+{
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    ByteReader r{bytes};
+    ASSERT_EQ(r.i32(), 82);
+    ASSERT_EQ(r.i32(), 73);
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](int32_t v) {
+        for (int i = 0; i < 4; i++) {
+            hash ^= uint8_t(uint32_t(v) >> (8 * i));
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++) {
+            int32_t count = r.i32();
+            ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000) << "type " << t << " action " << a;
+            mix(count);
+            for (int f = 0; f < count; f++) {
+                for (int i = 0; i < 23; i++) // type, action, body, attack and hurt boxes
+                    mix(r.i32());
+                for (int i = 0; i < 4; i++) // the atlas rectangle is the art's
+                    r.i32();
+                for (int i = 0; i < 3; i++) // duration, offsets
+                    mix(r.i32());
+            }
+            ASSERT_FALSE(r.shortRead);
+        }
+    EXPECT_EQ(hash, 0x045254e1105ee55eull) << "the frame table's boxes, durations, offsets or counts changed";
+}
+
+// The girl's shatter turns every opaque texel of her current picture into blood bits, coloured by the texel's red
+// (255, 230, 145, 186, 142, 90, 59 pick the sheet's rows 4 to 10, anything else row 11): her pictures are opaque or
+// clear, never between, and each of their tones has a row of its own, so she bursts in her own colours.
+TEST(ContentTree, TheGirlBurstsIntoTheTonesOfHerPicture)
+{
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    ByteReader r{bytes};
+    ASSERT_EQ(r.i32(), 82);
+    ASSERT_EQ(r.i32(), 73);
+    std::vector<unsigned char> atlas;
+    unsigned aw = 0, ah = 0;
+    ASSERT_EQ(lodepng::decode(atlas, aw, ah, readAll(content("frames.png"))), 0u);
+    constexpr int REDS[7] = {255, 230, 145, 186, 142, 90, 59};
+    auto row = [&](const unsigned char* t) {
+        for (int i = 0; i < 7; i++)
+            if (std::abs(int(t[0]) - REDS[i]) <= 1)
+                return 4 + i;
+        return 11;
+    };
+    std::map<int, uint32_t> toneOfRow; // the one colour bursting into each row
+    for (int a = 0; a < 73; a++) {
+        int32_t count = r.i32();
+        ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000);
+        for (int f = 0; f < count; f++) {
+            for (int i = 0; i < 23; i++)
+                r.i32();
+            int32_t ax = r.i32(), ay = r.i32(), w = r.i32(), h = r.i32();
+            for (int i = 0; i < 3; i++)
+                r.i32();
+            ASSERT_TRUE(ax >= 0 && ay >= 0 && w > 0 && h > 0 && unsigned(ax + w) <= aw && unsigned(ay + h) <= ah);
+            // The front layer of her impaled body and the dash trail's rows are never her own action.
+            if (a == 47 || (a >= 55 && a <= 59))
+                continue;
+            int opaque = 0;
+            for (int y = ay; y < ay + h; y++)
+                for (int x = ax; x < ax + w; x++) {
+                    const unsigned char* t = &atlas[(size_t(y) * aw + x) * 4];
+                    ASSERT_TRUE(t[3] == 0 || t[3] == 255)
+                        << "action " << a << " frame " << f << ": texel " << x << "," << y << " alpha " << int(t[3]);
+                    if (!t[3])
+                        continue;
+                    opaque++;
+                    uint32_t tone = uint32_t(t[0]) << 16 | uint32_t(t[1]) << 8 | t[2];
+                    auto [it, fresh] = toneOfRow.emplace(row(t), tone);
+                    EXPECT_EQ(it->second, tone) << "action " << a << " frame " << f << ": two tones burst into row "
+                                                << row(t) << std::hex << ": " << it->second << " and " << tone;
+                }
+            EXPECT_GT(opaque, 60) << "action " << a << " frame " << f << " would burst into almost nothing";
+        }
+    }
+}
+
 TEST(ContentTree, FontsOpenAndDrawNonAsciiText)
 {
     std::vector<uint8_t> bytes = readAll(content("Fonts/Pescadero24B.data"));
@@ -685,29 +777,205 @@ TEST(ContentTree, TwoBuildsWriteTheSameBytes)
     fs::remove_all(base);
 }
 
-// The main menu and the loading pages, in both languages: every text fits its box at a size that reads on the
-// 1280 x 720 screen, in ink that stands out from the paper behind it.
-TEST(ContentArt, MenuTextsFitAndReadInBothLanguages)
+namespace {
+
+// ---- where the builder's texts are drawn ----
+
+// A rectangle of a picture as a screen draws it: at what scale, over what, in what colour. The texts that lie in
+// it are checked there. The pixels behind a text are found so:
+//  - the picture's own texel where it is opaque: a whole page, a panel with its paper, a key cap, a stamp's fill;
+//  - where the picture is transparent, the backdrop its placement names, at the place the rectangle falls in it:
+//    the shared atlas's pause labels over its pause panel, its answers, questions and name title over its dialog
+//    box, its quit panel over its plain page, the NEW marker over the main menu's Play page, the BONUS stamp over
+//    every level's end picture on each row of the results;
+//  - PAPER where a picture no placement names is transparent: the atlases whose pieces the menus lay on their
+//    paper pages.
+// A backdrop that holds no text of its own is still a numbered placeholder, not a page, and is passed over.
+struct Placement {
+    std::string file;   // under the language folder: "Screens/scr_01_global.png"
+    AtlasRect atlas;    // the rectangle the texts lie in, texels of the picture
+    float scale;        // screen units per texel
+    std::string backdrop; // a picture of the same language folder drawn behind it, or ""
+    int bx, by;         // where the rectangle's top-left corner falls in the backdrop
+    uint32_t tint;      // the colour the screen draws it in; 0xffffffff draws it as it is
+    bool languageFolder = true; // false: one picture beside the language folders holds both languages' texts
+};
+
+const std::vector<Placement>& placements()
 {
-    for (int language = 0; language < 2; language++) {
-        const Picture pictures[] = {mainAtlasPicture(language), loadingPicture(language, false),
-                                    loadingPicture(language, true)};
-        size_t pieces = 0;
-        for (const Picture& p : pictures)
-            for (const TextPiece& t : p.texts) {
-                pieces++;
-                std::string what = "language " + std::to_string(language) + " \"" + t.text + "\"";
-                EXPECT_TRUE(t.fits) << what << " does not fit its box";
-                EXPECT_GE(t.size, 16.0f) << what;
-                EXPECT_GE(t.ink.h, 8) << what << ": its ink is " << t.ink.h << " high";
-                // What lies behind: the picture's paper at the box's corner, or the page where the picture is clear.
-                const uint8_t* at = &p.rgba[(size_t(t.box.y) * p.width + t.box.x) * 4];
-                uint32_t behind = at[3] == 255 ? uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | 255u
-                                               : PAPER;
-                EXPECT_GE(contrastRatio(t.colour, behind), 4.5f) << what;
-            }
-        EXPECT_GE(pieces, 20u);
+    static const std::vector<Placement> table = [] {
+        const std::string global = "Screens/scr_01_global.png";
+        const int panelX = GLOBAL_PAUSE_PANEL.x - 448, panelY = GLOBAL_PAUSE_PANEL.y - 207; // the panel at (448, 207)
+        const int boxX = GLOBAL_DIALOG_BOX.x - 323, boxY = GLOBAL_DIALOG_BOX.y - 245;       // the box at (323, 245)
+        std::vector<Placement> v;
+        for (int k = 0; k < PAUSE_ITEMS; k++) // the labels at (536, 318 + 38 k)
+            for (const AtlasRect& r : {globalPauseLabel(k), globalPauseLabelWhite(k)})
+                v.push_back({global, r, 1.0f, global, panelX + 536, panelY + 318 + 38 * k, 0xffffffffu});
+        for (const AtlasRect& r : {GLOBAL_PAUSE_EXIT_SHORT, GLOBAL_PAUSE_EXIT_SHORT_WHITE})
+            v.push_back({global, r, 1.0f, global, panelX + 536, panelY + 318 + 38 * 3, 0xffffffffu});
+        struct OnBox {
+            AtlasRect r;
+            int x, y;
+        };
+        for (const OnBox& o : {OnBox{GLOBAL_DIALOG_LEFT_ANSWER, 473, 387}, OnBox{GLOBAL_DIALOG_RIGHT_ANSWER, 758, 387},
+                               OnBox{GLOBAL_DELETE_QUESTION, 364, 272}, OnBox{GLOBAL_RESOLUTION_QUESTION, 364, 272},
+                               OnBox{GLOBAL_RESTART_QUESTION, 364, 272}, OnBox{GLOBAL_PAUSE_EXIT_QUESTION, 509, 305},
+                               OnBox{GLOBAL_EXIT_SAVE_QUESTION, 364, 272}, OnBox{GLOBAL_NAME_TITLE, 539, 277}})
+            v.push_back({global, o.r, 1.0f, global, boxX + o.x, boxY + o.y, 0xffffffffu});
+        v.push_back({global, GLOBAL_QUIT_PANEL, 1.0f, global, GLOBAL_PLAIN_PAGE.x + 260, GLOBAL_PLAIN_PAGE.y + 46,
+                     0xffffffffu});
+        v.push_back({global, GLOBAL_NEW_MARKER, 1.0f, "Screens/scr_02_main.png", MAIN_PLAY_PAGE.x + 374,
+                     MAIN_PLAY_PAGE.y + 534, 0xffffffffu});
+        // The stamp is drawn in the results' text colour, at (481, y + 9) beside each of the six lines.
+        for (int level = 1; level <= 16; level++)
+            for (int row = 0; row < 6; row++)
+                v.push_back({global, GLOBAL_BONUS_STAMP, 1.0f, "Screens/scr_end_lv" + std::to_string(level) + ".jpg", 481,
+                             217 + 38 * row + 9, 0x9b2d25ffu});
+        // The in-level labels are drawn at three times their texels over the level (their words on their own
+        // signboards); one picture holds both languages side by side.
+        v.push_back({"labels.png", {0, 0, 1 << 16, 1 << 16}, 3.0f, "", 0, 0, 0xffffffffu, false});
+        return v;
+    }();
+    return table;
+}
+
+bool inside(AtlasRect inner, AtlasRect outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+        inner.y + inner.h <= outer.y + outer.h;
+}
+
+// A decoded picture of a built tree, RGBA.
+struct Decoded {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const
+    {
+        x = std::clamp(x, 0, w - 1), y = std::clamp(y, 0, h - 1);
+        return &rgba[(size_t(y) * w + x) * 4];
     }
+};
+const Decoded& decoded(const std::string& path)
+{
+    static std::map<std::string, Decoded> cache;
+    auto it = cache.find(path);
+    if (it != cache.end())
+        return it->second;
+    Decoded d;
+    int n = 0;
+    if (unsigned char* p = stbi_load(path.c_str(), &d.w, &d.h, &n, 4)) {
+        d.rgba.assign(p, p + size_t(d.w) * d.h * 4);
+        stbi_image_free(p);
+    }
+    return cache[path] = d;
+}
+
+uint32_t rgbOf(const uint8_t* t) { return uint32_t(t[0]) << 24 | uint32_t(t[1]) << 16 | uint32_t(t[2]) << 8 | 255u; }
+uint32_t over(const uint8_t* top, uint32_t under)
+{
+    const float a = top[3] / 255.0f;
+    return mixColour(under, rgbOf(top), a) | 255u;
+}
+uint32_t tinted(uint32_t colour, uint32_t tint)
+{
+    auto ch = [](uint32_t c, int shift) { return (c >> shift) & 255u; };
+    uint32_t out = 255u;
+    for (int shift : {24, 16, 8})
+        out |= (ch(colour, shift) * ch(tint, shift) + 127u) / 255u << shift;
+    return out;
+}
+
+} // namespace
+
+// Every text the builder sets into any picture, in both languages: its key is in a table, it fits its box, it is
+// at least 16 units tall where the screen draws it, and its ink stands out at least 4.5 : 1 (WCAG) from what lies
+// behind it there.
+TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
+{
+    const char* build = std::getenv("QUORVANE_BUILD_DIR");
+    const std::string root = std::string(build ? build : "/tmp") + "/test-tmp/legible-" + std::to_string(::getpid());
+    ContentOptions options;
+    options.videos = false;
+    std::string error;
+    ASSERT_TRUE(buildContentTree(root, options, error)) << error;
+    const std::vector<ContentText> texts = builtTexts(); // the texts of the build just made, by file
+    ASSERT_GT(texts.size(), 100u);
+
+    // The files that hold texts (a backdrop without any is a placeholder), and how many texts each placement holds.
+    std::set<std::string> withTexts;
+    for (const ContentText& t : texts)
+        withTexts.insert(t.file);
+    std::vector<int> placed[2];
+    placed[0].assign(placements().size(), 0);
+    placed[1].assign(placements().size(), 0);
+    for (const ContentText& t : texts) {
+        const bool inLanguage = t.file.rfind("0/", 0) == 0 || t.file.rfind("1/", 0) == 0;
+        const int language = t.file.rfind("1/", 0) == 0 ? 1 : 0;
+        const std::string folder = inLanguage ? t.file.substr(0, 2) : "", inFolder = t.file.substr(folder.size());
+        const TextPiece& piece = t.piece;
+        const std::string what = t.file + " \"" + piece.text + "\"";
+        EXPECT_TRUE(piece.fits) << what << " does not fit its box";
+        EXPECT_FALSE(piece.text.size() > 2 && piece.text.front() == '[' && piece.text.back() == ']')
+            << what << ": a key no table holds";
+        const Decoded& picture = decoded(root + "/Content/" + t.file);
+        ASSERT_GT(picture.w, 0) << t.file << " does not decode";
+
+        // Each place the screens draw it; a picture no placement names is drawn at its own size over paper.
+        std::vector<const Placement*> where;
+        for (size_t i = 0; i < placements().size(); i++)
+            if (placements()[i].file == inFolder && inside(piece.box, placements()[i].atlas)) {
+                where.push_back(&placements()[i]);
+                placed[language][i]++;
+            }
+        const Placement plain{inFolder, {0, 0, picture.w, picture.h}, 1.0f, "", 0, 0, 0xffffffffu};
+        if (where.empty())
+            where.push_back(&plain);
+        for (const Placement* p : where) {
+            // At least 16 units, or as tall as its box where the game's table makes the rectangle shorter (the
+            // combo banners are 15 texels, drawn unscaled).
+            EXPECT_GE(piece.size * p->scale, std::min(16.0f, float(piece.box.h) * p->scale)) << what;
+            EXPECT_GE(float(piece.ink.h) * p->scale, 8.0f) << what << ": its ink is " << piece.ink.h << " high";
+            const Decoded* backdrop = nullptr;
+            if (!p->backdrop.empty()) {
+                if (!withTexts.count(folder + p->backdrop))
+                    continue; // still a placeholder
+                backdrop = &decoded(root + "/Content/" + folder + p->backdrop);
+                ASSERT_GT(backdrop->w, 0) << p->backdrop << " does not decode";
+            }
+            // Around the edge of its box, away from its ink: the median contrast of up to eight points, each the
+            // piece's texel in its drawn colour laid over what is under it.
+            const AtlasRect b = piece.box;
+            const int xs[3] = {b.x + 1, b.x + b.w / 2, b.x + b.w - 2}, ys[3] = {b.y + 1, b.y + b.h / 2, b.y + b.h - 2};
+            std::vector<float> ratios;
+            for (int yi = 0; yi < 3; yi++)
+                for (int xi = 0; xi < 3; xi++) {
+                    const int x = xs[xi], y = ys[yi];
+                    if ((xi == 1 && yi == 1) || inside({x, y, 1, 1}, piece.ink))
+                        continue;
+                    const uint32_t under =
+                        backdrop ? rgbOf(backdrop->at(p->bx + x - p->atlas.x, p->by + y - p->atlas.y)) : PAPER;
+                    const uint8_t* texel = picture.at(x, y);
+                    const uint32_t drawn = tinted(rgbOf(texel), p->tint);
+                    const uint8_t top[4] = {uint8_t(drawn >> 24), uint8_t(drawn >> 16), uint8_t(drawn >> 8), texel[3]};
+                    ratios.push_back(contrastRatio(tinted(piece.colour | 255u, p->tint), over(top, under)));
+                }
+            if (ratios.empty())
+                continue; // its ink fills its box
+            std::sort(ratios.begin(), ratios.end());
+            EXPECT_GE(ratios[ratios.size() / 2], 4.5f) << what << (p->backdrop.empty() ? "" : " over " + p->backdrop);
+        }
+    }
+    // Both languages set texts into the same pictures, and every placement holds texts in both.
+    for (const std::string& file : withTexts) {
+        if (file.rfind("0/", 0) == 0) {
+            EXPECT_EQ(withTexts.count("1/" + file.substr(2)), 1u) << file << " has texts in language 0 only";
+        }
+    }
+    for (size_t i = 0; i < placements().size(); i++)
+        for (int language = 0; language < (placements()[i].languageFolder ? 2 : 1); language++)
+            EXPECT_GT(placed[language][i], 0) << "no text of language " << language << " in " << placements()[i].file
+                                              << " at " << placements()[i].atlas.x << ", " << placements()[i].atlas.y;
+    std::filesystem::remove_all(root);
 }
 
 // The words of the HUD atlases, the badges and the labels, at the size the game draws each (the labels at three
@@ -804,6 +1072,79 @@ TEST(ContentArt, EffectPicturesKeepWhatTheGameSamples)
     for (size_t i = 0; i < filter.rgba.size(); i += 4)
         sum += filter.rgba[i + 1];
     EXPECT_NEAR(sum / double(filter.width * filter.height), 124.0, 8.0) << "the filter leaves the frame about as it is";
+}
+
+namespace {
+
+// The colour behind a text where it is drawn: the colour most of its box's opaque texels have (the paper, a
+// panel, a cap); for a text on a clear part of an atlas, the page the game lays it on, at its box's place there.
+uint32_t colourBehind(const Picture& p, AtlasRect box, const Picture* page, int pageX, int pageY)
+{
+    std::map<uint32_t, int> counts;
+    int opaque = 0;
+    for (int y = box.y; y < box.y + box.h; y++)
+        for (int x = box.x; x < box.x + box.w; x++) {
+            const uint8_t* t = &p.rgba[(size_t(y) * p.width + x) * 4];
+            if (t[3] < 200)
+                continue;
+            opaque++;
+            counts[uint32_t(t[0] >> 3) << 16 | uint32_t(t[1] >> 3) << 8 | uint32_t(t[2] >> 3)]++;
+        }
+    if (opaque * 10 < box.w * box.h * 7 && page) // mostly clear: the page behind it
+        return colourBehind(*page, {pageX, pageY, box.w, box.h}, nullptr, 0, 0);
+    if (counts.empty())
+        return PAPER;
+    auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const uint32_t q = most->first;
+    auto up = [](uint32_t v) { return (v << 3) | 4u; };
+    return up(q >> 16 & 31u) << 24 | up(q >> 8 & 31u) << 16 | up(q & 31u) << 8 | 255u;
+}
+
+} // namespace
+
+// The option pages and their atlas, the extras atlas and the lesson sheet, in both languages: every text fits its
+// box at a size that reads on the 1280 x 720 screen (each is drawn at its own size), in ink that stands out from
+// what lies behind it; and every word they name is in the catalogue.
+TEST(ContentArt, OptionExtrasAndLessonTextsFitAndReadInBothLanguages)
+{
+    for (int language = 0; language < 2; language++) {
+        const Picture back = optionsBackPicture(language);
+        struct Checked {
+            const char* name;
+            Picture picture;
+            const Picture* page; // where clear parts lie when drawn: the page and the offset of the atlas on it
+            int dx, dy;
+        };
+        Checked checked[] = {
+            {"scr_06_optionsback", back, nullptr, 0, 0},
+            // The value words lie on the option pages' paper (the general page's at its restart row).
+            {"scr_05_options", optionsAtlasPicture(language), &back, OPTIONS_BACK_MAIN[0].x + 444 - 519,
+             OPTIONS_BACK_MAIN[0].y + 370 - 146},
+            // The highlighted tab labels lie on the toolbar.
+            {"scr_04_extra", extrasAtlasPicture(language), nullptr, 0, 0},
+            {"tutorial", tutorialSheetPicture(language), nullptr, 0, 0},
+        };
+        checked[2].page = &checked[2].picture;
+        checked[2].dx = EXTRAS_TOOLBAR.x + EXTRAS_TOOLBAR_WHITE_X[language][0] - EXTRAS_TOOLBAR_WHITE[language][0].x;
+        checked[2].dy = EXTRAS_TOOLBAR.y + 84 - EXTRAS_TOOLBAR_WHITE[language][0].y;
+        for (const Checked& c : checked) {
+            size_t pieces = 0;
+            for (const TextPiece& t : c.picture.texts) {
+                pieces++;
+                std::string what = std::string(c.name) + " language " + std::to_string(language) + " \"" + t.text + "\"";
+                EXPECT_TRUE(t.fits) << what << " does not fit its box";
+                EXPECT_GE(t.size, 16.0f) << what;
+                EXPECT_GE(t.ink.h, 8) << what << ": its ink is " << t.ink.h << " high";
+                const uint32_t behind = colourBehind(c.picture, t.box, c.page, t.box.x + c.dx, t.box.y + c.dy);
+                EXPECT_GE(contrastRatio(t.colour, behind), 4.5f) << what << " over " << std::hex << behind;
+            }
+            EXPECT_GE(pieces, 40u) << c.name;
+        }
+    }
+    // Keys these pictures ask for are all in the catalogue (another test may ask for one on purpose).
+    for (const std::string& key : missingTextKeys())
+        for (const char* screen : {"options.", "extras.", "lessons."})
+            EXPECT_NE(key.rfind(screen, 0), 0u) << "no table holds " << key;
 }
 
 TEST(ContentTree, InGameTextHasItsExactCounts)

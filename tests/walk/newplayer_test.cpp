@@ -30,6 +30,7 @@
 #include "shell/scores.h"
 #include "shell/stats.h"
 #include "support/loopdriver.h"
+#include "support/owndisplay.h"
 #include "support/pictures.h"
 #include "support/screenshot.h"
 #include "support/testhome.h"
@@ -55,45 +56,6 @@
 
 namespace {
 
-// An Xvfb of 1280 x 720 started for the walk; it tells its display number on a pipe once it takes clients.
-struct OwnDisplay {
-    pid_t pid = -1;
-    std::string name;
-    OwnDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[32];
-        size_t n = 0;
-        while (pid > 0 && n < sizeof buf - 1) {
-            ssize_t got = read(fds[0], buf + n, 1);
-            if (got <= 0 || buf[n] == '\n')
-                break;
-            n++;
-        }
-        close(fds[0]);
-        buf[n] = '\0';
-        if (n > 0)
-            name = std::string(":") + buf;
-    }
-    ~OwnDisplay()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
 
 // The loading pictures' waits end at once.
 uint32_t leapingTicks()
@@ -426,10 +388,31 @@ TEST_F(NewPlayer, FirstStartThroughTheLessonsLevelOneItsResultsAndOutThroughQuit
     hold(IN_NONE);
     shot("level2-play");
 
-    // Pause, down to exit, accept and confirm: the selection.
+    // Pause: the three instruction pages turned with right and closed with Escape, the restart question
+    // (the warning is on by default) taken back with Escape; then up to exit, accept and confirm: the selection.
     press(SDLK_ESCAPE);
     ASSERT_EQ(CURRENT_SCREEN, SCREEN_PAUSE);
     shot("pause");
+    for (int i = 0; i < 4 && PAUSE_INDEX != PAUSE_INSTRUCTIONS; i++)
+        press(SDLK_DOWN);
+    press(SDLK_RETURN);
+    for (int page = 0; page < 3; page++) {
+        ASSERT_EQ(pauseInstIndex, page);
+        shot("pause-instructions" + std::to_string(page + 1));
+        press(SDLK_RIGHT);
+    }
+    press(SDLK_ESCAPE);
+    ASSERT_EQ(pauseInstIndex, -1);
+    press(SDLK_DOWN);
+    press(SDLK_DOWN);
+    ASSERT_EQ(PAUSE_INDEX, PAUSE_RESTART);
+    press(SDLK_RETURN);
+    ASSERT_EQ(PAUSE_RESTART_FLAG, 1);
+    shot("pause-restart");
+    press(SDLK_ESCAPE);
+    ASSERT_EQ(PAUSE_RESTART_FLAG, 0);
+    ASSERT_EQ(GAME_STATE, GAME_STATE_MENU) << "still paused";
+    press(SDLK_UP);
     for (int i = 0; i < 3 && PAUSE_INDEX != PAUSE_EXIT; i++)
         press(SDLK_DOWN);
     ASSERT_EQ(PAUSE_INDEX, PAUSE_EXIT);

@@ -43,7 +43,13 @@ Picture globalAtlasPicture(int language);
 Picture mainAtlasPicture(int language);
 Picture selectionAtlasPicture(int language);
 Picture ripPicture(int language);
+// Whole pages of one language: the instruction pages 0 to 2, the credits page and the novice ending.
+Picture instructionPagePicture(int page, int language);
+Picture creditsPagePicture(int language);
+Picture easyEndPagePicture(int language);
 Picture optionsBackPicture(int language);
 Picture optionsAtlasPicture(int language);
 Picture extrasAtlasPicture(int language);
 Picture tutorialSheetPicture(int language);
+// Gallery picture g (0 to 18), as Gallery/g_%d.jpg holds it.
+Picture galleryPicture(int g);

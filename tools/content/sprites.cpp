@@ -3,11 +3,9 @@
 // the fewest the world code reads and the durations keep the game brisk.
 #include "content/sprites.h"
 
-#include "content/draw.h"
+#include "content/spriteart.h"
 #include "render/guestsets.h"
 #include "world/agent.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -58,8 +56,6 @@ constexpr StrikeBox STRIKE_BOXES[STRIKE_COUNT] = {
     {-30, 30, -24, 0},     // blade edge
 };
 
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 FrameBoxData mirroredBox(int x0, int x1, int y0, int y1)
 {
     FrameBoxData b;
@@ -73,43 +69,44 @@ FrameBoxData mirroredBox(int x0, int x1, int y0, int y1)
     return b;
 }
 
-// The picture and body of each kind. Humanoids (girl, stretch, bomber, stabby) are 24 x 95 units standing and
-// 24 x 55 crouched; the picture is 12 x 24 texels (48 x 96 units) with the feet on the agent's y.
+// The body of each kind and where its picture hangs from the agent. Humanoids (girl, stretch, bomber, stabby) are
+// 24 x 95 units standing and 24 x 55 crouched, the picture's top-left 6 texels ahead of the agent and 24 above its
+// feet (26 for the stretch, a head taller). How large each picture is and what it shows is the art's
+// (spriteart.cpp): the offsets and boxes here are what the world plays.
 struct KindShape {
-    int8_t picW, picH;      // texels
     int8_t offX, offY;      // picture's top-left from the agent, texels
     int16_t x0, x1, y0, y1; // body box, facing-left pair
     int16_t lowY0;          // top of the crouched body
 };
 
 constexpr KindShape KIND_SHAPES[AI_TYPE_COUNT] = {
-    {12, 24, -6, -24, -12, 12, -95, 0, -55},   // 0 girl
-    {12, 26, -6, -26, -12, 12, -95, 0, -55},   // 1 stretch (a head taller in the picture)
-    {12, 8, -6, -8, -20, 20, -30, 0, -30},     // 2 spikeblob
-    {8, 8, -4, -8, -14, 14, -30, 0, -30},      // 3
-    {24, 24, -12, -12, -44, 44, -44, 44, -44}, // 4 saw, centred on its position
-    {4, 24, -2, -24, -6, 6, -95, 0, -95},      // 5 spear
-    {24, 4, -12, -1, -48, 47, -3, 12, -3},     // 6 platform: its surface is the hurt box below
-    {8, 10, -4, -10, -16, 16, -40, -8, -40},   // 7 page
-    {8, 8, -4, -8, -16, 16, -32, 0, -32},      // 8 checkpoint marker
-    {8, 8, -4, -8, -16, 16, -32, 0, -32},      // 9
-    {16, 24, -8, -24, -28, 28, -95, 0, -95},   // 10 level end
-    {12, 12, -6, -12, -24, 24, -48, 0, -48},   // 11 squidy
-    {8, 32, -4, -32, -16, 16, -127, 0, -127},  // 12 door, four tiles tall
-    {8, 10, -4, -10, -16, 16, -40, 0, -40},    // 13 floor lever
-    {8, 12, -4, -16, -16, 16, -64, -16, -64},  // 14 wall button, at head height
-    {8, 32, -4, -32, -14, 14, -127, 0, -127},  // 15 vertical blade door
-    {24, 8, -12, -8, -48, 47, -31, 0, -31},    // 16 horizontal blade door (opens left)
-    {24, 8, -12, -8, -48, 47, -31, 0, -31},    // 17 horizontal blade door (opens right)
-    {8, 8, -4, -8, -14, 14, -30, -2, -30},     // 18 blood bubble
-    {12, 24, -6, -24, -12, 12, -95, 0, -55},   // 19 bomber
-    {12, 24, -6, -24, -12, 12, -95, 0, -55},   // 20 stabby
-    {12, 20, -6, -20, -20, 20, -79, 0, -79},   // 21 ghost
-    {4, 4, -2, -4, -8, 8, -16, 0, -16},        // 22 timer
-    {4, 4, -2, -4, -8, 8, -16, 0, -16},        // 23 trigger
-    {4, 4, -2, -4, -8, 8, -16, 0, -16},        // 24 horizon
-    {4, 4, -2, -4, -8, 8, -16, 0, -16},        // 25 splitter
-    {6, 6, -3, -3, -10, 10, -10, 10, -10},     // 26 gib, centred
+    {-6, -24, -12, 12, -95, 0, -55},   // 0 girl
+    {-6, -26, -12, 12, -95, 0, -55},   // 1 stretch
+    {-6, -8, -20, 20, -30, 0, -30},    // 2 spikeblob
+    {-4, -8, -14, 14, -30, 0, -30},    // 3
+    {-12, -12, -44, 44, -44, 44, -44}, // 4 saw, centred on its position
+    {-2, -24, -6, 6, -95, 0, -95},     // 5 spear
+    {-12, -1, -48, 47, -3, 12, -3},    // 6 platform: its surface is the hurt box below
+    {-4, -10, -16, 16, -40, -8, -40},  // 7 page
+    {-4, -8, -16, 16, -32, 0, -32},    // 8 checkpoint marker
+    {-4, -8, -16, 16, -32, 0, -32},    // 9
+    {-8, -24, -28, 28, -95, 0, -95},   // 10 level end
+    {-6, -12, -24, 24, -48, 0, -48},   // 11 squidy
+    {-4, -32, -16, 16, -127, 0, -127}, // 12 door, four tiles tall
+    {-4, -10, -16, 16, -40, 0, -40},   // 13 floor lever
+    {-4, -16, -16, 16, -64, -16, -64}, // 14 wall button, at head height
+    {-4, -32, -14, 14, -127, 0, -127}, // 15 vertical blade door
+    {-12, -8, -48, 47, -31, 0, -31},   // 16 horizontal blade door (opens left)
+    {-12, -8, -48, 47, -31, 0, -31},   // 17 horizontal blade door (opens right)
+    {-4, -8, -14, 14, -30, -2, -30},   // 18 blood bubble
+    {-6, -24, -12, 12, -95, 0, -55},   // 19 bomber
+    {-6, -24, -12, 12, -95, 0, -55},   // 20 stabby
+    {-6, -20, -20, 20, -79, 0, -79},   // 21 ghost
+    {-2, -4, -8, 8, -16, 0, -16},      // 22 timer
+    {-2, -4, -8, 8, -16, 0, -16},      // 23 trigger
+    {-2, -4, -8, 8, -16, 0, -16},      // 24 horizon
+    {-2, -4, -8, 8, -16, 0, -16},      // 25 splitter
+    {-3, -3, -10, 10, -10, 10, -10},   // 26 gib, centred
 };
 
 // What every kind's actions default to, tuned on the girl (she plays every one of them). A row is
@@ -310,58 +307,26 @@ TypeSource typeSource(int type)
     return {-1, 0};
 }
 
-// A guest's picture: the kind's body in its bonus level's own palette, crossed by stripes and framed, so a
-// screenshot tells a bonus set from the normal one at a glance.
-void markGuest(Picture& atlas, int x, int y, int w, int h, int set)
-{
-    uint32_t frame = distinctColour(set * 5 + 3, 0.9f, 1.0f);
-    for (int row = 1; row < h - 1; row += 3)
-        fillRect(atlas, x + 1, y + row, w - 2, 1, withAlpha(COLOUR_WHITE, 200));
-    strokeRect(atlas, x, y, w, h, frame);
-}
-
 } // namespace
 
-FrameTableData buildSpriteFrames(Picture& atlas)
+FrameTableData buildSpriteFrames(Picture& atlasPicture)
 {
     FrameTableData table;
-
-    // One picture per type and action (its frames share it), laid out in rows of cells 1 texel apart.
-    constexpr int ATLAS_W = 1024;
-    struct Cell {
-        int x, y;
+    SpriteAtlas atlas;
+    // Every frame gets its own picture; frames that look alike share one rectangle of the atlas.
+    struct Placed {
+        FrameEntry* entry;
+        int picture;
     };
-    static Cell cells[CONTENT_FRAME_TYPES][AN_ACTION_MAX];
-    int x = 1, y = 1, rowH = 0;
-    for (int t = 0; t < CONTENT_FRAME_TYPES; t++) {
-        TypeSource src = typeSource(t);
-        if (src.kind < 0)
-            continue;
-        const KindShape& k = KIND_SHAPES[src.kind];
-        for (int a = 0; a < AN_ACTION_MAX; a++) {
-            if (x + k.picW + 1 > ATLAS_W) {
-                x = 1;
-                y += rowH + 1;
-                rowH = 0;
-            }
-            cells[t][a] = {x, y};
-            x += k.picW + 1;
-            rowH = std::max(rowH, int(k.picH));
-        }
-        // Each type starts a new row so the atlas reads type by type.
-        x = 1;
-        y += rowH + 1;
-        rowH = 0;
-    }
-    atlas = makePicture(ATLAS_W, y, COLOUR_CLEAR);
-
+    std::vector<Placed> placed;
     for (int t = 0; t < CONTENT_FRAME_TYPES; t++) {
         TypeSource src = typeSource(t);
         if (src.kind < 0)
             continue;
         const int kind = src.kind;
         const KindShape& k = KIND_SHAPES[kind];
-        uint32_t colour = src.set ? distinctColour(kind + 11 * src.set, 0.95f, 0.55f) : distinctColour(kind);
+        const KindArt& art = kindArt(kind);
+        SpriteArtist draw = src.set ? guestArtist(src.set, kind) : art.draw;
         for (int a = 0; a < AN_ACTION_MAX; a++) {
             ActionPlan plan = spriteActionPlan(kind, a);
             int top = plan.low ? k.lowY0 : k.y0;
@@ -369,26 +334,6 @@ FrameTableData buildSpriteFrames(Picture& atlas)
             // The guard area and hit centre is the body; a platform's surface is its top edge.
             FrameBoxData hurt = kind == AI_PLATFORM ? mirroredBox(k.x0, k.x1, -4, 0) : body;
             const StrikeBox& s = STRIKE_BOXES[plan.strike];
-
-            Cell c = cells[t][a];
-            // The picture: the body region filled in the type's colour (what a shatter turns into blood),
-            // outlined, with the action number on top; a striking action gets a pale edge on its front.
-            // World units to picture texels, facing left: texel i covers x + 4 (offX + i) onwards.
-            auto texel = [](int units, int offset, int bias) { return floorDiv(units - 4 * offset - bias, 4); };
-            int bx0 = texel(k.x0, k.offX, 0), bx1 = texel(k.x1, k.offX, 0);
-            int by0 = texel(top, k.offY, 1), by1 = texel(k.y1, k.offY, 1);
-            bx0 = std::clamp(bx0, 0, k.picW - 1);
-            bx1 = std::clamp(bx1, bx0, k.picW - 1);
-            by0 = std::clamp(by0, 0, k.picH - 1);
-            by1 = std::clamp(by1, by0, k.picH - 1);
-            fillRect(atlas, c.x + bx0, c.y + by0, bx1 - bx0 + 1, by1 - by0 + 1, colour);
-            strokeRect(atlas, c.x, c.y, k.picW, k.picH, withAlpha(COLOUR_BLACK, 160));
-            if (src.set)
-                markGuest(atlas, c.x, c.y, k.picW, k.picH, src.set);
-            if (plan.strike != NO_STRIKE)
-                fillRect(atlas, c.x, c.y + by0, 1, by1 - by0 + 1, COLOUR_WHITE);
-            if (k.picW >= numberWidth(a, 1) + 2 && k.picH >= DIGIT_HEIGHT + 2)
-                drawNumber(atlas, c.x + 1, c.y + 1, a, 1, contrastColour(colour));
 
             std::vector<FrameEntry>& frames = table.at(t, a);
             frames.resize(plan.count);
@@ -400,15 +345,33 @@ FrameTableData buildSpriteFrames(Picture& atlas)
                     e.attack = kind == AI_VBLADEDOOR || kind == AI_HLBLADEDOOR || kind == AI_HRBLADEDOOR
                         ? mirroredBox(k.x0 + 2, k.x1 - 2, k.y1 - 24, k.y1)
                         : mirroredBox(s.x0, s.x1, s.y0, s.y1);
-                e.atlasX = c.x;
-                e.atlasY = c.y;
-                e.width = k.picW;
-                e.height = k.picH;
                 e.duration = f + 1 == plan.count && plan.lastDuration ? plan.lastDuration : plan.duration;
                 e.offsetX = k.offX;
                 e.offsetY = k.offY;
+                e.width = art.w;
+                e.height = art.h;
+
+                SpriteFrame sf;
+                sf.type = t;
+                sf.kind = kind;
+                sf.set = src.set;
+                sf.action = a;
+                sf.frame = f;
+                sf.count = plan.count;
+                sf.offX = e.offsetX;
+                sf.offY = e.offsetY;
+                sf.body = e.body;
+                sf.attack = e.attack;
+                sf.hurt = e.hurt;
+                placed.push_back({&e, addSpritePicture(atlas, draw(sf, art.w, art.h))});
             }
         }
+    }
+    atlasPicture = packSpriteAtlas(atlas, 1024);
+    for (const Placed& p : placed) {
+        const AtlasRect& r = atlas.placed[size_t(p.picture)];
+        p.entry->atlasX = r.x;
+        p.entry->atlasY = r.y;
     }
     return table;
 }

@@ -17,5 +17,5 @@ struct ActionPlan {
 ActionPlan spriteActionPlan(int type, int action);
 
 // Fills the frame table of the 27 agent kinds and of the bonus levels' guest types (each plays as the kind it
-// dresses, drawn in its level's palette with stripes and a frame) and draws frames.png.
+// dresses) and draws frames.png: every frame's picture by its kind's artist (spriteart.h), packed.
 FrameTableData buildSpriteFrames(Picture& atlas);

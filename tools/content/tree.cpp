@@ -3,6 +3,7 @@
 
 #include "content/art.h"
 #include "content/fontart.h"
+#include "content/ingametexts.h"
 #include "content/levels.h"
 #include "content/sprites.h"
 #include "content/typeset.h"
@@ -283,70 +284,41 @@ bool writeFonts(Writer& w)
         (writeFontDataFile(w.path("Fonts/Pescadero24B.data").c_str(), font) || w.fail("Fonts/Pescadero24B.data"));
 }
 
-// Six blocks of both languages: badge titles (2 a line), badge descriptions (3 a line), the cut-scene titles
-// (8 on one line), cut-scene descriptions, credits and other extras texts (1 a line).
+// The in-game text tables of both languages.
 bool writeTexts(Writer& w)
 {
-    std::vector<std::vector<std::string>> lines;
-    auto block = [&](int count, auto make) {
-        for (int language = 0; language < 2; language++)
-            for (int i = 0; i < count; i++)
-                lines.push_back(make(language, i));
-    };
-    block(157, [](int l, int i) {
-        return std::vector<std::string>{(l ? "Blutabzeichen " : "Blood badge ") + std::to_string(i),
-                                        l ? "für Könner" : "for the skilled"};
-    });
-    block(157, [](int l, int i) {
-        std::string n = std::to_string(i);
-        return l ? std::vector<std::string>{"Beschreibung des Abzeichens " + n, "zweite Zeile", "dritte Zeile – Ende"}
-                 : std::vector<std::string>{"Description of badge " + n, "second line", "third line"};
-    });
-    block(1, [](int l, int) {
-        std::vector<std::string> titles;
-        for (int v = 1; v <= 8; v++)
-            titles.push_back((l ? "Zwischenspiel " : "Cut-scene ") + std::to_string(v));
-        return titles;
-    });
-    block(40, [](int l, int i) {
-        return std::vector<std::string>{(l ? "Über das Zwischenspiel, Zeile " : "About the cut-scene, line ") +
-                                        std::to_string(i)};
-    });
-    block(253, [](int l, int i) {
-        if (i == 0)
-            return std::vector<std::string>{"QUORVANE"};
-        if (i % 4 == 0)
-            return std::vector<std::string>{""};
-        return std::vector<std::string>{(l ? "Mitwirkende, Zeile " : "Credits, line ") + std::to_string(i)};
-    });
-    block(26, [](int l, int i) {
-        return std::vector<std::string>{(l ? "Extras-Text " : "Extras text ") + std::to_string(i)};
-    });
-    return writeTextTableFile(w.path("Fonts/InGameText.txt").c_str(), lines) || w.fail("Fonts/InGameText.txt");
+    return writeTextTableFile(w.path("Fonts/InGameText.txt").c_str(), inGameTextLines()) || w.fail("Fonts/InGameText.txt");
+}
+
+// The shared menu atlas of both languages and the controller pictures.
+bool writeSharedAtlas(Writer& w)
+{
+    return w.png("controllers.png", controllersPicture()) &&
+        w.bothLanguages("Screens/scr_01_global.png", globalAtlasPicture);
+}
+
+// The pause screen's three instruction pages.
+bool writeInstructionPages(Writer& w)
+{
+    for (int i = 0; i < 3; i++)
+        if (!w.bothLanguages(
+                numbered("Screens/scr_1%d_inst.jpg", i), [i](int l) { return instructionPagePicture(i, l); }, true))
+            return false;
+    return true;
+}
+
+// The pages that end a run: the credits page, the novice ending and the results' unlock pages.
+bool writeEndingPages(Writer& w)
+{
+    return w.bothLanguages("Screens/scr_07_credits.jpg", creditsPagePicture, true) &&
+        w.bothLanguages("Screens/scr_08_easyend.jpg", easyEndPagePicture, true) &&
+        w.bothLanguages("Screens/scr_98_rip.png", ripPicture);
 }
 
 bool writeMenuPictures(Writer& w)
 {
-    if (!w.png("controllers.png", controllersPicture()) ||
-        !w.bothLanguages("Screens/scr_01_global.png", globalAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_03_selection.png", selectionAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_04_extra.png", extrasAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_05_options.png", optionsAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_06_optionsback.jpg", optionsBackPicture, true) ||
-        !w.bothLanguages("Screens/scr_98_rip.png", ripPicture) ||
-        !w.bothLanguages("Screens/tutorial.png", tutorialSheetPicture))
-        return false;
-    // Pages drawn whole, each saying what it is.
-    for (int i = 0; i < 3; i++)
-        if (!w.bothLanguages(
-                numbered("Screens/scr_1%d_inst.jpg", i),
-                [i](int l) { return drawPage(1280, 720, "INSTRUCTIONS", i + 1, 30 + i + 3 * l); }, true))
-            return false;
-    if (!w.bothLanguages(
-            "Screens/scr_07_credits.jpg", [](int l) { return drawPage(1280, 720, "CREDITS", -1, 40 + l); }, true) ||
-        !w.bothLanguages(
-            "Screens/scr_08_easyend.jpg", [](int l) { return drawPage(1280, 720, "NOVICE END", -1, 42 + l); }, true))
+    if (!w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture) ||
+        !w.bothLanguages("Screens/scr_03_selection.png", selectionAtlasPicture))
         return false;
     // Title and end pictures, exactly 1280 x 720: they are copied into textures of that size.
     for (int level = 1; level <= STORY_LEVELS; level++) {
@@ -363,16 +335,23 @@ bool writeMenuPictures(Writer& w)
                 numbered("Screens/scr_end_b_lv%d.jpg", level),
                 [level](int l) { return drawPage(1280, 720, "WELL DONE", level, level + 13 + 50 * l); }, true))
             return false;
-    // Most gallery pictures are 640 x 360; one tall and one very wide picture show both fits of the viewer and
-    // its panning in either direction.
-    for (int g = 0; g < GALLERY_PICTURES; g++) {
-        int gw = g == GALLERY_TALL ? 600 : g == GALLERY_WIDE ? 3000 : 640;
-        int gh = g == GALLERY_TALL ? 1500 : g == GALLERY_WIDE ? 500 : 360;
-        if (!w.jpeg(numbered("Gallery/g_%d.jpg", g), drawPage(gw, gh, "GALLERY", g, g + 60)))
+    for (int g = 0; g < GALLERY_PICTURES; g++)
+        if (!w.jpeg(numbered("Gallery/g_%d.jpg", g), galleryPicture(g)))
             return false;
-    }
     return true;
 }
+
+// The option pages and their atlas, the extras atlas and the tutorial sheet: steps of their own, as each takes
+// a while to draw.
+bool writeOptionPictures(Writer& w)
+{
+    return w.bothLanguages("Screens/scr_05_options.png", optionsAtlasPicture) &&
+        w.bothLanguages("Screens/scr_06_optionsback.jpg", optionsBackPicture, true);
+}
+
+bool writeExtrasPictures(Writer& w) { return w.bothLanguages("Screens/scr_04_extra.png", extrasAtlasPicture); }
+
+bool writeTutorialPictures(Writer& w) { return w.bothLanguages("Screens/tutorial.png", tutorialSheetPicture); }
 
 bool writeVideos(Writer& w)
 {
@@ -403,6 +382,15 @@ bool writeSounds(Writer& w)
 }
 
 } // namespace
+
+// Most gallery pictures are 640 x 360; one tall and one very wide picture show both fits of the viewer and its
+// panning in either direction. The extras atlas scales its thumbnails from these.
+Picture galleryPicture(int g)
+{
+    int gw = g == GALLERY_TALL ? 600 : g == GALLERY_WIDE ? 3000 : 640;
+    int gh = g == GALLERY_TALL ? 1500 : g == GALLERY_WIDE ? 500 : 360;
+    return drawPage(gw, gh, "GALLERY", g, g + 60);
+}
 
 const std::vector<ContentText>& builtTexts() { return textsSet; }
 
@@ -440,7 +428,13 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
         writeLevels,           // maps, objects and labels of every level and lesson
         writeFonts,            // the TrueType copy, the bitmap font, their licences
         writeTexts,            // InGameText.txt
-        writeMenuPictures,     // atlases and whole pages of both languages
+        writeSharedAtlas,      // the shared menu atlas and the controller pictures
+        writeInstructionPages, // the pause screen's instruction pages
+        writeEndingPages,      // the credits page, the novice ending, the unlock pages
+        writeMenuPictures,     // the other atlases and whole pages of both languages
+        writeOptionPictures,   // the options atlas and the option pages
+        writeExtrasPictures,   // the extras atlas
+        writeTutorialPictures, // the tutorial sheet
         writeSounds,           // the sound bank and its strings bank
     };
     if (options.videos)
