@@ -6,7 +6,7 @@
 namespace {
 
 // The story and novice levels that have a map and a solution run of their own besides level 1.
-bool ownMap(int32_t n) { return n == 2; }
+bool ownMap(int32_t n) { return n == 2 || n == 3; }
 
 // The other story and novice levels and every lesson still play one of the first shared maps.
 const std::vector<LevelId>& pendingLevels()

@@ -32,13 +32,13 @@ constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
 // shared maps (meadow, caves, tower, the arena with every enemy kind, the dummy room) wait for their own; the
 // plan is the table of tools/levels/README.md.
 constexpr const char* STORY_TEXTS[STORY_LEVELS] = {
-    "story-01-meadow.txt", "story-02-caves.txt", "story-tower.txt",  "story-arena.txt",
+    "story-01-meadow.txt", "story-02-caves.txt", "story-03-forest.txt", "story-arena.txt",
     "story-caves.txt",     "story-tower.txt",  "story-meadow.txt", "story-caves.txt",
     "story-tower.txt",     "story-meadow.txt", "story-heart.txt",  "story-tower.txt",
     "story-meadow.txt",    "story-caves.txt",  "story-tower.txt",  "story-meadow.txt",
 };
 constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
-    "novice-01-meadow.txt", "novice-02-caves.txt", "story-tower.txt", "story-meadow.txt", "story-caves.txt",
+    "novice-01-meadow.txt", "novice-02-caves.txt", "novice-03-forest.txt", "story-meadow.txt", "story-caves.txt",
     "story-tower.txt",      "story-meadow.txt", "story-caves.txt", "story-tower.txt",  "story-meadow.txt",
 };
 constexpr const char* LESSON_TEXTS[LESSONS] = {
