@@ -1,6 +1,7 @@
 // Where a level frame's time goes, layer by layer, on each path: the frame of the demo's first level at 1280 x 720
-// is drawn layer by layer with the driver's finish after each, and each layer reports its wall time, the main
-// thread's processor time, the fragments it shaded and its draw calls. Run with LP_NUM_THREADS=0 the software
+// is drawn by render() itself, which reports each of its parts as it is drawn; the driver's finish after each,
+// and each part reports its wall time, the main thread's processor time, the fragments it shaded and its draw
+// calls. Run with LP_NUM_THREADS=0 the software
 // renderer rasterises on the main thread, so the processor times are the whole work and hardly move with the
 // machine's load:
 //   LP_NUM_THREADS=0 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/layers_bench
@@ -121,22 +122,8 @@ double wallMs()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-enum Layer {
-    L_CLEAR,
-    L_PARALLAX,
-    L_OBJECTS_PRE,
-    L_OUTLINES,
-    L_OBJECTS_MID,
-    L_PARTICLES,
-    L_TILES,
-    L_LABELS,
-    L_PAPER,
-    L_FALLBACKS,
-    L_POST,
-    L_HUD,
-    L_SWAP,
-    LAYERS
-};
+// The parts of render(), then the swap.
+constexpr int L_SWAP = RENDER_PARTS, LAYERS = RENDER_PARTS + 1;
 const char* const LAYER_NAMES[LAYERS] = {"clear",  "parallax", "objPre",    "outlines", "objMid", "particles", "tiles",
                                          "labels", "paper",    "fallbacks", "post",     "hud",    "swap"};
 
@@ -145,80 +132,62 @@ struct Totals {
     double fragments[LAYERS] = {}, calls[LAYERS] = {};
 };
 
-// Runs one layer between two finishes and adds what it cost.
-template <typename F>
-void measure(Totals& t, Layer layer, F draw)
+// Where the part in hand started: the marks the next finish is measured from.
+Totals* totals = nullptr;
+int64_t callsMark = 0;
+double wallMark = 0, cpuMark = 0;
+int partsSeen = 0;
+
+void startPart()
 {
-    GLDevice.glFinish();
-    int64_t calls = drawCalls;
-    double w = wallMs(), c = threadMs();
+    callsMark = drawCalls;
+    wallMark = wallMs();
+    cpuMark = threadMs();
     glBeginQueryNow(GL_SAMPLES_PASSED, query);
-    draw();
+}
+
+// Ends the part in hand after the driver's finish and adds what it cost.
+void endPart(int layer)
+{
     glEndQueryNow(GL_SAMPLES_PASSED);
     GLDevice.glFinish();
-    t.wall[layer] += wallMs() - w;
-    t.cpu[layer] += threadMs() - c;
+    Totals& t = *totals;
+    t.wall[layer] += wallMs() - wallMark;
+    t.cpu[layer] += threadMs() - cpuMark;
     GLuint n = 0;
     glGetQueryObjectuivNow(query, GL_QUERY_RESULT, &n);
     t.fragments[layer] += n;
-    t.calls[layer] += (double)(drawCalls - calls);
+    t.calls[layer] += (double)(drawCalls - callsMark);
+}
+
+void partDrawn(int32_t part)
+{
+    endPart(part);
+    partsSeen++;
+    startPart();
 }
 
 std::string shotPath;
 void saveWindow(const std::string& path);
 
-// render() of frame.cpp taken apart into its layers (the frame's own code, called piece by piece).
+// One frame as the game draws it: render() itself, timed part by part through its hook, then the swap.
 void layeredFrame(Totals& t)
 {
-    int cwx = (int)std::trunc(cameraPosition[0]), cwy = (int)std::trunc(cameraPosition[1]);
-    int csx = (int)std::trunc(cameraPosition[0] * 0.75f), csy = (int)std::trunc(cameraPosition[1] * 0.75f);
-    float sx = (float)csx, sy = (float)csy;
-    bool shader = renderTakesShaderPath();
-    measure(t, L_CLEAR, [&] {
-        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
-        if (shader) {
-            glslKeepScreen();
-            fboBindTMP1();
-            GLDevice.glViewport(0, 0, 1280, 720);
-            efsX = EF_scaleX, efsY = EF_scaleY;
-            EF_scaleX = EF_scaleY = 1.0f;
-            GLDevice.glClear(GL_COLOR_BUFFER_BIT);
-        }
-        glslShaderCalc(&HurtPulse, drawFrameCount);
-    });
-    measure(t, L_PARALLAX, [&] { renderParallax(cwx, cwy); });
-    measure(t, L_OBJECTS_PRE, [&] {
-        renderMakeList(cwx, cwy);
-        renderObjectsPre(sx, sy);
-    });
-    measure(t, L_OUTLINES, [&] { renderOutlineMap((float)cwx, (float)cwy); });
-    measure(t, L_OBJECTS_MID, [&] { renderObjectsMid(sx, sy); });
-    measure(t, L_PARTICLES, [&] { renderParticle(csx, csy); });
-    measure(t, L_TILES, [&] { renderTileMap((float)cwx, (float)cwy); });
-    measure(t, L_LABELS, [&] {
-        renderLabels(csx, csy);
-        renderCheckpointBlock(csx, csy);
-    });
-    measure(t, L_PAPER, [&] {
-        if (DRAW_PAPER_TEXTURE)
-            renderPaperTexture();
-        GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    });
-    if (!shader) {
-        measure(t, L_FALLBACKS, [&] { renderPlainStandIns(sx, sy); });
-    } else {
-        measure(t, L_POST, [&] {
-            fboUnbind();
-            GLDevice.glViewport(vpX, vpY, vpW, vpH);
-            EF_scaleX = efsX, EF_scaleY = efsY;
-            renderSceneQuad();
-        });
-    }
-    measure(t, L_HUD, [&] { renderHud(csx, csy); });
+    totals = &t;
+    partsSeen = 0;
+    GLDevice.glFinish();
+    renderPartDrawn = partDrawn;
+    startPart();
+    render();
+    glEndQueryNow(GL_SAMPLES_PASSED); // the part after the HUD's: nothing
+    renderPartDrawn = nullptr;
     if (!shotPath.empty())
         saveWindow(shotPath);
     shotPath.clear();
-    measure(t, L_SWAP, [&] { renderSwapBuffers(); });
+    GLDevice.glFinish();
+    startPart();
+    renderSwapBuffers();
+    endPart(L_SWAP);
 }
 
 // The window's pixels as a picture file, rows from the top.
@@ -260,6 +229,11 @@ void layers(benchmark::State& state, int32_t shaderFlag)
         }
         layeredFrame(t);
         frames++;
+        // render() itself ran: every part of its path reported, the HUD last.
+        if (partsSeen != RENDER_PARTS - 1) {
+            state.SkipWithError(("render() reported " + std::to_string(partsSeen) + " parts").c_str());
+            return;
+        }
     }
     double wall = 0, cpu = 0, fragments = 0, calls = 0;
     for (int l = 0; l < LAYERS; l++) {

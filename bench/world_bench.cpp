@@ -1,7 +1,7 @@
-// One decide and one act pass over a full level: 2048 agents of mixed kinds spread over the map; one world step
-// of a fight: 200 stretches around the girl on a floor, with the demo's frame table; one world step of 2048
-// agents of every kind, all awake, spread over ten floors; and a step of the demo's arena level. All must stay
-// below a millisecond.
+// One decide and one act pass over 2048 awake agents of every kind spread over ten floors; one world step of a
+// fight: 200 stretches around the girl on a floor, with the demo's frame table; one world step of the 2048
+// awake agents of every kind; and a step of the demo's arena level. Each checks that its level holds what its
+// name says before its figure counts.
 #include "content/sprites.h"
 #include "frontend/screens.h"
 #include "game/level.h"
@@ -35,11 +35,6 @@ void putI32(std::vector<uint8_t>& out, int32_t v)
     for (int k = 0; k < 4; k++)
         out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
 }
-
-// The kinds a level is made of, in a rough mix: the girl once, then these in turn.
-constexpr int MIX[] = {AI_STRETCH,     AI_SPIKEBLOB,   AI_BOMBER,  AI_STABBY,  AI_GHOST,   AI_SQUIDY,   AI_SAW,
-                       AI_PLATFORM,    AI_PAGE,        AI_BBUBBLE, AI_DOOR,    AI_FSWITCH, AI_WSWITCH,  AI_VBLADEDOOR,
-                       AI_HLBLADEDOOR, AI_HRBLADEDOOR, AI_TIMER,   AI_TRIGGER, AI_SPEAR,   AI_LEVELEND, AI_SPLITTER};
 
 struct Placed {
     int type;
@@ -83,20 +78,6 @@ bool buildLevel(const std::vector<Placed>& objects)
     EASY_FLAG = 0;
     reloadObjects(1);
     return objLenCURRENT_LEVEL == static_cast<int32_t>(objects.size()) && girlAI != nullptr;
-}
-
-bool buildFullLevel()
-{
-    std::vector<Placed> objects;
-    uint32_t seed = 12345;
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
-    for (int i = 0; i < MAX_AGENTS; i++) {
-        int type = i == 0 ? AI_GIRL : MIX[i % (sizeof MIX / sizeof MIX[0])];
-        int32_t x = 64 + static_cast<int32_t>(next() % 12000);
-        int32_t y = 64 + static_cast<int32_t>(next() % 6000);
-        objects.push_back({type, x, y, type == AI_TIMER ? 60 : 100});
-    }
-    return buildLevel(objects);
 }
 
 // The demo's frame table, held here: the fight needs its bodies, strikes and reach boxes.
@@ -166,12 +147,14 @@ bool buildFight(int32_t spread)
     return true;
 }
 
-// Every kind of the level's life in turn, 2048 in all, spread evenly over ten floors of a map 800 tiles wide
-// and 200 high (the swimmers and ghosts in the air above their floor), every one awake; the girl stands among
-// them on the middle floor.
-constexpr int EVERY_KIND[] = {AI_STRETCH, AI_SPIKEBLOB, AI_BOMBER, AI_STABBY,     AI_GHOST,    AI_SQUIDY,   AI_SAW,
-                              AI_SPEAR,   AI_DOOR,      AI_PAGE,   AI_FSWITCH,    AI_PLATFORM, AI_BBUBBLE,  AI_STRETCH,
-                              AI_BOMBER,  AI_STABBY,    AI_GHOST,  AI_VBLADEDOOR, AI_SQUIDY,   AI_SPIKEBLOB};
+// Every enemy, hazard, signal and pickup kind in turn, 2048 agents in all, spread evenly over ten floors of a map
+// 800 tiles wide and 200 high (the swimmers and ghosts in the air above their floor), every one awake; the girl
+// stands among them on the middle floor.
+constexpr int EVERY_KIND[] = {AI_STRETCH,  AI_SPIKEBLOB,   AI_BOMBER,      AI_STABBY, AI_GHOST,   AI_SQUIDY,
+                              AI_SAW,      AI_SPEAR,       AI_DOOR,        AI_PAGE,   AI_FSWITCH, AI_WSWITCH,
+                              AI_PLATFORM, AI_BBUBBLE,     AI_VBLADEDOOR,  AI_STRETCH, AI_BOMBER, AI_HLBLADEDOOR,
+                              AI_STABBY,   AI_HRBLADEDOOR, AI_TIMER,       AI_TRIGGER, AI_SQUIDY, AI_SPLITTER,
+                              AI_GHOST,    AI_SPIKEBLOB};
 constexpr int FLOORS_W = 800, FLOORS_H = 200, FLOOR_EVERY = 20, FLOOR_COUNT = FLOORS_H / FLOOR_EVERY;
 
 void useFloors()
@@ -193,7 +176,8 @@ bool buildAwakeLevel()
         int floor = i % FLOOR_COUNT;
         int32_t x = 64 + (i / FLOOR_COUNT) * spacing;
         int32_t y = type == AI_GHOST || type == AI_SQUIDY ? feet(floor) - 100 - (i * 97) % 300 : feet(floor);
-        objects.push_back({type, x, y, type == AI_SAW || type == AI_PLATFORM ? 100 : 0});
+        int32_t param = type == AI_SAW || type == AI_PLATFORM ? 100 : type == AI_TIMER ? 60 : 0;
+        objects.push_back({type, x, y, param});
     }
     if (!buildLevel(objects))
         return false;
@@ -202,6 +186,25 @@ bool buildAwakeLevel()
     GAME_STATE = GAME_STATE_PLAY;
     girlAI->action = AN_IDLE;
     return true;
+}
+
+// What the every-kind level must hold for its benchmarks to time what they name: its map, 2048 agents all
+// awake, and every kind of EVERY_KIND among them; empty when it does, else what is wrong.
+std::string awakeLevelFault()
+{
+    if (TILEMAP_X != FLOORS_W || TILEMAP_Y != FLOORS_H || !mapLogical)
+        return "the floors' map is not loaded";
+    if (objLenCURRENT_LEVEL != MAX_AGENTS)
+        return "the level holds " + std::to_string(objLenCURRENT_LEVEL) + " agents, not " + std::to_string(MAX_AGENTS);
+    int32_t awake = 0;
+    for (int32_t i = 0; i < objLenCURRENT_LEVEL; i++)
+        awake += ais[i].active != 0;
+    if (awake != MAX_AGENTS)
+        return std::to_string(awake) + " of the agents are awake";
+    for (int kind : EVERY_KIND)
+        if (!aiTypeHead[kind])
+            return "kind " + std::to_string(kind) + " is missing";
+    return "";
 }
 
 // The demo's content from the build folder, and its arena level started.
@@ -226,17 +229,33 @@ bool startArenaLevel()
 
 } // namespace
 
+// One decide and one act pass over the every-kind level, every agent awake; the level is built again every 600
+// passes, so that it stays spread over its floors.
 static void BM_WorldPasses(benchmark::State& state)
 {
-    if (!buildFullLevel()) {
+    if (!buildAwakeLevel()) {
         state.SkipWithError("the level could not be built");
         return;
     }
+    std::string fault = awakeLevelFault();
+    int64_t passes = 0;
     for (auto _ : state) {
+        if (!fault.empty())
+            break;
+        if (++passes % 600 == 0) {
+            state.PauseTiming();
+            fault = awakeLevelFault();
+            buildAwakeLevel();
+            state.ResumeTiming();
+        }
         aiDetermine();
         aiExecute();
         benchmark::ClobberMemory();
     }
+    if (fault.empty())
+        fault = awakeLevelFault();
+    if (!fault.empty())
+        state.SkipWithError(fault.c_str());
     state.counters["agents"] = objLenCURRENT_LEVEL;
 }
 BENCHMARK(BM_WorldPasses)->Unit(benchmark::kMicrosecond);
@@ -283,10 +302,14 @@ static void BM_EveryKindAwakeStep(benchmark::State& state)
         state.SkipWithError("the level could not be built");
         return;
     }
+    std::string fault = awakeLevelFault();
     int64_t steps = 0;
     for (auto _ : state) {
+        if (!fault.empty())
+            break;
         if (++steps % rebuildEvery == 0) {
             state.PauseTiming();
+            fault = awakeLevelFault();
             buildAwakeLevel();
             state.ResumeTiming();
         }
@@ -296,6 +319,10 @@ static void BM_EveryKindAwakeStep(benchmark::State& state)
         simulationStep(false);
         benchmark::ClobberMemory();
     }
+    if (fault.empty())
+        fault = awakeLevelFault();
+    if (!fault.empty())
+        state.SkipWithError(fault.c_str());
     state.counters["agents"] = objLenCURRENT_LEVEL;
 }
 BENCHMARK(BM_EveryKindAwakeStep)->Arg(120)->Arg(600)->Unit(benchmark::kMicrosecond);

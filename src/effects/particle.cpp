@@ -543,18 +543,20 @@ void addParticle(int type, AiAgent* agent, float x, float y, float vx, float vy)
 
 void doParticleAi()
 {
-    for (ParticleEmitter& e : emitter)
-        if (e.life != 0 && e.callback)
+    walkLiveSlots(emitter, liveEmitterSlots, [](ParticleEmitter& e, int32_t) {
+        if (e.callback)
             e.callback(&e);
-    for (ParticleEffect& e : effect)
-        if (e.life != 0 && e.callback)
+    });
+    walkLiveSlots(effect, liveEffectSlots, [](ParticleEffect& e, int32_t) {
+        if (e.callback)
             e.callback(&e);
-    for (int32_t i = 0; i < BIT_POOL; i++)
-        if (bit1[i].life != 0 && bit1[i].callback)
-            bit1[i].callback(&bit1[i], i);
-    for (int32_t i = 0; i < BIT_POOL; i++)
-        if (bit2[i].life != 0 && bit2[i].callback)
-            bit2[i].callback(&bit2[i], i);
+    });
+    const auto stepBit = [](ParticleBit& b, int32_t slot) {
+        if (b.callback)
+            b.callback(&b, slot);
+    };
+    walkLiveSlots(bit1, liveBitSlots[0], stepBit);
+    walkLiveSlots(bit2, liveBitSlots[1], stepBit);
 }
 
 void renderParticle(int camX, int camY)
@@ -567,18 +569,22 @@ void renderParticle(int camX, int camY)
     numPartToRender = 0;
     drawEffects(camX, camY, false);
     GLDevice.glBindTexture(GL_TEXTURE_2D, particleGL);
-    // Both pools interleaved, bit1[0], bit2[0], bit1[1] ...
+    // Both pools interleaved, bit1[0], bit2[0], bit1[1] ..., over the slots either pool may hold live.
     const bool batched = GLDevice.hasVertexArrays != 0;
-    for (int32_t i = 0; i < BIT_POOL; i++)
-        for (const ParticleBit* pool : {bit1, bit2}) {
-            const ParticleBit& b = pool[i];
-            if (b.life == 0 || !drawnCell(b))
-                continue;
-            if (batched)
-                batchBit(b, camX, camY);
-            else
-                drawBitList(b, camX, camY);
+    for (int32_t w = 0; w < SlotSet<BIT_POOL>::WORDS; w++) {
+        for (uint64_t slots = liveBitSlots[0].word[w] | liveBitSlots[1].word[w]; slots != 0; slots &= slots - 1) {
+            const int32_t i = w * 64 + __builtin_ctzll(slots);
+            for (const ParticleBit* pool : {bit1, bit2}) {
+                const ParticleBit& b = pool[i];
+                if (b.life == 0 || !drawnCell(b))
+                    continue;
+                if (batched)
+                    batchBit(b, camX, camY);
+                else
+                    drawBitList(b, camX, camY);
+            }
         }
+    }
     if (!batched || numPartToRender == 0)
         return;
     GLDevice.glEnableClientState(GL_VERTEX_ARRAY);

@@ -9,6 +9,9 @@ ParticleEmitter emitter[EMITTER_POOL];
 ParticleEffect effect[EFFECT_POOL];
 ParticleBit bit1[BIT_POOL];
 ParticleBit bit2[BIT_POOL];
+SlotSet<EMITTER_POOL> liveEmitterSlots;
+SlotSet<EFFECT_POOL> liveEffectSlots;
+SlotSet<BIT_POOL> liveBitSlots[BIT_POOLS];
 int32_t indexEmitter = 0, indexEffect = 0, indexBit1 = 0, indexBit2 = 0;
 int32_t bitSwitch = 0;
 int32_t EMIT = 0;
@@ -32,17 +35,20 @@ constexpr SplatSize SPLAT_SIZES[3] = {
 };
 
 template <class Record, int N>
-Record* ringFreeSlot(Record (&pool)[N], int32_t* index)
+Record* ringFreeSlot(Record (&pool)[N], SlotSet<N>& live, int32_t* index)
 {
     int32_t i = *index;
     *index = (i + 1) & (N - 1);
     for (int32_t k = 1; k < N; k++) {
-        Record& r = pool[(i + k) & (N - 1)];
-        if (r.life == 0)
-            return &r;
+        const int32_t slot = (i + k) & (N - 1);
+        if (pool[slot].life == 0) {
+            slotSetAdd(live, slot);
+            return &pool[slot];
+        }
     }
     return nullptr;
 }
+
 
 } // namespace
 
@@ -61,10 +67,13 @@ void particlePoolsClear()
     memset(bit2, 0, sizeof bit2);
     indexEmitter = indexEffect = indexBit1 = indexBit2 = 0;
     bitSwitch = EMIT = skip = oldMultiBurst = 0;
+    liveEmitterSlots = {};
+    liveEffectSlots = {};
+    liveBitSlots[0] = liveBitSlots[1] = {};
 }
 
-ParticleEmitter* emitterFreeSlot() { return ringFreeSlot(emitter, &indexEmitter); }
-ParticleEffect* effectFreeSlot() { return ringFreeSlot(effect, &indexEffect); }
+ParticleEmitter* emitterFreeSlot() { return ringFreeSlot(emitter, liveEmitterSlots, &indexEmitter); }
+ParticleEffect* effectFreeSlot() { return ringFreeSlot(effect, liveEffectSlots, &indexEffect); }
 
 // ---- the sprite effects ----
 
@@ -104,12 +113,14 @@ void addSplat(int size, int row, float x, float y)
 {
     if (size < 1 || size > 3 || row < 0 || row >= EFFECT_SHEET[EFFECT_SPLAT_SMALL].rows)
         return;
-    for (ParticleEffect& e : effect) {
+    for (int32_t i = 0; i < EFFECT_POOL; i++) {
+        ParticleEffect& e = effect[i];
         if (e.life != 0)
             continue;
         const SplatSize& s = SPLAT_SIZES[size - 1];
         // Spawned during the bits' step, after the effects' step: drawn once with frame 0 before it runs.
         e = ParticleEffect{s.life, s.kind, 0, x + s.dx * ZOOM, y + s.dy * ZOOM, row, fnEF_SPLAT};
+        slotSetAdd(liveEffectSlots, i);
         return;
     }
 }

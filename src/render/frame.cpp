@@ -214,6 +214,16 @@ void renderPlainStandIns(float sx, float sy)
         drawTint();
 }
 
+void (*renderPartDrawn)(int32_t part) = nullptr;
+
+namespace {
+void partDrawn(RenderPart part)
+{
+    if (renderPartDrawn)
+        renderPartDrawn(part);
+}
+} // namespace
+
 void render()
 {
     // The camera in whole world units for the parallax, tile and visible-list passes, and in whole screen units
@@ -245,25 +255,35 @@ void render()
     // 3. The clocks only drawing reads advance once per drawn frame; those the world reads advance once per
     // simulation step, after the camera's.
     glslShaderCalc(&HurtPulse, drawFrameCount);
+    partDrawn(PART_CLEAR);
 
     // 4. The layers, back to front; tile pictures lie over the objects, outlines behind them.
     renderParallax(cwx, cwy);
+    partDrawn(PART_PARALLAX);
     renderMakeList(cwx, cwy);
     renderObjectsPre(sx, sy);
+    partDrawn(PART_OBJECTS_PRE);
     renderOutlineMap(static_cast<float>(cwx), static_cast<float>(cwy));
+    partDrawn(PART_OUTLINES);
     renderObjectsMid(sx, sy);
+    partDrawn(PART_OBJECTS_MID);
     renderParticle(csx, csy);
+    partDrawn(PART_PARTICLES);
     renderTileMap(static_cast<float>(cwx), static_cast<float>(cwy));
+    partDrawn(PART_TILES);
     renderLabels(csx, csy);
     renderCheckpointBlock(csx, csy);
+    partDrawn(PART_LABELS);
     if (DRAW_PAPER_TEXTURE)
         renderPaperTexture();
     // 5. Back to the normal blend.
     normalBlend();
+    partDrawn(PART_PAPER);
 
     if (!shader) {
         // 6. Sprite and colour stand-ins for the flame, the ring and the grade.
         renderPlainStandIns(sx, sy);
+        partDrawn(PART_STAND_INS);
     } else {
         // 7. The scene through the post effects onto the caller's target.
         fboBind(target);
@@ -271,10 +291,12 @@ void render()
         EF_scaleX = efsX;
         EF_scaleY = efsY;
         renderSceneQuad();
+        partDrawn(PART_POST);
     }
 
     // 8-9. The HUD after the post effects, straight into the caller's target.
     renderHud(csx, csy);
     if (SHOW_FPS)
         showFPS();
+    partDrawn(PART_HUD);
 }

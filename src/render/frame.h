@@ -11,6 +11,25 @@ extern float efsX, efsY;
 // when SHADER_FLAG names a linked program, the scene target is complete and the game is not on the title card,
 // the results page or the lesson's last frame.
 void render();
+
+// The parts of render(), in the order it draws them.
+enum RenderPart : int32_t {
+    PART_CLEAR,       // the targets cleared and the drawing clocks
+    PART_PARALLAX,    // the parallax layers
+    PART_OBJECTS_PRE, // the visible list and the objects behind the outlines
+    PART_OUTLINES,    // the tile outlines
+    PART_OBJECTS_MID, // the objects over them
+    PART_PARTICLES,   // blood, sparks and effects
+    PART_TILES,       // the tile pictures
+    PART_LABELS,      // the level's labels and the checkpoint block
+    PART_PAPER,       // the paper and the normal blend
+    PART_STAND_INS,   // the plain path's stand-ins for the post effects
+    PART_POST,        // the scene through the post effects
+    PART_HUD,         // the HUD and the frame-time graph
+    RENDER_PARTS
+};
+// Called by render() as each part is drawn, when set (a benchmark times the frame's own parts); null in the game.
+extern void (*renderPartDrawn)(int32_t part);
 // The scene target through the selected post-effect program over the viewport of the bound target.
 void renderSceneQuad();
 // The plain path's sprite and colour stand-ins for the flame, the ring and the grade, at the camera (sx, sy) in

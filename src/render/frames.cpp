@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
 
 FrameRecord* frames[FR_MAX_TYPES][AN_ACTION_MAX];
 int32_t framesLen[FR_MAX_TYPES][AN_ACTION_MAX];
@@ -44,21 +46,32 @@ void frameFileError(const char* path, const char* reason)
     error("Frame Data:", detail.c_str());
 }
 
-// Deletes every frame's lists and frees the arrays. The loaded arrays are those of the copies; the live
+// The frames' lists: one per distinct picture and side, since many frames show the same texels, fetched as
+// one block once the whole table has been read.
+struct FramePicture {
+    int32_t atlasX, atlasY, width, height;
+    bool mirrored;
+    bool operator<(const FramePicture& o) const
+    {
+        return std::tie(atlasX, atlasY, width, height, mirrored) <
+            std::tie(o.atlasX, o.atlasY, o.width, o.height, o.mirrored);
+    }
+};
+uint32_t frameListBase = 0;
+int32_t frameListCount = 0;
+
+// Deletes the frames' lists and frees the arrays. The loaded arrays are those of the copies; the live
 // tables may hold a bonus set's rows, which point at the same arrays.
 void freeTables()
 {
+    if (frameListBase)
+        GLDevice.glDeleteLists(frameListBase, frameListCount);
+    frameListBase = 0;
+    frameListCount = 0;
     for (int t = 0; t < FR_MAX_TYPES; t++)
         for (int a = 0; a < AN_ACTION_MAX; a++) {
-            for (int side = 0; side < 2; side++) {
-                uint32_t* lists = frameOrgDL[t][a][side];
-                if (!lists)
-                    continue;
-                for (int32_t f = 0; f < framesLenOrg[t][a]; f++)
-                    if (lists[f])
-                        GLDevice.glDeleteLists(lists[f], 1);
+            for (uint32_t* lists : frameOrgDL[t][a])
                 free(lists);
-            }
             free(framesOrg[t][a]);
         }
     memset(frames, 0, sizeof frames);
@@ -118,13 +131,13 @@ bool readEntry(const uint8_t* p, FrameRecord* r)
 }
 
 // One quad of the picture, 3 screen units per texel; mirrored swaps the two u values.
-void compileFrameList(uint32_t list, const FrameRecord& r, bool mirrored)
+void compileFrameList(uint32_t list, const FramePicture& r)
 {
     float w = (float)(frameWidth > 0 ? frameWidth : 1);
     float h = (float)(frameHeight > 0 ? frameHeight : 1);
     float uL = (float)r.atlasX / w, uR = (float)(r.atlasX + r.width) / w;
     float vT = (float)r.atlasY / h, vB = (float)(r.atlasY + r.height) / h;
-    if (mirrored) {
+    if (r.mirrored) {
         float u = uL;
         uL = uR;
         uR = u;
@@ -167,8 +180,9 @@ void takeCopies()
     memcpy(framesLenOrg, framesLen, sizeof framesLen);
 }
 
-// Reads the slots in file order; false after the first fault, with the slot in hand freed.
-bool readSlots(FILE* file, int64_t fileSize, const char* path)
+// Reads the slots in file order; false after the first fault, with the slot in hand freed. Each frame's list
+// arrays hold, until compileFrameLists, the number of its picture in `pictures` plus one.
+bool readSlots(FILE* file, int64_t fileSize, const char* path, std::map<FramePicture, uint32_t>& pictures)
 {
     char reason[200];
     int64_t at = FRAME_FILE_HEADER_BYTES;
@@ -196,12 +210,6 @@ bool readSlots(FILE* file, int64_t fileSize, const char* path)
             uint32_t* left = static_cast<uint32_t*>(calloc((size_t)n, sizeof(uint32_t)));
             uint32_t* right = static_cast<uint32_t*>(calloc((size_t)n, sizeof(uint32_t)));
             auto drop = [&]() {
-                for (int32_t f = 0; f < n; f++) {
-                    if (left && left[f])
-                        GLDevice.glDeleteLists(left[f], 1);
-                    if (right && right[f])
-                        GLDevice.glDeleteLists(right[f], 1);
-                }
                 free(records);
                 free(left);
                 free(right);
@@ -237,10 +245,13 @@ bool readSlots(FILE* file, int64_t fileSize, const char* path)
                     return false;
                 }
                 checkAtlasRectangle(t, a, f, records[f]);
-                left[f] = GLDevice.glGenLists(1);
-                right[f] = GLDevice.glGenLists(1);
-                compileFrameList(left[f], records[f], false);
-                compileFrameList(right[f], records[f], t != NO_MIRROR_TYPE);
+                const FrameRecord& r = records[f];
+                auto numberOf = [&](bool mirrored) {
+                    const FramePicture picture{r.atlasX, r.atlasY, r.width, r.height, mirrored};
+                    return pictures.emplace(picture, uint32_t(pictures.size())).first->second + 1;
+                };
+                left[f] = numberOf(false);
+                right[f] = numberOf(t != NO_MIRROR_TYPE);
             }
             frames[t][a] = records;
             framesLen[t][a] = n;
@@ -248,6 +259,28 @@ bool readSlots(FILE* file, int64_t fileSize, const char* path)
             frameDL[t][a][1] = right;
         }
     return true;
+}
+
+// Compiles one list per picture in a block of names, and turns the picture numbers of the list arrays into
+// names; after a table that failed to read, or without names, every frame is left without a list.
+void compileFrameLists(const std::map<FramePicture, uint32_t>& pictures, bool tableRead)
+{
+    if (tableRead && !pictures.empty()) {
+        frameListCount = int32_t(pictures.size());
+        frameListBase = GLDevice.glGenLists(frameListCount);
+        if (!frameListBase) {
+            frameListCount = 0;
+            error("Frame Data:", "no display lists for the frames");
+        }
+    }
+    if (frameListBase)
+        for (const auto& [picture, number] : pictures)
+            compileFrameList(frameListBase + number, picture);
+    for (int t = 0; t < FR_MAX_TYPES; t++)
+        for (int a = 0; a < AN_ACTION_MAX; a++)
+            for (uint32_t* lists : frameDL[t][a])
+                for (int32_t f = 0; lists && f < framesLen[t][a]; f++)
+                    lists[f] = frameListBase ? frameListBase + lists[f] - 1 : 0;
 }
 
 } // namespace
@@ -275,7 +308,9 @@ bool frameTableLoad(const char* path)
     } else if (readI32(header + 4) != AN_ACTION_MAX) {
         frameFileError(path, "File AN_ACTION_MAX does not match.");
     } else {
-        ok = readSlots(file, fileSize, path);
+        std::map<FramePicture, uint32_t> pictures;
+        ok = readSlots(file, fileSize, path, pictures);
+        compileFrameLists(pictures, ok);
     }
     fclose(file);
     takeCopies();

@@ -555,6 +555,61 @@ TEST_F(ParticleTest, EffectsShowTheirFramesFromSpawnToEnd)
     }
 }
 
+namespace {
+
+// Where a bit's routine ran: its slot, plus 10000 in bit2.
+std::vector<int32_t> walked;
+
+int32_t walkedMark(const ParticleBit* b, int32_t slot) { return (b >= bit2 && b < bit2 + BIT_POOL ? 10000 : 0) + slot; }
+
+void recordWalk(ParticleBit* b, int32_t slot) { walked.push_back(walkedMark(b, slot)); }
+
+ParticleBit recordingBit()
+{
+    ParticleBit b = flyingBit(0.0f, 0.0f, 0.0f, 0.0f);
+    b.callback = recordWalk;
+    return b;
+}
+
+// Makes a bit ahead of the walk (slot 100) and one behind it (slot 2), then ends.
+void spawnAroundAndEnd(ParticleBit* b, int32_t slot)
+{
+    recordWalk(b, slot);
+    indexBit1 = 100;
+    *bitSlotBlind(0) = recordingBit();
+    indexBit1 = 2;
+    *bitSlotBlind(0) = recordingBit();
+    b->life = 0;
+}
+
+} // namespace
+
+TEST_F(ParticleTest, TheStepWalksLiveBitsInSlotOrderAndReachesOnesMadeAheadOfIt)
+{
+    ParticleBit spawner = flyingBit(0.0f, 0.0f, 0.0f, 0.0f);
+    spawner.callback = spawnAroundAndEnd;
+    placeBit(0, 5, spawner);
+    placeBit(0, 4000, recordingBit());
+    placeBit(1, 3, recordingBit());
+    walked.clear();
+    doParticleAi();
+    EXPECT_EQ(walked, (std::vector<int32_t>{5, 100, 4000, 10003})) << "slot 2 lies behind the walk: next step";
+    walked.clear();
+    doParticleAi();
+    EXPECT_EQ(walked, (std::vector<int32_t>{2, 100, 4000, 10003})) << "slot 5 ended";
+    // A slot handed out again after it ended is walked again; one ended from outside is not.
+    indexBit1 = 5;
+    *bitSlotBlind(0) = recordingBit();
+    bit1[4000].life = 0;
+    walked.clear();
+    doParticleAi();
+    EXPECT_EQ(walked, (std::vector<int32_t>{2, 5, 100, 10003}));
+    clearParticle();
+    walked.clear();
+    doParticleAi();
+    EXPECT_TRUE(walked.empty());
+}
+
 TEST_F(ParticleTest, SplatsBySizeTakeTheFirstFreeSlotAndLeaveTheRingAlone)
 {
     struct Case {

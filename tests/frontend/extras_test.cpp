@@ -429,8 +429,8 @@ TEST_F(Extras, AKeyOpensAPictureThatTheNextAcceptShows)
     step(ACCEPT);
     EXPECT_EQ(sound(), SND_MENU_SELECTED);
     EXPECT_NE(galleryGL, 0u);
-    EXPECT_EQ(galleryWidth, 640u);
-    EXPECT_EQ(galleryHeight, 360u);
+    EXPECT_EQ(galleryWidth, 1280u);
+    EXPECT_EQ(galleryHeight, 720u);
     EXPECT_EQ(GAL_MAG_FLAG, 0) << "fitted";
     EXPECT_EQ(GAL_MENU_FLAG, 1) << "with the caption";
     EXPECT_EQ(seen.videos, std::vector<int>{VIDEO_PAGEFLIP});
@@ -459,7 +459,7 @@ TEST_F(Extras, APictureThatFailsToLoadLeavesTheOneBeforeAndNoNameDeletedTwice)
     errorRaised = 0;
     GAME_STATE = GAME_STATE_MENU; // the reported error asked to quit
     EXPECT_EQ(galleryGL, first) << "the picture before stays";
-    EXPECT_EQ(galleryWidth, 640u);
+    EXPECT_EQ(galleryWidth, 1280u);
     EXPECT_TRUE(deleted.empty());
     EXPECT_TRUE(seen.videos.empty()) << "the screen stays";
     EXPECT_EQ(sound(), -1);

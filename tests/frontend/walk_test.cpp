@@ -12,17 +12,27 @@
 #include "frontend/extrasstate.h"
 #include "frontend/frontstate.h"
 #include "frontend/gallery.h"
+#include "frontend/leaderboardscreen.h"
 #include "frontend/levelendrules.h"
 #include "frontend/mainmenu.h"
+#include "frontend/menuatlas.h"
+#include "frontend/nameentry.h"
 #include "frontend/options.h"
 #include "frontend/optionscontrol.h"
 #include "frontend/optionsvideo.h"
 #include "frontend/pause.h"
+#include "frontend/progress.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
 #include "frontend/selection.h"
+#include "frontend/selectionatlas.h"
+#include "frontend/selectionlists.h"
+#include "frontend/textures.h"
+#include "frontend/titlecard.h"
 #include "game/mainloop.h"
 #include "render/display.h"
+#include "render/gldevice.h"
+#include "render/image.h"
 #include "render/renderer.h"
 #include "render/text.h"
 #include "shell/checkpoint.h"
@@ -31,6 +41,7 @@
 #include "shell/gamestate.h"
 #include "shell/input.h"
 #include "shell/inputstate.h"
+#include "shell/leaderboard.h"
 #include "shell/scores.h"
 #include "shell/stats.h"
 #include "support/loopdriver.h"
@@ -47,6 +58,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -384,8 +396,7 @@ TEST_F(MenuWalk, EveryLessonPanelAsTheOverlayDrawsIt)
 
 TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
 {
-    const Picture global = globalAtlasPicture(0), extras = extrasAtlasPicture(0),
-                  wide = galleryPicture(18);
+    const Picture global = globalAtlasPicture(0), extras = extrasAtlasPicture(0), wide = galleryPicture(18);
     std::string shots = buildDir() + "test-home/extras-";
     ART_FLAG[18] = PROGRESS_SEEN; // the very wide picture is open
     press(SDLK_ESCAPE);           // the intro
@@ -627,6 +638,162 @@ TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
     INPUT_TYPE = INPUT_GLYPHS = 0;
     CURRENT_SCREEN = SCREEN_MAIN;
     EXPECT_EQ(errorRaised, 0) << home.log();
+}
+
+// The level pages of both languages as a player meets them: the selection in both modes with the lesson row, a
+// title card, a results page and the leaderboard with entries in both columns. Each screen shows the builder's
+// pictures where it draws them, and the leaderboard's rows read through the stripes laid over them.
+TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
+{
+    const std::string shots = buildDir() + "test-home/pages-";
+    std::filesystem::create_directories(buildDir() + "test-home");
+    // What the walk changes goes back as it was, so the tests after it meet the state they expect.
+    struct Kept {
+        int32_t tutFlags[TUT_FLAGS], checkpoints[24], available, newLessons, selectIndex, lessonIndex, level, easy;
+        BestScore best;
+        LeaderboardBoard board;
+        char name[sizeof STM_NAME];
+    } kept;
+    memcpy(kept.tutFlags, TUT_FLAG, sizeof kept.tutFlags);
+    memcpy(kept.checkpoints, CHECKPOINT_FILES, sizeof kept.checkpoints);
+    kept.available = AVAILABLE_LEVEL, kept.newLessons = NEW_selection_tutorials, kept.selectIndex = SELECT_INDEX;
+    kept.lessonIndex = SELECT_TUT_INDEX, kept.level = CURRENT_LEVEL, kept.easy = EASY_FLAG, kept.best = BESTSCORES[2];
+    kept.board = LeaderBoards[3];
+    memcpy(kept.name, STM_NAME, sizeof kept.name);
+    press(SDLK_ESCAPE); // the intro
+    const Picture selectionArt = selectionAtlasArt();
+    for (int language = 0; language < 2; language++) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        if (language == 1) { // the options' reload, all sixteen steps
+            LANGUAGE = 1;
+            LANG_STEP = 0;
+            for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
+                reloadTextImagesForLangChange();
+            ASSERT_EQ(LANG_STEP, -1);
+        }
+        const Picture selection = selectionAtlasPicture(selectionArt, language);
+        const std::string l = std::to_string(language) + "-";
+
+        // The selection: every level open, a best result, a checkpoint, a new and a locked lesson. The chosen
+        // row's own page fills the right-hand side once the page has eased to it.
+        CURRENT_SCREEN = SCREEN_SELECTION;
+        AVAILABLE_LEVEL = 11;
+        for (int i = 0; i <= 10; i++)
+            TUT_FLAG[i] = i == 4 ? PROGRESS_LOCKED : i == 2 ? PROGRESS_NEW : PROGRESS_SEEN;
+        NEW_selection_tutorials = 1;
+        BESTSCORES[2] = BestScore{1, 4250, 3 * 3600 + 25 * 60 + 17, 3, 5};
+        CHECKPOINT_FILES[3] = 1;
+        const struct {
+            int easy, row;
+        } rows[] = {{0, 0}, {0, 2}, {0, 11}, {1, 4}};
+        for (const auto& r : rows) {
+            EASY_FLAG = r.easy;
+            SELECT_INDEX = r.row;
+            SELECT_TUT_INDEX = 3;
+            for (int frame = 0; frame < 40; frame++)
+                drawOnly();
+            saveScreenshot(shots + l + (r.easy ? "novice-" : "selection-") + std::to_string(r.row) + ".png");
+            const AtlasRect page = selectionRowPicture(r.row);
+            expectPixel(selection, 1240, 700, page.x + 1240 - 684, page.y + 700, 0, "the row's own page");
+        }
+        EASY_FLAG = 0;
+        CHECKPOINT_FILES[3] = 0;
+
+        // Level 3's title card, as the level start loads it.
+        uint8_t* texels = nullptr;
+        int32_t w, h, tw, th;
+        ASSERT_EQ(renderLoadImage(&texels, &w, &h, LANG_DIR, "Screens/scr_start_lv3.jpg", &tw, &th), 0u);
+        GLDevice.glBindTexture(GL_TEXTURE_2D, startTitleGL);
+        GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        CURRENT_SCREEN = SCREEN_START_TITLE;
+        TITLE_TIMER = 100;
+        titleScreenPos = 0;
+        drawOnly();
+        saveScreenshot(shots + l + "title-3.png");
+        const Picture card = titleCardPicture(titleCardArt(3), 3, language);
+        for (const auto& p : {std::pair{640, 130}, {300, 400}, {900, 640}})
+            expectPixel(card, p.first, p.second, p.first, p.second, 24, "the title card");
+        free(texels);
+
+        // Level 2's results, the count-up complete.
+        snprintf(EPTime, EP_TEXT_SIZE, "2:14.51");
+        snprintf(EPDeaths, EP_TEXT_SIZE, "2");
+        snprintf(EPKills, EP_TEXT_SIZE, "14/16");
+        snprintf(EPSaves, EP_TEXT_SIZE, "1");
+        snprintf(EPPages, EP_TEXT_SIZE, "5/5");
+        snprintf(EPCombo, EP_TEXT_SIZE, "23");
+        for (int k = 0; k < BONUS_KINDS; k++)
+            snprintf(EPBonus[k], EP_TEXT_SIZE, "%s", k == 0 || k == 4 ? "BONUS +500!" : "");
+        snprintf(EPtotals[7], EP_TEXT_SIZE, "4120");
+        memset(EPBBList, 0, sizeof EPBBList);
+        EPRipTutorial_FLAG = EPRipArt_FLAG = EPRipLevel_FLAG = 0;
+        NAMEINPUT_FLAG = 0;
+        CURRENT_LEVEL = 2;
+        loadEndTitleImages();
+        CURRENT_SCREEN = SCREEN_END_TITLE;
+        EPRank = 1;
+        titleScreenPos = 0;
+        EP_HM_TIMER = -1;
+        EP_RIP_TIMER = 0;
+        END_TIMER = 10000;
+        drawOnly();
+        saveScreenshot(shots + l + "results-2.png");
+        const Picture end = endPagePicture(endPageArt(2, false), 2, language, false);
+        expectPixel(end, 1000, 300, 1000, 300, 24, "the results page");
+        // The rank letter A over the page, at its first opaque texel.
+        const Picture ranks = ranksPicture(0, language);
+        const AtlasRect a = rankLetterRect(1);
+        int opaque = a.y * ranks.width + a.x;
+        while (ranks.rgba[(size_t)opaque * 4 + 3] != 255)
+            opaque++;
+        expectPixel(ranks, 146 + opaque % ranks.width - a.x, 533 + opaque / ranks.width - a.y, opaque % ranks.width,
+                    opaque / ranks.width, 0, "the rank letter");
+
+        // The leaderboard with both columns filled, the player's own rows among them.
+        const char* const names[] = {"Walker", "Ayu", "Marguerite", "Tobias", "ミサキ", "Jonas"};
+        for (int r = 0; r < LB_ROWS; r++)
+            for (int k = 0; k < LB_KINDS; k++) {
+                LeaderboardEntry& e = LeaderBoards[3].rows[r][k];
+                e = {};
+                if (r >= (k ? 17 : 12))
+                    continue;
+                e.value = k ? 3000 + 611 * r : 9000 - 370 * r;
+                snprintf(e.name, sizeof e.name, "%s", names[(r + k) % 6]);
+                if (r % 3 != 2)
+                    snprintf(e.path, sizeof e.path, "03%d%d.sta", k, 1000 + r);
+            }
+        snprintf(STM_NAME, sizeof STM_NAME, "Walker");
+        LEADERBOARD_LEVEL = 3;
+        LB_LOADING = 0;
+        LB_SELECTOR_LR = 1;
+        LB_SELECTOR_UD = 4;
+        CURRENT_SCREEN = SCREEN_LEADERBOARD;
+        drawOnly();
+        saveScreenshot(shots + l + "leaderboard.png");
+        // Every row's rank shows dark through its stripe, the player's own rows too.
+        PixelReader reader;
+        for (int r = 0; r < 12; r++) {
+            int darkest = 255;
+            for (int y = 186 + 24 * r; y < 201 + 24 * r; y++)
+                for (int x = 134; x < 156; x++) {
+                    PixelReader::Rgba c = reader.at(x, 719 - y);
+                    darkest = std::min(darkest, std::max({c.r, c.g, c.b}));
+                }
+            EXPECT_LT(darkest, 90) << "the rank of row " << r + 1 << " shows through its stripe";
+        }
+    }
+    LANGUAGE = 0;
+    LANG_STEP = 0;
+    for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
+        reloadTextImagesForLangChange();
+    EXPECT_EQ(errorRaised, 0) << home.log();
+    memcpy(TUT_FLAG, kept.tutFlags, sizeof kept.tutFlags);
+    memcpy(CHECKPOINT_FILES, kept.checkpoints, sizeof kept.checkpoints);
+    AVAILABLE_LEVEL = kept.available, NEW_selection_tutorials = kept.newLessons, SELECT_INDEX = kept.selectIndex;
+    SELECT_TUT_INDEX = kept.lessonIndex, CURRENT_LEVEL = kept.level, EASY_FLAG = kept.easy, BESTSCORES[2] = kept.best;
+    LeaderBoards[3] = kept.board;
+    memcpy(STM_NAME, kept.name, sizeof kept.name);
+    CURRENT_SCREEN = SCREEN_MAIN;
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -230,7 +232,7 @@ TEST_F(FrameTableTest, ListsDrawThePictureMirroredFacingRightExceptTheCheckpoint
     const float cL = 203 / 64.0f, cR = 410 / 64.0f, cT = 205 / 32.0f, cB = 414 / 32.0f;
     EXPECT_EQ(glRecorderList(frameListAt(8, 1, 0, 0)), quad(cL, cR, cT, cB, 621, 627));
     EXPECT_EQ(glRecorderList(frameListAt(8, 1, 1, 0)), quad(cL, cR, cT, cB, 621, 627));
-    EXPECT_NE(frameListAt(8, 1, 1, 0), frameListAt(8, 1, 0, 0)) << "two lists all the same";
+    EXPECT_EQ(frameListAt(8, 1, 1, 0), frameListAt(8, 1, 0, 0)) << "one picture both ways: one list";
 
     // Lookups the table does not hold give nothing.
     struct Miss {
@@ -244,6 +246,34 @@ TEST_F(FrameTableTest, ListsDrawThePictureMirroredFacingRightExceptTheCheckpoint
     glTrace.clear();
     renderFrameAt(0, 1, 5, 0, 100, 100, 0, 0);
     EXPECT_TRUE(glTrace.empty());
+}
+
+TEST_F(FrameTableTest, FramesShowingOnePictureShareOneListOfOneBlock)
+{
+    FrameTableData t = sample();
+    t.at(2, 4) = {distinctEntry(0), distinctEntry(0)}; // the girl's first picture, kept by another kind twice
+    t.at(2, 4)[1].duration = 99;                       // timing and boxes are not the picture
+    glTrace.clear();
+    ASSERT_TRUE(loadBytes(bytesOf(t)));
+    // Pictures 0, 100 and 300 both ways and 200 one way: seven lists, their names fetched at once.
+    EXPECT_EQ(std::count(glTrace.begin(), glTrace.end(), glCallText("glGenLists", 7)), 1);
+    EXPECT_EQ(std::count_if(glTrace.begin(), glTrace.end(),
+                            [](const std::string& c) { return c.rfind("glGenLists", 0) == 0; }),
+              1);
+    for (int side = 0; side < 2; side++) {
+        EXPECT_EQ(frameListAt(2, 4, side, 0), frameListAt(0, 1, side, 0)) << side;
+        EXPECT_EQ(frameListAt(2, 4, side, 1), frameListAt(0, 1, side, 0)) << side;
+        EXPECT_NE(frameListAt(0, 1, side, 1), frameListAt(0, 1, side, 0)) << side;
+    }
+    // A table that fails part-way leaves no frame with a list, and no names taken.
+    std::string bytes = bytesOf(t);
+    bytes.resize(bytes.size() - 1);
+    glTrace.clear();
+    EXPECT_FALSE(loadBytes(bytes));
+    EXPECT_EQ(frameListAt(0, 1, 0, 0), 0u);
+    EXPECT_EQ(std::count_if(glTrace.begin(), glTrace.end(),
+                            [](const std::string& c) { return c.rfind("glGenLists", 0) == 0; }),
+              0);
 }
 
 TEST_F(FrameTableTest, TheGeneratedTableLoads)

@@ -79,6 +79,7 @@ namespace {
 void resetLoop()
 {
     configResetDefaults();
+    GAME_STATE = GAME_STATE_MENU; // a test that quits leaves GAME_STATE_QUIT, which waits for nothing
     calls.clear();
     delays.clear();
     onCall = nullptr;

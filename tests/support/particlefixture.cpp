@@ -49,6 +49,7 @@ ParticleBit* placeBit(int32_t pool, int32_t slot, const ParticleBit& b)
     ParticleBit* p = &bitPool(pool)[slot];
     *p = b;
     p->otherPool = 1 - pool;
+    slotSetAdd(liveBitSlots[pool], slot);
     return p;
 }
 

@@ -1,13 +1,17 @@
 // A lint over the whole generated content tree: every file the game reads exists in its format, with the
 // sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
 #include "content/art.h"
+#include "content/ingametexts.h"
 #include "content/style.h"
 #include "content/texts.h"
 #include "content/tree.h"
 #include "content/writers.h"
 #include "frontend/extrasatlas.h"
+#include "frontend/leaderboardatlas.h"
 #include "frontend/menuatlas.h"
 #include "frontend/optionsatlas.h"
+#include "frontend/selectionatlas.h"
+#include "render/guest.h"
 #include "render/guestsets.h"
 #include "support/filebytes.h"
 #include "support/videodecode.h"
@@ -20,6 +24,8 @@
 #include <theora/theoradec.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -516,14 +522,27 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
                 EXPECT_TRUE(unsigned(fr.ax + fr.w) <= aw && unsigned(fr.ay + fr.h) <= ah) << "guest type " << t;
 
     // Every guest type plays as the kind it dresses (bonus gameplay reads its boxes and timing) and looks
-    // other than it, so a screenshot shows the bonus set.
+    // other than it, so a screenshot shows the bonus set: most of the texels either picture inks differ. A guest
+    // girl keeps the girl's outline texel for texel, since her burst turns each opaque texel into a blood bit.
+    auto texel = [&](const Frame& fr, int x, int y) { return &atlas[((size_t)(fr.ay + y) * aw + fr.ax + x) * 4]; };
     auto texelsDiffer = [&](const Frame& a, const Frame& b) {
-        int differing = 0;
+        int differing = 0, inked = 0;
+        for (int y = 0; y < a.h; y++)
+            for (int x = 0; x < a.w; x++) {
+                const unsigned char *ta = texel(a, x, y), *tb = texel(b, x, y);
+                if (ta[3] == 0 && tb[3] == 0)
+                    continue;
+                inked++;
+                differing += memcmp(ta, tb, 4) != 0;
+            }
+        return inked == 0 || differing * 2 > inked;
+    };
+    auto sameOutline = [&](const Frame& a, const Frame& b) {
         for (int y = 0; y < a.h; y++)
             for (int x = 0; x < a.w; x++)
-                differing += memcmp(&atlas[((size_t)(a.ay + y) * aw + a.ax + x) * 4],
-                                    &atlas[((size_t)(b.ay + y) * aw + b.ax + x) * 4], 4) != 0;
-        return differing * 2 > a.w * a.h;
+                if (texel(a, x, y)[3] != texel(b, x, y)[3])
+                    return false;
+        return true;
     };
     int guests = 0;
     for (const GuestSet& set : GUEST_SETS)
@@ -541,10 +560,35 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
                         << at << " frame " << f;
                     EXPECT_TRUE(gf.ax != kf.ax || gf.ay != kf.ay) << at << ": its own picture";
                     EXPECT_TRUE(texelsDiffer(gf, kf)) << at << ": drawn like the kind";
+                    if (k == 0) {
+                        EXPECT_TRUE(sameOutline(gf, kf)) << at << " frame " << f << ": the girl's outline changed";
+                    }
                 }
             }
         }
     EXPECT_EQ(guests, 55) << "types 27..81";
+
+    // Every kind a level shows is drawn, in every frame it can play, and so is every guest; the signals, the
+    // horizon and the two kinds without behaviour are never drawn, and their pictures are clear.
+    auto inked = [&](const Frame& fr) {
+        int n = 0;
+        for (int y = 0; y < fr.h; y++)
+            for (int x = 0; x < fr.w; x++)
+                n += texel(fr, x, y)[3] != 0;
+        return n;
+    };
+    const std::set<int> undrawn = {AI_KIND3, AI_KIND9, AI_TIMER, AI_TRIGGER, AI_HORIZON, AI_SPLITTER};
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++)
+            for (size_t f = 0; f < frames(t, a).size(); f++) {
+                const int n = inked(frames(t, a)[f]);
+                std::string at = "type " + std::to_string(t) + " action " + std::to_string(a) + " frame " +
+                    std::to_string(f);
+                if (undrawn.count(t))
+                    EXPECT_EQ(n, 0) << at << ": a kind never drawn has a picture";
+                else
+                    EXPECT_GT(n, 0) << at << ": nothing drawn";
+            }
 
     // Frame counts the world code reads by number.
     struct Minimum {
@@ -595,9 +639,10 @@ TEST(ContentTree, FrameTableHoldsEveryFrameTheWorldReads)
     EXPECT_GT(frames(0, 17)[0].box[0][5], frames(1, 38)[13].box[1][6]) << "a crouch does not duck the level strike";
 }
 
-// The frame table's gameplay (every frame's count, boxes, duration and offsets) is what the world was tuned and
-// its replays recorded on: redrawing the sprites moves only the atlas rectangles. A change here is on purpose,
-// and changes replays.
+// The frame table's gameplay (every frame's count, boxes and duration, and the girl's draw offsets, which place
+// the blood bits of her burst) is what the world was tuned and its replays recorded on: redrawing the sprites moves
+// only the atlas rectangles, and the other kinds' draw offsets, which only the renderer reads. A change here is on
+// purpose, and changes replays.
 TEST(ContentTree, FrameTableGameplayIsWhatTheWorldWasTunedOn)
 {
     std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
@@ -621,12 +666,16 @@ TEST(ContentTree, FrameTableGameplayIsWhatTheWorldWasTunedOn)
                     mix(r.i32());
                 for (int i = 0; i < 4; i++) // the atlas rectangle is the art's
                     r.i32();
-                for (int i = 0; i < 3; i++) // duration, offsets
-                    mix(r.i32());
+                mix(r.i32()); // duration
+                const int32_t offsetX = r.i32(), offsetY = r.i32();
+                if (t == 0) {
+                    mix(offsetX);
+                    mix(offsetY);
+                }
             }
             ASSERT_FALSE(r.shortRead);
         }
-    EXPECT_EQ(hash, 0x045254e1105ee55eull) << "the frame table's boxes, durations, offsets or counts changed";
+    EXPECT_EQ(hash, 0xdd86a872e7e7f4f2ull) << "the frame table's boxes, durations, counts or the girl's offsets changed";
 }
 
 // The girl's shatter turns every opaque texel of her current picture into blood bits, coloured by the texel's red
@@ -678,6 +727,75 @@ TEST(ContentTree, TheGirlBurstsIntoTheTonesOfHerPicture)
                 }
             EXPECT_GT(opaque, 60) << "action " << a << " frame " << f << " would burst into almost nothing";
         }
+    }
+}
+
+// In the bonus levels her burst reads her level's own tones (the guest girl's pictures): in the Lantern Fair and
+// the Margins each of seven tones has a row and anything else takes a plain one, in the Inkwell its ink (red 66)
+// has a row and everything else (her pale edge, her scarf) the other. Each guest girl is drawn in those tones, so
+// she bursts in her colours.
+TEST(ContentTree, TheBonusGirlsBurstIntoTheTonesOfTheirLevels)
+{
+    struct Tone {
+        int red, green; // green -1: any
+    };
+    struct BonusGirl {
+        int type, level;
+        std::vector<Tone> tones;
+        bool everyTexel; // false: the other texels burst into the level's other row
+    };
+    const BonusGirl girls[] = {
+        {57, 12, {{66, -1}}, false},
+        {42, 13, {{73, -1}, {255, 221}, {241, -1}, {200, -1}, {232, -1}, {255, 128}, {252, -1}}, true},
+        {29, 14, {{255, -1}, {0, -1}, {149, -1}, {113, -1}, {137, -1}, {58, -1}, {114, -1}}, true},
+    };
+    std::vector<uint8_t> bytes = readAll(content("frameData.bin"));
+    ByteReader r{bytes};
+    ASSERT_EQ(r.i32(), 82);
+    ASSERT_EQ(r.i32(), 73);
+    std::vector<unsigned char> atlas;
+    unsigned aw = 0, ah = 0;
+    ASSERT_EQ(lodepng::decode(atlas, aw, ah, readAll(content("frames.png"))), 0u);
+    std::map<int, std::vector<std::array<int32_t, 5>>> pictures; // type: action, atlas rectangle
+    for (int t = 0; t < 82; t++)
+        for (int a = 0; a < 73; a++) {
+            int32_t count = r.i32();
+            ASSERT_TRUE(!r.shortRead && count >= 0 && count < 1000);
+            for (int f = 0; f < count; f++) {
+                for (int i = 0; i < 23; i++)
+                    r.i32();
+                int32_t ax = r.i32(), ay = r.i32(), w = r.i32(), h = r.i32();
+                for (int i = 0; i < 3; i++)
+                    r.i32();
+                ASSERT_TRUE(ax >= 0 && ay >= 0 && w > 0 && h > 0 && unsigned(ax + w) <= aw && unsigned(ay + h) <= ah);
+                pictures[t].push_back({a, ax, ay, w, h});
+            }
+        }
+    for (const BonusGirl& g : girls) {
+        ASSERT_FALSE(pictures[g.type].empty()) << "level " << g.level;
+        int toned = 0, opaque = 0;
+        for (const auto& [a, ax, ay, w, h] : pictures[g.type]) {
+            if (a == 47 || (a >= 55 && a <= 59)) // never her own action, as above
+                continue;
+            for (int y = ay; y < ay + h; y++)
+                for (int x = ax; x < ax + w; x++) {
+                    const unsigned char* t = &atlas[(size_t(y) * aw + x) * 4];
+                    if (!t[3])
+                        continue;
+                    opaque++;
+                    const bool hasRow = std::any_of(g.tones.begin(), g.tones.end(), [&](const Tone& c) {
+                        return std::abs(int(t[0]) - c.red) <= 1 && (c.green < 0 || std::abs(int(t[1]) - c.green) <= 1);
+                    });
+                    toned += hasRow;
+                    if (g.everyTexel && !hasRow) {
+                        ADD_FAILURE() << "level " << g.level << " action " << a << ": texel " << x << "," << y
+                                      << " red " << int(t[0]) << " green " << int(t[1]) << " has no row of its own";
+                        return;
+                    }
+                }
+        }
+        EXPECT_GT(opaque, 0) << "level " << g.level;
+        EXPECT_GT(toned * 4, opaque) << "level " << g.level << ": her ink hardly bursts into its own row";
     }
 }
 
@@ -787,7 +905,7 @@ namespace {
 //  - where the picture is transparent, the backdrop its placement names, at the place the rectangle falls in it:
 //    the shared atlas's pause labels over its pause panel, its answers, questions and name title over its dialog
 //    box, its quit panel over its plain page, the NEW marker over the main menu's Play page, the BONUS stamp over
-//    every level's end picture on each row of the results;
+//    every level's end picture on each row of the results, the rank letters over the end pictures that show them;
 //  - PAPER where a picture no placement names is transparent: the atlases whose pieces the menus lay on their
 //    paper pages.
 // A backdrop that holds no text of its own is still a numbered placeholder, not a page, and is passed over.
@@ -800,6 +918,13 @@ struct Placement {
     uint32_t tint;      // the colour the screen draws it in; 0xffffffff draws it as it is
     bool languageFolder = true; // false: one picture beside the language folders holds both languages' texts
 };
+
+// One of the game's interface colours (RGBA in 0 to 1) as 0xRRGGBBAA.
+uint32_t gameColour(const float* c)
+{
+    auto b = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return b(c[0]) << 24 | b(c[1]) << 16 | b(c[2]) << 8 | 255u;
+}
 
 const std::vector<Placement>& placements()
 {
@@ -826,11 +951,19 @@ const std::vector<Placement>& placements()
                      0xffffffffu});
         v.push_back({global, GLOBAL_NEW_MARKER, 1.0f, "Screens/scr_02_main.png", MAIN_PLAY_PAGE.x + 374,
                      MAIN_PLAY_PAGE.y + 534, 0xffffffffu});
-        // The stamp is drawn in the results' text colour, at (481, y + 9) beside each of the six lines.
-        for (int level = 1; level <= 16; level++)
+        // The stamp is drawn in the level's results colour, at (481, y + 9) beside each of the six lines; the rank
+        // letters at (146, 533), those of the level's own set where it brings one.
+        for (int level = 1; level <= 16; level++) {
+            const std::string end = "Screens/scr_end_lv" + std::to_string(level) + ".jpg";
+            guestSetFrames(level >= 12 ? level : 0);
+            const uint32_t results = gameColour(EPtextColour);
             for (int row = 0; row < 6; row++)
-                v.push_back({global, GLOBAL_BONUS_STAMP, 1.0f, "Screens/scr_end_lv" + std::to_string(level) + ".jpg", 481,
-                             217 + 38 * row + 9, 0x9b2d25ffu});
+                v.push_back({global, GLOBAL_BONUS_STAMP, 1.0f, end, 481, 217 + 38 * row + 9, results});
+            const std::string ranks = "LevelSpecific/ranks" + std::to_string(level >= 12 && level <= 14 ? level : 0) + ".png";
+            for (int r = 0; r < RANKS; r++)
+                v.push_back({ranks, rankLetterRect(r), 1.0f, end, 146, 533, 0xffffffffu});
+        }
+        guestSetFrames(0);
         // The in-level labels are drawn at three times their texels over the level (their words on their own
         // signboards); one picture holds both languages side by side.
         v.push_back({"labels.png", {0, 0, 1 << 16, 1 << 16}, 3.0f, "", 0, 0, 0xffffffffu, false});
@@ -975,6 +1108,14 @@ TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
         for (int language = 0; language < (placements()[i].languageFolder ? 2 : 1); language++)
             EXPECT_GT(placed[language][i], 0) << "no text of language " << language << " in " << placements()[i].file
                                               << " at " << placements()[i].atlas.x << ", " << placements()[i].atlas.y;
+    // Every word the build asked for, set into a picture or written into a file, is in its screen's table (a
+    // test may ask for a key of no screen on purpose).
+    std::set<std::string> screens;
+    for (const TextTable* table : textTables())
+        for (size_t i = 0; i < table->count; i++)
+            screens.insert(std::string(table->texts[i].key).substr(0, std::string(table->texts[i].key).find('.')));
+    for (const std::string& key : missingTextKeys())
+        EXPECT_EQ(screens.count(key.substr(0, key.find('.'))), 0u) << "no table holds " << key;
     std::filesystem::remove_all(root);
 }
 
@@ -1074,6 +1215,104 @@ TEST(ContentArt, EffectPicturesKeepWhatTheGameSamples)
     EXPECT_NEAR(sum / double(filter.width * filter.height), 124.0, 8.0) << "the filter leaves the frame about as it is";
 }
 
+// The figures the game writes on each results page, and its total, read where it writes them, in the colours of
+// the level's set, on the first page and on the second that fades in over it: the page leaves them paper (or its
+// dark ground) to stand on.
+TEST(ContentArt, ResultsFiguresReadWhereTheGameWritesThem)
+{
+    for (int level = 1; level <= 16; level++) {
+        guestSetFrames(level >= 12 ? level : 0);
+        const uint32_t figures = gameColour(EPtextColour), total = gameColour(EPtotalColour);
+        for (int language = 0; language < 2; language++)
+            for (const char* page : {"Screens/scr_end_lv%d.jpg", "Screens/scr_end_b_lv%d.jpg"}) {
+                const std::string file = std::to_string(language) + "/" + fmt(page, level);
+                if (!exists(content(file)))
+                    continue; // only the last chapters of the parts have a second page
+                const Decoded& d = decoded(content(file));
+                ASSERT_EQ(d.w, 1280) << file;
+                // The median over the band each figure's type covers: the figures from x 365, the total ending at 675.
+                auto readsOn = [&](uint32_t colour, int x0, int y0, int w, int h) {
+                    std::vector<float> ratios;
+                    for (int y = y0; y < y0 + h; y += 3)
+                        for (int x = x0; x < x0 + w; x += 3)
+                            ratios.push_back(contrastRatio(colour, rgbOf(d.at(x, y))));
+                    std::sort(ratios.begin(), ratios.end());
+                    return ratios[ratios.size() / 2];
+                };
+                for (int y : {217, 255, 293, 331, 369, 407})
+                    EXPECT_GE(readsOn(figures, 365, y + 4, 110, 18), 4.5f) << file << ": the figure at y " << y;
+                EXPECT_GE(readsOn(total, 560, 463, 115, 21), 4.5f) << file << ": the total";
+            }
+    }
+    guestSetFrames(0);
+}
+
+// The selection names every level on its row's page and every lesson in the lesson row as the rest of the game
+// does (the badges, the lesson pages, the credits), in both languages, each one piece of type.
+TEST(ContentArt, TheSelectionNamesLevelsAndLessonsAsTheGameDoes)
+{
+    const Picture art = selectionAtlasArt();
+    for (int language = 0; language < 2; language++) {
+        const Picture atlas = selectionAtlasPicture(art, language);
+        auto setAt = [&](const std::string& key, const AtlasRect& within) {
+            const std::string name = text(key.c_str(), language);
+            for (const TextPiece& t : atlas.texts)
+                if (t.text == name && inside(t.box, within))
+                    return true;
+            return false;
+        };
+        for (int level = 1; level < SELECTION_ROWS; level++)
+            EXPECT_TRUE(setAt("levels.name" + std::to_string(level), selectionRowPicture(level)))
+                << "language " << language << ": the page of level " << level;
+        for (int lesson = 0; lesson < SELECT_LESSONS; lesson++)
+            EXPECT_TRUE(setAt("lessons.name" + std::to_string(lesson), selectionLessonName(lesson)))
+                << "language " << language << ": lesson " << lesson << " in the lesson row";
+    }
+}
+
+// The best results the selection writes on its card (rank, score, time, pages from x 261, in its dark ink) stand
+// on the card's paper in both languages.
+TEST(ContentArt, BestResultsReadOnTheirCard)
+{
+    const uint32_t ink = 0x2e2b23ffu; // 46, 43, 35
+    for (int language = 0; language < 2; language++) {
+        const Decoded& atlas = decoded(content(std::to_string(language) + "/Screens/scr_03_selection.png"));
+        ASSERT_EQ(atlas.w, 1799);
+        for (int y : {12, 50, 88, 126}) {
+            std::vector<float> ratios;
+            for (int dy = 4; dy < 28; dy += 2)
+                for (int x = 261; x < 381; x += 3) {
+                    const uint8_t* t = atlas.at(SELECTION_TAB.x + x, SELECTION_TAB.y + y + dy);
+                    ratios.push_back(contrastRatio(ink, over(t, PAPER)));
+                }
+            std::sort(ratios.begin(), ratios.end());
+            EXPECT_GE(ratios[ratios.size() / 10], 4.5f) << "language " << language << ": the figure at y " << y;
+        }
+    }
+}
+
+// The leaderboard draws its stripes and highlights over its rows' black texts: they are washes the texts read
+// through, and the selector is clear where a row's texts lie.
+TEST(ContentArt, LeaderboardStripesLetTheRowsThrough)
+{
+    const Decoded& atlas = decoded(content("0/Screens/scr_03_selection.png"));
+    ASSERT_EQ(atlas.w, 1799);
+    for (const AtlasRect& stripe : {LEADERBOARD_STRIPE_EVEN, LEADERBOARD_STRIPE_ODD, LEADERBOARD_STRIPE_OWN}) {
+        // The rank, value and name lie right of the own rows' mark at the stripe's left end.
+        for (int y = stripe.y; y < stripe.y + stripe.h; y++)
+            for (int x = stripe.x + 20; x < stripe.x + stripe.w; x++) {
+                // Black type under the stripe against the paper under it, both seen through the stripe.
+                const uint32_t paperShown = over(atlas.at(x, y), PAPER), textShown = over(atlas.at(x, y), 0x000000ffu);
+                ASSERT_GE(contrastRatio(textShown, paperShown), 7.0f)
+                    << "the stripe at " << stripe.y << " hides the text under it at " << x << "," << y;
+            }
+    }
+    const AtlasRect s = LEADERBOARD_SELECTOR;
+    for (int y = s.y + 5; y < s.y + 22; y++)
+        for (int x = s.x + 12; x < s.x + s.w - 12; x++)
+            ASSERT_EQ(atlas.at(x, y)[3], 0) << "the selector covers its row at " << x - s.x << "," << y - s.y;
+}
+
 namespace {
 
 // The colour behind a text where it is drawn: the colour most of its box's opaque texels have (the paper, a
@@ -1135,6 +1374,20 @@ TEST(ContentArt, OptionExtrasAndLessonTextsFitAndReadInBothLanguages)
                 EXPECT_TRUE(t.fits) << what << " does not fit its box";
                 EXPECT_GE(t.size, 16.0f) << what;
                 EXPECT_GE(t.ink.h, 8) << what << ": its ink is " << t.ink.h << " high";
+                const AtlasRect label = EXTRAS_SIDEBAR_LABEL;
+                if (&c == &checked[2] && t.box.x == label.x && t.box.y == label.y && t.box.w == label.w &&
+                    t.box.h == label.h) {
+                    // The scores label lies on the middle band of each bonus level's side panel, its fourth colour.
+                    for (int k = 0; k < 5; k++) {
+                        const size_t at = size_t(EXTRAS_SIDEBAR_COLOUR_Y) * c.picture.width + extrasSidebarBase(k) + 15;
+                        const uint8_t* band = &c.picture.rgba[at * 4];
+                        const uint32_t behind =
+                            uint32_t(band[0]) << 24 | uint32_t(band[1]) << 16 | uint32_t(band[2]) << 8 | 255u;
+                        EXPECT_GE(contrastRatio(t.colour, behind), 4.5f)
+                            << what << " on panel " << k << " over " << std::hex << behind;
+                    }
+                    continue;
+                }
                 const uint32_t behind = colourBehind(c.picture, t.box, c.page, t.box.x + c.dx, t.box.y + c.dy);
                 EXPECT_GE(contrastRatio(t.colour, behind), 4.5f) << what << " over " << std::hex << behind;
             }
@@ -1182,6 +1435,54 @@ TEST(ContentTree, InGameTextHasItsExactCounts)
             EXPECT_EQ(strings, blockStrings[b]) << "block " << b << " language " << language;
         }
     EXPECT_EQ(lines.size(), 1268u);
+}
+
+// The in-game texts name every level as the pictures do, in both languages: on its badges, in the credits'
+// lists, and in the cut-scenes whose English names a level (their titles and their story, read whole).
+TEST(ContentTree, InGameTextsNameTheLevelsAsThePicturesDo)
+{
+    const std::vector<std::vector<std::string>> lines = inGameTextLines();
+    const size_t badgeTitles = 0, sceneTitles = 4 * 157, sceneAbout = sceneTitles + 2, creditLines = sceneAbout + 80;
+    ASSERT_GE(lines.size(), creditLines + 2 * 253);
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return s;
+    };
+    for (int level = 1; level <= 16; level++) {
+        const std::string key = "levels.name" + std::to_string(level);
+        const std::string english = text(key.c_str(), 0);
+        for (int language = 0; language < 2; language++) {
+            const std::string name = text(key.c_str(), language);
+            int badges = 0;
+            for (size_t i = 0; i < 157; i++)
+                badges += lines[badgeTitles + 157 * language + i][0] == name;
+            EXPECT_GE(badges, 7) << name << ": the badges of level " << level;
+            int listed = 0;
+            for (size_t i = 0; i < 253; i++) {
+                const std::string& l = lines[creditLines + 253 * language + i][0];
+                listed += l.size() > name.size() && l.compare(l.size() - name.size(), name.size(), name) == 0;
+            }
+            EXPECT_EQ(listed, 1) << name << ": the credits' list";
+            const std::vector<std::string>& titles = lines[sceneTitles + language];
+            for (int v = 0; v < 8; v++) {
+                if (lines[sceneTitles][v] == english) {
+                    EXPECT_EQ(titles[v], name) << "the title of cut-scene " << v + 1;
+                }
+                // The story in English tells "The Frozen Caves" as "the frozen caves"; the Japanese, read whole,
+                // names them as the pictures do.
+                std::string story[2];
+                for (int l = 0; l < 2; l++)
+                    for (int k = 0; k < 5; k++)
+                        story[l] += lines[sceneAbout + 40 * l + 5 * v + k][0] + (l == 0 ? " " : "");
+                if (language == 1 && lower(story[0]).find(lower(english.substr(4))) != std::string::npos) {
+                    EXPECT_NE(story[language].find(name), std::string::npos)
+                        << "cut-scene " << v + 1 << " names " << english << " but not as " << name;
+                }
+            }
+        }
+    }
+    for (const std::string& key : missingTextKeys())
+        EXPECT_NE(key.rfind("levels.", 0), 0u) << "no table holds " << key;
 }
 
 TEST(ContentTree, VideosDecodeAt1280x720AndShowTheirFrameNumbers)

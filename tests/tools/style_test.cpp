@@ -277,6 +277,25 @@ TEST(StyleType, FiguresAreLining)
     }
 }
 
+// Proportional type sets Japanese kana at their own widths, so a word fits a narrower box at the same size;
+// English, and Japanese set solid, are as they were.
+TEST(StyleType, ProportionalKanaSetNarrowerThanSolid)
+{
+    TextStyle solid;
+    solid.minSize = solid.size = 16;
+    TextStyle proportional = solid;
+    proportional.proportional = true;
+    const AtlasRect box{0, 0, 400, 40};
+    const TextSet kanaSolid = measureText(box, "チェックポイント", 1, solid);
+    const TextSet kanaProportional = measureText(box, "チェックポイント", 1, proportional);
+    EXPECT_LT(kanaProportional.ink.w, kanaSolid.ink.w * 0.9f);
+    EXPECT_EQ(kanaProportional.size, kanaSolid.size);
+    EXPECT_EQ(measureText(box, "Checkpoint", 0, proportional).ink.w, measureText(box, "Checkpoint", 0, solid).ink.w);
+    // Too wide for 119 texels set solid at 16, it fits proportional.
+    EXPECT_FALSE(measureText({0, 0, 119, 27}, "チェックポイント", 1, solid).fits);
+    EXPECT_TRUE(measureText({0, 0, 119, 27}, "チェックポイント", 1, proportional).fits);
+}
+
 TEST(Texts, EveryKeyHasBothLanguagesOnce)
 {
     std::set<std::string> keys;

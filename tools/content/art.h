@@ -26,7 +26,6 @@ Picture hudDetailsPicture(int set, int language);
 Picture ranksPicture(int set, int language);
 Picture badgeAtlasPicture();
 Picture labelAtlasPicture();
-Picture parallaxPicture(int level, bool simple);
 
 // The renderer's own pictures.
 // The flame sprite of the plain path, and the sheet the flame post effect samples (red channel).
@@ -37,11 +36,27 @@ Picture paperTexturePicture();
 Picture filmGrainPicture();
 Picture loadingPicture(int language, bool second);
 
+// Gallery picture 0 to 18 (17 tall, 18 very wide), as the extras show it. Each is drawn once until
+// forgetGalleryPictures, which every build calls first, so that each build draws its own.
+Picture galleryPicture(int index);
+void forgetGalleryPictures();
+
 // Menu pictures of one language.
 Picture controllersPicture();
 Picture globalAtlasPicture(int language);
 Picture mainAtlasPicture(int language);
 Picture selectionAtlasPicture(int language);
+// The selection atlas in two steps: what both languages share, then one language's words over it.
+Picture selectionAtlasArt();
+Picture selectionAtlasPicture(const Picture& art, int language);
+
+// The level pages of one language, each also in two steps (the art both languages share, then the words).
+// A level's title card (scr_start_lv%d).
+Picture titleCardArt(int level);
+Picture titleCardPicture(const Picture& art, int level, int language);
+// A level's results page (scr_end_lv%d), or the second one after the last chapter of a part (scr_end_b_lv%d).
+Picture endPageArt(int level, bool second);
+Picture endPagePicture(const Picture& art, int level, int language, bool second);
 Picture ripPicture(int language);
 // Whole pages of one language: the instruction pages 0 to 2, the credits page and the novice ending.
 Picture instructionPagePicture(int page, int language);
@@ -51,5 +66,3 @@ Picture optionsBackPicture(int language);
 Picture optionsAtlasPicture(int language);
 Picture extrasAtlasPicture(int language);
 Picture tutorialSheetPicture(int language);
-// Gallery picture g (0 to 18), as Gallery/g_%d.jpg holds it.
-Picture galleryPicture(int g);

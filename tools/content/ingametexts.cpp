@@ -4,6 +4,8 @@
 // round it.
 #include "content/ingametexts.h"
 
+#include "content/texts.h"
+
 #include <cstdio>
 
 namespace {
@@ -11,14 +13,13 @@ namespace {
 constexpr int BADGES = 157, CUT_SCENES = 8, CREDIT_LIST = 248, MISC_TEXTS = 26;
 constexpr int LEVELS = 16;
 
-// The levels' names; the time bonus of each level is earned within its limit (frames at 60 a second).
-const char* const LEVEL_NAME[2][LEVELS + 1] = {
-    {"", "The Meadow", "The Frozen Caves", "The Thorn Wood", "The Sawmill", "The Clockworks", "The Sunken Marsh",
-     "The Old Fort", "The Powder Mine", "The Silent Chapel", "The High Tower", "The Heart", "The Inkwell",
-     "The Lantern Fair", "The Margins", "The Bindery", "The Last Page"},
-    {"", "草原", "凍てつく洞窟", "茨の森", "製材所", "時計仕掛け", "沈んだ沼地", "古い砦", "火薬の鉱山", "静寂の礼拝堂",
-     "高い塔", "心臓", "インク壺", "ランタン市", "余白", "製本所", "最後のページ"},
-};
+// A level's name, as every picture that names it writes it.
+std::string levelName(int language, int level)
+{
+    return text(("levels.name" + std::to_string(level)).c_str(), language);
+}
+
+// The time bonus of each level is earned within its limit (frames at 60 a second).
 constexpr int TIME_LIMIT[LEVELS + 1] = {0,     9000,  6300,  6300,  9000,  10800, 15300, 31500, 23400,
                                         22500, 25200, 23400, 24300, 19800, 36000, 18000, 25200};
 
@@ -38,7 +39,7 @@ struct Badge {
 // or better, rank S, the time bonus.
 Badge levelBadge(int language, int level, int slot)
 {
-    const std::string name = LEVEL_NAME[language][level], limit = minutes(TIME_LIMIT[level]);
+    const std::string name = levelName(language, level), limit = minutes(TIME_LIMIT[level]);
     Badge b;
     b.title[0] = name;
     if (language == 0) {
@@ -171,7 +172,7 @@ Badge featBadge(int language, int id)
 // A story level finished in either mode (ids 147 to 156, levels 1 to 10).
 Badge eitherModeBadge(int language, int level)
 {
-    const std::string name = LEVEL_NAME[language][level];
+    const std::string name = levelName(language, level);
     Badge b;
     b.title[0] = name;
     if (language == 0) {
@@ -222,7 +223,7 @@ Badge badge(int language, int id)
 const char* const SCENE_TITLE[2][CUT_SCENES] = {
     {"The Last House", "Setting Out", "Under the Ice", "The Turning Wheels", "The Powder Mine", "The Lit Window",
      "The Heart", "The Way Home"},
-    {"最後の家", "旅立ち", "氷の下へ", "回る歯車", "火薬の鉱山", "灯る窓", "心臓", "帰り道"},
+    {"最後の家", "旅立ち", "氷の下へ", "回る歯車", "火薬の坑道", "灯る窓", "心臓", "帰り道"},
 };
 const char* const SCENE_ABOUT[2][CUT_SCENES][5] = {
     {
@@ -256,13 +257,13 @@ const char* const SCENE_ABOUT[2][CUT_SCENES][5] = {
          "はるか向こうで、塔の窓がひとつ", "灯っている。"},
         {"夜明けに少女は戸を閉めて、", "草原へと下りていく。背後で", "ページがめくれ、塔は世界の端に",
          "小さく灰色に立っている。", ""},
-        {"道は山へ入り、凍てつく洞窟へと", "下っていく。ランタンの光に", "息が白く浮かび、長く青い",
+        {"道は山へ入り、氷の洞窟へと", "下っていく。ランタンの光に", "息が白く浮かび、長く青い",
          "つららの間を、何かが動いた。", ""},
         {"製材所を過ぎると、国はひとつの", "機械になる。時計仕掛けの中では", "歯車が歯車を回す。塔は近づき、",
          "その窓が赤いことに、少女は", "気づく。"},
-        {"古い砦の先、大地は空洞だった。", "火花ひとつで足りる火薬の鉱山へ", "少女は下りていく。闇の中には",
+        {"古き砦の先、大地は空洞だった。", "火花ひとつで足りる火薬の坑道へ", "少女は下りていく。闇の中には",
          "樽と、じっと待つものたちがいる。", ""},
-        {"高い塔の頂で、窓は開いていた。", "ここまで追ってきた光は、ランプ", "ではなかった。ゆっくりと赤く、",
+        {"高き塔の頂で、窓は開いていた。", "ここまで追ってきた光は、ランプ", "ではなかった。ゆっくりと赤く、",
          "心臓のように脈打っている。", "少女は窓をくぐる。"},
         {"心臓が止まった。ページは静まり、", "インクの流れも落ち着いた。窓の", "光がようやく消えて、赤いスカーフの",
          "少女は腰を下ろし、ひと息つく。", ""},
@@ -280,17 +281,25 @@ std::vector<std::string> credits(int language)
             lines.push_back(l);
         lines.push_back("");
     };
+    // The chapters or the bonus levels, each name after its numeral.
+    auto addLevels = [&](const char* heading, int first, int last) {
+        static const char* const NUMERAL[LEVELS + 1] = {"",      "I    ",  "II   ", "III  ", "IV   ", "V    ",
+                                                        "VI   ", "VII  ",  "VIII ", "IX   ", "X    ", "XI   ",
+                                                        "XII  ", "XIII ", "XIV  ", "XV   ", "XVI  "};
+        lines.push_back(heading);
+        lines.push_back("");
+        for (int level = first; level <= last; level++)
+            lines.push_back(NUMERAL[level] + levelName(language, level));
+        lines.push_back("");
+    };
     if (language == 0) {
         add({"QUORVANE", "A Tale in Ink and Blood"});
         add({"Made by the Quorvane developers:", "the design, the program, the levels,", "the lessons, the pictures and the sounds."});
         add({"THE TALE", "", "Once, in a country of ink and paper,", "a girl in a red scarf set out from the",
              "last house on the hill, toward the far", "tower with its one lit window,",
              "fighting what the pages hold.", "The heart lies at the end of the road."});
-        add({"THE CHAPTERS", "", "I    The Meadow", "II   The Frozen Caves", "III  The Thorn Wood", "IV   The Sawmill",
-             "V    The Clockworks", "VI   The Sunken Marsh", "VII  The Old Fort", "VIII The Powder Mine",
-             "IX   The Silent Chapel", "X    The High Tower", "XI   The Heart"});
-        add({"THE BONUS LEVELS", "", "XII  The Inkwell", "XIII The Lantern Fair", "XIV  The Margins",
-             "XV   The Bindery", "XVI  The Last Page"});
+        addLevels("THE CHAPTERS", 1, 11);
+        addLevels("THE BONUS LEVELS", 12, LEVELS);
         add({"THE LESSONS", "", "Attack, Side Kick, Up Kick, Air Hit,", "Dash Attack, Duck, Checkpoint,",
              "Air Juggle, Drop Kill, Slide Trip", "and Bomb Punch."});
         add({"THE SCENES", "", "The Last House, Setting Out,", "Under the Ice, The Turning Wheels,",
@@ -320,12 +329,11 @@ std::vector<std::string> credits(int language)
         add({"制作：クオルヴェインの開発者たち", "設計、プログラム、レベル、", "レッスン、絵と音のすべて。"});
         add({"物語", "", "むかし、インクと紙でできた国で、", "赤いスカーフの少女が丘のいちばん端の家を出た。",
              "窓がひとつだけ灯る遠い塔をめざし、", "ページに棲むものたちと戦いながら。", "道の果てには、心臓がある。"});
-        add({"章", "", "I    草原", "II   凍てつく洞窟", "III  茨の森", "IV   製材所", "V    時計仕掛け", "VI   沈んだ沼地",
-             "VII  古い砦", "VIII 火薬の鉱山", "IX   静寂の礼拝堂", "X    高い塔", "XI   心臓"});
-        add({"ボーナスレベル", "", "XII  インク壺", "XIII ランタン市", "XIV  余白", "XV   製本所", "XVI  最後のページ"});
+        addLevels("章", 1, 11);
+        addLevels("ボーナスレベル", 12, LEVELS);
         add({"レッスン", "", "攻撃、横蹴り、蹴り上げ、空中攻撃、", "ダッシュ攻撃、しゃがみ、チェックポイント、",
              "空中お手玉、落下攻撃、スライディング、", "爆弾パンチ。"});
-        add({"映像", "", "最後の家、旅立ち、氷の下へ、回る歯車、", "火薬の鉱山、灯る窓、心臓、帰り道。"});
+        add({"映像", "", "最後の家、旅立ち、氷の下へ、回る歯車、", "火薬の坑道、灯る窓、心臓、帰り道。"});
         add({"絵", "", "この本の絵はすべて、ゲームの", "コンテンツビルダーがビルドのたびに", "コードで描いています。",
              "紙とその質感、不揃いなインクの線、", "影のハッチング、そして血と少女の", "スカーフの赤。",
              "取り寄せたり写したりしたものは、", "フォントのほかにありません。"});

@@ -228,7 +228,7 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
             }
             labels.push_back(l);
         } else if (word == "name" || word == "theme") {
-            // The level's name and the theme of its backdrop and tiles: the rest of the line, said once.
+            // The level's name and the theme of its backdrop: the rest of the line, said once.
             std::string& field = word == "name" ? level.name : level.theme;
             std::string rest;
             std::getline(words >> std::ws, rest);

@@ -9,7 +9,7 @@
 
 struct LevelData {
     std::string name;  // the `name` line: the level's name as the README's table gives it
-    std::string theme; // the `theme` line: the backdrop and tiles it is drawn in (meadow, caves, ...)
+    std::string theme; // the `theme` line: the backdrop it is drawn in (meadow, caves, ...; content/backdrop.h)
     int32_t width = 0, height = 0;
     std::vector<uint8_t> logical, graphical; // width x height, row-major
     std::vector<ObjectRecord> objects;

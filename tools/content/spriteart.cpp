@@ -1,5 +1,5 @@
 // The sprite pictures' framework: the sketch at the texel grid, the humanoid rig, the table of who draws each kind
-// and bonus set, today's placeholder for those not drawn yet, and the packing of frames.png.
+// and bonus set, and the packing of frames.png.
 #include "content/spriteart.h"
 
 #include "content/draw.h"
@@ -395,92 +395,84 @@ Skeleton poseSkeleton(const Build& b, const Pose& p)
 
 namespace {
 
-// Picture sizes: the placeholders keep the size their body boxes were first drawn at; the drawn kinds are wider
-// behind them (a picture can only grow away from its fixed top-left corner: right and down as it faces left),
-// which gives a scarf, a coat, a spear and a fallen body room behind the figure.
+// Picture sizes: the humanoids are wider than their body boxes behind them (a picture can only grow away from its
+// fixed top-left corner: right and down as it faces left), which gives a scarf, a coat, a spear, a trailing tail
+// or a fallen body room behind the figure; the rest keep the size of their body boxes.
 constexpr KindArt KIND_ART[AI_TYPE_COUNT] = {
-    {22, 24, drawGirlFrame},         // 0 girl
-    {20, 26, drawStretchFrame},      // 1 stretch
-    {12, 8, drawPlaceholderFrame},   // 2 spikeblob
-    {8, 8, drawPlaceholderFrame},    // 3
-    {24, 24, drawPlaceholderFrame},  // 4 saw
-    {4, 24, drawPlaceholderFrame},   // 5 spear
-    {24, 4, drawPlaceholderFrame},   // 6 platform
-    {8, 10, drawPlaceholderFrame},   // 7 page
-    {8, 8, drawPlaceholderFrame},    // 8 checkpoint marker
-    {8, 8, drawPlaceholderFrame},    // 9
-    {16, 24, drawPlaceholderFrame},  // 10 level end
-    {12, 12, drawPlaceholderFrame},  // 11 squidy
-    {8, 32, drawPlaceholderFrame},   // 12 door
-    {8, 10, drawPlaceholderFrame},   // 13 floor lever
-    {8, 12, drawPlaceholderFrame},   // 14 wall button
-    {8, 32, drawPlaceholderFrame},   // 15 vertical blade door
-    {24, 8, drawPlaceholderFrame},   // 16 horizontal blade door (opens left)
-    {24, 8, drawPlaceholderFrame},   // 17 horizontal blade door (opens right)
-    {8, 8, drawPlaceholderFrame},    // 18 blood bubble
-    {16, 24, drawBomberFrame},       // 19 bomber
-    {24, 24, drawStabbyFrame},       // 20 stabby
-    {12, 20, drawPlaceholderFrame},  // 21 ghost
-    {4, 4, drawPlaceholderFrame},    // 22 timer
-    {4, 4, drawPlaceholderFrame},    // 23 trigger
-    {4, 4, drawPlaceholderFrame},    // 24 horizon
-    {4, 4, drawPlaceholderFrame},    // 25 splitter
-    {6, 6, drawGibFrame},            // 26 gib: the stretch's six pieces drawn, the ghost's still a placeholder
+    {22, 24, drawGirlFrame},       // 0 girl
+    {20, 26, drawStretchFrame},    // 1 stretch
+    {12, 8, drawSpikeblobFrame},   // 2 spikeblob
+    {8, 8, drawNothingFrame},      // 3 a body without behaviour, never drawn
+    {24, 24, drawSawFrame},        // 4 saw
+    {4, 24, drawSpearFrame},       // 5 spear
+    {24, 7, drawPlatformFrame},    // 6 platform, its bookmark hanging below
+    {8, 10, drawPageFrame},        // 7 page
+    {8, 8, drawCheckpointFrame},   // 8 checkpoint marker
+    {8, 8, drawNothingFrame},      // 9 a kind without behaviour
+    {16, 24, drawLevelEndFrame},   // 10 level end
+    {15, 12, drawSquidyFrame},     // 11 squidy, its arms trailing behind
+    {12, 32, drawDoorFrame},       // 12 door, its pieces falling behind it
+    {8, 10, drawLeverFrame},       // 13 floor lever
+    {8, 12, drawButtonFrame},      // 14 wall button
+    {8, 32, drawBladeDoorFrame},   // 15 vertical blade door
+    {24, 8, drawBladeDoorFrame},   // 16 horizontal blade door (opens left)
+    {24, 8, drawBladeDoorFrame},   // 17 horizontal blade door (opens right)
+    {8, 8, drawBubbleFrame},       // 18 blood bubble
+    {16, 24, drawBomberFrame},     // 19 bomber
+    {24, 24, drawStabbyFrame},     // 20 stabby
+    {14, 20, drawGhostFrame},      // 21 ghost, its tail trailing behind
+    {4, 4, drawNothingFrame},      // 22 timer
+    {4, 4, drawNothingFrame},      // 23 trigger
+    {4, 4, drawNothingFrame},      // 24 horizon
+    {4, 4, drawNothingFrame},      // 25 splitter
+    {6, 6, drawGibFrame},          // 26 gib
 };
 
-// Each bonus set's look over every kind it dresses (the frame tells the kind); none drawn yet, so every guest is
-// on the placeholder. 12 the Inkwell, 13 the Lantern Fair, 14 the Margins, 15 the Bindery, 16 the Last Page.
-constexpr SpriteArtist SET_ART[GUEST_LEVELS] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+struct KindReach {
+    int kind, action;
+    ArtReach reach;
+};
 
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// The strikes that land past their kind's picture, drawn out to their attack boxes: the stretch's arm at head
+// height and along the floor (120 units ahead) and its counter (64), the stabby's thrust (64) and its spear
+// point under it as it drops, the spikeblob's spikes (100 units up), the ghost's swipe (60).
+constexpr KindReach KIND_REACH[] = {
+    {AI_STRETCH, AN_ATTACK_UP, {24, 0, 0}},
+    {AI_STRETCH, AN_DROP_ATTACK, {24, 0, 0}},
+    {AI_STRETCH, AN_PUNCH_1, {10, 0, 0}},
+    {AI_STABBY, AN_ATTACK_UP, {10, 0, 0}},
+    {AI_STABBY, AN_DROP_ATTACK, {0, 0, 4}},
+    {AI_SPIKEBLOB, AN_ATTACK_UP, {0, 18, 0}},
+    {AI_GHOST, AN_ATTACK_UP, {9, 0, 0}},
+};
 
-// A guest's placeholder: the kind's body in its bonus level's own palette, crossed by stripes and framed, so a
-// screenshot tells a bonus set from the normal one at a glance.
-void markGuest(Picture& p, int w, int h, int set)
-{
-    uint32_t frame = distinctColour(set * 5 + 3, 0.9f, 1.0f);
-    for (int row = 1; row < h - 1; row += 3)
-        fillRect(p, 1, row, w - 2, 1, withAlpha(COLOUR_WHITE, 200));
-    strokeRect(p, 0, 0, w, h, frame);
-}
+// Each bonus set's look over every kind it dresses (the frame tells the kind).
+constexpr SpriteArtist SET_ART[GUEST_LEVELS] = {drawInkwellFrame, drawLanternFrame, drawMarginsFrame,
+                                                drawBinderyFrame, drawLastPageFrame};
 
 } // namespace
 
 const KindArt& kindArt(int kind) { return KIND_ART[std::clamp(kind, 0, AI_TYPE_COUNT - 1)]; }
 
-SpriteArtist guestArtist(int set, int kind)
+ArtReach actionReach(int kind, int action)
 {
-    (void)kind;
-    if (set < GUEST_FIRST_LEVEL || set > GUEST_LAST_LEVEL)
-        return drawPlaceholderFrame;
-    SpriteArtist a = SET_ART[set - GUEST_FIRST_LEVEL];
-    return a ? a : drawPlaceholderFrame;
+    for (const KindReach& r : KIND_REACH)
+        if (r.kind == kind && r.action == action)
+            return r.reach;
+    return {};
 }
 
-Picture drawPlaceholderFrame(const SpriteFrame& f, int w, int h)
+SpriteArtist guestArtist(int set, int kind)
 {
-    Picture p = makePicture(w, h, COLOUR_CLEAR);
-    const int kind = f.kind;
-    uint32_t colour = f.set ? distinctColour(kind + 11 * f.set, 0.95f, 0.55f) : distinctColour(kind);
-    // The body region (what a shatter turns into blood), outlined, with the action number on top; a striking
-    // frame gets a pale edge on its front. World units to picture texels, facing left: texel i covers
-    // x + 4 (offX + i) onwards.
-    auto texel = [](int units, int offset, int bias) { return floorDiv(units - 4 * offset - bias, 4); };
-    int bx0 = texel(f.body.leftX0, f.offX, 0), bx1 = texel(f.body.leftX1, f.offX, 0);
-    int by0 = texel(f.body.y0, f.offY, 1), by1 = texel(f.body.y1, f.offY, 1);
-    bx0 = std::clamp(bx0, 0, w - 1);
-    bx1 = std::clamp(bx1, bx0, w - 1);
-    by0 = std::clamp(by0, 0, h - 1);
-    by1 = std::clamp(by1, by0, h - 1);
-    fillRect(p, bx0, by0, bx1 - bx0 + 1, by1 - by0 + 1, colour);
-    strokeRect(p, 0, 0, w, h, withAlpha(COLOUR_BLACK, 160));
-    if (f.set)
-        markGuest(p, w, h, f.set);
-    if (frameStrikes(f))
-        fillRect(p, 0, by0, 1, by1 - by0 + 1, COLOUR_WHITE);
-    if (w >= numberWidth(f.action, 1) + 2 && h >= DIGIT_HEIGHT + 2)
-        drawNumber(p, 1, 1, f.action, 1, contrastColour(colour));
-    return p;
+    if (set < GUEST_FIRST_LEVEL || set > GUEST_LAST_LEVEL)
+        return kindArt(kind).draw;
+    return SET_ART[set - GUEST_FIRST_LEVEL];
+}
+
+Picture drawNothingFrame(const SpriteFrame& f, int w, int h)
+{
+    (void)f;
+    return makePicture(w, h, COLOUR_CLEAR);
 }
 
 // ---- packing ----

@@ -11,6 +11,26 @@
 
 constexpr float RIG_PI = 3.14159265f;
 
+// ---- the sprites' inks ----
+
+// Black and sepia inks and the few other tones the figures are drawn in; red only for blood and what must catch
+// the eye.
+constexpr uint32_t SPRITE_INK = 0x1e1a16ffu;
+constexpr uint32_t SPRITE_INK_SOFT = 0x3b322affu;
+constexpr uint32_t SPRITE_SEPIA_DARK = 0x5a3c28ffu;
+constexpr uint32_t SPRITE_SEPIA_MID = 0x8e6946ffu;
+constexpr uint32_t SPRITE_SEPIA_LIGHT = 0xba966effu;
+constexpr uint32_t SPRITE_BONE = 0xe6d6baffu;  // pale masks, paper, light wood
+constexpr uint32_t SPRITE_PAGE = 0xf4ecd8ffu;  // a page's paper, lighter than the book it lies on
+constexpr uint32_t SPRITE_IRON = 0xd9d2c2ffu;  // bright iron: blades, points, rivets
+constexpr uint32_t SPRITE_STEEL = 0x6e6a64ffu; // iron in shade
+constexpr uint32_t SPRITE_GLINT = 0xfff6e4ffu; // an eye in shadow, a spark's heart
+constexpr uint32_t SPRITE_EMBER = 0xe08a2effu;
+constexpr uint32_t SPRITE_FLAME = 0xc2261cffu;
+constexpr uint32_t SPRITE_BLOOD = 0xa3161cffu;
+constexpr uint32_t SPRITE_BLOOD_DARK = 0x6a0e12ffu;
+constexpr uint32_t SPRITE_LAMP = 0xf2d27affu; // warm light
+
 // ---- the frame a picture is drawn for ----
 
 // One frame of the table as its picture sees it. The offsets and boxes are gameplay: a picture is drawn to fit
@@ -169,21 +189,50 @@ struct KindArt {
     SpriteArtist draw;
 };
 
+// An action drawn on a larger picture than its kind's: a strike that lands far past the figure (a stretched
+// arm, a spear's thrust, spikes shot up) reaches its attack box. The picture grows `forward` texels ahead and
+// `up` texels above, which moves its top-left corner (the frame's draw offset), and `down` below. The world reads
+// no frame's picture rectangle or draw offset, only the renderer does, so this changes the drawing alone.
+struct ArtReach {
+    int forward = 0, up = 0, down = 0;
+};
+ArtReach actionReach(int kind, int action);
+
 // The artist of a kind (0..26) and of a bonus set's guest (set 12..16 dressing `kind`); a guest draws at its
-// kind's size, and falls back to the placeholder where its set has no drawing yet.
+// kind's size.
 const KindArt& kindArt(int kind);
 SpriteArtist guestArtist(int set, int kind);
 
-// Today's placeholder look: the body region filled in the kind's colour, outlined, the action number on top; a
-// guest's in its set's colours, crossed by stripes and framed.
-Picture drawPlaceholderFrame(const SpriteFrame& f, int w, int h);
-
-// The drawn kinds (spriteart_girl.cpp, spriteart_humanoids.cpp).
+// The drawn kinds (spriteart_girl.cpp, spriteart_humanoids.cpp, spriteart_creatures.cpp, spriteart_objects.cpp).
 Picture drawGirlFrame(const SpriteFrame& f, int w, int h);
 Picture drawStretchFrame(const SpriteFrame& f, int w, int h);
 Picture drawStabbyFrame(const SpriteFrame& f, int w, int h);
 Picture drawBomberFrame(const SpriteFrame& f, int w, int h);
 Picture drawGibFrame(const SpriteFrame& f, int w, int h);
+Picture drawSpikeblobFrame(const SpriteFrame& f, int w, int h);
+Picture drawSquidyFrame(const SpriteFrame& f, int w, int h);
+Picture drawGhostFrame(const SpriteFrame& f, int w, int h);
+Picture drawGhostGib(const SpriteFrame& f, int w, int h);
+Picture drawSawFrame(const SpriteFrame& f, int w, int h);
+Picture drawSpearFrame(const SpriteFrame& f, int w, int h);
+Picture drawPlatformFrame(const SpriteFrame& f, int w, int h);
+Picture drawPageFrame(const SpriteFrame& f, int w, int h);
+Picture drawCheckpointFrame(const SpriteFrame& f, int w, int h);
+Picture drawLevelEndFrame(const SpriteFrame& f, int w, int h);
+Picture drawDoorFrame(const SpriteFrame& f, int w, int h);
+Picture drawLeverFrame(const SpriteFrame& f, int w, int h);
+Picture drawButtonFrame(const SpriteFrame& f, int w, int h);
+Picture drawBladeDoorFrame(const SpriteFrame& f, int w, int h);
+Picture drawBubbleFrame(const SpriteFrame& f, int w, int h);
+// The kinds never drawn in play (the signals, the horizon, the kinds without behaviour): a clear picture.
+Picture drawNothingFrame(const SpriteFrame& f, int w, int h);
+
+// The bonus sets (spriteart_sets.cpp): each draws every kind it dresses in its own look.
+Picture drawInkwellFrame(const SpriteFrame& f, int w, int h);   // 12 The Inkwell
+Picture drawLanternFrame(const SpriteFrame& f, int w, int h);   // 13 The Lantern Fair
+Picture drawMarginsFrame(const SpriteFrame& f, int w, int h);   // 14 The Margins
+Picture drawBinderyFrame(const SpriteFrame& f, int w, int h);   // 15 The Bindery
+Picture drawLastPageFrame(const SpriteFrame& f, int w, int h);  // 16 The Last Page
 
 // ---- packing ----
 

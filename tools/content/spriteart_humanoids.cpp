@@ -827,12 +827,12 @@ Picture drawBomberFrame(const SpriteFrame& f, int w, int h)
 
 Picture drawGibFrame(const SpriteFrame& f, int w, int h)
 {
-    if (f.action != AN_IDLE) // the ghost's piece and the actions no gib plays keep the placeholder
-        return drawPlaceholderFrame(f, w, h);
+    if (f.action == AN_WALK)
+        return drawGhostGib(f, w, h);
     // The six pieces of a burst stretch, each with its torn end red: its masked head, its chest, an arm with its
     // hand, a forearm, a thigh, a shin and its foot.
     Sketch s = makeSketch(f, w, h);
-    switch (f.frame) {
+    switch (f.action == AN_IDLE ? f.frame : 0) { // the actions no gib plays show its head
     case 0:
         sketchDisc(s, {-0.2f, 0.2f}, 2.3f, INK_BLACK, 1);
         sketchEllipse(s, {0.7f, 0.0f}, 1.3f, 1.7f, 0.0f, BONE, 2, 1);

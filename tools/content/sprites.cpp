@@ -334,6 +334,7 @@ FrameTableData buildSpriteFrames(Picture& atlasPicture)
             // The guard area and hit centre is the body; a platform's surface is its top edge.
             FrameBoxData hurt = kind == AI_PLATFORM ? mirroredBox(k.x0, k.x1, -4, 0) : body;
             const StrikeBox& s = STRIKE_BOXES[plan.strike];
+            const ArtReach reach = actionReach(kind, a);
 
             std::vector<FrameEntry>& frames = table.at(t, a);
             frames.resize(plan.count);
@@ -346,10 +347,10 @@ FrameTableData buildSpriteFrames(Picture& atlasPicture)
                         ? mirroredBox(k.x0 + 2, k.x1 - 2, k.y1 - 24, k.y1)
                         : mirroredBox(s.x0, s.x1, s.y0, s.y1);
                 e.duration = f + 1 == plan.count && plan.lastDuration ? plan.lastDuration : plan.duration;
-                e.offsetX = k.offX;
-                e.offsetY = k.offY;
-                e.width = art.w;
-                e.height = art.h;
+                e.offsetX = k.offX - reach.forward;
+                e.offsetY = k.offY - reach.up;
+                e.width = art.w + reach.forward;
+                e.height = art.h + reach.up + reach.down;
 
                 SpriteFrame sf;
                 sf.type = t;
@@ -363,7 +364,7 @@ FrameTableData buildSpriteFrames(Picture& atlasPicture)
                 sf.body = e.body;
                 sf.attack = e.attack;
                 sf.hurt = e.hurt;
-                placed.push_back({&e, addSpritePicture(atlas, draw(sf, art.w, art.h))});
+                placed.push_back({&e, addSpritePicture(atlas, draw(sf, e.width, e.height))});
             }
         }
     }

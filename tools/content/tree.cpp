@@ -2,6 +2,7 @@
 #include "content/tree.h"
 
 #include "content/art.h"
+#include "content/backdrop.h"
 #include "content/fontart.h"
 #include "content/ingametexts.h"
 #include "content/levels.h"
@@ -62,7 +63,6 @@ constexpr VideoFile VIDEOS[] = {
 };
 
 constexpr int GALLERY_PICTURES = 19;
-constexpr int GALLERY_TALL = 17, GALLERY_WIDE = 18;
 
 std::vector<ContentText> textsSet; // every text piece of the last build, by file
 
@@ -136,14 +136,13 @@ bool writeRendererPictures(Writer& w)
         w.png("tm_flame.png", flameTonguesPicture());
 }
 
-// Sheets, tileset, HUD and rank letters: the normal set, then the bonus levels' replacements.
+// Sheets, tileset and HUD: the normal set, then the bonus levels' replacements.
 bool writeLevelPictures(Writer& w)
 {
     for (int set : {0, 12, 13, 14}) {
         if (!w.png(numbered("LevelSpecific/particle_sheet%d.png", set), particleSheetPicture(set)) ||
             !w.png(numbered("LevelSpecific/effect_sheet%d.png", set), effectSheetPicture(set)) ||
-            !w.png(numbered("LevelSpecific/hudFrame%d.png", set), hudFramePicture(set)) ||
-            !w.bothLanguages(numbered("LevelSpecific/ranks%d.png", set), [set](int l) { return ranksPicture(set, l); }))
+            !w.png(numbered("LevelSpecific/hudFrame%d.png", set), hudFramePicture(set)))
             return false;
     }
     for (int set : {0, 12, 13, 14, 16})
@@ -165,54 +164,65 @@ bool writeSprites(Writer& w)
         (writeFrameTableFile(w.path("frameData.bin").c_str(), table) || w.fail("frameData.bin"));
 }
 
-// The shared rectangles and, per level, the full and simple element sets with their pictures. The full set
-// shows every kind of element: fixed, deep and drifting, pulsing, additive and swaying ones, tiled sideways.
-bool writeParallax(Writer& w)
+// The theme of each level's backdrop: story level n's file names it for the story and novice levels n alike
+// (they share the backdrop's files), a file that names none takes its number's own, and the lessons the study.
+bool backdropThemes(Writer& w, int themes[STORY_LEVELS + 1])
 {
-    std::vector<ParallaxRectRecord> rects = {
-        {0, 0, 0, 0, 427, 240},  // sky, three times as large: the whole screen
-        {0, 0, 0, 240, 427, 80}, // far hills
-        {0, 0, 0, 320, 427, 80}, // near hills
-        {0, 0, 0, 400, 427, 40}, // clouds
-        {0, 0, 0, 440, 40, 40},  // the sun's glow
-    };
-    if (!writeParallaxRectFile(w.path("Parallax/ParallaxData.bin").c_str(), rects))
-        return w.fail("Parallax/ParallaxData.bin");
-
-    ParallaxElementRecord sky;
-    sky.y = -360; // fixed on screen, covering it
-    ParallaxElementRecord sun;
-    sun.index = 4, sun.x = 980, sun.y = -320, sun.dx = 0.02f, sun.dy = 0.02f;
-    sun.alphaMin = 0.5f, sun.alphaMax = -0.9f, sun.alphaDRise = 120, sun.alphaDMax = 60, sun.alphaDFall = 120,
-    sun.alphaDMin = 60, sun.alphaOffset = 45; // additive, pulsing slowly
-    ParallaxElementRecord far;
-    far.index = 1, far.y = -100, far.dx = 0.15f, far.dy = 0.1f, far.tileLeft = far.tileRight = 1;
-    ParallaxElementRecord clouds;
-    clouds.index = 3, clouds.y = -330, clouds.scrollX = 0.3f, clouds.tileLeft = clouds.tileRight = 1;
-    clouds.alphaMin = 0.6f, clouds.alphaDRise = 60, clouds.alphaDMax = 30, clouds.alphaDFall = 60,
-    clouds.alphaDMin = 30;
-    ParallaxElementRecord mist; // sways to and fro; tiled, so its wrap never shows
-    mist.index = 3, mist.y = -200, mist.dy = 0.05f, mist.tx = 0.003f, mist.scrollX = 60.0f;
-    mist.tileLeft = mist.tileRight = 1, mist.alphaMin = 0.1f, mist.alphaMax = -0.4f, mist.alphaDRise = 90;
-    mist.alphaDMax = 30, mist.alphaDFall = 90, mist.alphaDMin = 30;
-    ParallaxElementRecord near;
-    near.index = 2, near.y = -20, near.dx = 0.35f, near.dy = 0.25f, near.tileLeft = near.tileRight = 1;
-
-    for (int level = 0; level <= STORY_LEVELS; level++) {
-        if (!writeParallaxElementFile(w.path(numbered("Parallax/parallaxData%d.bin", level)).c_str(),
-                                      {sky, sun, far, clouds, mist, near}))
-            return w.fail(numbered("Parallax/parallaxData%d.bin", level));
-        if (!w.png(numbered("Parallax/parallaxLevel_%d.png", level), parallaxPicture(level, false)))
+    themes[0] = THEME_STUDY;
+    for (int n = 1; n <= STORY_LEVELS; n++) {
+        const char* file = STORY_TEXTS[n - 1];
+        LevelData level;
+        std::string why;
+        if (!parseLevelText(embeddedLevelText(file), level, why)) {
+            w.error = std::string(file) + ": " + why;
             return false;
-        if (level == 0)
-            continue; // the tutorial always uses the full set
-        if (!writeParallaxElementFile(w.path(numbered("Parallax/parallaxSimpleData%d.bin", level)).c_str(),
-                                      {sky, near}))
-            return w.fail(numbered("Parallax/parallaxSimpleData%d.bin", level));
-        if (!w.png(numbered("Parallax/parallaxSimpleLevel_%d.png", level), parallaxPicture(level, true)))
+        }
+        themes[n] = levelBackdropTheme(n, level.theme);
+        if (themes[n] < 0) {
+            w.error = std::string(file) + ": theme '" + level.theme + "' is none of";
+            for (int t = 0; t < BACKDROP_THEMES; t++)
+                w.error += std::string(t ? ", " : " ") + backdropThemeWord(t);
             return false;
+        }
     }
     return true;
+}
+
+// The shared rectangles and, per level, the full and simple element sets with their pictures: each level's
+// backdrop in its theme. The levels are drawn side by side; each writes files of its own.
+bool writeParallax(Writer& w)
+{
+    int themes[STORY_LEVELS + 1];
+    if (!backdropThemes(w, themes))
+        return false;
+    if (!writeParallaxRectFile(w.path("Parallax/ParallaxData.bin").c_str(), backdropRects()))
+        return w.fail("Parallax/ParallaxData.bin");
+    auto level = [&w, &themes](int n) {
+        for (bool simple : {false, true}) {
+            if (simple && n == 0)
+                break; // the lessons always use the full set
+            const Backdrop b = levelBackdrop(n, themes[n], simple);
+            const std::string data =
+                numbered(simple ? "Parallax/parallaxSimpleData%d.bin" : "Parallax/parallaxData%d.bin", n);
+            const std::string picture =
+                numbered(simple ? "Parallax/parallaxSimpleLevel_%d.png" : "Parallax/parallaxLevel_%d.png", n);
+            if (!writeParallaxElementFile(w.path(data).c_str(), b.elements))
+                return data;
+            if (!writePng(w.path(picture).c_str(), b.picture))
+                return picture;
+        }
+        return std::string();
+    };
+    std::vector<std::future<std::string>> levels;
+    for (int n = 0; n <= STORY_LEVELS; n++)
+        levels.push_back(std::async(std::launch::async, level, n));
+    bool ok = true;
+    for (auto& l : levels) {
+        std::string failed = l.get();
+        if (!failed.empty() && ok)
+            ok = w.fail(failed);
+    }
+    return ok;
 }
 
 bool writeLevels(Writer& w)
@@ -317,28 +327,69 @@ bool writeEndingPages(Writer& w)
 
 bool writeMenuPictures(Writer& w)
 {
-    if (!w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture) ||
-        !w.bothLanguages("Screens/scr_03_selection.png", selectionAtlasPicture))
+    return w.bothLanguages("Screens/scr_02_main.png", mainAtlasPicture);
+}
+
+// The selection atlas of both languages (its art drawn once), and the rank letters of the normal set and of
+// the bonus levels that bring their own.
+bool writeSelectionPictures(Writer& w)
+{
+    const Picture art = selectionAtlasArt();
+    if (!w.bothLanguages("Screens/scr_03_selection.png", [&art](int l) { return selectionAtlasPicture(art, l); }))
         return false;
-    // Title and end pictures, exactly 1280 x 720: they are copied into textures of that size.
-    for (int level = 1; level <= STORY_LEVELS; level++) {
-        if (!w.bothLanguages(
-                numbered("Screens/scr_start_lv%d.jpg", level),
-                [level](int l) { return drawPage(1280, 720, "LEVEL", level, level + 50 * l); }, true) ||
-            !w.bothLanguages(
-                numbered("Screens/scr_end_lv%d.jpg", level),
-                [level](int l) { return drawPage(1280, 720, "LEVEL END", level, level + 7 + 50 * l); }, true))
-            return false;
-    }
-    for (int level : SECOND_END_PICTURE)
-        if (!w.bothLanguages(
-                numbered("Screens/scr_end_b_lv%d.jpg", level),
-                [level](int l) { return drawPage(1280, 720, "WELL DONE", level, level + 13 + 50 * l); }, true))
-            return false;
-    for (int g = 0; g < GALLERY_PICTURES; g++)
-        if (!w.jpeg(numbered("Gallery/g_%d.jpg", g), galleryPicture(g)))
+    for (int set : {0, 12, 13, 14})
+        if (!w.bothLanguages(numbered("LevelSpecific/ranks%d.png", set), [set](int l) { return ranksPicture(set, l); }))
             return false;
     return true;
+}
+
+// The title cards of levels first to last, exactly 1280 x 720: they are copied into textures of that size.
+bool writeTitleCards(Writer& w, int first, int last)
+{
+    for (int level = first; level <= last; level++) {
+        const Picture art = titleCardArt(level);
+        if (!w.bothLanguages(
+                numbered("Screens/scr_start_lv%d.jpg", level),
+                [&](int l) { return titleCardPicture(art, level, l); }, true))
+            return false;
+    }
+    return true;
+}
+
+// The results pages of levels first to last, and the second page after the last chapter of a part.
+bool writeResultsPages(Writer& w, int first, int last)
+{
+    for (int level = first; level <= last; level++) {
+        const Picture art = endPageArt(level, false);
+        if (!w.bothLanguages(
+                numbered("Screens/scr_end_lv%d.jpg", level),
+                [&](int l) { return endPagePicture(art, level, l, false); }, true))
+            return false;
+        if (std::find(std::begin(SECOND_END_PICTURE), std::end(SECOND_END_PICTURE), level) == std::end(SECOND_END_PICTURE))
+            continue;
+        const Picture second = endPageArt(level, true);
+        if (!w.bothLanguages(
+                numbered("Screens/scr_end_b_lv%d.jpg", level),
+                [&](int l) { return endPagePicture(second, level, l, true); }, true))
+            return false;
+    }
+    return true;
+}
+
+// The gallery's plates, drawn side by side: most fill the screen at 1280 x 720; one tall and one very wide picture
+// show both fits of the viewer and its panning in either direction.
+bool writeGallery(Writer& w)
+{
+    std::vector<std::future<Picture>> pictures;
+    for (int g = 0; g < GALLERY_PICTURES; g++)
+        pictures.push_back(std::async(std::launch::async, galleryPicture, g));
+    bool ok = true;
+    for (int g = 0; g < GALLERY_PICTURES; g++) {
+        Picture p = pictures[g].get(); // every one is waited for, also after a failure
+        if (ok && !w.jpeg(numbered("Gallery/g_%d.jpg", g), p))
+            ok = false;
+    }
+    return ok;
 }
 
 // The option pages and their atlas, the extras atlas and the tutorial sheet: steps of their own, as each takes
@@ -373,24 +424,13 @@ bool writeVideos(Writer& w)
 bool writeSounds(Writer& w)
 {
     SoundBankData bank;
-    if (!gameSoundBank(bank)) {
-        w.error = "libvorbis could not encode the sound bank";
+    if (!gameSoundBank(bank, w.error))
         return false;
-    }
     return writeSoundBank(w.path("Master Bank.bank").c_str(), w.path("Master Bank.strings.bank").c_str(), bank) ||
         w.fail("Master Bank.bank");
 }
 
 } // namespace
-
-// Most gallery pictures are 640 x 360; one tall and one very wide picture show both fits of the viewer and its
-// panning in either direction. The extras atlas scales its thumbnails from these.
-Picture galleryPicture(int g)
-{
-    int gw = g == GALLERY_TALL ? 600 : g == GALLERY_WIDE ? 3000 : 640;
-    int gh = g == GALLERY_TALL ? 1500 : g == GALLERY_WIDE ? 500 : 360;
-    return drawPage(gw, gh, "GALLERY", g, g + 60);
-}
 
 const std::vector<ContentText>& builtTexts() { return textsSet; }
 
@@ -412,6 +452,7 @@ const std::vector<LevelSource>& demoLevels()
 bool buildContentTree(const std::string& root, const ContentOptions& options, std::string& error)
 {
     textsSet.clear();
+    forgetGalleryPictures();
     Writer folders{root, "", {}};
     if (!typeReady(error))
         return false;
@@ -422,9 +463,10 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
     using Step = bool (*)(Writer&);
     std::vector<Step> steps = {
         writeRendererPictures, // loading pictures, paper, flames, ring, film grain
-        writeLevelPictures,    // sheets, tilesets, HUD, ranks, badges, labels
+        writeLevelPictures,    // sheets, tilesets, HUD, badges, labels
         writeSprites,          // frames.png with frameData.bin
         writeParallax,         // rectangles, element sets and their pictures
+        writeGallery,          // the gallery's plates
         writeLevels,           // maps, objects and labels of every level and lesson
         writeFonts,            // the TrueType copy, the bitmap font, their licences
         writeTexts,            // InGameText.txt
@@ -435,13 +477,19 @@ bool buildContentTree(const std::string& root, const ContentOptions& options, st
         writeOptionPictures,   // the options atlas and the option pages
         writeExtrasPictures,   // the extras atlas
         writeTutorialPictures, // the tutorial sheet
+        writeSelectionPictures, // the selection atlas and the rank letters
+        // The level pages, the heaviest pictures, in two halves each so they draw side by side.
+        [](Writer& w) { return writeTitleCards(w, 1, 8); },
+        [](Writer& w) { return writeTitleCards(w, 9, 16); },
+        [](Writer& w) { return writeResultsPages(w, 1, 8); },
+        [](Writer& w) { return writeResultsPages(w, 9, 16); },
         writeSounds,           // the sound bank and its strings bank
     };
     if (options.videos)
         steps.push_back(writeVideos); // cut-scenes and page turns
-    // Each step writes files of its own and shares nothing with the others, so they run side by side; their
-    // results are read back in this order, so the first error and the list of texts do not depend on which
-    // step ends first.
+    // Each step writes files of its own and shares nothing with the others but the gallery's plates (drawn once,
+    // for the gallery and the extras' thumbnails alike), so they run side by side; their results are read back in
+    // this order, so the first error and the list of texts do not depend on which step ends first.
     std::vector<Writer> writers(steps.size(), Writer{root, "", {}});
     std::vector<std::future<bool>> results;
     for (size_t i = 0; i < steps.size(); i++)

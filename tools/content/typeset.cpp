@@ -141,14 +141,14 @@ Fit layoutAt(PangoLayout* layout, AtlasRect box, const TextStyle& style, float s
     return f;
 }
 
-PangoLayout* newLayout(const std::string& text, int language)
+PangoLayout* newLayout(const std::string& text, int language, bool proportional = false)
 {
     PangoLayout* layout = pango_layout_new(context());
     pango_layout_set_text(layout, text.c_str(), int(text.size()));
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_language_new(pango_language_from_string(language == 1 ? "ja" : "en")));
     // Lining figures: the book face's old-style ones make 0 and 1 look like o and I in scores and times.
-    pango_attr_list_insert(attrs, pango_attr_font_features_new("lnum 1"));
+    pango_attr_list_insert(attrs, pango_attr_font_features_new(proportional && language == 1 ? "lnum 1, palt 1" : "lnum 1"));
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
     return layout;
@@ -224,7 +224,7 @@ PangoLayout* faceLayout(Face face, int language, float size)
 
 TextSet measureText(AtlasRect box, const std::string& text, int language, const TextStyle& style)
 {
-    PangoLayout* layout = newLayout(text, language);
+    PangoLayout* layout = newLayout(text, language, style.proportional);
     Fit f = bestFit(layout, box, style, language);
     g_object_unref(layout);
     return resultOf(f, box);
@@ -232,7 +232,7 @@ TextSet measureText(AtlasRect box, const std::string& text, int language, const 
 
 TextSet setText(Canvas& canvas, AtlasRect box, const std::string& text, int language, const TextStyle& style)
 {
-    PangoLayout* layout = newLayout(text, language);
+    PangoLayout* layout = newLayout(text, language, style.proportional);
     Fit f = bestFit(layout, box, style, language);
     cairo_t* cr = canvas.cr;
     cairo_save(cr);

@@ -30,6 +30,7 @@ struct TextStyle {
     TextVAlign valign = VALIGN_MIDDLE; // the lines' own height is centred, so one-line labels share a baseline
     bool wrap = false;                 // may break into lines (between words; Japanese between characters)
     float lineSpacing = 1.0f;          // times the face's line height
+    bool proportional = false;         // Japanese kana at their own widths (palt), for a word in a narrow box
 };
 
 // What a text was set as.

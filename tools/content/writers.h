@@ -253,5 +253,6 @@ std::vector<uint8_t> soundBankBytes(const SoundBankData& bank);
 bool encodeVorbis(const std::vector<float>& samples, int channels, int rate, float quality, std::vector<uint8_t>& out);
 // A raw clip of samples in [-1, 1] (rounded to 16 bits).
 BankClip pcm16Clip(const std::vector<float>& samples, int channels, int rate);
-// The game's whole bank: every bus and event the sound module looks up, each event with a sound of its own.
-bool gameSoundBank(SoundBankData& bank);
+// The game's whole bank: every bus and event the sound module looks up, each event with a sound of its own (the
+// music read from the sound cache where it holds the renderings). False with an error when making it fails.
+bool gameSoundBank(SoundBankData& bank, std::string& error);
