@@ -47,6 +47,9 @@ struct Silent<R(APIENTRY*)(A...)> {
     }
 };
 
+// The frame table refuses a block of list names starting at 0; the lists are never called, so any names do.
+GLuint APIENTRY namedLists(GLsizei) { return 1; }
+
 // ---- the run ----
 
 struct Run {
@@ -285,6 +288,7 @@ void solveHeadlessGL()
 #define QUORVANE_GL_SILENT(group, result, name, params) GLDevice.name = Silent<decltype(GLDevice.name)>::call;
     QUORVANE_GL_ENTRY_POINTS(QUORVANE_GL_SILENT)
 #undef QUORVANE_GL_SILENT
+    GLDevice.glGenLists = namedLists;
     GLDevice.hasBasicGL = 1;
     GLDevice.hasVertexArrays = 1;
     GLDevice.hasFramebuffers = 0;
