@@ -5,15 +5,17 @@
 
 namespace {
 
-// Story 2 to 16, novice 2 to 10 and every lesson still play one of the first shared maps.
+// Story 2 to 16 and novice 2 to 10 but level 5, and every lesson, still play one of the first shared maps.
 const std::vector<LevelId>& pendingLevels()
 {
     static const std::vector<LevelId> levels = [] {
         std::vector<LevelId> v;
         for (int32_t n = 2; n <= 16; n++)
-            v.push_back({FAMILY_STORY, n});
+            if (n != 5)
+                v.push_back({FAMILY_STORY, n});
         for (int32_t n = 2; n <= 10; n++)
-            v.push_back({FAMILY_NOVICE, n});
+            if (n != 5)
+                v.push_back({FAMILY_NOVICE, n});
         for (int32_t n = 0; n <= 10; n++)
             v.push_back({FAMILY_LESSON, n});
         return v;

@@ -34,12 +34,12 @@ constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
 // plan is the table of tools/levels/README.md.
 constexpr const char* STORY_TEXTS[STORY_LEVELS] = {
     "story-01-meadow.txt", "story-caves.txt",  "story-tower.txt",  "story-arena.txt",
-    "story-caves.txt",     "story-tower.txt",  "story-meadow.txt", "story-caves.txt",
+    "story-05-clockworks.txt",     "story-tower.txt",  "story-meadow.txt", "story-caves.txt",
     "story-tower.txt",     "story-meadow.txt", "story-heart.txt",  "story-tower.txt",
     "story-meadow.txt",    "story-caves.txt",  "story-tower.txt",  "story-meadow.txt",
 };
 constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
-    "novice-01-meadow.txt", "story-caves.txt",  "story-tower.txt", "story-meadow.txt", "story-caves.txt",
+    "novice-01-meadow.txt", "story-caves.txt",  "story-tower.txt", "story-meadow.txt", "novice-05-clockworks.txt",
     "story-tower.txt",      "story-meadow.txt", "story-caves.txt", "story-tower.txt",  "story-meadow.txt",
 };
 constexpr const char* LESSON_TEXTS[LESSONS] = {
