@@ -4,6 +4,7 @@
 #include "render/atlasrect.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -199,6 +200,21 @@ struct VideoSpec {
 bool writeVideoFile(const char* path, const VideoSpec& spec);
 // The interleaved samples the tone of a spec holds, as fed to the encoder.
 std::vector<float> videoToneSamples(const VideoSpec& spec);
+
+// A movie as the game shows it: 1280 x 720 pictures in 4:2:0 from a callback, and a sound track.
+constexpr int MOVIE_WIDTH = 1280, MOVIE_HEIGHT = 720;
+struct MovieSpec {
+    int32_t frames = 1;
+    int32_t fpsNumerator = 60, fpsDenominator = 1;
+    int32_t quality = 26; // Theora quality 0..63
+    // Fills the picture from `frame` on (Y 1280 x 720, then Cb and Cr 640 x 360, rows packed) and returns how
+    // many frames it stays (at least 1; the frames after the first are written as duplicates).
+    std::function<int(int frame, uint8_t* y, uint8_t* cb, uint8_t* cr)> picture;
+    std::vector<float> sound; // interleaved; empty: no sound stream
+    int32_t channels = 2, rate = 44100;
+    float soundQuality = 0.1f; // Vorbis VBR quality
+};
+bool writeMovieFile(const char* path, const MovieSpec& spec);
 
 // ---- sound banks (Master Bank.bank, Master Bank.strings.bank) ----
 
