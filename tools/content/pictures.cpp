@@ -1,4 +1,4 @@
-// Pictures: PNG through LodePNG, JPEG through stb_image_write.
+// Pictures: PNG through LodePNG, JPEG through libjpeg-turbo.
 #include "content/writers.h"
 
 #include <lodepng.h>
