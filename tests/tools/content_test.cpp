@@ -900,7 +900,7 @@ TEST(ContentTree, TwoBuildsWriteTheSameBytes)
 // grain or its atlas shows here and not on a player's disk.
 TEST(ContentTree, PicturesFontsAndTablesStayWithinTheirBudget)
 {
-    constexpr uintmax_t BUDGET = 72'000'000;
+    constexpr uintmax_t BUDGET = 70'000'000;
     namespace fs = std::filesystem;
     const fs::path root = content("");
     uintmax_t total = 0, media = 0;
