@@ -13,6 +13,9 @@ packages=(
   # from these packages: EB Garamond the book face, DejaVu Sans small figures, IPAex Mincho the Japanese texts
   libcairo2-dev libpango1.0-dev libfontconfig-dev
   fonts-ebgaramond fonts-ipaexfont-mincho
+  # the content builder renders the music and its instrument notes through FluidSynth from Debian's General
+  # MIDI soundfont (only the rendering is shipped, never the soundfont)
+  libfluidsynth-dev fluid-soundfont-gm
   libgtest-dev libbenchmark-dev
   xvfb xauth
   xfonts-base # the crash message box is SDL's X11 box, which draws in a core X font

@@ -14,10 +14,15 @@ namespace {
 class GameBank : public ::testing::Test {
 protected:
     SrSystem system;
+    float sfxBus = 0; // the effects bus's own volume, which every effect below plays through
     void SetUp() override
     {
         srTestReset();
         ASSERT_TRUE(captureSystem(cachedGameBank(), system));
+        for (const BankBus& b : cachedGameBank().buses)
+            if (b.path == "bus:/SFX")
+                sfxBus = b.volume;
+        ASSERT_GT(sfxBus, 0.0f);
     }
     void TearDown() override { EXPECT_EQ(srSystemRelease(system), SR_OK); }
     SrInstance instance(const std::string& path)
@@ -38,7 +43,7 @@ protected:
 
 TEST_F(GameBank, EveryOneShotSoundsEndsAndIsUnlikeTheOthers)
 {
-    constexpr unsigned FRAMES = 7200; // the first 150 ms
+    constexpr unsigned FRAMES = 14400; // the first 300 ms
     std::vector<std::vector<float>> heard;
     std::vector<int> ids;
     for (int id = 0; id < SFX_EVENTS; id++) {
@@ -47,8 +52,8 @@ TEST_F(GameBank, EveryOneShotSoundsEndsAndIsUnlikeTheOthers)
         SrInstance i = instance(std::string("event:/SFX/") + soundIdNames[id]);
         ASSERT_EQ(srInstanceStart(i), SR_OK);
         std::vector<float> out = capturePull(FRAMES);
-        EXPECT_GT(rmsOf(out, 0, 0, FRAMES), 0.02) << soundIdNames[id];
-        capturePull(48000); // no one-shot lasts a second
+        EXPECT_GT(rmsOf(out, 0, 0, FRAMES), 0.01 * sfxBus) << soundIdNames[id];
+        capturePull(3 * 48000); // no one-shot lasts three seconds
         ASSERT_EQ(srSystemUpdate(system), SR_OK);
         int state = -1;
         ASSERT_EQ(srInstanceGetPlaybackState(i, &state), SR_OK);
@@ -89,7 +94,7 @@ TEST_F(GameBank, LoopsAreSilentAtMinusTwoAndSoundWhenNear)
         set(i, "PosY", 0);
         capturePull(1024);
         std::vector<float> near = capturePull(9600);
-        EXPECT_GT(rmsOf(near, 1, 0, 9600), 0.1) << loop;
+        EXPECT_GT(rmsOf(near, 1, 0, 9600), 0.02 * sfxBus) << loop;
         EXPECT_NEAR(rmsOf(near, 0, 0, 9600) / rmsOf(near, 1, 0, 9600), 0.5, 0.01) << loop << " pans right";
         ASSERT_EQ(srInstanceStop(i, SR_STOP_IMMEDIATE), SR_OK);
     }
@@ -101,7 +106,7 @@ TEST_F(GameBank, LevelMusicCrossfadesIntoItsHurtLayer)
     ASSERT_EQ(srInstanceStart(i), SR_OK);
     for (int k = 0; k < 400 && rmsOf(capturePull(1024), 0, 0, 1024) == 0; k++)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    // The calm phrase and the hurt one are heard apart: the hurt layer plays a semitone lower.
+    // The calm arrangement and the hurt one are heard apart: the hurt one is another arrangement, muffled.
     std::vector<float> calm = pacedPull(48000);
     set(i, "Damage", 1);
     std::vector<float> hurt = pacedPull(48000);

@@ -131,13 +131,13 @@ TEST_F(SoundStartup, CallsTheRuntimeInItsOrderAndStartsTheLoops)
         "srSystemGetBus bus:/Music -> 0",
         "srBusGetVolume -> 0",
         "srBusGetVolume -> 0",
-        "srBusSetVolume 0.5000 -> 0", // SND_SFX_VOL x the bank's 1.0
-        "srBusSetVolume 0.4000 -> 0", // SND_MUSIC_VOL x the bank's 0.8
+        "srBusSetVolume 0.3150 -> 0", // SND_SFX_VOL x the bank's 0.63
+        "srBusSetVolume 0.2250 -> 0", // SND_MUSIC_VOL x the bank's 0.45
     };
     for (size_t k = 0; k < head.size(); k++)
         ASSERT_EQ(trace[k], head[k]) << "call " << k;
-    EXPECT_FLOAT_EQ(MAX_SFX_FADE, 1.0f);
-    EXPECT_FLOAT_EQ(MAX_MUSIC_FADE, 0.8f);
+    EXPECT_FLOAT_EQ(MAX_SFX_FADE, 0.63f);
+    EXPECT_FLOAT_EQ(MAX_MUSIC_FADE, 0.45f);
 
     std::vector<std::string> lookups;
     for (const std::string& l : trace)

@@ -8,6 +8,7 @@
 #include "frontend/textures.h"
 #include "shell/checkpoint.h"
 #include "shell/config.h"
+#include "shell/controller.h"
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
 #include "shell/inputstate.h"
@@ -65,6 +66,7 @@ struct MainMenu : ::testing::Test {
         EASY_FLAG = 0;
         MAIN_INDEX = 0;
         PLAY_INDEX = 0;
+        INPUT_TYPE = 0; // the keyboard's glyphs: a test before may leave the controller in use
         memset(playSound, 0, sizeof playSound);
     }
     void TearDown() override

@@ -5,17 +5,18 @@
 
 namespace {
 
-// Story 2 to 16, novice 2 to 10 and every lesson still play one of the first shared maps.
+// The story levels 2 to 11 and novice levels 2 to 10 not yet done still play one of the first shared maps.
 const std::vector<LevelId>& pendingLevels()
 {
     static const std::vector<LevelId> levels = [] {
         std::vector<LevelId> v;
-        for (int32_t n = 2; n <= 16; n++)
-            v.push_back({FAMILY_STORY, n});
+        const auto done = [](int32_t n) { return n == 6 || n == 11; };
+        for (int32_t n = 2; n <= 11; n++)
+            if (!done(n))
+                v.push_back({FAMILY_STORY, n});
         for (int32_t n = 2; n <= 10; n++)
-            v.push_back({FAMILY_NOVICE, n});
-        for (int32_t n = 0; n <= 10; n++)
-            v.push_back({FAMILY_LESSON, n});
+            if (!done(n))
+                v.push_back({FAMILY_NOVICE, n});
         return v;
     }();
     return levels;

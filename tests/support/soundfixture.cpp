@@ -8,10 +8,13 @@
 #include "shell/log.h"
 
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 #include <sys/stat.h>
@@ -196,11 +199,58 @@ double toneLevel(const std::vector<float>& frames, int channels, int channel, do
     return 2 * std::sqrt(std::max(power, 0.0)) / double(to - from);
 }
 
+namespace {
+
+struct OggMemory {
+    const std::vector<uint8_t>* bytes;
+    size_t at;
+};
+
+size_t oggRead(void* dst, size_t size, size_t count, void* source)
+{
+    OggMemory* m = static_cast<OggMemory*>(source);
+    size_t n = size ? std::min(count, (m->bytes->size() - m->at) / size) : 0;
+    std::memcpy(dst, m->bytes->data() + m->at, n * size);
+    m->at += n * size;
+    return n;
+}
+
+} // namespace
+
+bool decodeOgg(const std::vector<uint8_t>& ogg, std::vector<float>& pcm, int& channels, int& rate)
+{
+    OggMemory m{&ogg, 0};
+    OggVorbis_File vf;
+    ov_callbacks callbacks = {oggRead, nullptr, nullptr, nullptr};
+    pcm.clear();
+    if (ov_open_callbacks(&m, &vf, nullptr, 0, callbacks) != 0)
+        return false;
+    vorbis_info* info = ov_info(&vf, -1);
+    channels = info->channels;
+    rate = int(info->rate);
+    bool ok = true;
+    for (;;) {
+        float** planes = nullptr;
+        int section = 0;
+        long n = ov_read_float(&vf, &planes, 4096, &section);
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (long i = 0; i < n; i++)
+            for (int c = 0; c < channels; c++)
+                pcm.push_back(planes[c][i]);
+    }
+    ov_clear(&vf);
+    return ok;
+}
+
 const SoundBankData& cachedGameBank()
 {
     static SoundBankData bank;
-    static bool made = gameSoundBank(bank);
-    EXPECT_TRUE(made);
+    static std::string error;
+    static bool made = gameSoundBank(bank, error);
+    EXPECT_TRUE(made) << error;
     return bank;
 }
 

@@ -38,6 +38,9 @@ double rmsOf(const std::vector<float>& stereo, int channel, size_t from, size_t 
 double toneLevel(const std::vector<float>& frames, int channels, int channel, double f, double rate, size_t from,
                  size_t to);
 
+// Every frame of an Ogg Vorbis clip, interleaved; false when it does not decode.
+bool decodeOgg(const std::vector<uint8_t>& ogg, std::vector<float>& pcm, int& channels, int& rate);
+
 // The game's bank, encoded once per test program.
 const SoundBankData& cachedGameBank();
 // The manifest text of a master bank's bytes, and the bank with its manifest replaced.

@@ -1,7 +1,10 @@
 // A lint over the whole generated content tree: every file the game reads exists in its format, with the
 // sizes, counts and invariants the game relies on. Read back with readers of this file, not the builder's.
+#include "audio/video.h"
+#include "audio/videofile.h"
 #include "content/art.h"
 #include "content/ingametexts.h"
+#include "content/movies.h"
 #include "content/style.h"
 #include "content/texts.h"
 #include "content/tree.h"
@@ -30,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -1515,36 +1519,124 @@ TEST(ContentTree, InGameTextsNameTheLevelsAsThePicturesDo)
         EXPECT_NE(key.rfind("levels.", 0), 0u) << "no table holds " << key;
 }
 
-TEST(ContentTree, VideosDecodeAt1280x720AndShowTheirFrameNumbers)
+
+// Every movie, read through the game's own reader: 1280 x 720 in 4:2:0 at the rate it is written at, holding
+// exactly the frames the player counts for it, its first picture in its first frame and already ink on paper, and
+// a sound track that lasts the whole movie and is neither silent nor clipped.
+TEST(ContentTree, VideosHoldTheirFramesAtTheirRateWithSound)
 {
-    struct Expect {
-        const char* name;
-        int frames, picturesEvery;
-        bool tone;
+    struct Read {
+        std::string error;
+        int w = 0, h = 0, fmt = -1, channels = 0, rate = 0, frames = 0, pictures = 0;
+        double fps = 0;
+        bool firstIsPicture = false;
+        int firstDark = 0, firstLight = 0; // luma texels of the first picture below 110 (ink) and above 180
+        long soundFrames = 0;
+        float peak = 0;
     };
-    const Expect videos[] = {
-        {"cs_1.ogv", 1628, 60, true},      {"cs_2.ogv", 1270, 60, true}, {"cs_3.ogv", 1430, 60, true},
-        {"cs_4.ogv", 1474, 60, true},      {"cs_5.ogv", 1670, 60, true}, {"cs_6.ogv", 928, 60, true},
-        {"cs_7.ogv", 601, 60, true},       {"cs_8.ogv", 1031, 60, true}, {"tr_pageflip.ogv", 33, 1, false},
-        {"tr_pageback.ogv", 33, 1, false},
-    };
-    for (const Expect& e : videos) {
-        DecodedVideo v;
-        std::string error = decodeVideo(content(std::string("Videos/") + e.name), v);
-        ASSERT_EQ(error, "") << e.name;
-        EXPECT_TRUE(v.theora) << e.name << ": no Theora stream";
-        EXPECT_EQ(v.vorbis, e.tone) << e.name << ": Vorbis stream";
-        EXPECT_TRUE(v.w == 1280 && v.h == 720) << e.name << " is " << v.w << " x " << v.h;
-        EXPECT_EQ(v.fmt, TH_PF_420) << e.name;
-        EXPECT_EQ(v.colourSpace, 0) << e.name;
-        EXPECT_DOUBLE_EQ(v.fps, 30.0) << e.name;
-        EXPECT_GE(int(v.numbers.size()), e.frames) << e.name << ": fewer frames than the player counts";
-        for (size_t k = 0; k < v.numbers.size(); k++)
-            if (v.numbers[k] != int(k) / e.picturesEvery * e.picturesEvery) {
-                ADD_FAILURE() << e.name << " frame " << k << " shows " << v.numbers[k] << ", expected "
-                              << int(k) / e.picturesEvery * e.picturesEvery;
-                break;
+    auto read = [](const std::string& path) {
+        Read r;
+        TfFile f{};
+        if (int opened = tf_fopen(path.c_str(), &f); opened != TF_OPENED) {
+            r.error = std::string("does not open: ") + tf_resulttext(opened);
+            return r;
+        }
+        tf_videoinfo(&f, &r.w, &r.h, &r.fps, &r.fmt);
+        if (tf_hasaudio(&f))
+            tf_audioinfo(&f, &r.channels, &r.rate);
+        std::vector<uint8_t> planes(tf_planebytes(1280, 720, TF_PF_420));
+        std::vector<float> sound(4096);
+        auto drainSound = [&] {
+            int n;
+            while (r.channels > 0 && (n = tf_readaudio(&f, sound.data(), int(sound.size()))) > 0) {
+                r.soundFrames += n / r.channels;
+                for (int i = 0; i < n; i++)
+                    r.peak = std::max(r.peak, std::fabs(sound[size_t(i)]));
             }
+        };
+        if (r.w != 1280 || r.h != 720 || r.fmt != TF_PF_420) {
+            tf_close(&f);
+            return r;
+        }
+        // One packet a call, so every frame, a duplicate or a new picture, is counted once; the end of the data
+        // comes once no packet is left.
+        for (;;) {
+            const int picture = tf_readvideo(&f, planes.data(), 1);
+            if (!picture && tf_eos(&f))
+                break;
+            if (r.frames == 0 && picture) {
+                r.firstIsPicture = true;
+                for (size_t i = 0; i < size_t(1280 * 720); i++) {
+                    r.firstDark += planes[i] < 110;
+                    r.firstLight += planes[i] > 180;
+                }
+            }
+            r.frames++;
+            r.pictures += picture;
+        }
+        // The sound after the pictures: a read of either kind may take the file's last page, and the end of the
+        // data must mean the pictures' end here.
+        drainSound();
+        tf_close(&f);
+        return r;
+    };
+    // Each file decodes in a thread of its own: the readers share nothing.
+    std::vector<std::future<Read>> reads;
+    for (int id = 1; id <= VIDEO_IDS; id++)
+        reads.push_back(std::async(std::launch::async, read, content(std::string("Videos/") + videoFiles[id - 1].file)));
+    for (int id = 1; id <= VIDEO_IDS; id++) {
+        const Read r = reads[size_t(id - 1)].get();
+        const std::string name = videoFiles[id - 1].file;
+        const double fps = id == VIDEO_PAGEFLIP || id == VIDEO_PAGEBACK ? 25.0 : 60.0;
+        ASSERT_EQ(r.error, "") << name;
+        EXPECT_TRUE(r.w == 1280 && r.h == 720 && r.fmt == TF_PF_420) << name << " is " << r.w << " x " << r.h
+                                                                      << " in format " << r.fmt;
+        EXPECT_DOUBLE_EQ(r.fps, fps) << name;
+        EXPECT_EQ(r.frames, videoFiles[id - 1].frames) << name << ": not the frames the player counts";
+        EXPECT_TRUE(r.firstIsPicture) << name << ": its first frame holds no picture";
+        EXPECT_GT(r.firstDark, 2000) << name << ": no ink in the first picture";
+        EXPECT_GT(r.firstLight, 20000) << name << ": no paper in the first picture";
+        EXPECT_GT(r.pictures, 1) << name << ": a still picture";
+        EXPECT_EQ(r.channels, 2) << name << ": no stereo sound track";
+        EXPECT_GE(r.rate > 0 ? double(r.soundFrames) / r.rate : 0.0, r.frames / fps - 0.05) << name << ": its sound ends early";
+        EXPECT_GT(r.peak, 0.05f) << name << ": its sound track is silent";
+        EXPECT_LT(r.peak, 1.0f) << name << ": its sound track clips";
+    }
+}
+
+// The movies' captions, in both languages at once (the movies are one file for both): every line fits its band
+// at a size that reads, in ink that stands out from the band's paper; every word they name is in the catalogue,
+// and a cut-scene opens on its name as the extras list it (the intro on the book's title).
+TEST(ContentArt, MovieCaptionsFitAndReadInBothLanguages)
+{
+    const std::vector<std::vector<std::string>> lines = inGameTextLines();
+    const size_t sceneTitles = 4 * 157; // after the badges' titles and descriptions, both languages
+    ASSERT_GE(lines.size(), sceneTitles + 2);
+    for (int scene = 1; scene <= 8; scene++) {
+        if (scene > 1) {
+            const Picture name = cutSceneCaption(scene, 0);
+            ASSERT_EQ(name.texts.size(), 2u);
+            for (int language = 0; language < 2; language++)
+                EXPECT_EQ(name.texts[size_t(language)].text, lines[sceneTitles + size_t(language)][size_t(scene - 1)])
+                    << "the name of cut-scene " << scene;
+        }
+        const Storyboard board = cutSceneStoryboard(scene);
+        for (int caption = 0; caption < board.captions; caption++) {
+            const Picture p = cutSceneCaption(scene, caption);
+            ASSERT_TRUE(p.width == 1280 && p.height == 720);
+            // English, then Japanese.
+            ASSERT_EQ(p.texts.size(), 2u) << "scene " << scene << " caption " << caption;
+            auto japanese = [](const std::string& s) { return std::any_of(s.begin(), s.end(), [](char ch) { return ch & 0x80; }); };
+            EXPECT_FALSE(japanese(p.texts[0].text)) << p.texts[0].text;
+            EXPECT_TRUE(japanese(p.texts[1].text)) << p.texts[1].text;
+            for (const TextPiece& t : p.texts) {
+                const std::string what = "scene " + std::to_string(scene) + " \"" + t.text + "\"";
+                EXPECT_TRUE(t.fits) << what << " does not fit its band";
+                EXPECT_GE(t.size, 22.0f) << what;
+                EXPECT_GE(contrastRatio(t.colour, colourBehind(p, t.box, nullptr, 0, 0)), 4.5f) << what;
+                EXPECT_EQ(t.text.find('['), std::string::npos) << what << ": a key no table holds";
+            }
+        }
     }
 }
 

@@ -223,6 +223,20 @@ TEST(Solutions, EveryScriptParsesAndNamesALevel)
     EXPECT_FALSE(scripts.empty()) << "no solution runs in " << solutionFolder();
 }
 
+// quorvane-solve reads the content itself, under its silent GL: the frame table's lists must still get names.
+TEST(Solutions, TheRunnerLoadsTheDemoContentWithoutAWindow)
+{
+    resetForDemoPlay();
+    const GLDeviceTable saved = GLDevice;
+    solveHeadlessGL();
+    std::string error;
+    EXPECT_TRUE(solveLoadContent(buildDir(), error)) << error;
+    EXPECT_EQ(errorRaised, 0);
+    GLDevice = saved;
+    errorRaised = 0;
+    loadDemoFrames();
+}
+
 TEST_P(SolutionProof, ReachesItsEndTheSameWayAtEverySpeed)
 {
     const LevelId id = GetParam();

@@ -1,8 +1,10 @@
-// Sound banks: the writer of the bank and strings bank, Ogg Vorbis encoding, and the game's whole bank with
-// sounds synthesised here, each event audibly its own.
+// Sound banks: the writer of the bank and strings bank, Ogg Vorbis encoding, and the game's whole bank: the
+// effects of sfx.cpp and the music of music.cpp on the events the sound module looks up.
 #include "content/writers.h"
 
 #include "audio/sound.h"
+#include "content/music.h"
+#include "content/sfx.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -59,149 +62,8 @@ std::string manifestOf(const SoundBankData& bank)
 
 bool writeBytes(const char* path, const std::vector<uint8_t>& b) { return writeWholeFile(path, b.data(), b.size()); }
 
-// ---- synthesis ----
-constexpr float PI = 3.14159265358979f;
-constexpr int SFX_RATE = 48000;
-constexpr int MUSIC_RATE = 32000;
-
-// A fixed noise source, so the bank is the same on every build.
-struct Noise {
-    uint32_t x = 22222;
-    float next()
-    {
-        x = x * 1664525u + 1013904223u;
-        return float(int32_t(x >> 8) - (1 << 23)) / float(1 << 23);
-    }
-};
-
-// The shapes of the one-shots.
-enum Shape { BLIP, CHIRP, THUD, ZAP, BELL, BLAST };
-
-std::vector<float> oneShot(int id)
-{
-    // Each id has a pitch of its own; the shape tells the kinds of sound apart.
-    static const struct {
-        int id;
-        Shape shape;
-    } SHAPES[] = {{0, BELL},   {9, CHIRP}, {5, CHIRP}, {10, THUD}, {31, THUD}, {32, CHIRP}, {47, BLAST},
-                  {30, BLAST}, {6, BLAST}, {38, BLIP}, {39, BLIP}, {40, BLIP}, {41, ZAP},   {65, THUD}};
-    Shape shape = Shape(id % 5);
-    for (const auto& s : SHAPES)
-        if (s.id == id)
-            shape = s.shape;
-    const float f = 300.0f + 40.0f * float(id);
-    const float seconds = shape == BLAST ? 0.6f : shape == BELL ? 0.4f : shape == THUD ? 0.25f : 0.16f;
-    const int n = int(seconds * SFX_RATE);
-    std::vector<float> s(static_cast<size_t>(n));
-    Noise noise;
-    noise.x += uint32_t(id) * 7919u; // a noise of its own
-    float phase = 0, phase2 = 0, low = 0;
-    for (int i = 0; i < n; i++) {
-        float t = float(i) / SFX_RATE;
-        float decay = std::exp(-t * (shape == BELL ? 8.0f : shape == BLAST ? 5.0f : 18.0f));
-        float attack = std::min(1.0f, float(i) / 48.0f); // 1 ms, so nothing clicks
-        float v = 0;
-        switch (shape) {
-        case BLIP:
-            phase += 2 * PI * f / SFX_RATE;
-            v = std::sin(phase);
-            break;
-        case CHIRP:
-            phase += 2 * PI * f * (1.0f + 2.0f * t / seconds) / SFX_RATE;
-            v = std::sin(phase);
-            break;
-        case THUD:
-            phase += 2 * PI * (f * 0.5f) * (1.0f - 0.5f * t / seconds) / SFX_RATE;
-            low += (noise.next() - low) * 0.05f;
-            v = 0.8f * std::sin(phase) + (t < 0.03f ? 2.0f * low : 0.0f);
-            break;
-        case ZAP:
-            phase += 2 * PI * f / SFX_RATE;
-            v = std::sin(phase) > 0 ? 0.6f : -0.6f;
-            break;
-        case BELL:
-            phase += 2 * PI * f / SFX_RATE;
-            phase2 += 2 * PI * f * (t < 0.12f ? 1.5f : 2.0f) / SFX_RATE;
-            v = 0.6f * std::sin(phase) + 0.4f * std::sin(phase2);
-            break;
-        case BLAST:
-            low += (noise.next() - low) * (0.3f - 0.25f * t / seconds);
-            phase += 2 * PI * (f * 0.25f) / SFX_RATE;
-            v = 2.5f * low + 0.3f * std::sin(phase);
-            break;
-        }
-        s[size_t(i)] = 0.5f * v * decay * attack;
-    }
-    return s;
-}
-
-// Loops of exactly `seconds`, so every tone fits a whole number of periods and the loop point is seamless.
-std::vector<float> loopSound(int kind)
-{
-    const float seconds = 0.5f;
-    const int n = int(seconds * SFX_RATE);
-    std::vector<float> s(static_cast<size_t>(n));
-    Noise noise;
-    float low = 0;
-    for (int i = 0; i < n; i++) {
-        float t = float(i) / SFX_RATE;
-        float v = 0;
-        switch (kind) {
-        case 0: // wall slide: a scrape, noise over a 2 kHz whine
-            low += (noise.next() - low) * 0.2f;
-            v = 1.5f * low + 0.2f * std::sin(2 * PI * 2000 * t);
-            break;
-        case 1: // saw: a 2.2 kHz buzz pulsing 20 times a second
-            v = (2.0f * std::fmod(2200 * t, 1.0f) - 1.0f) * (0.6f + 0.4f * std::sin(2 * PI * 20 * t));
-            break;
-        case 2: // idle ghost: a 2.6 kHz tone with a slow vibrato
-            v = std::sin(2 * PI * 2600 * t + 8.0f * std::sin(2 * PI * 6 * t));
-            break;
-        default: // chasing ghost: a 3 kHz tone with a fast tremolo
-            v = std::sin(2 * PI * 3000 * t) * (0.5f + 0.5f * std::sin(2 * PI * 12 * t));
-            break;
-        }
-        s[size_t(i)] = 0.35f * v;
-    }
-    return s;
-}
-
-std::vector<float> sigilTick()
-{
-    const int n = SFX_RATE / 12;
-    std::vector<float> s(static_cast<size_t>(n));
-    for (int i = 0; i < n; i++) {
-        float t = float(i) / SFX_RATE;
-        s[size_t(i)] = 0.4f * std::sin(2 * PI * 2000 * t) * std::exp(-t * 40) * std::min(1.0f, float(i) / 48.0f);
-    }
-    return s;
-}
-
-// Music: a six-second phrase of sixteen notes over a 110/165 Hz bass, one melody per track. The hurt layer
-// plays it a semitone lower, trembling, over a heartbeat.
-std::vector<float> musicLayer(int track, bool hurt)
-{
-    static const float SCALE[] = {1.0f, 9 / 8.0f, 5 / 4.0f, 3 / 2.0f, 5 / 3.0f, 2.0f};
-    const int notes = 16, noteLength = MUSIC_RATE * 3 / 8;
-    std::vector<float> s(size_t(notes) * noteLength);
-    const float root = 220.0f * (1.0f + 0.06f * float(track % 7)) * (hurt ? 0.944f : 1.0f);
-    for (int k = 0; k < notes; k++) {
-        float pitch = root * SCALE[(track * 7 + k * k * 3 + k) % 6] * (k % 8 == 7 ? 0.5f : 1.0f);
-        float bass = (k / 4) % 2 ? 165.0f : 110.0f;
-        for (int i = 0; i < noteLength; i++) {
-            float t = float(i) / MUSIC_RATE;
-            float env = std::min(1.0f, t * 50.0f) * std::max(0.0f, 1.0f - float(i) / float(noteLength));
-            float v = 0.35f * std::sin(2 * PI * pitch * t) * env + 0.25f * std::sin(2 * PI * bass * t) * env;
-            if (hurt) {
-                v *= 0.7f + 0.3f * std::sin(2 * PI * 8 * t);
-                if (k % 2 == 0 && t < 0.12f)
-                    v += 0.4f * std::sin(2 * PI * 55 * t) * (1.0f - t / 0.12f);
-            }
-            s[size_t(k) * noteLength + size_t(i)] = v;
-        }
-    }
-    return s;
-}
+// Mono effects at a modest quality: they are short, and most of them noise.
+constexpr float SFX_QUALITY = 0.2f;
 
 // The curves that place a sound: PosX pans it, and a sound two screens away either way falls silent (the
 // loops rest at -2/-2 whenever nothing drives them).
@@ -350,41 +212,63 @@ BankClip pcm16Clip(const std::vector<float>& samples, int channels, int rate)
     return c;
 }
 
-bool gameSoundBank(SoundBankData& bank)
+bool gameSoundBank(SoundBankData& bank, std::string& error)
 {
     bank = SoundBankData{};
-    bank.buses = {{"bus:/SFX", 1.0f}, {"bus:/Music", 0.8f}};
-    auto clip = [&](const std::vector<float>& samples, int rate, bool streamed, float quality) {
+    // The buses leave the mix its headroom (-4 dB): a fight's blows raised in one step start together, and four
+    // of them over the music would otherwise sum above full scale. The music sits 3 dB under the effects, so that
+    // the girl's lightest moves are heard over it.
+    bank.buses = {{"bus:/SFX", 0.63f}, {"bus:/Music", 0.45f}};
+    std::vector<MusicClips> music;
+    std::vector<SfxSound> effects;
+    // The music's renderings and the effects are made side by side.
+    std::string musicError;
+    std::thread musicThread([&] {
+        if (!renderMusic(music, true, musicError) && musicError.empty())
+            musicError = "the music could not be rendered";
+    });
+    bool effectsMade = makeSoundEffects(effects, error);
+    musicThread.join();
+    if (!effectsMade)
+        return false;
+    if (!musicError.empty()) {
+        error = musicError;
+        return false;
+    }
+    auto clip = [&](std::vector<uint8_t>&& ogg, int channels, int rate, bool streamed) {
         BankClip c;
         c.rate = uint32_t(rate);
+        c.channels = uint16_t(channels);
         c.streamed = streamed;
-        if (!encodeVorbis(samples, 1, rate, quality, c.bytes))
-            return -1;
+        c.bytes = std::move(ogg);
         bank.clips.push_back(std::move(c));
         return int(bank.clips.size()) - 1;
     };
+    auto effect = [&](int id) -> int {
+        for (SfxSound& e : effects)
+            if (e.id == id) {
+                std::vector<uint8_t> ogg;
+                if (!encodeVorbis(e.samples, 1, SFX_RATE, SFX_QUALITY, ogg)) {
+                    error = std::string("libvorbis could not encode ") + e.what;
+                    return -1;
+                }
+                return clip(std::move(ogg), 1, SFX_RATE, false);
+            }
+        error = "no effect made for sound " + std::to_string(id);
+        return -1;
+    };
 
     // Music: each level's track, the level end and the credits, streamed; level music crossfades into its
-    // hurt layer by "Damage".
-    for (int track = 0; track < 19; track++) {
+    // hurt arrangement by "Damage".
+    for (int track = 0; track < MUSIC_TRACKS; track++) {
         BankEvent e;
-        char path[64];
-        if (track < 17)
-            std::snprintf(path, sizeof path, "event:/LEVEL MUSIC/LEVEL_%02d", track);
-        else
-            std::snprintf(path, sizeof path, "event:/NON LEVEL MUSIC/%s", track == 17 ? "MSC_LEVELEND" : "MSC_CREDITS");
-        e.path = path;
+        e.path = MUSIC[track].path;
         e.bus = 1;
         e.fadeoutMs = 1500;
-        int calm = clip(musicLayer(track, false), MUSIC_RATE, true, 0.1f);
-        if (calm < 0)
-            return false;
-        e.layers.push_back({calm, true, 1, 1});
-        if (track < 17) {
-            int hurt = clip(musicLayer(track, true), MUSIC_RATE, true, 0.1f);
-            if (hurt < 0)
-                return false;
-            e.layers.push_back({hurt, true, 1, 1});
+        e.layers.push_back({clip(std::move(music[size_t(track)].calm.ogg), MUSIC_CHANNELS, MUSIC_RATE, true), true, 1, 1});
+        if (MUSIC[track].level) {
+            e.layers.push_back(
+                {clip(std::move(music[size_t(track)].hurt.ogg), HURT_CHANNELS, HURT_RATE, true), true, 1, 1});
             e.params = {{"Damage", 0, 1, 0}};
             e.curves = {{0, 0, "gain", {{0, 1}, {0.5f, 0.3f}, {1, 0}}}, {0, 1, "gain", {{0, 0}, {0.5f, 1}, {1, 1}}}};
         }
@@ -395,7 +279,7 @@ bool gameSoundBank(SoundBankData& bank)
     {
         BankEvent slide;
         slide.path = "event:/SFX - AUTO/SND_AUTO_WALLSLIDE";
-        int c = clip(loopSound(0), SFX_RATE, false, 0.3f);
+        int c = effect(SFX_WALLSLIDE);
         if (c < 0)
             return false;
         slide.layers = {{c, true, 1, 1}};
@@ -405,7 +289,7 @@ bool gameSoundBank(SoundBankData& bank)
 
         BankEvent sigil;
         sigil.path = "event:/SFX - AUTO/SND_AUTO_SIGIL_METER_UP";
-        c = clip(sigilTick(), SFX_RATE, false, 0.3f);
+        c = effect(SFX_SIGIL_TICK);
         if (c < 0)
             return false;
         sigil.layers = {{c, false, 1, 1}};
@@ -413,11 +297,16 @@ bool gameSoundBank(SoundBankData& bank)
         sigil.curves = {{0, -1, "pitch", {{0, 0.5f}, {1, 1.0f}}}};
         bank.events.push_back(std::move(sigil));
 
-        const char* loops[] = {"SND_AUTO_SAW_MOVING", "SND_AUTO_GHOST_IDLE", "SND_AUTO_GHOST_CHASE"};
-        for (int k = 0; k < 3; k++) {
+        const struct {
+            const char* name;
+            int sound;
+        } loops[] = {{"SND_AUTO_SAW_MOVING", SFX_SAW_MOVING},
+                     {"SND_AUTO_GHOST_IDLE", SFX_GHOST_IDLE},
+                     {"SND_AUTO_GHOST_CHASE", SFX_GHOST_CHASE}};
+        for (const auto& l : loops) {
             BankEvent e;
-            e.path = std::string("event:/SFX - AUTO/") + loops[k];
-            c = clip(loopSound(k + 1), SFX_RATE, false, 0.3f);
+            e.path = std::string("event:/SFX - AUTO/") + l.name;
+            c = effect(l.sound);
             if (c < 0)
                 return false;
             e.layers = {{c, true, 1, 1}};
@@ -432,7 +321,7 @@ bool gameSoundBank(SoundBankData& bank)
             continue;
         BankEvent e;
         e.path = std::string("event:/SFX/") + soundIdNames[id];
-        int c = clip(oneShot(id), SFX_RATE, false, 0.3f);
+        int c = effect(id);
         if (c < 0)
             return false;
         e.layers = {{c, false, 1, 1}};

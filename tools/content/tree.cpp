@@ -6,6 +6,7 @@
 #include "content/fontart.h"
 #include "content/ingametexts.h"
 #include "content/levels.h"
+#include "content/movies.h"
 #include "content/sprites.h"
 #include "content/typeset.h"
 #include "content/writers.h"
@@ -34,33 +35,21 @@ constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
 // plan is the table of tools/levels/README.md.
 constexpr const char* STORY_TEXTS[STORY_LEVELS] = {
     "story-01-meadow.txt", "story-caves.txt",  "story-tower.txt",  "story-arena.txt",
-    "story-caves.txt",     "story-tower.txt",  "story-meadow.txt", "story-caves.txt",
-    "story-tower.txt",     "story-meadow.txt", "story-heart.txt",  "story-tower.txt",
-    "story-meadow.txt",    "story-caves.txt",  "story-tower.txt",  "story-meadow.txt",
+    "story-caves.txt",     "story-06-marsh.txt", "story-meadow.txt", "story-caves.txt",
+    "story-tower.txt",     "story-meadow.txt", "story-11-heart.txt", "story-12-inkwell.txt",
+    "story-13-lanternfair.txt", "story-14-margins.txt", "story-15-bindery.txt", "story-16-lastpage.txt",
 };
 constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
     "novice-01-meadow.txt", "story-caves.txt",  "story-tower.txt", "story-meadow.txt", "story-caves.txt",
-    "story-tower.txt",      "story-meadow.txt", "story-caves.txt", "story-tower.txt",  "story-meadow.txt",
+    "novice-06-marsh.txt",  "story-meadow.txt", "story-caves.txt", "story-tower.txt",  "story-meadow.txt",
 };
 constexpr const char* LESSON_TEXTS[LESSONS] = {
-    "lesson-dummy.txt", "lesson-kicks.txt", "lesson-kicks.txt",   "lesson-dummy.txt",
-    "lesson-dummy.txt", "lesson-duck.txt",  "lesson-bubbles.txt", "lesson-dummy.txt",
-    "lesson-dummy.txt", "lesson-slide.txt", "lesson-bomber.txt",
+    "lesson-00-yard.txt",  "lesson-01-sidekick.txt", "lesson-02-upkick.txt", "lesson-03-airhit.txt",
+    "lesson-04-dash.txt",  "lesson-05-duck.txt",     "lesson-06-bubbles.txt", "lesson-07-juggle.txt",
+    "lesson-08-drop.txt",  "lesson-09-slide.txt",    "lesson-10-bomber.txt",
 };
 // Levels whose results page has a second picture.
 constexpr int SECOND_END_PICTURE[] = {1, 4, 7, 10, 11};
-
-// Frames per video as the player counts them; cut-scenes change picture every two seconds (quick to encode).
-struct VideoFile {
-    const char* name;
-    int frames;
-    bool cutScene;
-};
-constexpr VideoFile VIDEOS[] = {
-    {"cs_1.ogv", 1628, true},       {"cs_2.ogv", 1270, true},       {"cs_3.ogv", 1430, true}, {"cs_4.ogv", 1474, true},
-    {"cs_5.ogv", 1670, true},       {"cs_6.ogv", 928, true},        {"cs_7.ogv", 601, true},  {"cs_8.ogv", 1031, true},
-    {"tr_pageflip.ogv", 33, false}, {"tr_pageback.ogv", 33, false},
-};
 
 constexpr int GALLERY_PICTURES = 19;
 
@@ -404,30 +393,15 @@ bool writeExtrasPictures(Writer& w) { return w.bothLanguages("Screens/scr_04_ext
 
 bool writeTutorialPictures(Writer& w) { return w.bothLanguages("Screens/tutorial.png", tutorialSheetPicture); }
 
-bool writeVideos(Writer& w)
-{
-    int seed = 0;
-    for (const VideoFile& v : VIDEOS) {
-        VideoSpec spec;
-        spec.frames = v.frames;
-        spec.picturesEvery = v.cutScene ? 60 : 1;
-        spec.tone = v.cutScene;
-        spec.colourSeed = seed++;
-        std::string relative = std::string("Videos/") + v.name;
-        if (!writeVideoFile(w.path(relative).c_str(), spec))
-            return w.fail(relative);
-    }
-    return true;
-}
+// The cut-scenes and page turns, each encoded in a thread of its own.
+bool writeVideos(Writer& w) { return writeMovies(w.path("Videos"), w.error); }
 
 // The sound bank with its strings bank: every event the game looks up, with sounds made here.
 bool writeSounds(Writer& w)
 {
     SoundBankData bank;
-    if (!gameSoundBank(bank)) {
-        w.error = "libvorbis could not encode the sound bank";
+    if (!gameSoundBank(bank, w.error))
         return false;
-    }
     return writeSoundBank(w.path("Master Bank.bank").c_str(), w.path("Master Bank.strings.bank").c_str(), bank) ||
         w.fail("Master Bank.bank");
 }

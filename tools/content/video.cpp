@@ -1,4 +1,4 @@
-// Videos: Ogg Theora pictures that show their own frame numbers, with an optional Vorbis tone.
+// Videos: the Ogg Theora and Vorbis encoder, the numbered test pictures with their tone, and the drawn movies.
 #include "content/writers.h"
 
 #include <ogg/ogg.h>
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -143,41 +144,61 @@ std::vector<float> videoToneSamples(const VideoSpec& spec)
     return s;
 }
 
-bool writeVideoFile(const char* path, const VideoSpec& spec)
+namespace {
+
+// What the shared encoder writes: the stream's geometry and rate, a source of pictures and the sound.
+struct EncodeJob {
+    int32_t width = 0, height = 0, pictureX = 0, pictureY = 0, pixelFormat = 0;
+    int32_t fpsNumerator = 30, fpsDenominator = 1, frames = 1, quality = 0;
+    int32_t keyframeShift = 6;
+    int32_t speedLevel = -1; // the encoder's speed level; -1 the fastest
+    const std::vector<std::pair<int, uint8_t>>* headerPatches = nullptr;
+    bool picture = true;
+    // Fills the frame's planes (sizes as given) with the picture from `frame` on and returns how many frames it
+    // lasts (at least 1; the rest are written as duplicate frames).
+    std::function<int(int frame, Planes& planes)> draw;
+    const std::vector<float>* sound = nullptr; // interleaved, or none
+    int32_t channels = 1, rate = 22050;
+    float soundQuality = -0.1f;
+};
+
+bool encode(const char* path, const EncodeJob& job)
 {
-    const bool pf = spec.pixelFormat == TH_PF_420 || spec.pixelFormat == TH_PF_422 || spec.pixelFormat == TH_PF_444;
-    if (spec.width <= 0 || spec.height <= 0 || spec.pictureX < 0 || spec.pictureY < 0 || spec.pictureX > 255 ||
-        spec.pictureY > 255 || !pf || spec.frames < 1 || spec.fpsNumerator < 1 || spec.fpsDenominator < 1 ||
-        spec.picturesEvery < 1 || (!spec.video && !spec.tone) || spec.flatY > 255 ||
-        (spec.tone && (spec.toneChannels < 1 || spec.toneChannels > 8 || spec.toneRate < 8000)))
-        return false;
-    for (const auto& patch : spec.headerPatches)
-        if (patch.first < 0 || patch.first >= 42)
-            return false;
     FILE* f = std::fopen(path, "wb");
     if (!f)
         return false;
 
-    const bool picture = spec.video;
-    Planes planes = picture ? makePlanes(spec) : Planes{};
+    const bool picture = job.picture;
+    Planes planes{};
+    if (picture) {
+        planes.w = job.width, planes.h = job.height, planes.px = job.pictureX, planes.py = job.pictureY;
+        planes.fw = (planes.px + planes.w + 15) & ~15;
+        planes.fh = (planes.py + planes.h + 15) & ~15;
+        planes.sx = job.pixelFormat == TH_PF_444 ? 1 : 2;
+        planes.sy = job.pixelFormat == TH_PF_420 ? 2 : 1;
+        planes.cw = planes.fw / planes.sx, planes.ch = planes.fh / planes.sy;
+        planes.y.assign(size_t(planes.fw) * planes.fh, 0);
+        planes.cb.assign(size_t(planes.cw) * planes.ch, 128);
+        planes.cr.assign(size_t(planes.cw) * planes.ch, 128);
+    }
     th_enc_ctx* enc = nullptr;
     if (picture) {
         th_info ti;
         th_info_init(&ti);
         ti.frame_width = uint32_t(planes.fw);
         ti.frame_height = uint32_t(planes.fh);
-        ti.pic_width = uint32_t(spec.width);
-        ti.pic_height = uint32_t(spec.height);
-        ti.pic_x = uint32_t(spec.pictureX);
-        ti.pic_y = uint32_t(spec.pictureY);
-        ti.fps_numerator = uint32_t(spec.fpsNumerator);
-        ti.fps_denominator = uint32_t(spec.fpsDenominator);
+        ti.pic_width = uint32_t(job.width);
+        ti.pic_height = uint32_t(job.height);
+        ti.pic_x = uint32_t(job.pictureX);
+        ti.pic_y = uint32_t(job.pictureY);
+        ti.fps_numerator = uint32_t(job.fpsNumerator);
+        ti.fps_denominator = uint32_t(job.fpsDenominator);
         ti.aspect_numerator = ti.aspect_denominator = 1;
         ti.colorspace = TH_CS_UNSPECIFIED;
-        ti.pixel_fmt = th_pixel_fmt(spec.pixelFormat);
-        ti.quality = spec.quality;
+        ti.pixel_fmt = th_pixel_fmt(job.pixelFormat);
+        ti.quality = job.quality;
         ti.target_bitrate = 0;
-        ti.keyframe_granule_shift = 6;
+        ti.keyframe_granule_shift = job.keyframeShift;
         enc = th_encode_alloc(&ti);
         th_info_clear(&ti);
         if (!enc) {
@@ -185,10 +206,13 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
             std::remove(path);
             return false;
         }
-        // The fastest encoder settings: these pictures are flat colours.
-        int speed = 0;
-        th_encode_ctl(enc, TH_ENCCTL_GET_SPLEVEL_MAX, &speed, sizeof speed);
+        int speed = job.speedLevel;
+        if (speed < 0)
+            th_encode_ctl(enc, TH_ENCCTL_GET_SPLEVEL_MAX, &speed, sizeof speed);
         th_encode_ctl(enc, TH_ENCCTL_SET_SPLEVEL, &speed, sizeof speed);
+        // Key frames only where the picture changes, not at a fixed interval: nothing seeks in these files.
+        int keyframes = 1 << job.keyframeShift;
+        th_encode_ctl(enc, TH_ENCCTL_SET_KEYFRAME_FREQUENCY_FORCE, &keyframes, sizeof keyframes);
     }
 
     ogg_stream_state video, audio;
@@ -198,11 +222,11 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
     vorbis_comment vc;
     vorbis_dsp_state vd;
     vorbis_block vb;
-    bool tone = spec.tone;
+    bool tone = job.sound != nullptr;
     bool ok = true;
     if (tone) {
         vorbis_info_init(&vi);
-        if (vorbis_encode_init_vbr(&vi, spec.toneChannels, spec.toneRate, -0.1f) != 0) {
+        if (vorbis_encode_init_vbr(&vi, job.channels, job.rate, job.soundQuality) != 0) {
             vorbis_info_clear(&vi);
             tone = false;
             ok = false;
@@ -221,9 +245,10 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
     if (ok && picture) {
         if (th_encode_flushheader(enc, &tc, &op) > 0) {
             std::vector<unsigned char> id(op.packet, op.packet + op.bytes);
-            for (const auto& patch : spec.headerPatches)
-                if (patch.first < int(id.size()))
-                    id[size_t(patch.first)] = patch.second;
+            if (job.headerPatches)
+                for (const auto& patch : *job.headerPatches)
+                    if (patch.first < int(id.size()))
+                        id[size_t(patch.first)] = patch.second;
             op.packet = id.data();
             ogg_stream_packetin(&video, &op);
             while (ogg_stream_flush(&video, &og))
@@ -253,8 +278,8 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
     buf[1] = {planes.cw, planes.ch, planes.cw, planes.cb.data()};
     buf[2] = {planes.cw, planes.ch, planes.cw, planes.cr.data()};
 
-    const std::vector<float> samples = videoToneSamples(spec);
-    const long toneSamples = tone ? long(samples.size()) / spec.toneChannels : 0;
+    const int channels = job.channels;
+    const long toneSamples = tone ? long(job.sound->size()) / channels : 0;
     long samplesDone = 0;
     bool audioDone = !tone;
     // Pages go out in time order; one page of each stream waits until the other has caught up.
@@ -266,18 +291,19 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
         if (!haveVideoPage && !videoDone) {
             if (ogg_stream_pageout(&video, &videoPage) > 0)
                 haveVideoPage = true;
-            else if (frame < spec.frames) {
+            else if (frame < job.frames) {
                 // One picture, repeated as duplicates for the rest of its run.
-                int run = std::min(spec.picturesEvery, spec.frames - frame);
-                drawPicture(planes, frame, spec.flatY >= 0, spec.busy);
+                int run = std::clamp(job.draw(frame, planes), 1, job.frames - frame);
                 buf[0].data = planes.y.data();
+                buf[1].data = planes.cb.data();
+                buf[2].data = planes.cr.data();
                 int dup = run - 1;
                 if (dup > 0)
                     th_encode_ctl(enc, TH_ENCCTL_SET_DUP_COUNT, &dup, sizeof dup);
                 if (th_encode_ycbcr_in(enc, buf) != 0)
                     ok = false;
                 frame += run;
-                while (ok && th_encode_packetout(enc, frame >= spec.frames, &op) > 0)
+                while (ok && th_encode_packetout(enc, frame >= job.frames, &op) > 0)
                     ogg_stream_packetin(&video, &op);
             } else {
                 if (ogg_stream_flush(&video, &videoPage) > 0)
@@ -292,9 +318,10 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
             else if (samplesDone < toneSamples) {
                 const long chunk = std::min<long>(1024, toneSamples - samplesDone);
                 float** pcm = vorbis_analysis_buffer(&vd, int(chunk));
+                const float* from = job.sound->data() + size_t(samplesDone) * channels;
                 for (long i = 0; i < chunk; i++)
-                    for (int c = 0; c < spec.toneChannels; c++)
-                        pcm[c][i] = samples[size_t(samplesDone + i) * spec.toneChannels + c];
+                    for (int c = 0; c < channels; c++)
+                        pcm[c][i] = from[size_t(i) * channels + c];
                 vorbis_analysis_wrote(&vd, int(chunk));
                 samplesDone += chunk;
                 if (samplesDone >= toneSamples)
@@ -344,4 +371,66 @@ bool writeVideoFile(const char* path, const VideoSpec& spec)
     if (!ok)
         std::remove(path);
     return ok;
+}
+
+} // namespace
+
+bool writeVideoFile(const char* path, const VideoSpec& spec)
+{
+    const bool pf = spec.pixelFormat == TH_PF_420 || spec.pixelFormat == TH_PF_422 || spec.pixelFormat == TH_PF_444;
+    if (spec.width <= 0 || spec.height <= 0 || spec.pictureX < 0 || spec.pictureY < 0 || spec.pictureX > 255 ||
+        spec.pictureY > 255 || !pf || spec.frames < 1 || spec.fpsNumerator < 1 || spec.fpsDenominator < 1 ||
+        spec.picturesEvery < 1 || (!spec.video && !spec.tone) || spec.flatY > 255 ||
+        (spec.tone && (spec.toneChannels < 1 || spec.toneChannels > 8 || spec.toneRate < 8000)))
+        return false;
+    for (const auto& patch : spec.headerPatches)
+        if (patch.first < 0 || patch.first >= 42)
+            return false;
+    Planes numbered = spec.video ? makePlanes(spec) : Planes{};
+    const std::vector<float> samples = videoToneSamples(spec);
+    EncodeJob job;
+    job.width = spec.width, job.height = spec.height, job.pictureX = spec.pictureX, job.pictureY = spec.pictureY;
+    job.pixelFormat = spec.pixelFormat, job.fpsNumerator = spec.fpsNumerator;
+    job.fpsDenominator = spec.fpsDenominator, job.frames = spec.frames, job.quality = spec.quality;
+    job.headerPatches = &spec.headerPatches;
+    job.picture = spec.video;
+    job.draw = [&](int frame, Planes& planes) {
+        drawPicture(numbered, frame, spec.flatY >= 0, spec.busy);
+        planes.y = numbered.y;
+        planes.cb = numbered.cb;
+        planes.cr = numbered.cr;
+        return spec.picturesEvery;
+    };
+    if (spec.tone) {
+        job.sound = &samples;
+        job.channels = spec.toneChannels;
+        job.rate = spec.toneRate;
+    }
+    return encode(path, job);
+}
+
+bool writeMovieFile(const char* path, const MovieSpec& spec)
+{
+    if (spec.frames < 1 || spec.fpsNumerator < 1 || spec.fpsDenominator < 1 || !spec.picture ||
+        spec.quality < 0 || spec.quality > 63 ||
+        (!spec.sound.empty() && (spec.channels < 1 || spec.channels > 2 || spec.rate < 8000 ||
+                                 spec.sound.size() % size_t(spec.channels) != 0)))
+        return false;
+    EncodeJob job;
+    job.width = MOVIE_WIDTH, job.height = MOVIE_HEIGHT, job.pixelFormat = TH_PF_420;
+    job.fpsNumerator = spec.fpsNumerator, job.fpsDenominator = spec.fpsDenominator;
+    job.frames = spec.frames, job.quality = spec.quality;
+    job.keyframeShift = 9;
+    // Fast analysis, but with motion search: the fastest level codes every camera move as a new picture.
+    job.speedLevel = 1;
+    job.draw = [&](int frame, Planes& planes) {
+        return spec.picture(frame, planes.y.data(), planes.cb.data(), planes.cr.data());
+    };
+    if (!spec.sound.empty()) {
+        job.sound = &spec.sound;
+        job.channels = spec.channels;
+        job.rate = spec.rate;
+        job.soundQuality = spec.soundQuality;
+    }
+    return encode(path, job);
 }

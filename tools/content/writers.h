@@ -4,6 +4,7 @@
 #include "render/atlasrect.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,6 +201,21 @@ bool writeVideoFile(const char* path, const VideoSpec& spec);
 // The interleaved samples the tone of a spec holds, as fed to the encoder.
 std::vector<float> videoToneSamples(const VideoSpec& spec);
 
+// A movie as the game shows it: 1280 x 720 pictures in 4:2:0 from a callback, and a sound track.
+constexpr int MOVIE_WIDTH = 1280, MOVIE_HEIGHT = 720;
+struct MovieSpec {
+    int32_t frames = 1;
+    int32_t fpsNumerator = 60, fpsDenominator = 1;
+    int32_t quality = 26; // Theora quality 0..63
+    // Fills the picture from `frame` on (Y 1280 x 720, then Cb and Cr 640 x 360, rows packed) and returns how
+    // many frames it stays (at least 1; the frames after the first are written as duplicates).
+    std::function<int(int frame, uint8_t* y, uint8_t* cb, uint8_t* cr)> picture;
+    std::vector<float> sound; // interleaved; empty: no sound stream
+    int32_t channels = 2, rate = 44100;
+    float soundQuality = 0.1f; // Vorbis VBR quality
+};
+bool writeMovieFile(const char* path, const MovieSpec& spec);
+
 // ---- sound banks (Master Bank.bank, Master Bank.strings.bank) ----
 
 struct BankClip {
@@ -253,5 +269,6 @@ std::vector<uint8_t> soundBankBytes(const SoundBankData& bank);
 bool encodeVorbis(const std::vector<float>& samples, int channels, int rate, float quality, std::vector<uint8_t>& out);
 // A raw clip of samples in [-1, 1] (rounded to 16 bits).
 BankClip pcm16Clip(const std::vector<float>& samples, int channels, int rate);
-// The game's whole bank: every bus and event the sound module looks up, each event with a sound of its own.
-bool gameSoundBank(SoundBankData& bank);
+// The game's whole bank: every bus and event the sound module looks up, each event with a sound of its own (the
+// music read from the sound cache where it holds the renderings). False with an error when making it fails.
+bool gameSoundBank(SoundBankData& bank, std::string& error);

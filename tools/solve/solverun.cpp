@@ -47,12 +47,16 @@ struct Silent<R(APIENTRY*)(A...)> {
     }
 };
 
+// The frame table refuses a block of list names starting at 0; the lists are never called, so any names do.
+GLuint APIENTRY namedLists(GLsizei) { return 1; }
+
 // ---- the run ----
 
 struct Run {
     SolveHands hands;
     int32_t steps = 0; // input steps since the start
     int32_t restarts = 0;
+    int32_t lessonPages = 0; // the pages of a lesson's own room
     bool ended = false;
     SolutionFigures figures;
 };
@@ -83,7 +87,14 @@ int32_t aliveEnemies()
     return n;
 }
 int32_t maxKills() { return GAME_STATE == GAME_STATE_REPLAY ? rpST_MAX_KILLS : ST_MAX_KILLS; }
-int32_t maxPages() { return GAME_STATE == GAME_STATE_REPLAY ? rpST_MAX_PAGES : ST_MAX_PAGES; }
+// A lesson start leaves the page target of the level of its number, which is not its room's: a lesson's pages
+// are counted on its room.
+int32_t maxPages()
+{
+    if (TUTORIAL_FLAG)
+        return run.lessonPages;
+    return GAME_STATE == GAME_STATE_REPLAY ? rpST_MAX_PAGES : ST_MAX_PAGES;
+}
 
 // The figures as the level-end rules count them: the targets of the start less what still lives.
 void takeFigures()
@@ -285,6 +296,7 @@ void solveHeadlessGL()
 #define QUORVANE_GL_SILENT(group, result, name, params) GLDevice.name = Silent<decltype(GLDevice.name)>::call;
     QUORVANE_GL_ENTRY_POINTS(QUORVANE_GL_SILENT)
 #undef QUORVANE_GL_SILENT
+    GLDevice.glGenLists = namedLists;
     GLDevice.hasBasicGL = 1;
     GLDevice.hasVertexArrays = 1;
     GLDevice.hasFramebuffers = 0;
@@ -351,6 +363,7 @@ void solveStart(SolutionFamily family, int32_t level, SolveHands hands)
     if (family == FAMILY_LESSON) {
         CURRENT_LEVEL = 0; // a first run's lessons come before any level
         startLesson(level);
+        run.lessonPages = alive(AI_PAGE);
     } else {
         CURRENT_LEVEL = level;
         startLevel(level, 1);
@@ -382,6 +395,8 @@ void solveStep()
 
 SolveOutcome solveOutcome()
 {
+    // The main loop's pass steps the lesson without the runner: a pass in its last step is noted here.
+    noteLessonPass();
     if (run.ended)
         return SOLVE_ENDED;
     if (GAME_STATE != GAME_STATE_PLAY && GAME_STATE != GAME_STATE_REPLAY)

@@ -13,8 +13,8 @@
 // the last step left it.
 using SolveHands = std::function<uint16_t(int32_t step)>;
 
-// Replaces every GL entry point with one that does nothing (and answers 0), so the level's pictures load and
-// frames draw without a window.
+// Replaces every GL entry point with one that does nothing (and answers 0, but for a block of list names,
+// which starts at 1), so the level's pictures load and frames draw without a window.
 void solveHeadlessGL();
 // Reads the demo content under `folder` (ending in '/'): the frame table and every object set. False with the
 // reason when a file is missing or refused.
