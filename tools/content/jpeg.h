@@ -1,4 +1,4 @@
-// JPEG encoding through stb_image_write, kept in a file of its own (see tools/CMakeLists.txt).
+// JPEG encoding through libjpeg-turbo.
 #pragma once
 
 #include <cstdint>
