@@ -1,4 +1,4 @@
-// JPEG encoding through libjpeg-turbo.
+// JPEG encoding through stb_image_write, kept in a file of its own (see tools/CMakeLists.txt).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Pictures: PNG through LodePNG, JPEG through libjpeg-turbo.
+// Pictures: PNG through LodePNG, JPEG through stb_image_write.
 #include "content/writers.h"
 
 #include <lodepng.h>

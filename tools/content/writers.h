@@ -100,7 +100,7 @@ struct Picture {
 Picture makePicture(int width, int height, uint32_t rgba = 0x000000ffu);
 // PNG through LodePNG; false also when the picture's buffer does not match its size.
 bool writePng(const char* path, const Picture& picture);
-// Baseline JPEG through libjpeg-turbo (alpha dropped); quality 1..100.
+// Baseline JPEG through stb_image_write (alpha dropped); quality 1..100.
 bool writeJpeg(const char* path, const Picture& picture, int quality = 90);
 
 // ---- sprite frame table (frameData.bin) ----
