@@ -17,11 +17,14 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=OFF -DQUORVANE_TESTS=ON \
   -DQUORVANE_BENCH=ON > /dev/null
 cmake --build build -j "$jobs"
+# The sanitizer builds' content is written by the normal build's builder, with its cache of rendered sound
+# and encoded videos: the same bytes, minutes sooner than a sanitized builder draws and encodes them.
+shared_content=(-DQUORVANE_CONTENT_BUILDER="$PWD/build/quorvane-content" -DQUORVANE_SOUND_CACHE_DIR="$PWD/build/sound-cache")
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON \
-  -DQUORVANE_BENCH=OFF > /dev/null
+  -DQUORVANE_BENCH=OFF "${shared_content[@]}" > /dev/null
 cmake --build build-sanitize -j "$jobs"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF \
-  > /dev/null
+  "${shared_content[@]}" > /dev/null
 cmake --build build-tsan -j "$jobs" --target test_audio
 
 run() {

@@ -75,20 +75,24 @@ int32_t mostFrames(int32_t type, int32_t action)
 {
     return std::max({1, framesLen[type][action], framesLenOrg[type][action]});
 }
-// The longest frame of each kind, measured once for a payload.
+// The longest frame and the longest action of each kind, measured once for a payload.
 int32_t longestFrame[AI_TYPE_COUNT];
+int32_t longestAction[AI_TYPE_COUNT];
 void measureFrames()
 {
     for (int32_t type = 0; type < AI_TYPE_COUNT; type++) {
-        int32_t longest = 0;
+        int32_t longest = 0, most = 1;
         auto scan = [&](FrameRecord* const* rows, const int32_t* lens) {
-            for (int32_t action = 0; action < AN_ACTION_MAX; action++)
+            for (int32_t action = 0; action < AN_ACTION_MAX; action++) {
+                most = std::max(most, lens[action]);
                 for (int32_t k = 0; rows[action] && k < lens[action]; k++)
                     longest = std::max(longest, rows[action][k].duration);
+            }
         };
         scan(frames[type], framesLen[type]);
         scan(framesOrg[type], framesLenOrg[type]);
         longestFrame[type] = longest;
+        longestAction[type] = most;
     }
 }
 
@@ -113,7 +117,10 @@ void fieldRange(const AgentField& f, const AiAgent& a, const AiAgent& built, dou
     }
     case RANGE_FRAME:
         *lo = 0;
-        *hi = mostFrames(a.type, a.action) - 1; // the kind and the action are checked before the frame
+        // The kind and the action are checked before the frame. An agent put straight into another action (the
+        // stretch's crouch from its idle) keeps the frame number of the one before until its next animation step,
+        // which starts the shorter action over; every frame lookup is bounded, so any frame of its kind can be left.
+        *hi = std::max(mostFrames(a.type, a.action), longestAction[a.type]) - 1;
         break;
     case RANGE_TICKS:
         *lo = 0;

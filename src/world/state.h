@@ -36,7 +36,7 @@ enum FieldRange : uint8_t {
     RANGE_BUILT,    // only the value the level built there: play never changes it
     RANGE_MAP_X,    // inside the map's width and MAP_MARGIN beyond, widened to take in where the level built it
     RANGE_MAP_Y,    // the same down the map's height
-    RANGE_FRAME,    // a frame that the frame table holds for the agent's kind and action
+    RANGE_FRAME,    // a frame number the frame table holds for one of the agent's kind's actions
     RANGE_TICKS,    // 0 up to the longest frame of the agent's kind in the frame table, and one tick more
     RANGE_WAYPOINT, // a waypoint of the path the level gave the agent (0 without one)
 };

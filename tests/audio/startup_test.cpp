@@ -132,12 +132,12 @@ TEST_F(SoundStartup, CallsTheRuntimeInItsOrderAndStartsTheLoops)
         "srBusGetVolume -> 0",
         "srBusGetVolume -> 0",
         "srBusSetVolume 0.3150 -> 0", // SND_SFX_VOL x the bank's 0.63
-        "srBusSetVolume 0.2250 -> 0", // SND_MUSIC_VOL x the bank's 0.45
+        "srBusSetVolume 0.2100 -> 0", // SND_MUSIC_VOL x the bank's 0.42
     };
     for (size_t k = 0; k < head.size(); k++)
         ASSERT_EQ(trace[k], head[k]) << "call " << k;
     EXPECT_FLOAT_EQ(MAX_SFX_FADE, 0.63f);
-    EXPECT_FLOAT_EQ(MAX_MUSIC_FADE, 0.45f);
+    EXPECT_FLOAT_EQ(MAX_MUSIC_FADE, 0.42f);
 
     std::vector<std::string> lookups;
     for (const std::string& l : trace)

@@ -19,6 +19,7 @@
 #include "render/text.h"
 #include "shell/checkpoint.h"
 #include "shell/config.h"
+#include "shell/controller.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
 #include "shell/hooks.h"
@@ -108,6 +109,7 @@ struct Extras : ::testing::Test {
     {
         freshHome();
         configResetDefaults();
+        INPUT_TYPE = 0; // the keyboard's glyphs: a test before may leave the controller in use
         initCheckpointFile(); // the save folder
         tree = pictureTree({});
         ASSERT_TRUE(folderSetBaseDirectory(tree.c_str()));

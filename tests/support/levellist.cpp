@@ -10,7 +10,7 @@ const std::vector<LevelId>& pendingLevels()
 {
     static const std::vector<LevelId> levels = [] {
         std::vector<LevelId> v;
-        const auto done = [](int32_t n) { return n == 6 || n == 11; };
+        const auto done = [](int32_t n) { return n == 2 || n == 3 || (n >= 5 && n <= 11); };
         for (int32_t n = 2; n <= 11; n++)
             if (!done(n))
                 v.push_back({FAMILY_STORY, n});

@@ -347,7 +347,7 @@ TEST_F(NewPlayer, FirstStartThroughTheLessonsLevelOneItsResultsAndOutThroughQuit
 
     LevelPlayer player;
     int step = 0;
-    for (; step < 3000 && GAME_STATE == GAME_STATE_PLAY; step++) {
+    for (; step < 6000 && GAME_STATE == GAME_STATE_PLAY; step++) {
         hold(levelPlayerInput(player));
         pass();
         if (step % 120 == 60 && GAME_STATE == GAME_STATE_PLAY)

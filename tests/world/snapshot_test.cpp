@@ -152,6 +152,10 @@ TEST_F(SnapshotTest, PayloadBytesAtTheirOffsetsAndTheRoundTrip)
 
 TEST_F(SnapshotTest, HostilePayloadsAreRefusedWhole)
 {
+    // A stretch put straight into its crouch keeps the frame number of the idle before until it animates.
+    const int32_t idleFrames = 3;
+    setFrames(AI_STRETCH, AN_IDLE, std::vector<FrameRecord>(idleFrames, fightFrame(FIGHT_STAND, FrameBox{}, 4)));
+    ASSERT_LT(frameCount(AI_STRETCH, AN_CROUCH), idleFrames);
     level();
     const std::vector<uint8_t> good = payload();
     auto at = [](int record, size_t offset) { return 4 + RECORD * static_cast<size_t>(record) + offset; };
@@ -196,6 +200,12 @@ TEST_F(SnapshotTest, HostilePayloadsAreRefusedWhole)
         {"the girl dead", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(0, 134), 0); }, false},
         {"cut inside record 1", [&](std::vector<uint8_t>& p) { p.resize(at(1, 100)); }, false},
         {"a byte too many", [](std::vector<uint8_t>& p) { p.push_back(0); }, false},
+        {"a crouch on the idle's last frame",
+         [&](std::vector<uint8_t>& p) {
+             putI32(p.data() + at(1, 194), AN_CROUCH);
+             putI32(p.data() + at(1, 202), idleFrames - 1);
+         },
+         true},
         {"a facing of 7 reads as right", [&](std::vector<uint8_t>& p) { putI32(p.data() + at(1, 198), 7); }, true},
         {"standing on the stretch reads as on nothing",
          [&](std::vector<uint8_t>& p) { putI32(p.data() + at(0, 29), 1); }, true},

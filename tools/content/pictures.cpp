@@ -25,13 +25,15 @@ Picture makePicture(int width, int height, uint32_t rgba)
     return p;
 }
 
-// zlib's fastest level in place of LodePNG's own deflate: several times quicker on the large atlases, and the
-// builder runs before every play and every test suite. The buffer is LodePNG's to free, so it comes from malloc.
-static unsigned fastDeflate(unsigned char** out, size_t* outSize, const unsigned char* in, size_t inSize,
+// zlib at its default level in place of LodePNG's own deflate, which is several times slower on the large atlases
+// (the builder runs before every play and every test suite). Level 6 keeps about a tenth more off the content
+// folder than the fastest level for a second or two of the build; level 9 saves one or two per cent more for twice
+// the time. The buffer is LodePNG's to free, so it comes from malloc.
+static unsigned zlibDeflate(unsigned char** out, size_t* outSize, const unsigned char* in, size_t inSize,
                             const LodePNGCompressSettings*)
 {
     z_stream z{};
-    if (deflateInit(&z, 1) != Z_OK)
+    if (deflateInit(&z, 6) != Z_OK)
         return 1;
     uLong bound = deflateBound(&z, uLong(inSize));
     *out = static_cast<unsigned char*>(std::malloc(bound));
@@ -58,14 +60,14 @@ bool writePng(const char* path, const Picture& picture)
 {
     if (!wellFormed(picture))
         return false;
-    // Plain RGBA with the quick deflate above; each row filtered the way that leaves it smallest, which pays for
-    // itself on the paper of the drawn pictures.
+    // Plain RGBA with the deflate above; each row filtered the way whose bytes are the least varied (their entropy),
+    // which on the paper and hatching of the drawn pictures leaves files smaller than the least sum of the bytes.
     lodepng::State state;
     state.info_raw.colortype = state.info_png.color.colortype = LCT_RGBA;
     state.info_raw.bitdepth = state.info_png.color.bitdepth = 8;
     state.encoder.auto_convert = 0;
-    state.encoder.filter_strategy = LFS_MINSUM;
-    state.encoder.zlibsettings.custom_zlib = fastDeflate;
+    state.encoder.filter_strategy = LFS_ENTROPY;
+    state.encoder.zlibsettings.custom_zlib = zlibDeflate;
     std::vector<unsigned char> png;
     if (lodepng::encode(png, picture.rgba, unsigned(picture.width), unsigned(picture.height), state) != 0)
         return false;

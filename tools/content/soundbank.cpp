@@ -216,9 +216,9 @@ bool gameSoundBank(SoundBankData& bank, std::string& error)
 {
     bank = SoundBankData{};
     // The buses leave the mix its headroom (-4 dB): a fight's blows raised in one step start together, and four
-    // of them over the music would otherwise sum above full scale. The music sits 3 dB under the effects, so that
-    // the girl's lightest moves are heard over it.
-    bank.buses = {{"bus:/SFX", 0.63f}, {"bus:/Music", 0.45f}};
+    // of them over the music would otherwise sum above full scale. The music sits 3.5 dB under the effects, so
+    // that the girl's lightest moves are heard over it.
+    bank.buses = {{"bus:/SFX", 0.63f}, {"bus:/Music", 0.42f}};
     std::vector<MusicClips> music;
     std::vector<SfxSound> effects;
     // The music's renderings and the effects are made side by side.

@@ -257,11 +257,15 @@ void drawPaper(Canvas& canvas, AtlasRect r, uint32_t seed, const PaperLook& look
             // Cloudy mottling at two scales, and a fine grain texel by texel.
             float mottle = smoothNoise(float(x), float(y), 170.0f, seed) * 0.6f +
                 smoothNoise(float(x), float(y), 37.0f, seed + 1) * 0.4f;
-            // The grain: flecks, one texel in eight a little darker and one in twenty lighter. Sparse flecks rather
-            // than noise in every texel, because every texel's noise costs bytes in every PNG and JPEG of a page.
+            // The grain: flecks, one texel in eight a little darker. Sparse flecks rather than noise in every texel,
+            // because every texel's noise costs bytes in every PNG and JPEG of a page; all of one shade and none
+            // lighter, for every shade a fleck may take costs bytes too and the eye finds no more in several.
             float fleck = hashNoise(x, y, seed + 2);
-            float grain = fleck < 0.125f ? -0.03f - 0.2f * fleck : fleck > 0.95f ? 0.02f : 0.0f;
-            float light = 1.0f + look.grain * (0.05f * (mottle - 0.5f) * 2.0f + grain);
+            float grain = fleck < 0.125f ? -0.0425f : 0.0f;
+            // The lightness in steps of half a per cent (about one level of a channel on the lightest paper), so
+            // that where the mottling shades the three channels mostly step at the same texel: fewer changes for a
+            // PNG to store, and none the eye can find.
+            float light = std::round((1.0f + look.grain * (0.05f * (mottle - 0.5f) * 2.0f + grain)) * 200.0f) / 200.0f;
             float edge = 0.0f;
             if (look.edge > 0.0f) {
                 const float dx = float(std::min(x - r.x, r.x + r.w - 1 - x));
