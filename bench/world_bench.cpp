@@ -207,8 +207,8 @@ std::string awakeLevelFault()
     return "";
 }
 
-// The demo's content from the build folder, and its arena level started.
-bool startArenaLevel()
+// The demo's content from the build folder, and one of its story levels started.
+bool startDemoLevel(int level)
 {
     static bool loaded = false;
     if (!loaded) {
@@ -222,8 +222,8 @@ bool startArenaLevel()
         loaded = true;
     }
     GAME_STATE = GAME_STATE_PLAY;
-    CURRENT_LEVEL = 4;
-    startLevel(4, 1);
+    CURRENT_LEVEL = level;
+    startLevel(level, 1);
     return GAME_STATE == GAME_STATE_PLAY && girlAI != nullptr;
 }
 
@@ -331,7 +331,7 @@ BENCHMARK(BM_EveryKindAwakeStep)->Arg(120)->Arg(600)->Unit(benchmark::kMicroseco
 // again when she dies or reaches its end.
 static void BM_ArenaLevelStep(benchmark::State& state)
 {
-    if (!startArenaLevel()) {
+    if (!startDemoLevel(4)) {
         state.SkipWithError("the demo content is missing (build it first)");
         return;
     }
@@ -339,7 +339,7 @@ static void BM_ArenaLevelStep(benchmark::State& state)
     for (auto _ : state) {
         if (++steps % 1200 == 0 || GAME_STATE != GAME_STATE_PLAY || girlAI->health < 1) {
             state.PauseTiming();
-            startArenaLevel();
+            startDemoLevel(4);
             state.ResumeTiming();
         }
         in_cur->moveX = steps % 300 < 220 ? 1 : -1;
@@ -350,3 +350,24 @@ static void BM_ArenaLevelStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ArenaLevelStep)->Unit(benchmark::kMicrosecond);
+
+// A step of story level 1 with the girl standing still where she starts, nothing pressed: what the world costs
+// when nothing happens near her. Fails unless she stands idle on the level's floor at the end.
+static void BM_StandingStillStep(benchmark::State& state)
+{
+    if (!startDemoLevel(1)) {
+        state.SkipWithError("the demo content is missing (build it first)");
+        return;
+    }
+    *in_cur = {};
+    for (int i = 0; i < 120; i++) // she lands and settles
+        simulationStep(false);
+    for (auto _ : state) {
+        simulationStep(false);
+        benchmark::ClobberMemory();
+    }
+    if (GAME_STATE != GAME_STATE_PLAY || !girlAI || girlAI->action != AN_IDLE || TILEMAP_X <= 0)
+        state.SkipWithError("she is not standing idle in level 1");
+    state.counters["agents"] = objLenCURRENT_LEVEL;
+}
+BENCHMARK(BM_StandingStillStep)->Unit(benchmark::kMicrosecond);
