@@ -186,10 +186,7 @@ void towerScene(Canvas& c, AtlasRect r, uint32_t seed, bool girl)
     for (int i = 0; i < 3; i++) {
         Point b = {x0 + w * randomRange(rnd, 0.38f, 0.6f), y0 + h * randomRange(rnd, 0.14f, 0.32f)};
         float s = randomRange(rnd, 4.0f, 7.0f);
-        inkStroke(c, bezierPoints({b.x - s, b.y}, {b.x - s * 0.5f, b.y - s * 0.6f}, {b.x, b.y - s * 0.2f}, b),
-                  Pen{INK, 1.2f, 0.3f, 0.1f, true, seed + 10 + uint32_t(i)});
-        inkStroke(c, bezierPoints(b, {b.x, b.y - s * 0.2f}, {b.x + s * 0.5f, b.y - s * 0.6f}, {b.x + s, b.y}),
-                  Pen{INK, 1.2f, 0.3f, 0.1f, true, seed + 20 + uint32_t(i)});
+        inkBird(c, b, s, 1.2f, seed + 10 + uint32_t(i), seed + 20 + uint32_t(i));
     }
     std::vector<Point> near = bezierPoints({x0, y0 + h * 0.88f}, {x0 + w * 0.35f, y0 + h * 0.81f},
                                            {x0 + w * 0.60f, y0 + h * 0.71f}, {x0 + w, y0 + h * 0.75f});

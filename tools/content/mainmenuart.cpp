@@ -132,10 +132,7 @@ void playPlate(Canvas& c, AtlasRect r, uint32_t seed)
     for (int i = 0; i < 4; i++) {
         Point b = {x0 + w * randomRange(rnd, 0.35f, 0.6f), y0 + h * randomRange(rnd, 0.15f, 0.35f)};
         float s = randomRange(rnd, 5.0f, 8.0f);
-        inkStroke(c, bezierPoints({b.x - s, b.y}, {b.x - s * 0.5f, b.y - s * 0.6f}, {b.x, b.y - s * 0.2f}, b),
-                  Pen{INK, 1.3f, 0.3f, 0.1f, true, seed + 10 + uint32_t(i)});
-        inkStroke(c, bezierPoints(b, {b.x, b.y - s * 0.2f}, {b.x + s * 0.5f, b.y - s * 0.6f}, {b.x + s, b.y}),
-                  Pen{INK, 1.3f, 0.3f, 0.1f, true, seed + 20 + uint32_t(i)});
+        inkBird(c, b, s, 1.3f, seed + 10 + uint32_t(i), seed + 20 + uint32_t(i));
     }
     // The near hill, shaded by cross-hatching, and the girl on it.
     std::vector<Point> near = bezierPoints({x0, y0 + h * 0.86f}, {x0 + w * 0.35f, y0 + h * 0.80f},

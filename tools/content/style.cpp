@@ -565,6 +565,14 @@ void inkSplatter(Canvas& canvas, Point centre, float radius, uint32_t colour, ui
     }
 }
 
+void inkBird(Canvas& canvas, Point b, float s, float width, uint32_t seedLeft, uint32_t seedRight)
+{
+    inkStroke(canvas, bezierPoints({b.x - s, b.y}, {b.x - s * 0.5f, b.y - s * 0.6f}, {b.x, b.y - s * 0.2f}, b),
+              Pen{INK, width, 0.3f, 0.1f, true, seedLeft});
+    inkStroke(canvas, bezierPoints(b, {b.x, b.y - s * 0.2f}, {b.x + s * 0.5f, b.y - s * 0.6f}, {b.x + s, b.y}),
+              Pen{INK, width, 0.3f, 0.1f, true, seedRight});
+}
+
 // ---- panels ----
 
 void inkPanel(Canvas& canvas, AtlasRect r, uint32_t seed, const PanelLook& look)

@@ -122,6 +122,8 @@ void inkHatch(Canvas& canvas, const std::vector<Point>& shape, float angle, floa
 void inkWash(Canvas& canvas, const std::vector<Point>& shape, uint32_t colour, float opacity, uint32_t seed);
 // A splash of ink or blood: a lumpy blot with droplets thrown round it.
 void inkSplatter(Canvas& canvas, Point centre, float radius, uint32_t colour, uint32_t seed);
+// A far bird at b: two ink arcs, s wide each side, in a pen `width` wide; seeds for the left and right arc.
+void inkBird(Canvas& canvas, Point b, float s, float width, uint32_t seedLeft, uint32_t seedRight);
 
 // ---- panels ----
 
