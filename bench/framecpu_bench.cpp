@@ -13,6 +13,8 @@
 #include "frontend/screens.h"
 #include "render/frame.h"
 #include "render/gldevice.h"
+#include "render/parallax.h"
+#include "render/posteffects.h"
 #include "render/tilemap.h"
 #include "shell/config.h"
 #include "shell/gamestate.h"
@@ -72,7 +74,8 @@ void timeFrames(benchmark::State& state, Step step, Draw draw)
 } // namespace
 
 // A frame of play on story level 1 with the settings at their defaults (full parallax layers, the film program,
-// the paper).
+// the paper). The argument 1 draws the frame whole, without leaving out the work whose pixels would not
+// change: the drawing the lighter frame is measured against, under the same load.
 static void BM_LevelFrameCpu(benchmark::State& state)
 {
     if (!start()) {
@@ -87,11 +90,14 @@ static void BM_LevelFrameCpu(benchmark::State& state)
         state.SkipWithError("not a frame of level 1 in play with the default settings");
         return;
     }
+    const int32_t whole = (int32_t)state.range(0);
+    PARALLAX_HIDDEN_DRAWN = PAPER_OWN_PASS = POST_QUAD_BLENDED = whole;
     timeFrames(state, [](int frame) { benchStepPlay(frame); }, [] { render(); });
+    PARALLAX_HIDDEN_DRAWN = PAPER_OWN_PASS = POST_QUAD_BLENDED = 0;
     if (GAME_STATE != GAME_STATE_PLAY)
         state.SkipWithError("the level left play");
 }
-BENCHMARK(BM_LevelFrameCpu)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameCpu)->Arg(0)->Arg(1)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);
 
 // A frame of the main menu, as a menu pass draws it.
 static void BM_MainMenuFrameCpu(benchmark::State& state)
