@@ -56,6 +56,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -134,6 +135,11 @@ struct NewPlayer : ::testing::Test {
         setenv("LP_NUM_THREADS", "4", 1); // Mesa draws the walk's many frames on a few threads
         freshHome();
         shots = buildDir() + "test-home/walk-";
+        // The screens of an earlier walk go, so that the folder shows this walk alone.
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(buildDir() + "test-home", ignored))
+            if (e.path().filename().string().rfind("walk-", 0) == 0 && e.path().extension() == ".png")
+                std::filesystem::remove(e.path(), ignored);
         ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
         installSteppedClocks();
         renderTicks = leapingTicks;
