@@ -256,13 +256,14 @@ void drawLevelPanel(int32_t row)
 
 SelectionBestTexts selectionBestTexts(const BestScore& best)
 {
+    static const char NO_RECORD[] = "\u2014"; // an em dash
     SelectionBestTexts t{};
     // Every finish takes the best time below a day, so a day's worth is the mark of a level never finished.
     if (best.bestTime >= BEST_TIME_NONE) {
-        snprintf(t.rank, sizeof t.rank, "-");
-        snprintf(t.score, sizeof t.score, "-");
-        snprintf(t.time, sizeof t.time, "-");
-        snprintf(t.pages, sizeof t.pages, "-/%d", best.maxPages);
+        snprintf(t.rank, sizeof t.rank, "%s", NO_RECORD);
+        snprintf(t.score, sizeof t.score, "%s", NO_RECORD);
+        snprintf(t.time, sizeof t.time, "%s", NO_RECORD);
+        snprintf(t.pages, sizeof t.pages, "%s/%d", NO_RECORD, best.maxPages);
         return t;
     }
     const int32_t rank = best.bestRank >= 0 && best.bestRank <= 4 ? best.bestRank : RANK_NONE;

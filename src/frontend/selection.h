@@ -19,7 +19,7 @@ void startLevelUnderUpdateSCSelectionNrm(int32_t withVideo);
 void selectionMotion();
 
 // The texts of the standard mode's panel of a level's best results. A level never finished has no record to
-// show: dashes stand for its rank, score and time, and its pages read "-/" and the pages it holds.
+// show: em dashes stand for its rank, score and time, and its pages read a dash over the pages it holds.
 struct SelectionBestTexts {
     char rank[8], score[16], time[32], hundredths[8], pages[32];
 };
