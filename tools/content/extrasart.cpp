@@ -838,7 +838,8 @@ Picture extrasAtlasPicture(int language)
     const AtlasRect heading = EXTRAS_TAB_PIECES[12].atlas;
     setText(c, {heading.x, heading.y + 2, heading.w, 44}, text("extras.scenes_heading", language), language,
             style(34.0f));
-    inkRule(c, float(heading.x + 88), float(heading.y + 54), float(heading.w - 176), SEPIA, EXTRAS_SEED + 730);
+    inkRule(c, float(heading.x) + heading.w * 0.5f, float(heading.y + 54), float(heading.w - 176), SEPIA,
+            EXTRAS_SEED + 730);
     setText(c, {heading.x, heading.y + 62, heading.w, 28}, text("extras.scenes_note", language), language,
             style(20.0f, SEPIA, FACE_BOOK_ITALIC));
 
