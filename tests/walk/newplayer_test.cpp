@@ -15,6 +15,7 @@
 #include "frontend/extrasstate.h"
 #include "frontend/frontstate.h"
 #include "frontend/leaderboardscreen.h"
+#include "frontend/levelendrules.h"
 #include "frontend/mainmenu.h"
 #include "frontend/options.h"
 #include "frontend/pause.h"
@@ -365,14 +366,22 @@ TEST_F(NewPlayer, FirstStartThroughTheLessonsLevelOneItsResultsAndOutThroughQuit
     EXPECT_EQ(LEVEL_FLAG[2], PROGRESS_NEW) << "level 2 opened";
     const int32_t levelTime = CURRENT_FRAME;
 
-    // The results: the count-up, completed with Escape; accept takes each unlock page away, and the name entry
-    // starts: the configured name rubbed out and the walker's typed in its place, ended with Return.
+    // The results: the count-up run to its rank, the badges cut short with Escape; each unlock page, once torn in
+    // whole, taken away with accept; then the name entry starts: the configured name rubbed out and the
+    // walker's typed in its place, ended with Return.
     passes(60);
     shot("results-counting");
+    int32_t stamps = 0;
+    for (const auto& text : EPBonus)
+        stamps += text[0] != '\0';
+    ASSERT_TRUE(passUntil([stamps] { return END_TIMER >= 90 + 30 * (8 + stamps); }, 600));
+    shot("results");
     press(SDLK_ESCAPE);
     EXPECT_GE(END_TIMER, 10000);
-    shot("results");
     for (int i = 0; i < 10 && EP_RIP_TIMER >= 0; i++) {
+        ASSERT_TRUE(passUntil([] { return EP_RIP_TIMER >= 30 || EP_RIP_TIMER < 0; }, 60));
+        if (EP_RIP_TIMER < 0)
+            break;
         shot("results-unlock" + std::to_string(i + 1));
         press(SDLK_RETURN);
     }
