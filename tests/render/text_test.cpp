@@ -370,6 +370,8 @@ TEST(TextWindow, BothFontsOnScreen)
     // What the drawn quad shows at screen column c: texels 1..w-1 spread over w columns.
     auto texelColumn = [&](int c) { return 1 + (int)((c + 0.5f) * (float)(w - 2) / (float)w); };
     std::vector<int> want(w), sheared(w), got(w);
+    // The character stands on the bitmap font's baseline, the foot of the test font's cells.
+    const int top = 100 + TEST_FONT_LINE - TTF_FontAscent(fontJ);
     for (int c = 0; c < w; c++) {
         int tx = texelColumn(c);
         for (int y = 0; y < h; y++) {
@@ -378,7 +380,7 @@ TEST(TextWindow, BothFontsOnScreen)
             // A packed upload reads row ty from ty x w texels on, so each row slides by the padding.
             int flat = ty * w + tx;
             sheared[c] += alpha(flat % stride, flat / stride) > 96;
-            got[c] += at(300 + c, 106 + y).r > 96;
+            got[c] += at(300 + c, top + y).r > 96;
         }
     }
     SDL_FreeSurface(s);
