@@ -16,6 +16,7 @@
 #include "world/objects.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 // Whether SDL's video driver shows a window. With no display SDL falls back to a driver that draws nowhere, at
 // full speed and without a word, unless SDL_VIDEODRIVER asked for it by name.
@@ -42,6 +43,10 @@ static bool videoDriverShows()
 void init()
 {
     GAME_STATE = GAME_STATE_MENU;
+    // A decoded picture lives only from its load to its upload. Left to itself the C library serves such
+    // buffers from its heap once a larger one has been freed, and keeps what they leave (tens of MB); from
+    // 1 MiB up each comes from the system and goes back to it when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     connectGameHooks(); // before anything below can press a key or start a level
 
     // Controller mappings from the working folder; a missing file leaves SDL's own mappings.
