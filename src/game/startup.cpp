@@ -6,6 +6,7 @@
 #include "frontend/progress.h"
 #include "frontend/resources.h"
 #include "game/hooks.h"
+#include "render/image.h"
 #include "render/renderer.h"
 #include "shell/checkpoint.h"
 #include "shell/gamestate.h"
@@ -73,6 +74,12 @@ void init()
     inputInit();
     renderInit(); // reads config.txt first, then opens the window and shows the first loading picture
 
+    // The menus' and the lessons' pictures decode on other threads from here, while the second loading
+    // picture fades in and the save files and the sound load; their loads below take them in their order.
+    if (GAME_STATE != GAME_STATE_QUIT) {
+        screensPrefetch();
+        tutorialPrefetch();
+    }
     unsigned int fadeTexture = 0;
     renderFadeBegin(&fadeTexture);
     // Behind the second loading picture:
@@ -84,6 +91,7 @@ void init()
     initScreens(); // also reads the in-game text tables and starts the intro video
     initTutorial();
     screenSetFlagsPreSelection();
+    renderPrefetchEnd(); // a load that stopped early leaves pictures nobody takes
     renderFadeEnd(fadeTexture);
 }
 
