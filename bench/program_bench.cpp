@@ -31,7 +31,7 @@ uint64_t monotonicNs()
 }
 
 struct StartTimes {
-    uint64_t exec = 0, firstSwap = 0, menuInput = 0;
+    uint64_t exec = 0, firstPicture = 0, menuInput = 0;
     int status = -1;
 };
 
@@ -79,8 +79,8 @@ StartTimes runGameOnce(const std::string& game)
         if (sscanf(l.c_str(), "%31s %llu", key, &v) == 2) {
             if (!strcmp(key, "exec"))
                 times.exec = v;
-            else if (!strcmp(key, "first-swap"))
-                times.firstSwap = v;
+            else if (!strcmp(key, "first-picture"))
+                times.firstPicture = v;
             else if (!strcmp(key, "menu-input"))
                 times.menuInput = v;
         }
@@ -103,22 +103,22 @@ static void BM_GameStartFromExec(benchmark::State& state)
         state.SkipWithError(("no game program at " + game).c_str());
         return;
     }
-    double firstSwapMs = 0, menuMs = 0;
+    double firstPictureMs = 0, menuMs = 0;
     for (auto _ : state) {
         StartTimes t = runGameOnce(game);
         // The premise: the game started, showed a picture, reached the menu and quit there by itself.
-        if (t.status != 0 || !t.exec || !t.firstSwap || !t.menuInput || t.firstSwap < t.exec ||
-            t.menuInput < t.firstSwap) {
+        if (t.status != 0 || !t.exec || !t.firstPicture || !t.menuInput || t.firstPicture < t.exec ||
+            t.menuInput < t.firstPicture) {
             state.SkipWithError(("the game did not reach its menu (exit status " + std::to_string(t.status) +
                                  "); is DISPLAY set?")
                                     .c_str());
             return;
         }
-        firstSwapMs = double(t.firstSwap - t.exec) / 1e6;
+        firstPictureMs = double(t.firstPicture - t.exec) / 1e6;
         menuMs = double(t.menuInput - t.exec) / 1e6;
         state.SetIterationTime(double(t.menuInput - t.exec) / 1e9);
     }
-    state.counters["first_swap_ms"] = firstSwapMs;
+    state.counters["first_picture_ms"] = firstPictureMs;
     state.counters["menu_ms"] = menuMs;
     state.counters["menu_work_ms"] = menuMs - FIXED_WAITS_MS;
 }

@@ -7,7 +7,6 @@
 #include "shell/folders.h"
 #include "shell/limiter.h"
 #include "shell/log.h"
-#include "shell/startuptimes.h"
 
 #include <SDL2/SDL_syswm.h> // after the others: it brings in Xlib and its macros
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -463,5 +462,4 @@ void renderSwapBuffers()
     // on its own threads queued two gigabytes in twenty seconds, then stalled for a minute.
     if (glContext && GLDevice.hasBasicGL)
         GLDevice.glFinish();
-    startupTimesSwap();
 }

@@ -305,11 +305,12 @@ void decodeFile(const char* path, const char* name, int m, Decoded* d)
 }
 
 // Pictures decoded ahead of their loads, on worker threads. A slot holds one named file from its request until a
-// load takes it; at most LOOKAHEAD pictures are decoding or decoded and not yet taken, so the texels waiting
-// stay a few pictures' worth.
+// load takes it. At most LOOKAHEAD pictures are decoding or decoded and not yet taken: the menus' fifteen all
+// decode while the loading picture fades in (a shorter look-ahead left the largest for their loads to wait on),
+// and each load frees its texels once uploaded, so at start-up the peak stays about 30 MB above the menu's.
 constexpr int PREFETCH_SLOTS = 32;
 constexpr int PREFETCH_WORKERS = 4;
-constexpr int LOOKAHEAD = 32;
+constexpr int LOOKAHEAD = 16;
 enum PrefetchState { SLOT_FREE, SLOT_QUEUED, SLOT_DECODING, SLOT_DONE };
 struct PrefetchSlot {
     PrefetchState state = SLOT_FREE;

@@ -8,12 +8,12 @@
 #include <ctime>
 
 static bool timesAsked = false;
-static bool swapSeen = false;
+static bool pictureSeen = false;
 
 void startupTimesInit()
 {
     timesAsked = getenv("QUORVANE_STARTUP_TIMES") != nullptr;
-    swapSeen = false;
+    pictureSeen = false;
 }
 
 uint64_t startupTimesNow()
@@ -23,12 +23,12 @@ uint64_t startupTimesNow()
     return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
 }
 
-void startupTimesSwap()
+void startupTimesPicture()
 {
-    if (!timesAsked || swapSeen)
+    if (!timesAsked || pictureSeen)
         return;
-    swapSeen = true;
-    printf("first-swap %llu\n", (unsigned long long)startupTimesNow());
+    pictureSeen = true;
+    printf("first-picture %llu\n", (unsigned long long)startupTimesNow());
     fflush(stdout);
 }
 

@@ -249,13 +249,13 @@ TEST(Program, AskedForItsStartUpTimesTheGamePrintsThemAndQuitsAtTheMenu)
     guard.pid = 0;
     std::string text = readFile(out);
     unsigned long long swap = 0, menu = 0;
-    size_t s = text.find("first-swap "), m = text.find("menu-input ");
+    size_t s = text.find("first-picture "), m = text.find("menu-input ");
     ASSERT_NE(s, std::string::npos) << text;
     ASSERT_NE(m, std::string::npos) << text;
-    ASSERT_EQ(sscanf(text.c_str() + s, "first-swap %llu", &swap), 1);
+    ASSERT_EQ(sscanf(text.c_str() + s, "first-picture %llu", &swap), 1);
     ASSERT_EQ(sscanf(text.c_str() + m, "menu-input %llu", &menu), 1);
-    EXPECT_EQ(text.find("first-swap ", s + 1), std::string::npos) << "the first swap only";
-    // The first swap is the first loading picture's: the splash's 3 s and both fades of the second lie between.
+    EXPECT_EQ(text.find("first-picture ", s + 1), std::string::npos) << "the first picture only";
+    // The splash's 3 s and both fades of the second picture lie between the two.
     EXPECT_GE(menu - swap, 4000000000ull) << text;
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
