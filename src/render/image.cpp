@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 #include <lodepng.h>
+#include <malloc.h>
 
 #include <condition_variable>
 #include <csetjmp>
@@ -479,6 +480,7 @@ void renderPrefetchEnd()
         free(p.result.texels);
         p = PrefetchSlot{};
     }
+    malloc_trim(0); // what the decoders left in the workers' own heaps goes back to the system
 }
 
 const char* renderImageErrorText(uint32_t code)
