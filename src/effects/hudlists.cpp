@@ -130,12 +130,22 @@ void deleteTexture(unsigned int* texture)
 
 } // namespace
 
+static constexpr const char* HUD_FRAME = "Content/LevelSpecific/hudFrame0.png";
+static constexpr const char* HUD_DETAILS_ATLAS = "LevelSpecific/hudDetails0.png";
+static constexpr const char* BADGE_ATLAS = "Content/bloodbadges_all.png";
+
+void prefetchHud()
+{
+    renderPrefetchImage("", HUD_FRAME);
+    renderPrefetchImage(LANG_DIR, HUD_DETAILS_ATLAS);
+    renderPrefetchImage("", BADGE_ATLAS);
+}
+
 uint32_t initHud()
 {
     int32_t tw, th;
     // 1. The frame over the whole screen.
-    uint32_t code = loadPicture(&hudFrameImage, &hudFrameWidth, &hudFrameHeight, "",
-                                "Content/LevelSpecific/hudFrame0.png", &hudFrameGL, &tw, &th);
+    uint32_t code = loadPicture(&hudFrameImage, &hudFrameWidth, &hudFrameHeight, "", HUD_FRAME, &hudFrameGL, &tw, &th);
     if (code)
         return code;
     guestKeepTexture(GUEST_HUD_FRAME, hudFrameGL, hudFrameImage, tw, th, hudCompileFrameBlocks);
@@ -147,8 +157,8 @@ uint32_t initHud()
     hudCompileFrameBlocks(hudFrameImage, tw, th);
 
     // 2. The HUD atlas of the language and its lists.
-    code = loadPicture(&hudDetails, &hudDetailsWidth, &hudDetailsHeight, LANG_DIR, "LevelSpecific/hudDetails0.png",
-                       &hudDetailsGL, &tw, &th);
+    code = loadPicture(&hudDetails, &hudDetailsWidth, &hudDetailsHeight, LANG_DIR, HUD_DETAILS_ATLAS, &hudDetailsGL, &tw,
+                       &th);
     if (code)
         return code;
     guestKeepTexture(GUEST_HUD_DETAILS, hudDetailsGL, hudDetails, tw, th);
@@ -174,8 +184,7 @@ uint32_t initHud()
     frameCorner = compile(HUD_FRAME_CORNER, W, H, FRAME_CORNER_AT.x, FRAME_CORNER_AT.y, TRANSLATED);
 
     // 3. The badge icons; their texels are not kept.
-    code = loadPicture(&bldbadgeImage, &bldbadgeWidth, &bldbadgeHeight, "", "Content/bloodbadges_all.png", &bldbadgeGL,
-                       &tw, &th);
+    code = loadPicture(&bldbadgeImage, &bldbadgeWidth, &bldbadgeHeight, "", BADGE_ATLAS, &bldbadgeGL, &tw, &th);
     if (code)
         return code;
     free(bldbadgeImage);

@@ -719,15 +719,24 @@ void DeleteShader(unsigned int program, unsigned int vertexShader, unsigned int 
     reportGlError();
 }
 
+static constexpr const char* FILTER_PICTURE = "Content/fx_filter.jpg";
+static constexpr const char* FLAME_PICTURE = "Content/tm_flame.png";
+
+void glslPrefetch()
+{
+    renderPrefetchImage("", FILTER_PICTURE);
+    renderPrefetchImage("", FLAME_PICTURE);
+}
+
 void glslShaderInit()
 {
     glslProgramLinked[0] = glslProgramLinked[1] = 0;
     glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
     glslScaleRatioXY();
     // Without either picture no program is built; the loader has reported the failure.
-    if (!loadEffectPicture("Content/fx_filter.jpg", &OverlayGL, GL_NEAREST))
+    if (!loadEffectPicture(FILTER_PICTURE, &OverlayGL, GL_NEAREST))
         return;
-    if (!loadEffectPicture("Content/tm_flame.png", &flameGL, GL_LINEAR))
+    if (!loadEffectPicture(FLAME_PICTURE, &flameGL, GL_LINEAR))
         return;
     // Each program with every effect, then with the parked checkpoint ring alone, which is what most frames
     // show. A program that fails to compile or link is reported and never used: the frame takes the plain path.

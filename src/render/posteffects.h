@@ -100,6 +100,8 @@ extern int32_t glslProgramLinked[2];
 // Builds both programs with their pictures; without GLSL, SHADER_FLAG becomes 0.
 void glslInit();
 void glslShaderInit();
+// Asks for its start-up pictures to be decoded ahead (renderPrefetchImage).
+void glslPrefetch();
 // Compiles, links and reports one program; whether it compiled and linked.
 bool LoadShader(const char* name, unsigned int* program, unsigned int* vertexShader, unsigned int* fragmentShader,
                 const char* vertexSource, const char* fragmentSource);

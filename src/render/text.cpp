@@ -275,6 +275,15 @@ const char* fontReadData(const uint8_t* data, size_t size)
     return nullptr;
 }
 
+static void fontPictureName(char* name, size_t size) { snprintf(name, size, "Content/Fonts/%s.png", FONT_NAME); }
+
+void prefetchText()
+{
+    char picture[512];
+    fontPictureName(picture, sizeof picture);
+    renderPrefetchImage("", picture);
+}
+
 void initText()
 {
     cleanupText();
@@ -299,7 +308,7 @@ void initText()
     snprintf(font.name, sizeof font.name, "%s", FONT_NAME);
     font.spacing = EXTRA_SPACING;
     char picture[512];
-    snprintf(picture, sizeof picture, "Content/Fonts/%s.png", font.name);
+    fontPictureName(picture, sizeof picture);
     uint8_t* texels;
     int32_t tw, th;
     if (renderLoadImage(&texels, &font.imageWidth, &font.imageHeight, "", picture, &tw, &th))

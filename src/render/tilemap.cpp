@@ -382,13 +382,21 @@ unsigned int renderMakeAtlasTexture(const uint8_t* texels, int32_t w, int32_t h)
     return texture;
 }
 
+static constexpr const char* TILE_PICTURE_FILE = "Content/LevelSpecific/tileset-image0.png";
+static constexpr const char* TILE_OUTLINE_FILE = "Content/LevelSpecific/tileset-outline0.png";
+
+void prefetchMap()
+{
+    renderPrefetchImage("", TILE_PICTURE_FILE);
+    renderPrefetchImage("", TILE_OUTLINE_FILE);
+}
+
 uint32_t initMap()
 {
     releaseAtlas();
     int32_t tw, th;
     // 1. The tile pictures.
-    uint32_t code = renderLoadImage(&mapImage, &mapImageWidth, &mapImageHeight, "",
-                                    "Content/LevelSpecific/tileset-image0.png", &tw, &th);
+    uint32_t code = renderLoadImage(&mapImage, &mapImageWidth, &mapImageHeight, "", TILE_PICTURE_FILE, &tw, &th);
     if (code)
         return code;
     mapImageGL = renderMakeAtlasTexture(mapImage, tw, th);
@@ -397,8 +405,7 @@ uint32_t initMap()
     guestKeepTexture(GUEST_MAP_IMAGE, mapImageGL, mapImage, tw, th, mapSetTileOpacity);
     mapSetTileOpacity(mapImage, tw, th);
     // 2. The outlines.
-    code = renderLoadImage(&mapOutline, &mapOutlineWidth, &mapOutlineHeight, "",
-                           "Content/LevelSpecific/tileset-outline0.png", &tw, &th);
+    code = renderLoadImage(&mapOutline, &mapOutlineWidth, &mapOutlineHeight, "", TILE_OUTLINE_FILE, &tw, &th);
     if (code)
         return code;
     mapOutlineGL = renderMakeAtlasTexture(mapOutline, tw, th);

@@ -75,6 +75,8 @@ inline bool tileBlocks(int32_t kind) { return kind >= TILE_SOLID; }
 // Loads the two tileset images and builds their textures and display lists; returns the image loader's
 // code of the first image that failed (nothing after it is made), else 0.
 uint32_t initMap();
+// Asks for its start-up pictures to be decoded ahead (renderPrefetchImage).
+void prefetchMap();
 // Replaces the map by the level's map file (tutorial, novice or standard family).
 void loadMap(int level);
 // Reads one map file into the layers. A file that breaks the format is a fatal error naming it; a bad size
