@@ -142,7 +142,7 @@ TEST_F(InGameText, TheDemoTextsReadWhole)
     EXPECT_STREQ(extraVidTitle[1][7], "帰り道");
     EXPECT_STREQ(extraVidDesc[0][39], "book closes behind her.");
     EXPECT_STREQ(extraCrd[0][0], "QUORVANE");
-    EXPECT_STREQ(extraCrd[1][252], "この本の絵と音はすべて、ゲーム自身のコードが作りました。");
+    EXPECT_STREQ(extraCrd[1][252], "この本の絵と音はすべて、ゲーム自身のコードが一から作りあげました。");
     EXPECT_STREQ(extraMisc[0][0], "A token is in your hand:");
     EXPECT_STREQ(extraMisc[1][25], "四番目のレベルへ進もう。");
 }
