@@ -228,10 +228,19 @@ struct Maker {
             clank(w, 0.004f, 1230, 0.4f, 0.7f, s + 1);
             shing(w, 0, 0.09f, 5200, 3600, 0.4f, s + 2);
             break;
-        case SND_DOUBLEJUMP: // a second spring in the air: a quick rising rush and the scarf's snap
-            whoosh(w, 0, 0.22f, 900, 2800, 0.8f, s);
-            addCrackle(w, 0.02f, 0.15f, 500, 0.3f, 1500, 2.0f, 0.08f, s + 1);
-            addSweep(w, 0, 0.16f, 500, 900, 0.08f, 0.03f, 0.08f);
+        case SND_DOUBLEJUMP: // a second spring in the air: a short rising rush, the scarf's snap at its top
+            // Kept short, so that it stands out of a fight's din, where the jump matters most.
+            whoosh(w, 0, 0.12f, 1100, 3400, 0.8f, s);
+            {
+                NoiseShape snap;
+                snap.f0 = 2600;
+                snap.f1 = 1900;
+                snap.q = 1.2f;
+                snap.attack = 0.0008f;
+                snap.decay = 0.02f;
+                addNoise(w, 0.045f, 0.08f, 0.7f, snap, s + 1);
+            }
+            addSweep(w, 0, 0.1f, 600, 1100, 0.08f, 0.02f, 0.05f);
             break;
         case SND_GIRLDEATH: { // the girl falls: a blow, her blood, and a low dark chord
             thump(w, 0, 70, 1.0f, 0.09f, s);
