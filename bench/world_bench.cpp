@@ -1,7 +1,7 @@
 // One decide and one act pass over 2048 awake agents of every kind spread over ten floors; one world step of a
 // fight: 200 stretches around the girl on a floor, with the demo's frame table; one world step of the 2048
-// awake agents of every kind; and a step of the demo's arena level. Each checks that its level holds what its
-// name says before its figure counts.
+// awake agents of every kind; and a step of the arena of every enemy kind, every pen awake. Each checks that its
+// level holds what its name says before its figure counts.
 #include "content/sprites.h"
 #include "frontend/screens.h"
 #include "game/level.h"
@@ -19,6 +19,7 @@
 #include "world/registry.h"
 
 #include "buildfolder.h"
+#include "support/arenalevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -227,6 +228,51 @@ bool startDemoLevel(int level)
     return GAME_STATE == GAME_STATE_PLAY && girlAI != nullptr;
 }
 
+// The enemies of the arena, or the awake ones among them.
+int32_t arenaEnemies(bool awakeOnly)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < objLenCURRENT_LEVEL; i++)
+        for (int kind : {AI_STRETCH, AI_SPIKEBLOB, AI_STABBY, AI_SQUIDY, AI_BOMBER, AI_GHOST})
+            n += ais[i].type == kind && (!awakeOnly || ais[i].active);
+    return n;
+}
+
+// The arena started and run through: she is carried along its floor eight tiles at a time, two steps at each
+// stop, to the last pen before its end, and set down again where she started, so that every pen has woken. Empty
+// when every enemy of the arena is awake, else what is wrong.
+std::string wakeArena()
+{
+    if (!startDemoLevel(ARENA_SLOT))
+        return "the demo content is missing (build it first)";
+    const std::string why = startArenaLevel();
+    if (!why.empty())
+        return why;
+    const AiAgent* end = aiTypeHead[AI_LEVELEND];
+    if (!end || !girlAI)
+        return "the arena has no girl or no level end";
+    const float startX = girlAI->x, floorY = girlAI->y, lastPen = end->x - 256.0f;
+    *in_cur = {};
+    auto carry = [&](float x) {
+        cellRemove(girlAI);
+        girlAI->x = girlAI->prevX = x;
+        girlAI->y = girlAI->prevY = floorY;
+        girlAI->vx = girlAI->vy = 0.0f;
+        cellInsert(girlAI);
+        for (int k = 0; k < 2; k++) {
+            girlAI->health = 100;
+            simulationStep(false);
+        }
+    };
+    for (float x = startX; x < lastPen; x += 256.0f)
+        carry(x);
+    carry(startX);
+    const int32_t enemies = arenaEnemies(false), awake = arenaEnemies(true);
+    if (GAME_STATE != GAME_STATE_PLAY || enemies == 0 || awake != enemies)
+        return std::to_string(awake) + " of the arena's " + std::to_string(enemies) + " enemies are awake";
+    return "";
+}
+
 } // namespace
 
 // One decide and one act pass over the every-kind level, every agent awake; the level is built again every 600
@@ -327,27 +373,32 @@ static void BM_EveryKindAwakeStep(benchmark::State& state)
 }
 BENCHMARK(BM_EveryKindAwakeStep)->Arg(120)->Arg(600)->Unit(benchmark::kMicrosecond);
 
-// A step of the demo's arena level (story level 4) as she runs through it, jumping and punching; the level starts
-// again when she dies or reaches its end.
+// One world step of the arena of every enemy kind with all of its pens awake: she fights by the first pens,
+// turning every second, jumping and punching, and shrugs off every blow; the arena is started and run through
+// again, untimed, every 1200 steps.
 static void BM_ArenaLevelStep(benchmark::State& state)
 {
-    if (!startDemoLevel(4)) {
-        state.SkipWithError("the demo content is missing (build it first)");
-        return;
-    }
+    std::string fault = wakeArena();
     int64_t steps = 0;
     for (auto _ : state) {
-        if (++steps % 1200 == 0 || GAME_STATE != GAME_STATE_PLAY || girlAI->health < 1) {
+        if (!fault.empty())
+            break;
+        if (++steps % 1200 == 0 || GAME_STATE != GAME_STATE_PLAY) {
             state.PauseTiming();
-            startDemoLevel(4);
+            fault = wakeArena();
             state.ResumeTiming();
         }
-        in_cur->moveX = steps % 300 < 220 ? 1 : -1;
+        in_cur->moveX = steps % 120 < 60 ? 1 : -1;
         in_cur->attack = steps % 6 < 2 ? 1u : 0u;
         in_cur->jump = steps % 50 < 10 ? 1u : 0u;
+        girlAI->health = 100;
         simulationStep(false);
         benchmark::ClobberMemory();
     }
+    if (!fault.empty())
+        state.SkipWithError(fault.c_str());
+    state.counters["agents"] = objLenCURRENT_LEVEL;
+    state.counters["enemies awake"] = arenaEnemies(true);
 }
 BENCHMARK(BM_ArenaLevelStep)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,4 @@
-// The levels of the three families and the lessons, by family and number, with the ones still waiting for a map
-// and a solution run of their own.
+// The levels of the three families and the lessons, by family and number.
 #pragma once
 #include "content/solution.h"
 
@@ -18,11 +17,6 @@ std::vector<LevelId> allLevels();
 std::string levelText(LevelId id);
 // The content builder's family prefix of the level's files: "", "easy" or "tut".
 std::string levelFilePrefix(SolutionFamily family);
-
-// The levels still on the first shared maps (meadow, caves, tower, the arena, the dummy room): the solution proof
-// skips them, and the test that no two maps are alike lets them share. A level leaves this list when it gets its
-// own map and its solution run; the list ends empty.
-bool levelPending(LevelId id);
 
 // How a failing test names its level.
 void PrintTo(const LevelId& id, std::ostream* os);

@@ -3,8 +3,6 @@
 #include "content/tree.h"
 #include "support/levellist.h"
 
-#include <cstdio>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,8 +169,7 @@ TEST(LevelText, EveryDemoLevelParses)
 
 TEST(LevelText, NoTwoLevelsAreAlike)
 {
-    // A level is its tiles and its objects; the levels still on the first shared maps may share them, and are named
-    // only so the list of duplicates shows what is left.
+    // A level is its tiles and its objects.
     struct Built {
         LevelId id;
         std::string key;
@@ -198,22 +195,8 @@ TEST(LevelText, NoTwoLevelsAreAlike)
         built.push_back({{f, src.number}, key + std::to_string(l.width)});
     }
     EXPECT_EQ(built.size(), allLevels().size()) << "the builder writes every level of the families";
-    std::vector<std::string> pendingShared;
     for (size_t i = 0; i < built.size(); i++)
-        for (size_t j = i + 1; j < built.size(); j++) {
-            if (built[i].key != built[j].key)
-                continue;
-            const std::string pair = levelText(built[i].id) + " and " + levelText(built[j].id);
-            if (levelPending(built[i].id) && levelPending(built[j].id))
-                pendingShared.push_back(pair);
-            else
-                ADD_FAILURE() << pair << " are alike";
-        }
-    if (!pendingShared.empty()) {
-        std::string list;
-        for (const std::string& p : pendingShared)
-            list += "\n  " + p;
-        std::printf("%zu pairs of levels still share a map (pending their own):%s\n", pendingShared.size(),
-                    list.c_str());
-    }
+        for (size_t j = i + 1; j < built.size(); j++)
+            if (built[i].key == built[j].key)
+                ADD_FAILURE() << levelText(built[i].id) << " and " << levelText(built[j].id) << " are alike";
 }

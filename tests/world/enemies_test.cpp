@@ -10,6 +10,7 @@
 #include "shell/folders.h"
 #include "shell/gamestate.h"
 #include "shell/log.h"
+#include "support/arenalevel.h"
 #include "support/fightfixture.h"
 #include "support/randcount.h"
 #include "support/requests.h"
@@ -599,10 +600,11 @@ struct ArenaFight : ::testing::Test {
         aiInit();
         ASSERT_EQ(errorRaised, 0) << "the demo's object files load";
         GAME_STATE = GAME_STATE_PLAY;
-        CURRENT_LEVEL = 4;
+        CURRENT_LEVEL = ARENA_SLOT;
     }
     void TearDown() override
     {
+        arenaLevelEnd();
         cellClear();
         GAME_STATE = GAME_STATE_MENU;
     }
@@ -612,7 +614,7 @@ struct ArenaFight : ::testing::Test {
 
 TEST_F(ArenaFight, ScriptedFightInTheArenaReplaysToItsWorldAtEveryStep)
 {
-    startLevel(4, 1);
+    ASSERT_EQ(startArenaLevel(), "");
     for (int type : {AI_STRETCH, AI_SPIKEBLOB, AI_STABBY, AI_SQUIDY, AI_BOMBER, AI_GHOST, AI_SAW, AI_SPEAR})
         EXPECT_NE(aiTypeHead[type], nullptr) << "kind " << type << " lives in the arena";
     // Run right punching, jump now and then, turn back a while: 10 seconds in the first pens.
@@ -636,7 +638,7 @@ TEST_F(ArenaFight, ScriptedFightInTheArenaReplaysToItsWorldAtEveryStep)
         });
         EXPECT_GE(requests.count(REQUEST_SOUND, SND_HIT_IMPACT), 1u);
     }
-    startLevel(4, 1);
+    ASSERT_EQ(startArenaLevel(), "");
     bool reported = false;
     std::vector<uint64_t> replayed = driveWorld(bytes, applyRecordedByte, [&](int step) {
         if (!reported) {

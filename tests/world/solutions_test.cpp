@@ -241,14 +241,8 @@ TEST_P(SolutionProof, ReachesItsEndTheSameWayAtEverySpeed)
 {
     const LevelId id = GetParam();
     const std::vector<Script> scripts = scriptsOf(id);
-    if (scripts.empty()) {
-        if (levelPending(id))
-            GTEST_SKIP() << levelText(id) << " is still on one of the first shared maps, without a solution run";
+    if (scripts.empty())
         FAIL() << levelText(id) << " has no solution run in " << solutionFolder();
-    }
-    if (levelPending(id))
-        ADD_FAILURE() << levelText(id)
-                      << " has its solution run: take it off the pending list of tests/support/levellist.cpp";
 
     std::set<int32_t> pages, taken;
     for (const Script& sc : scripts) {
@@ -299,10 +293,8 @@ TEST_P(SolutionProof, NaivePlayersNeverReachTheEnd)
 {
     const LevelId id = GetParam();
     // Story level 1 holds only plain running off; the later story and the bonus levels hold off all of them.
-    if (id.family != FAMILY_STORY || levelPending(id) || scriptsOf(id).empty())
-        GTEST_SKIP() << levelText(id)
-                     << (id.family != FAMILY_STORY ? " is no story or bonus level"
-                                                   : " has no map and solution run of its own yet");
+    if (id.family != FAMILY_STORY)
+        GTEST_SKIP() << levelText(id) << " is no story or bonus level";
     struct Naive {
         std::string name;
         SolveHands hands;

@@ -30,17 +30,16 @@ namespace {
 // Counts of the level families.
 constexpr int STORY_LEVELS = 16, EASY_LEVELS = 10, LESSONS = 11;
 
-// The text each level is built from (tools/levels), by family and number. The levels still on one of the first
-// shared maps (meadow, caves, tower, the arena with every enemy kind, the dummy room) wait for their own; the
-// plan is the table of tools/levels/README.md.
+// The text each level is built from (tools/levels), by family and number; tools/levels/README.md has the table of
+// what each introduces.
 constexpr const char* STORY_TEXTS[STORY_LEVELS] = {
-    "story-01-meadow.txt",      "story-02-caves.txt",   "story-03-forest.txt",  "story-arena.txt",
+    "story-01-meadow.txt",      "story-02-caves.txt",   "story-03-forest.txt",  "story-04-sawmill.txt",
     "story-05-clockworks.txt",  "story-06-marsh.txt",   "story-07-fort.txt",    "story-08-mine.txt",
     "story-09-chapel.txt",      "story-10-tower.txt",   "story-11-heart.txt",   "story-12-inkwell.txt",
     "story-13-lanternfair.txt", "story-14-margins.txt", "story-15-bindery.txt", "story-16-lastpage.txt",
 };
 constexpr const char* NOVICE_TEXTS[EASY_LEVELS] = {
-    "novice-01-meadow.txt",     "novice-02-caves.txt", "novice-03-forest.txt", "story-meadow.txt",
+    "novice-01-meadow.txt",     "novice-02-caves.txt", "novice-03-forest.txt", "novice-04-sawmill.txt",
     "novice-05-clockworks.txt", "novice-06-marsh.txt", "novice-07-fort.txt",   "novice-08-mine.txt",
     "novice-09-chapel.txt",     "novice-10-tower.txt",
 };
