@@ -2,6 +2,7 @@
 #include "support/teststate.h"
 
 #include "audio/sound.h"
+#include "audio/video.h"
 #include "effects/particle.h"
 #include "effects/score.h"
 #include "frontend/endtitle.h"
@@ -150,6 +151,12 @@ void forgetGlObjects()
     glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
     paperTextureGL = paperTextureDL = 0;
     paperTexelsW = paperTexelsH = 0;
+    // The movie's planes: the game makes them once and keeps them for its one context, so a movie in a later
+    // test would upload into textures that context never had.
+    std::free(YUVData);
+    YUVData = nullptr;
+    videoFrameGL[0] = videoFrameGL[1] = videoFrameGL[2] = 0;
+    prevFmt = -1;
 }
 
 void resetTestState()
