@@ -60,13 +60,15 @@ bool writePng(const char* path, const Picture& picture)
 {
     if (!wellFormed(picture))
         return false;
-    // Plain RGBA with the deflate above; each row filtered the way whose bytes are the least varied (their entropy),
-    // which on the paper and hatching of the drawn pictures leaves files smaller than the least sum of the bytes.
+    // Plain RGBA with the deflate above and every row unfiltered. The drawn pictures are paper whose shades step in
+    // whole levels, flat ink and fully transparent gaps: runs of the very same texels that deflate finds again as
+    // they stand, where the differences of a filter break them up (filters chosen row by row left the large
+    // atlases about a tenth larger).
     lodepng::State state;
     state.info_raw.colortype = state.info_png.color.colortype = LCT_RGBA;
     state.info_raw.bitdepth = state.info_png.color.bitdepth = 8;
     state.encoder.auto_convert = 0;
-    state.encoder.filter_strategy = LFS_ENTROPY;
+    state.encoder.filter_strategy = LFS_ZERO;
     state.encoder.zlibsettings.custom_zlib = zlibDeflate;
     std::vector<unsigned char> png;
     if (lodepng::encode(png, picture.rgba, unsigned(picture.width), unsigned(picture.height), state) != 0)
