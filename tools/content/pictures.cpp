@@ -1,4 +1,4 @@
-// Pictures: PNG through LodePNG, JPEG through stb_image_write.
+// Pictures: PNG through LodePNG (full colour, or indexed for the drawn pages), JPEG through stb_image_write.
 #include "content/writers.h"
 
 #include <lodepng.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "content/jpeg.h"
+#include "content/palette.h"
 
 Picture makePicture(int width, int height, uint32_t rgba)
 {
@@ -74,6 +75,40 @@ bool writePng(const char* path, const Picture& picture)
     if (lodepng::encode(png, picture.rgba, unsigned(picture.width), unsigned(picture.height), state) != 0)
         return false;
     return writeWholeFile(path, png.data(), png.size());
+}
+
+bool writeDrawnPng(const char* path, const Picture& picture)
+{
+    IndexedPicture indexed;
+    if (!indexedPicture(picture, PaletteLimits{}, indexed))
+        return writePng(path, picture);
+    lodepng::State state;
+    for (LodePNGColorMode* mode : {&state.info_raw, &state.info_png.color}) {
+        mode->colortype = LCT_PALETTE;
+        mode->bitdepth = 8;
+        for (size_t i = 0; i < indexed.palette.size(); i += 4)
+            if (lodepng_palette_add(mode, indexed.palette[i], indexed.palette[i + 1], indexed.palette[i + 2],
+                                    indexed.palette[i + 3]) != 0)
+                return false;
+    }
+    state.encoder.auto_convert = 0;
+    state.encoder.filter_strategy = LFS_ZERO; // an index is no quantity: differences of indexes only add noise
+    state.encoder.zlibsettings.custom_zlib = zlibDeflate;
+    std::vector<unsigned char> png;
+    if (lodepng::encode(png, indexed.indexes, unsigned(picture.width), unsigned(picture.height), state) != 0)
+        return false;
+    return writeWholeFile(path, png.data(), png.size());
+}
+
+Picture drawnPngTexels(const Picture& picture)
+{
+    IndexedPicture indexed;
+    if (!indexedPicture(picture, PaletteLimits{}, indexed))
+        return picture;
+    Picture stored = picture;
+    for (size_t i = 0; i < indexed.indexes.size(); i++)
+        std::memcpy(&stored.rgba[4 * i], &indexed.palette[4 * size_t(indexed.indexes[i])], 4);
+    return stored;
 }
 
 bool writeJpeg(const char* path, const Picture& picture, int quality)
