@@ -81,6 +81,22 @@ unsigned int compile(const AtlasRect& r, int32_t atlasW, int32_t atlasH, float d
     return list;
 }
 
+// A list that draws a picture of the atlas smoothed into a box of another size: the small digits' boxes take
+// their fine pictures.
+unsigned int compileInto(const AtlasRect& r, int32_t atlasW, int32_t atlasH, const AtlasRect& box, float dx, float dy)
+{
+    unsigned int list = GLDevice.glGenLists(1);
+    GLDevice.glNewList(list, GL_COMPILE);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    addImagePart((uint32_t)atlasW, (uint32_t)atlasH, (float)r.x, (float)r.y, (float)r.w, (float)r.h, dx, dy,
+                 (float)box.w, (float)box.h);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    GLDevice.glEndList();
+    return list;
+}
+
 uint32_t loadPicture(uint8_t** texels, int32_t* w, int32_t* h, const char* folder, const char* name,
                      unsigned int* texture, int32_t* tw, int32_t* th)
 {
@@ -114,12 +130,22 @@ void deleteTexture(unsigned int* texture)
 
 } // namespace
 
+static constexpr const char* HUD_FRAME = "Content/LevelSpecific/hudFrame0.png";
+static constexpr const char* HUD_DETAILS_ATLAS = "LevelSpecific/hudDetails0.png";
+static constexpr const char* BADGE_ATLAS = "Content/bloodbadges_all.png";
+
+void prefetchHud()
+{
+    renderPrefetchImage("", HUD_FRAME);
+    renderPrefetchImage(LANG_DIR, HUD_DETAILS_ATLAS);
+    renderPrefetchImage("", BADGE_ATLAS);
+}
+
 uint32_t initHud()
 {
     int32_t tw, th;
     // 1. The frame over the whole screen.
-    uint32_t code = loadPicture(&hudFrameImage, &hudFrameWidth, &hudFrameHeight, "",
-                                "Content/LevelSpecific/hudFrame0.png", &hudFrameGL, &tw, &th);
+    uint32_t code = loadPicture(&hudFrameImage, &hudFrameWidth, &hudFrameHeight, "", HUD_FRAME, &hudFrameGL, &tw, &th);
     if (code)
         return code;
     guestKeepTexture(GUEST_HUD_FRAME, hudFrameGL, hudFrameImage, tw, th, hudCompileFrameBlocks);
@@ -131,8 +157,8 @@ uint32_t initHud()
     hudCompileFrameBlocks(hudFrameImage, tw, th);
 
     // 2. The HUD atlas of the language and its lists.
-    code = loadPicture(&hudDetails, &hudDetailsWidth, &hudDetailsHeight, LANG_DIR, "LevelSpecific/hudDetails0.png",
-                       &hudDetailsGL, &tw, &th);
+    code = loadPicture(&hudDetails, &hudDetailsWidth, &hudDetailsHeight, LANG_DIR, HUD_DETAILS_ATLAS, &hudDetailsGL, &tw,
+                       &th);
     if (code)
         return code;
     guestKeepTexture(GUEST_HUD_DETAILS, hudDetailsGL, hudDetails, tw, th);
@@ -147,10 +173,10 @@ uint32_t initHud()
     }
     gmpDL = compile(HUD_POWER_MOTE, W, H, -24.5f, -24.5f);
     for (int d = 0; d < 10; d++) {
-        fontSMDL[d] = compile(hudSmallDigit(d), W, H, 0.0f, -2.5f);
+        fontSMDL[d] = compileInto(hudFineDigit(d), W, H, hudSmallDigit(d), 0.0f, -2.5f);
         fontLGDL[d] = compile(hudLargeDigit(d), W, H, 0.0f, 0.0f);
     }
-    fontSMXDL = compile(HUD_SMALL_TIMES, W, H, 0.0f, -2.5f);
+    fontSMXDL = compileInto(HUD_FINE_TIMES, W, H, HUD_SMALL_TIMES, 0.0f, -2.5f);
     fontLGslashDL = compile(HUD_LARGE_SLASH, W, H, 0.0f, 0.0f);
     for (int i = 0; i < HUD_SHOUTOUTS; i++)
         shoutoutDL[i] = compile(hudShoutout(i), W, H, 0.0f, 0.0f);
@@ -158,8 +184,7 @@ uint32_t initHud()
     frameCorner = compile(HUD_FRAME_CORNER, W, H, FRAME_CORNER_AT.x, FRAME_CORNER_AT.y, TRANSLATED);
 
     // 3. The badge icons; their texels are not kept.
-    code = loadPicture(&bldbadgeImage, &bldbadgeWidth, &bldbadgeHeight, "", "Content/bloodbadges_all.png", &bldbadgeGL,
-                       &tw, &th);
+    code = loadPicture(&bldbadgeImage, &bldbadgeWidth, &bldbadgeHeight, "", BADGE_ATLAS, &bldbadgeGL, &tw, &th);
     if (code)
         return code;
     free(bldbadgeImage);

@@ -39,6 +39,8 @@ extern unsigned int bldbadgeDL[HUD_BADGE_LISTS];
 // Loads the three pictures and builds every list; 0, or the image loader's code as soon as a picture fails,
 // with the rest left unbuilt.
 uint32_t initHud();
+// Asks for its start-up pictures to be decoded ahead (renderPrefetchImage).
+void prefetchHud();
 // Builds hudFrameBlocksDL from the frame texture's texels (at start-up, and when a bonus level puts its own
 // frame into the texture).
 void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h);

@@ -144,13 +144,17 @@ void makeDL(float x, float y, float w, float h, GLuint* list)
     GLDevice.glEndList();
 }
 
+static constexpr const char* LABEL_ATLAS = "Content/labels.png";
+
+void prefetchLabels() { renderPrefetchImage("", LABEL_ATLAS); }
+
 void initLabels()
 {
     cleanupLabels();
     // 1. The atlas; without it no lists and no label files.
     uint8_t* texels;
     int32_t tw, th;
-    if (renderLoadImage(&texels, &labelWidth, &labelHeight, "", "Content/labels.png", &tw, &th))
+    if (renderLoadImage(&texels, &labelWidth, &labelHeight, "", LABEL_ATLAS, &tw, &th))
         return;
     // 2. The texture (its texels are not kept) and both languages' lists.
     labelGL = renderMakeAtlasTexture(texels, tw, th);

@@ -35,6 +35,8 @@ extern GLuint labelDL[2 * LABEL_KINDS];
 
 // The atlas, the 118 lists, then every label file. Without the atlas nothing else is done.
 void initLabels();
+// Asks for its start-up pictures to be decoded ahead (renderPrefetchImage).
+void prefetchLabels();
 // One label list: the atlas rectangle (x, y, w, h texels) as a quad from (0, 0) to (3w, 3h).
 void makeDL(float x, float y, float w, float h, GLuint* list);
 // Picks the current grid by the mode; a level without a grid has no labels.

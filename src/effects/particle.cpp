@@ -465,6 +465,15 @@ void drawBitList(const ParticleBit& b, int camX, int camY)
 
 } // namespace
 
+static constexpr const char* PARTICLE_PICTURE = "Content/LevelSpecific/particle_sheet0.png";
+static constexpr const char* EFFECT_PICTURE = "Content/LevelSpecific/effect_sheet0.png";
+
+void prefetchParticle()
+{
+    renderPrefetchImage("", PARTICLE_PICTURE);
+    renderPrefetchImage("", EFFECT_PICTURE);
+}
+
 void initParticle()
 {
     cleanupParticle();
@@ -477,15 +486,13 @@ void initParticle()
     }
     // 2. The particle sheet; its texels stay for the bonus levels, which put the normal picture back from them.
     int32_t tw, th;
-    if (renderLoadImage(&particle, &particleWidth, &particleHeight, "", "Content/LevelSpecific/particle_sheet0.png",
-                        &tw, &th))
+    if (renderLoadImage(&particle, &particleWidth, &particleHeight, "", PARTICLE_PICTURE, &tw, &th))
         return;
     particleGL = renderMakeAtlasTexture(particle, tw, th);
     guestKeepTexture(GUEST_PARTICLE, particleGL, particle, tw, th);
     buildParticleLists();
     // 3. The effect sheet likewise.
-    if (renderLoadImage(&effects, &effectsWidth, &effectsHeight, "", "Content/LevelSpecific/effect_sheet0.png", &tw,
-                        &th))
+    if (renderLoadImage(&effects, &effectsWidth, &effectsHeight, "", EFFECT_PICTURE, &tw, &th))
         return;
     effectsGL = renderMakeAtlasTexture(effects, tw, th);
     guestKeepTexture(GUEST_EFFECTS, effectsGL, effects, tw, th);

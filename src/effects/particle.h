@@ -66,6 +66,8 @@ extern int32_t infoPartIndex, numPartToRender;
 // Once at start-up: the batch's indices, both sheets with their textures and lists, empty pools. A sheet that
 // fails to load ends it there (the loader has reported it).
 void initParticle();
+// Asks for its start-up pictures to be decoded ahead (renderPrefetchImage).
+void prefetchParticle();
 // Empties every pool with its ring indices and toggles (level start, restore, lesson reset).
 void clearParticle();
 // Deletes the lists, textures and texels.

@@ -33,36 +33,93 @@ static bool loadTexture(unsigned int* texture, int32_t* width, int32_t* height, 
     return true;
 }
 
+namespace {
+
+// The pictures initScreens loads, in its order: the common folder's, or the language's.
+enum ScreenPicture {
+    PIC_CONTROLLERS,
+    PIC_GLOBAL,
+    PIC_INST_1,
+    PIC_INST_2,
+    PIC_INST_3,
+    PIC_MAIN,
+    PIC_SELECTION,
+    PIC_RIP,
+    PIC_RANKS,
+    PIC_OPTION_BACK,
+    PIC_OPTIONS,
+    PIC_EXTRA,
+    PIC_CREDITS,
+    PIC_EASY_END,
+    SCREEN_PICTURES
+};
+struct ScreenPictureFile {
+    bool language;
+    const char* name;
+};
+constexpr ScreenPictureFile SCREEN_PICTURE_FILES[SCREEN_PICTURES] = {
+    {false, "controllers.png"},
+    {true, "Screens/scr_01_global.png"},
+    {true, "Screens/scr_10_inst.jpg"},
+    {true, "Screens/scr_11_inst.jpg"},
+    {true, "Screens/scr_12_inst.jpg"},
+    {true, "Screens/scr_02_main.png"},
+    {true, "Screens/scr_03_selection.png"},
+    {true, "Screens/scr_98_rip.png"},
+    {true, "LevelSpecific/ranks0.png"},
+    {true, "Screens/scr_06_optionsback.jpg"},
+    {true, "Screens/scr_05_options.png"},
+    {true, "Screens/scr_04_extra.png"},
+    {true, "Screens/scr_07_credits.jpg"},
+    {true, "Screens/scr_08_easyend.jpg"},
+};
+
+const char* pictureFolder(ScreenPicture p) { return SCREEN_PICTURE_FILES[p].language ? LANG_DIR : "Content/"; }
+const char* pictureName(ScreenPicture p) { return SCREEN_PICTURE_FILES[p].name; }
+
+bool loadScreenPicture(ScreenPicture p, unsigned int* texture, int32_t* width, int32_t* height)
+{
+    return loadTexture(texture, width, height, pictureFolder(p), pictureName(p));
+}
+
+} // namespace
+
+void screensPrefetch()
+{
+    for (int p = 0; p < SCREEN_PICTURES; p++)
+        renderPrefetchImage(pictureFolder(ScreenPicture(p)), pictureName(ScreenPicture(p)));
+}
+
 void initScreens()
 {
     initInGameText(2); // reports its own failures and stops nothing
-    if (!loadTexture(&controllerGL, &controllerWidth, &controllerHeight, "Content/", "controllers.png"))
+    if (!loadScreenPicture(PIC_CONTROLLERS, &controllerGL, &controllerWidth, &controllerHeight))
         return;
     buildControllerLists();
-    const char* lang = LANG_DIR;
-    if (!loadTexture(&globalGL, &globalWidth, &globalHeight, lang, "Screens/scr_01_global.png"))
+    if (!loadScreenPicture(PIC_GLOBAL, &globalGL, &globalWidth, &globalHeight))
         return;
-    const char* inst[3] = {"Screens/scr_10_inst.jpg", "Screens/scr_11_inst.jpg", "Screens/scr_12_inst.jpg"};
+    const ScreenPicture inst[3] = {PIC_INST_1, PIC_INST_2, PIC_INST_3};
     for (int p = 0; p < 3; p++)
-        if (!loadTexture(&instGL[p], &instWidth, &instHeight, lang, inst[p]))
+        if (!loadScreenPicture(inst[p], &instGL[p], &instWidth, &instHeight))
             return;
-    if (!loadTexture(&mainGL, &mainWidth, &mainHeight, lang, "Screens/scr_02_main.png") ||
-        !loadTexture(&selectGL, &selectWidth, &selectHeight, lang, "Screens/scr_03_selection.png") ||
-        !loadTexture(&ripGL, &ripWidth, &ripHeight, lang, "Screens/scr_98_rip.png"))
+    if (!loadScreenPicture(PIC_MAIN, &mainGL, &mainWidth, &mainHeight) ||
+        !loadScreenPicture(PIC_SELECTION, &selectGL, &selectWidth, &selectHeight) ||
+        !loadScreenPicture(PIC_RIP, &ripGL, &ripWidth, &ripHeight))
         return;
     int32_t rankTexW = 0, rankTexH = 0;
-    if (renderLoadImage(&rankImage, &rankWidth, &rankHeight, lang, "LevelSpecific/ranks0.png", &rankTexW, &rankTexH))
+    if (renderLoadImage(&rankImage, &rankWidth, &rankHeight, pictureFolder(PIC_RANKS), pictureName(PIC_RANKS),
+                        &rankTexW, &rankTexH))
         return;
     rankGL = renderMakeAtlasTexture(rankImage, rankTexW, rankTexH);
     guestKeepTexture(GUEST_RANK, rankGL, rankImage, rankTexW, rankTexH);
     buildRankLists();
-    if (!loadTexture(&optionBackGL, &optionBackWidth, &optionBackHeight, lang, "Screens/scr_06_optionsback.jpg") ||
-        !loadTexture(&optionGenGL, &optionGenWidth, &optionGenHeight, lang, "Screens/scr_05_options.png") ||
-        !loadTexture(&extraGL, &extraWidth, &extraHeight, lang, "Screens/scr_04_extra.png") ||
-        !loadTexture(&creditsGL, &creditsWidth, &creditsHeight, lang, "Screens/scr_07_credits.jpg"))
+    if (!loadScreenPicture(PIC_OPTION_BACK, &optionBackGL, &optionBackWidth, &optionBackHeight) ||
+        !loadScreenPicture(PIC_OPTIONS, &optionGenGL, &optionGenWidth, &optionGenHeight) ||
+        !loadScreenPicture(PIC_EXTRA, &extraGL, &extraWidth, &extraHeight) ||
+        !loadScreenPicture(PIC_CREDITS, &creditsGL, &creditsWidth, &creditsHeight))
         return;
     buildCreditsList();
-    if (!loadTexture(&easyEndGL, &easyEndWidth, &easyEndHeight, lang, "Screens/scr_08_easyend.jpg"))
+    if (!loadScreenPicture(PIC_EASY_END, &easyEndGL, &easyEndWidth, &easyEndHeight))
         return;
     buildEasyEndList();
 

@@ -7,6 +7,8 @@
 // intro video. The first picture that fails to load stops it there (the loader has reported it): nothing after
 // it is made and no video starts.
 void initScreens();
+// Asks for initScreens' pictures to be decoded ahead, while the loading pictures show.
+void screensPrefetch();
 void screensCleanup();
 // Loads a picture of the language folder into the top-left corner of an existing page texture of pageW x
 // pageH texels, leaving the rest; a part beyond the page is left out. False, with the texture unchanged, when

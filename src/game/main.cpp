@@ -4,6 +4,7 @@
 #include "game/startup.h"
 #include "shell/gamestate.h"
 #include "shell/log.h"
+#include "shell/startuptimes.h"
 
 #include <SDL2/SDL.h>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     if (messageBoxAsked(argc, argv))
         return messageBoxMain(argv);
+    startupTimesInit();
     crashUseBoxProgram();
     init();
     while (GAME_STATE != GAME_STATE_QUIT)

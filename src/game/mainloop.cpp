@@ -11,6 +11,7 @@
 #include "shell/input.h"
 #include "shell/limiter.h"
 #include "shell/replay.h"
+#include "shell/startuptimes.h"
 #include "tutorial/tutorial.h"
 
 // One simulation step of play or of a lesson, without drawing.
@@ -40,6 +41,8 @@ static bool extraStep()
 static bool mainStep()
 {
     if (GAME_STATE == GAME_STATE_MENU) {
+        if (startupTimesMenuReady()) // the start-up benchmark's clock stops at the menu's first input step
+            return false;
         input();
         updateScreens();
         renderScreens();

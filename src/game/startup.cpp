@@ -6,6 +6,7 @@
 #include "frontend/progress.h"
 #include "frontend/resources.h"
 #include "game/hooks.h"
+#include "render/image.h"
 #include "render/renderer.h"
 #include "shell/checkpoint.h"
 #include "shell/gamestate.h"
@@ -16,6 +17,7 @@
 #include "world/objects.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 // Whether SDL's video driver shows a window. With no display SDL falls back to a driver that draws nowhere, at
 // full speed and without a word, unless SDL_VIDEODRIVER asked for it by name.
@@ -42,6 +44,10 @@ static bool videoDriverShows()
 void init()
 {
     GAME_STATE = GAME_STATE_MENU;
+    // A decoded picture lives only from its load to its upload. Left to itself the C library serves such
+    // buffers from its heap once a larger one has been freed, and keeps what they leave (tens of MB); from
+    // 1 MiB up each comes from the system and goes back to it when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     connectGameHooks(); // before anything below can press a key or start a level
 
     // Controller mappings from the working folder; a missing file leaves SDL's own mappings.
@@ -68,6 +74,12 @@ void init()
     inputInit();
     renderInit(); // reads config.txt first, then opens the window and shows the first loading picture
 
+    // The menus' and the lessons' pictures decode on other threads from here, while the second loading
+    // picture fades in and the save files and the sound load; their loads below take them in their order.
+    if (GAME_STATE != GAME_STATE_QUIT) {
+        screensPrefetch();
+        tutorialPrefetch();
+    }
     unsigned int fadeTexture = 0;
     renderFadeBegin(&fadeTexture);
     // Behind the second loading picture:
@@ -79,6 +91,7 @@ void init()
     initScreens(); // also reads the in-game text tables and starts the intro video
     initTutorial();
     screenSetFlagsPreSelection();
+    renderPrefetchEnd(); // a load that stopped early leaves pictures nobody takes
     renderFadeEnd(fadeTexture);
 }
 

@@ -119,28 +119,51 @@ bool x11Window(SDL_SysWMinfo* info)
 
 // Whether a window manager runs, one that can make a window full screen: on X, one that announces itself on the
 // root window as window managers do.
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool windowManagerAnnounced(::Display* d)
+{
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    bool announced = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                        &count, &after, &data) == Success &&
+        data && count == 1;
+    if (data)
+        XFree(data);
+    return announced;
+}
+#endif
+
 bool windowManagerRuns()
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    if (x11Window(&info)) {
-        ::Display* d = info.info.x11.display;
-        Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-        if (check == None)
-            return false;
-        Atom type;
-        int format;
-        unsigned long count = 0, after;
-        unsigned char* data = nullptr;
-        bool announced = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                            &count, &after, &data) == Success &&
-            data && count == 1;
-        if (data)
-            XFree(data);
-        return announced;
-    }
+    if (x11Window(&info))
+        return windowManagerAnnounced(info.info.x11.display);
 #endif
     return true;
+}
+
+// The same before the window exists, asked of SDL's X display on a connection of its own.
+bool windowManagerRunsBeforeTheWindow()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0)
+        return true;
+    ::Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return true;
+    bool announced = windowManagerAnnounced(d);
+    XCloseDisplay(d);
+    return announced;
+#else
+    return true;
+#endif
 }
 
 // Full screen asked for but not given (an X server without a window manager keeps the window's size): said in
@@ -169,8 +192,11 @@ void centreWindow()
 // with nothing left open.
 const char* openWindowAndContext()
 {
+    // With no window manager, full screen would not come, and SDL would wait 100 ms for it: the window is made
+    // as it would stay (checkFullScreenGiven then says so in the log when it is not the display's size).
+    Uint32 fullScreen = FULLSCREEN && windowManagerRunsBeforeTheWindow() ? (Uint32)FULLSCREEN : 0;
     window = SDL_CreateWindow(gameName, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SCREEN_X,
-                              SCREEN_Y, (Uint32)FULLSCREEN | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                              SCREEN_Y, fullScreen | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window)
         return "Unable to set SCREEN_X x SCREEN_Y window:";
     glContext = SDL_GL_CreateContext(window);

@@ -324,6 +324,10 @@ bool frameTableLoad(const char* path)
     return ok;
 }
 
+static constexpr const char* FRAME_ATLAS = "Content/frames.png";
+
+void prefetchObjects() { renderPrefetchImage("", FRAME_ATLAS); }
+
 void initObjects()
 {
     releaseAtlas();
@@ -331,7 +335,7 @@ void initObjects()
     // 1. The atlas. The texture may be shrunk to MAX_TEXTURE_SIZE; the texels kept keep the file's size.
     uint8_t* texels;
     int32_t tw, th;
-    if (renderLoadImage(&texels, &frameWidth, &frameHeight, "", "Content/frames.png", &tw, &th))
+    if (renderLoadImage(&texels, &frameWidth, &frameHeight, "", FRAME_ATLAS, &tw, &th))
         return;
     frameGL = renderMakeAtlasTexture(texels, tw, th);
     if (tw == frameWidth && th == frameHeight) {

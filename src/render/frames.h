@@ -54,6 +54,8 @@ extern int32_t frameWidth, frameHeight;
 
 // Loads the atlas and "Content/frameData.bin", fills the tables, compiles the lists, takes the copies.
 void initObjects();
+// Asks for its start-up pictures to be decoded ahead (renderPrefetchImage).
+void prefetchObjects();
 // Reads a frame table file into the tables (replacing them) and compiles its lists, without the atlas;
 // false after a fatal error naming the file (the slots read before it stay loaded).
 bool frameTableLoad(const char* path);

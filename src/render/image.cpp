@@ -8,11 +8,15 @@
 
 #include <SDL2/SDL.h>
 #include <lodepng.h>
+#include <malloc.h>
 
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -140,13 +144,14 @@ void chooseJpegScale(jpeg_decompress_struct& info, uint32_t m)
 // the decoded size, *fileW and *fileH the file's. No object with a destructor lives in this function, so the
 // jump back from a failure skips nothing.
 uint32_t decodeJpeg(const char* path, uint32_t m, uint8_t** out, int32_t* w, int32_t* h, int32_t* fileW, int32_t* fileH,
-                    const char** why)
+                    char (&why)[JMSG_LENGTH_MAX])
 {
-    static JpegFailure failure;
-    static jpeg_decompress_struct info;
+    // Each decode has its own state: pictures are decoded on several threads at once (see the prefetch).
+    JpegFailure failure;
+    jpeg_decompress_struct info;
     FILE* volatile file = fopen(path, "rb");
     if (!file) {
-        *why = "the file cannot be opened";
+        snprintf(why, sizeof why, "%s", "the file cannot be opened");
         return IMAGE_ERROR_MISSING;
     }
     uint8_t* volatile texels = nullptr;
@@ -161,7 +166,7 @@ uint32_t decodeJpeg(const char* path, uint32_t m, uint8_t** out, int32_t* w, int
         jpeg_destroy_decompress(&info);
         fclose(file);
         free(texels);
-        *why = failure.refusal ? renderImageErrorText(failure.refusal) : failure.text;
+        snprintf(why, sizeof why, "%s", failure.refusal ? renderImageErrorText(failure.refusal) : failure.text);
         return failure.refusal ? failure.refusal : IMAGE_ERROR_UNREADABLE;
     }
     jpeg_create_decompress(&info);
@@ -217,7 +222,7 @@ uint8_t* resampleSquare(const uint8_t* src, int32_t w, int32_t h, int m)
     uint8_t* dst = static_cast<uint8_t*>(malloc((size_t)m * (size_t)m * 4));
     if (!dst)
         return nullptr;
-    static int32_t srcColumn[MAX_TEXTURE_EDGE];
+    thread_local int32_t srcColumn[MAX_TEXTURE_EDGE];
     float sx = (float)m / (float)w;
     float sy = (float)m / (float)h;
     for (int c = 0; c < m; c++) {
@@ -236,52 +241,45 @@ uint8_t* resampleSquare(const uint8_t* src, int32_t w, int32_t h, int m)
     return dst;
 }
 
-} // namespace
 
-uint32_t renderLoadImage(uint8_t** texels, int32_t* imageW, int32_t* imageH, const char* folder, const char* name,
-                         int32_t* textureW, int32_t* textureH)
+// A picture decoded, or why it was not: everything renderLoadImage does but the report, so that it can run on
+// any thread.
+struct Decoded {
+    uint8_t* texels = nullptr;
+    int32_t imageW = 0, imageH = 0, textureW = 0, textureH = 0;
+    uint32_t code = 0;
+    const char* decoder = "PNG";
+    bool missing = false; // the file is not there: the content is incomplete
+    char why[JMSG_LENGTH_MAX] = {};
+};
+
+void decodeFile(const char* path, const char* name, int m, Decoded* d)
 {
-    // Nothing is left to upload or free after a failure.
-    *texels = nullptr;
-    *imageW = *imageH = *textureW = *textureH = 0;
-    bool png = endsWithPng(name);
-    const char* decoder = png ? "PNG" : "JPEG";
-
-    char path[PATH_CAPACITY];
-    int n = snprintf(path, sizeof path, "%s%s%s", baseDirectory(), folder, name);
-    if (n < 0 || (size_t)n >= sizeof path) {
-        loaderFailed(decoder, name, IMAGE_ERROR_PATH, renderImageErrorText(IMAGE_ERROR_PATH));
-        return IMAGE_ERROR_PATH;
-    }
-
     // The first bytes choose the decoder; the name chooses the one that reports a file of neither kind.
+    bool png = endsWithPng(name);
     uint8_t head[HEAD_BYTES];
     size_t headBytes = 0;
     const bool opened = readHead(path, head, &headBytes);
-    if (opened && (isPng(head, headBytes) || isJpeg(head, headBytes))) {
+    if (opened && (isPng(head, headBytes) || isJpeg(head, headBytes)))
         png = isPng(head, headBytes);
-        decoder = png ? "PNG" : "JPEG";
-    }
+    d->decoder = png ? "PNG" : "JPEG";
 
-    const int m = textureEdgeLimit();
     uint8_t* decoded = nullptr;
     int32_t w = 0, h = 0;         // the decoded texels
     int32_t fileW = 0, fileH = 0; // the file's picture: larger than the texels for a JPEG decoded reduced
-    const char* why = "";
-    uint32_t code;
     if (!opened) {
-        code = png ? LODEPNG_CANNOT_OPEN : IMAGE_ERROR_MISSING;
-        why = renderImageErrorText(code);
+        d->code = png ? LODEPNG_CANNOT_OPEN : IMAGE_ERROR_MISSING;
+        snprintf(d->why, sizeof d->why, "%s", renderImageErrorText(d->code));
     } else if (png) {
-        code = decodePng(path, head, headBytes, &decoded, &w, &h, &why);
+        const char* why = "";
+        d->code = decodePng(path, head, headBytes, &decoded, &w, &h, &why);
+        snprintf(d->why, sizeof d->why, "%s", why);
         fileW = w, fileH = h;
     } else
-        code = decodeJpeg(path, (uint32_t)m, &decoded, &w, &h, &fileW, &fileH, &why);
-    if (code) {
-        loaderFailed(decoder, path, code, why);
-        if (code == LODEPNG_CANNOT_OPEN || code == IMAGE_ERROR_MISSING)
-            noteContentMissing();
-        return code;
+        d->code = decodeJpeg(path, (uint32_t)m, &decoded, &w, &h, &fileW, &fileH, d->why);
+    if (d->code) {
+        d->missing = d->code == LODEPNG_CANNOT_OPEN || d->code == IMAGE_ERROR_MISSING;
+        return;
     }
 
     int32_t tw = w, th = h;
@@ -292,19 +290,197 @@ uint32_t renderLoadImage(uint8_t** texels, int32_t* imageW, int32_t* imageH, con
             uint8_t* square = resampleSquare(decoded, w, h, m);
             free(decoded);
             if (!square) {
-                loaderFailed(decoder, path, IMAGE_ERROR_MEMORY, renderImageErrorText(IMAGE_ERROR_MEMORY));
-                return IMAGE_ERROR_MEMORY;
+                d->code = IMAGE_ERROR_MEMORY;
+                snprintf(d->why, sizeof d->why, "%s", renderImageErrorText(IMAGE_ERROR_MEMORY));
+                return;
             }
             decoded = square;
         }
         tw = th = m;
     }
-    *texels = decoded;
-    *imageW = fileW;
-    *imageH = fileH;
-    *textureW = tw;
-    *textureH = th;
+    d->texels = decoded;
+    d->imageW = fileW;
+    d->imageH = fileH;
+    d->textureW = tw;
+    d->textureH = th;
+}
+
+// Pictures decoded ahead of their loads, on worker threads. A slot holds one named file from its request until a
+// load takes it. At most LOOKAHEAD pictures are decoding or decoded and not yet taken: the menus' fifteen all
+// decode while the loading picture fades in (a shorter look-ahead left the largest for their loads to wait on),
+// and each load frees its texels once uploaded, so at start-up the peak stays about 30 MB above the menu's.
+constexpr int PREFETCH_SLOTS = 32;
+constexpr int PREFETCH_WORKERS = 4;
+constexpr int LOOKAHEAD = 16;
+enum PrefetchState { SLOT_FREE, SLOT_QUEUED, SLOT_DECODING, SLOT_DONE };
+struct PrefetchSlot {
+    PrefetchState state = SLOT_FREE;
+    uint32_t order = 0; // requests are decoded in the order they were made
+    int m = 0;
+    char path[PATH_CAPACITY] = {};
+    char name[PATH_CAPACITY] = {};
+    Decoded result;
+};
+PrefetchSlot prefetchSlots[PREFETCH_SLOTS];
+uint32_t prefetchOrder = 0;
+// Never destroyed: the process may end (a quit during a loading wait) while a worker decodes.
+std::thread* prefetchWorkers[PREFETCH_WORKERS];
+bool prefetchStarted = false, prefetchStop = false;
+std::mutex& prefetchLock = *new std::mutex;
+std::condition_variable& prefetchChanged = *new std::condition_variable;
+
+int prefetchAhead()
+{
+    int n = 0;
+    for (const PrefetchSlot& p : prefetchSlots)
+        n += p.state == SLOT_DECODING || p.state == SLOT_DONE;
+    return n;
+}
+
+PrefetchSlot* nextQueued()
+{
+    PrefetchSlot* next = nullptr;
+    for (PrefetchSlot& p : prefetchSlots)
+        if (p.state == SLOT_QUEUED && (!next || p.order < next->order))
+            next = &p;
+    return next;
+}
+
+void prefetchWorker()
+{
+    std::unique_lock<std::mutex> lock(prefetchLock);
+    for (;;) {
+        PrefetchSlot* slot = nullptr;
+        prefetchChanged.wait(lock, [&] {
+            slot = prefetchAhead() < LOOKAHEAD ? nextQueued() : nullptr;
+            return prefetchStop || slot;
+        });
+        if (prefetchStop)
+            return;
+        slot->state = SLOT_DECODING;
+        lock.unlock();
+        Decoded d;
+        decodeFile(slot->path, slot->name, slot->m, &d);
+        lock.lock();
+        slot->result = d;
+        slot->state = SLOT_DONE;
+        prefetchChanged.notify_all();
+    }
+}
+
+// The decoded picture of a request for path at edge m, waited for if a worker has it in hand; false when none
+// was asked for (or it was asked for at another edge). A request no worker has begun is decoded here.
+bool takePrefetched(const char* path, const char* name, int m, Decoded* d)
+{
+    std::unique_lock<std::mutex> lock(prefetchLock);
+    PrefetchSlot* slot = nullptr;
+    for (PrefetchSlot& p : prefetchSlots)
+        if (p.state != SLOT_FREE && p.m == m && strcmp(p.path, path) == 0)
+            slot = &p;
+    if (!slot)
+        return false;
+    if (slot->state == SLOT_QUEUED) {
+        slot->state = SLOT_FREE;
+        lock.unlock();
+        decodeFile(path, name, m, d);
+        return true;
+    }
+    prefetchChanged.wait(lock, [&] { return slot->state == SLOT_DONE; });
+    *d = slot->result;
+    slot->result = Decoded{};
+    slot->state = SLOT_FREE;
+    prefetchChanged.notify_all();
+    return true;
+}
+
+// The path of a picture; false when it does not fit.
+bool imagePath(const char* folder, const char* name, char (&path)[PATH_CAPACITY])
+{
+    int n = snprintf(path, sizeof path, "%s%s%s", baseDirectory(), folder, name);
+    return n >= 0 && (size_t)n < sizeof path;
+}
+
+} // namespace
+
+uint32_t renderLoadImage(uint8_t** texels, int32_t* imageW, int32_t* imageH, const char* folder, const char* name,
+                         int32_t* textureW, int32_t* textureH)
+{
+    // Nothing is left to upload or free after a failure.
+    *texels = nullptr;
+    *imageW = *imageH = *textureW = *textureH = 0;
+
+    char path[PATH_CAPACITY];
+    if (!imagePath(folder, name, path)) {
+        loaderFailed(endsWithPng(name) ? "PNG" : "JPEG", name, IMAGE_ERROR_PATH,
+                     renderImageErrorText(IMAGE_ERROR_PATH));
+        return IMAGE_ERROR_PATH;
+    }
+    const int m = textureEdgeLimit();
+    Decoded d;
+    if (!takePrefetched(path, name, m, &d))
+        decodeFile(path, name, m, &d);
+    if (d.code) {
+        loaderFailed(d.decoder, path, d.code, d.why);
+        if (d.missing)
+            noteContentMissing();
+        return d.code;
+    }
+    *texels = d.texels;
+    *imageW = d.imageW;
+    *imageH = d.imageH;
+    *textureW = d.textureW;
+    *textureH = d.textureH;
     return 0;
+}
+
+void renderPrefetchImage(const char* folder, const char* name)
+{
+    char path[PATH_CAPACITY];
+    if (!imagePath(folder, name, path))
+        return; // the load reports it
+    std::lock_guard<std::mutex> lock(prefetchLock);
+    PrefetchSlot* slot = nullptr;
+    for (PrefetchSlot& p : prefetchSlots) {
+        if (p.state != SLOT_FREE && strcmp(p.path, path) == 0)
+            return; // asked for already
+        if (!slot && p.state == SLOT_FREE)
+            slot = &p;
+    }
+    if (!slot)
+        return; // the load decodes it itself
+    if (!prefetchStarted) {
+        prefetchStop = false;
+        for (std::thread*& t : prefetchWorkers)
+            t = new std::thread(prefetchWorker);
+        prefetchStarted = true;
+    }
+    slot->state = SLOT_QUEUED;
+    slot->order = prefetchOrder++;
+    slot->m = textureEdgeLimit();
+    snprintf(slot->path, sizeof slot->path, "%s", path);
+    snprintf(slot->name, sizeof slot->name, "%s", name);
+    prefetchChanged.notify_all();
+}
+
+void renderPrefetchEnd()
+{
+    {
+        std::lock_guard<std::mutex> lock(prefetchLock);
+        prefetchStop = true;
+        prefetchChanged.notify_all();
+    }
+    if (prefetchStarted)
+        for (std::thread*& t : prefetchWorkers) {
+            t->join();
+            delete t;
+            t = nullptr;
+        }
+    prefetchStarted = false;
+    for (PrefetchSlot& p : prefetchSlots) {
+        free(p.result.texels);
+        p = PrefetchSlot{};
+    }
+    malloc_trim(0); // what the decoders left in the workers' own heaps goes back to the system
 }
 
 const char* renderImageErrorText(uint32_t code)

@@ -28,6 +28,12 @@ constexpr size_t IMAGE_MAX_BYTES = size_t(128) << 20;
 // error() a non-zero code with the texels null and every size 0.
 uint32_t renderLoadImage(uint8_t** texels, int32_t* imageW, int32_t* imageH, const char* folder, const char* name,
                          int32_t* textureW, int32_t* textureH);
+// Asks for a picture that will be loaded soon to be decoded ahead, on worker threads: renderLoadImage of the
+// same folder and name then takes the decoded texels (waiting for them if need be) and reports a failure as it
+// would have. The loads keep their order, their uploads and their reports; only the decoding moves.
+void renderPrefetchImage(const char* folder, const char* name);
+// Stops the workers and frees every picture decoded ahead and not loaded.
+void renderPrefetchEnd();
 // The text of a renderLoadImage code.
 const char* renderImageErrorText(uint32_t code);
 // An RGBA8 texture with repeat wrapping and nearest filtering; with a report name, recordGlError follows

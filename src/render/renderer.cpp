@@ -18,6 +18,7 @@
 #include "shell/input.h"
 #include "shell/limiter.h"
 #include "shell/log.h"
+#include "shell/startuptimes.h"
 
 #include <SDL2/SDL.h>
 
@@ -28,6 +29,7 @@
 uint8_t* paperTextureImage = nullptr;
 int32_t paperTextureWidth, paperTextureHeight;
 unsigned int paperTextureGL, paperTextureDL;
+int32_t paperTexelsW = 0, paperTexelsH = 0;
 uint8_t* spFlameImage = nullptr;
 int32_t spFlameWidth, spFlameHeight;
 unsigned int spFlameGL;
@@ -42,6 +44,10 @@ namespace {
 
 constexpr uint32_t SPLASH_MS = 3000; // the first loading picture: 500 ms in, 2000 ms shown, 500 ms out
 constexpr uint32_t FADE_MS = 500;    // each fade of the second loading picture
+constexpr const char* LOADING_PICTURE = "loading_background.png"; // of the language folder
+// The paper, the flame sheet and the checkpoint ring.
+constexpr const char* SHARED_PICTURES[3] = {"Content/paper-texture.jpg", "Content/sp_flame.png",
+                                            "Content/sp_checkpointring.png"};
 // The caller's report of a shared image that did not load (the loader has written its own line).
 void sharedImageFailed(const char* shownName, uint32_t code)
 {
@@ -52,7 +58,8 @@ void sharedImageFailed(const char* shownName, uint32_t code)
 
 // Loads one of the renderer's own images into a texture and frees its texels; false after a failure.
 bool loadSharedImage(const char* folder, const char* name, const char* shownName, int32_t* w, int32_t* h,
-                     unsigned int* texture, const char* reportName)
+                     unsigned int* texture, const char* reportName, int32_t* texelsW = nullptr,
+                     int32_t* texelsH = nullptr)
 {
     uint8_t* texels;
     int32_t tw, th;
@@ -63,6 +70,10 @@ bool loadSharedImage(const char* folder, const char* name, const char* shownName
     }
     *texture = renderMakeTexture(texels, tw, th, reportName);
     free(texels);
+    if (texelsW)
+        *texelsW = tw;
+    if (texelsH)
+        *texelsH = th;
     return true;
 }
 
@@ -108,6 +119,7 @@ void loadingWait(unsigned int texture, float (*alpha)(uint32_t), uint32_t durati
         if (discardError)
             GLDevice.glGetError();
         renderSwapBuffers();
+        startupTimesPicture();
         limiterWorkDone();
         if (t >= duration)
             break;
@@ -129,32 +141,48 @@ void renderSetFixedState()
     GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void renderInit()
+namespace {
+
+// The pictures of the start-up below, decoded on other threads while the window and its context open.
+void prefetchStartUpPictures()
 {
-    initConfig();            // the settings are known from here on
+    renderPrefetchImage(LANG_DIR, LOADING_PICTURE);
+    for (const char* name : SHARED_PICTURES)
+        renderPrefetchImage("", name);
+    glslPrefetch();
+    prefetchParticle();
+    prefetchMap();
+    prefetchObjects();
+    prefetchLabels();
+    prefetchHud();
+    prefetchText();
+}
+
+// Steps 2 to 10 of the start-up: the window, the fixed state, the shared pictures, the effects and every
+// drawing module, with the first loading picture's texture; false after a failure that ends the start-up.
+bool renderStartModules(unsigned int* loadingGL)
+{
     if (!renderOpenWindow()) // mode lists, window, context, GLDevice, GL strings, first fitting
-        return;
+        return false;
     renderSetFixedState();
 
     // The first loading picture, shown once the modules are up.
-    unsigned int loadingGL;
     int32_t loadingW, loadingH;
-    if (!loadSharedImage(LANG_DIR, "loading_background.png", "Content/loading_background.png", &loadingW, &loadingH,
-                         &loadingGL, "Content/loading_background.png"))
-        return;
+    if (!loadSharedImage(LANG_DIR, LOADING_PICTURE, "Content/loading_background.png", &loadingW, &loadingH,
+                         loadingGL, "Content/loading_background.png"))
+        return false;
 
     // The paper, its repeating quad, the flame sheet and the checkpoint ring.
     GLDevice.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!loadSharedImage("", "Content/paper-texture.jpg", "Content/paper-texture.jpg", &paperTextureWidth,
-                         &paperTextureHeight, &paperTextureGL, nullptr))
-        return;
+    if (!loadSharedImage("", SHARED_PICTURES[0], SHARED_PICTURES[0], &paperTextureWidth, &paperTextureHeight,
+                         &paperTextureGL, nullptr, &paperTexelsW, &paperTexelsH))
+        return false;
     paperTextureDL = compilePaperList();
-    if (!loadSharedImage("", "Content/sp_flame.png", "Content/sp_flame.png", &spFlameWidth, &spFlameHeight, &spFlameGL,
+    if (!loadSharedImage("", SHARED_PICTURES[1], SHARED_PICTURES[1], &spFlameWidth, &spFlameHeight, &spFlameGL,
                          nullptr))
-        return;
-    if (!loadSharedImage("", "Content/sp_checkpointring.png", "Content/sp_checkpointring.png", &spRingWidth,
-                         &spRingHeight, &spRingGL, nullptr))
-        return;
+        return false;
+    if (!loadSharedImage("", SHARED_PICTURES[2], SHARED_PICTURES[2], &spRingWidth, &spRingHeight, &spRingGL, nullptr))
+        return false;
 
     glslInit();
     fboInit();
@@ -171,7 +199,20 @@ void renderInit()
 
     renderResetViewport();
     glslMakeScreen(); // the render targets for the fitted viewport
+    return true;
+}
 
+} // namespace
+
+void renderInit()
+{
+    initConfig(); // the settings are known from here on
+    prefetchStartUpPictures();
+    unsigned int loadingGL = 0;
+    const bool started = renderStartModules(&loadingGL);
+    renderPrefetchEnd(); // a start-up that stopped early leaves pictures nobody takes
+    if (!started)
+        return;
     loadingWait(loadingGL, splashAlpha, SPLASH_MS, true);
     GLDevice.glDeleteTextures(1, &loadingGL);
 }

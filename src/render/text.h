@@ -29,6 +29,8 @@ extern float textSizeX, textSizeY; // the last sizeText
 
 // The fonts and their textures; a font that cannot be read is a fatal error.
 void initText();
+// Asks for its start-up pictures to be decoded ahead (renderPrefetchImage).
+void prefetchText();
 void cleanupText();
 // The width renderText would cover into textSizeX, the line height x scale into textSizeY.
 void sizeText(int32_t fontIndex, const char* text, float scale);

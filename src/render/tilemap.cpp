@@ -382,13 +382,21 @@ unsigned int renderMakeAtlasTexture(const uint8_t* texels, int32_t w, int32_t h)
     return texture;
 }
 
+static constexpr const char* TILE_PICTURE_FILE = "Content/LevelSpecific/tileset-image0.png";
+static constexpr const char* TILE_OUTLINE_FILE = "Content/LevelSpecific/tileset-outline0.png";
+
+void prefetchMap()
+{
+    renderPrefetchImage("", TILE_PICTURE_FILE);
+    renderPrefetchImage("", TILE_OUTLINE_FILE);
+}
+
 uint32_t initMap()
 {
     releaseAtlas();
     int32_t tw, th;
     // 1. The tile pictures.
-    uint32_t code = renderLoadImage(&mapImage, &mapImageWidth, &mapImageHeight, "",
-                                    "Content/LevelSpecific/tileset-image0.png", &tw, &th);
+    uint32_t code = renderLoadImage(&mapImage, &mapImageWidth, &mapImageHeight, "", TILE_PICTURE_FILE, &tw, &th);
     if (code)
         return code;
     mapImageGL = renderMakeAtlasTexture(mapImage, tw, th);
@@ -397,8 +405,7 @@ uint32_t initMap()
     guestKeepTexture(GUEST_MAP_IMAGE, mapImageGL, mapImage, tw, th, mapSetTileOpacity);
     mapSetTileOpacity(mapImage, tw, th);
     // 2. The outlines.
-    code = renderLoadImage(&mapOutline, &mapOutlineWidth, &mapOutlineHeight, "",
-                           "Content/LevelSpecific/tileset-outline0.png", &tw, &th);
+    code = renderLoadImage(&mapOutline, &mapOutlineWidth, &mapOutlineHeight, "", TILE_OUTLINE_FILE, &tw, &th);
     if (code)
         return code;
     mapOutlineGL = renderMakeAtlasTexture(mapOutline, tw, th);
@@ -522,6 +529,24 @@ void renderTileMap(float camX, float camY)
     int32_t x0 = (int32_t)(((float)(TILE_SIZE * c0) - camX) * 0.75f);
     int32_t y0 = (int32_t)(((float)(TILE_SIZE * r0) - camY) * 0.75f) - 1;
     drawCells({tileImageDL, tileImageCoords, PICTURE_QUAD, c0, r0, x0, y0, false, false});
+}
+
+void tileVisitOpaque(float camX, float camY, void (*visit)(int32_t x, int32_t y, int32_t size))
+{
+    int32_t c0, r0;
+    if (!mapGraphical || !firstCell(camX, &c0) || !firstCell(camY, &r0))
+        return;
+    // The tile pass's own placement and clip.
+    int32_t x0 = (int32_t)(((float)(TILE_SIZE * c0) - camX) * 0.75f);
+    int32_t y0 = (int32_t)(((float)(TILE_SIZE * r0) - camY) * 0.75f) - 1;
+    int32_t cFirst, cLast, rFirst, rLast;
+    if (!visibleSpan(c0, x0, PICTURE_QUAD, VIEW_W, TILEMAP_X, &cFirst, &cLast) ||
+        !visibleSpan(r0, y0, PICTURE_QUAD, VIEW_H, TILEMAP_Y, &rFirst, &rLast))
+        return;
+    for (int32_t r = rFirst; r <= rLast; r++)
+        for (int32_t c = cFirst; c <= cLast; c++)
+            if (tileCovers(c, r))
+                visit(x0 + TILE_STEP * (c - c0), y0 + TILE_STEP * (r - r0), PICTURE_QUAD);
 }
 
 void renderOutlineMap(float camX, float camY)

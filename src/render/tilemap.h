@@ -75,6 +75,8 @@ inline bool tileBlocks(int32_t kind) { return kind >= TILE_SOLID; }
 // Loads the two tileset images and builds their textures and display lists; returns the image loader's
 // code of the first image that failed (nothing after it is made), else 0.
 uint32_t initMap();
+// Asks for its start-up pictures to be decoded ahead (renderPrefetchImage).
+void prefetchMap();
 // Replaces the map by the level's map file (tutorial, novice or standard family).
 void loadMap(int level);
 // Reads one map file into the layers. A file that breaks the format is a fatal error naming it; a bad size
@@ -84,6 +86,9 @@ void loadMapFile(int level, const char* path);
 // (drawn bottom row first). Both draw every cell whose quad reaches into the view and lies on the map.
 void renderTileMap(float camX, float camY);
 void renderOutlineMap(float camX, float camY);
+// Calls visit with the top-left corner and the size in screen units of every tile picture the tile pass
+// draws at this camera whose texels are all opaque.
+void tileVisitOpaque(float camX, float camY, void (*visit)(int32_t x, int32_t y, int32_t size));
 void cleanupMap();
 
 // Notes which tile pictures of the texels now in mapImageGL are opaque, so the batched outline pass can leave

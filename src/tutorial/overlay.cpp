@@ -28,6 +28,8 @@ const int32_t controlDisplayIndex[2][10] = {
 
 namespace {
 
+constexpr const char* TUTORIAL_PICTURE = "Screens/tutorial.png";
+
 // The bound key's tile, or the bound button in the pad's label set; a binding read from config.txt that names
 // no tile or no button draws nothing.
 uint32_t boundControlList(int32_t keySlot, int32_t padSlot)
@@ -69,11 +71,13 @@ void drawButton(int32_t control, float x, float y)
         renderDL(list, x, y);
 }
 
+void tutorialPrefetch() { renderPrefetchImage(LANG_DIR, TUTORIAL_PICTURE); }
+
 int initTutorial()
 {
     uint8_t* texels = nullptr;
     int32_t w = 0, h = 0, tw = 0, th = 0;
-    uint32_t r = renderLoadImage(&texels, &w, &h, LANG_DIR, "Screens/tutorial.png", &tw, &th);
+    uint32_t r = renderLoadImage(&texels, &w, &h, LANG_DIR, TUTORIAL_PICTURE, &tw, &th);
     if (r != 0)
         return static_cast<int>(r);
     tutorialWidth = static_cast<uint32_t>(w);

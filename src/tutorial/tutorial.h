@@ -40,5 +40,7 @@ void endTutorial();
 
 // The overlay (tutorial/overlay.cpp): the sheet and its lists, and the drawing over the lesson's frame.
 int initTutorial();
+// Asks for the sheet to be decoded ahead, while the loading pictures show.
+void tutorialPrefetch();
 void tutRender();
 void tutorialCleanup();

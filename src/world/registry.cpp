@@ -105,35 +105,6 @@ void cellClear()
     memset(cellKinds, 0, sizeof cellKinds);
 }
 
-// The block rows row0..row1 and columns col0..col1 cut to the grid.
-static CellBlock cutToGrid(int row0, int row1, int col0, int col1)
-{
-    CellBlock b;
-    b.row0 = row0 < 0 ? 0 : row0;
-    b.row1 = row1 > CELL_COUNT - 1 ? CELL_COUNT - 1 : row1;
-    b.col0 = col0 < 0 ? 0 : col0;
-    b.col1 = col1 > CELL_COUNT - 1 ? CELL_COUNT - 1 : col1;
-    return b;
-}
-
-CellBlock cellBlock3x3(float x, float y)
-{
-    int32_t tx = worldTrunc(x);
-    int32_t ty = worldTrunc(y);
-    int row = ty >> CELL_SHIFT;
-    int col = tx >> CELL_SHIFT;
-    return cutToGrid(row - 1, row + 1, col - 1, col + 1);
-}
-
-CellBlock cellBlock2x2(float x, float y)
-{
-    int32_t tx = worldTrunc(x);
-    int32_t ty = worldTrunc(y);
-    int row = (ty >> CELL_SHIFT) + ((ty >> (CELL_SHIFT - 1)) & 1) - 1;
-    int col = (tx >> CELL_SHIFT) + ((tx >> (CELL_SHIFT - 1)) & 1) - 1;
-    return cutToGrid(row, row + 1, col, col + 1);
-}
-
 AiAgent* aiSolidList(const CellBlock& b)
 {
     // As aiGatherBlock, passing by the cells that hold no door.

@@ -53,10 +53,35 @@ inline int32_t worldTrunc(float v)
 struct CellBlock {
     int row0, row1, col0, col1;
 };
+// The block rows row0..row1 and columns col0..col1 cut to the grid.
+inline CellBlock cutToGrid(int row0, int row1, int col0, int col1)
+{
+    CellBlock b;
+    b.row0 = row0 < 0 ? 0 : row0;
+    b.row1 = row1 > CELL_COUNT - 1 ? CELL_COUNT - 1 : row1;
+    b.col0 = col0 < 0 ? 0 : col0;
+    b.col1 = col1 > CELL_COUNT - 1 ? CELL_COUNT - 1 : col1;
+    return b;
+}
+// Inline, as every collision test and neighbour scan of a step starts with one.
 // The 3 x 3 cells centred on the cell of (x, y).
-CellBlock cellBlock3x3(float x, float y);
+inline CellBlock cellBlock3x3(float x, float y)
+{
+    int32_t tx = worldTrunc(x);
+    int32_t ty = worldTrunc(y);
+    int row = ty >> CELL_SHIFT;
+    int col = tx >> CELL_SHIFT;
+    return cutToGrid(row - 1, row + 1, col - 1, col + 1);
+}
 // The 2 x 2 cells made of the cell of (x, y) and its neighbours toward the nearer half of that cell.
-CellBlock cellBlock2x2(float x, float y);
+inline CellBlock cellBlock2x2(float x, float y)
+{
+    int32_t tx = worldTrunc(x);
+    int32_t ty = worldTrunc(y);
+    int row = (ty >> CELL_SHIFT) + ((ty >> (CELL_SHIFT - 1)) & 1) - 1;
+    int col = (tx >> CELL_SHIFT) + ((tx >> (CELL_SHIFT - 1)) & 1) - 1;
+    return cutToGrid(row, row + 1, col, col + 1);
+}
 
 // Builds a list through scratchNext of the agents in the block for which keep(agent) holds. Cells are visited
 // row by row, upper row first, columns left to right, each cell's list from its head; every kept agent is

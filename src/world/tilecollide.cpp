@@ -181,6 +181,15 @@ void borderTile(const Layer& map, AiAgent* a, Contacts* c, int32_t column, int32
         touchSpike(a, c, column, row, place, boxHalves);
 }
 
+// Whether a solid's box can give the box any contact: the side, floor and ceiling tests all need the box grown by
+// one unit to overlap it. Boxes with an edge out of order are always tested.
+bool mayTouch(const WorldBox& b, const WorldBox& sb)
+{
+    if (b.left > b.right || b.top > b.bottom || sb.left > sb.right || sb.top > sb.bottom)
+        return true;
+    return b.right + 1 >= sb.left && b.left - 1 <= sb.right && b.bottom + 1 >= sb.top && b.top - 1 <= sb.bottom;
+}
+
 bool pointInBox(int32_t x, int32_t y, const WorldBox& b)
 {
     return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
@@ -298,7 +307,7 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec
 
     // 2. Solid agents. Horizontal blade doors are only ceilings here, except for a squidy; their floor role
     // is step 9.
-    eachSolidBox(solids, [&](const WorldBox& sb, bool horizontalBlade) {
+    auto touchSolid = [&](const WorldBox& sb, bool horizontalBlade) {
         bool sideAndFloor = !horizontalBlade || squidy;
         if (sideAndFloor && extentsMeet(top, bottom, sb.top, sb.bottom)) {
             if (left <= sb.left) {
@@ -328,7 +337,14 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec
                     c.inCeiling = 1;
             }
         }
-    });
+    };
+    if (solids.count >= 0) {
+        for (int32_t i = 0; i < solids.count; i++)
+            if (mayTouch(box, solids.box[i]))
+                touchSolid(solids.box[i], solids.horizontalBlade[i]);
+    } else {
+        eachSolidBox(solids, touchSolid);
+    }
 
     // 3, 4 and 7. The tiles around the box, read without the edge tests when all of them lie on the map.
     const int32_t leftOutside = (left - 1) >> TILE_SHIFT, rightOutside = (right + 1) >> TILE_SHIFT;

@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@ std::string gamePath() { return std::string(getenv("QUORVANE_BUILD_DIR")) + "/qu
 
 // Starts the game in a process group of its own (the crash handler's message box joins it); with a path, its
 // standard error goes to that file. videoDriver "" starts it with no display and no SDL_VIDEODRIVER.
-pid_t startGame(const char* videoDriver, const std::string& stderrPath = "")
+pid_t startGame(const char* videoDriver, const std::string& stderrPath = "", const std::string& stdoutPath = "")
 {
     pid_t pid = fork();
     if (pid == 0) {
@@ -46,6 +47,10 @@ pid_t startGame(const char* videoDriver, const std::string& stderrPath = "")
         if (!stderrPath.empty()) {
             int fd = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             dup2(fd, STDERR_FILENO);
+        }
+        if (!stdoutPath.empty()) {
+            int fd = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            dup2(fd, STDOUT_FILENO);
         }
         // The game draws a level through Mesa, after which the leak checker's tracer crashes at exit.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -229,6 +234,32 @@ TEST(Program, ClosingTheWindowExitsCleanlyAndLeavesConfig)
         guard.pid = 0; // already reaped
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(fileExists(userDir() + "config.txt"));
+}
+
+TEST(Program, AskedForItsStartUpTimesTheGamePrintsThemAndQuitsAtTheMenu)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (the test command runs the tests under xvfb-run)";
+    std::string out = freshHome() + "/stdout.txt";
+    setenv("QUORVANE_STARTUP_TIMES", "1", 1);
+    pid_t pid = startGame(nullptr, "", out);
+    unsetenv("QUORVANE_STARTUP_TIMES");
+    GameGuard guard{pid};
+    ASSERT_EQ(waitExit(pid, 60), 0) << "it quits by itself at the menu: " << readFile(out);
+    guard.pid = 0;
+    std::string text = readFile(out);
+    unsigned long long swap = 0, menu = 0;
+    size_t s = text.find("first-picture "), m = text.find("menu-input ");
+    ASSERT_NE(s, std::string::npos) << text;
+    ASSERT_NE(m, std::string::npos) << text;
+    ASSERT_EQ(sscanf(text.c_str() + s, "first-picture %llu", &swap), 1);
+    ASSERT_EQ(sscanf(text.c_str() + m, "menu-input %llu", &menu), 1);
+    EXPECT_EQ(text.find("first-picture ", s + 1), std::string::npos) << "the first picture only";
+    // The splash's 3 s and both fades of the second picture lie between the two.
+    EXPECT_GE(menu - swap, 4000000000ull) << text;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    EXPECT_LT(menu, uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec)) << "the monotonic clock";
 }
 
 TEST(Program, AFailedStartExitsWithStatusOne)

@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,7 +33,11 @@ struct LoaderTest : ::testing::Test {
         ASSERT_TRUE(folderSetBaseDirectory(content.c_str()));
         GLDevice.maxTextureSize = 0; // no driver: the loader's own bound holds
     }
-    void TearDown() override { release(); }
+    void TearDown() override
+    {
+        renderPrefetchEnd();
+        release();
+    }
 
     // Stands in the texels before each load: a failure must clear it.
     static uint8_t* sentinel()
@@ -405,4 +410,71 @@ TEST_F(LoaderTest, TheLimitIsBoundedBelowAndByTheDriver)
         EXPECT_EQ(last[3] * 256 + last[0], 9) << "MAX_TEXTURE_SIZE " << c.setting;
     }
     GLDevice.maxTextureSize = 0;
+}
+
+TEST_F(LoaderTest, PicturesDecodedAheadLoadAndReportAsTheyWouldHave)
+{
+    // Each kind of outcome: PNG and JPEG texels, a picture squeezed to the square (and a reduced JPEG), a missing
+    // file and a broken one.
+    auto checker = std::vector<uint8_t>(128 * 128 * 4, 0);
+    for (size_t i = 0; i < checker.size(); i += 8)
+        memset(&checker[i], 255, 4);
+    ASSERT_TRUE(writePng(content + "Content/pic.png", 3, 2, distinctPicture()));
+    ASSERT_TRUE(writePng(content + "Content/wide.png", 200, 40, positionPicture(200, 40)));
+    ASSERT_TRUE(writeJpeg(content + "Content/checker.jpg", 128, 128, checker));
+    ASSERT_TRUE(writeBytes(content + "Content/bad.jpg", std::string(300, 'x')));
+    const char* names[] = {"pic.png", "wide.png", "checker.jpg", "missing.png", "bad.jpg"};
+    MAX_TEXTURE_SIZE = 64;
+    struct Outcome {
+        uint32_t code;
+        int32_t w, h, tw, th;
+        std::vector<uint8_t> texels;
+        std::string log;
+    };
+    auto loadNow = [&](const char* name) {
+        resetFailure();
+        Outcome o;
+        o.code = load("Content/", name);
+        o.w = imageW, o.h = imageH, o.tw = textureW, o.th = textureH;
+        if (texels)
+            o.texels.assign(texels, texels + (size_t)textureW * textureH * 4);
+        o.log = home.log();
+        return o;
+    };
+    std::vector<Outcome> direct;
+    for (const char* name : names)
+        direct.push_back(loadNow(name));
+    ASSERT_EQ(direct[1].tw, 64) << "the wide picture is squeezed";
+    ASSERT_EQ(direct[2].tw, 64) << "the JPEG decodes reduced";
+    ASSERT_EQ(direct[3].code, 78u);
+    ASSERT_NE(direct[4].code, 0u);
+
+    // Asked for ahead, in another order than they load: nothing is said until a load takes a failure.
+    resetFailure();
+    for (int i = 4; i >= 0; i--)
+        renderPrefetchImage("Content/", names[i]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(errorRaised, 0);
+    EXPECT_EQ(home.log(), "");
+    for (size_t i = 0; i < 5; i++) {
+        SCOPED_TRACE(names[i]);
+        Outcome o = loadNow(names[i]);
+        EXPECT_EQ(o.code, direct[i].code);
+        EXPECT_TRUE(o.w == direct[i].w && o.h == direct[i].h && o.tw == direct[i].tw && o.th == direct[i].th)
+            << o.w << " x " << o.h << ", texture " << o.tw << " x " << o.th;
+        EXPECT_TRUE(o.texels == direct[i].texels) << "the same texels";
+        // The loader's line (the note on missing content comes once a run, after the first load).
+        EXPECT_EQ(o.log.substr(0, o.log.find('\n')), direct[i].log.substr(0, direct[i].log.find('\n')));
+        EXPECT_EQ(errorRaised, o.code ? 1 : 0);
+    }
+
+    // A picture asked for at one texture edge and loaded at another is decoded again for the edge in force.
+    renderPrefetchImage("Content/", "wide.png");
+    MAX_TEXTURE_SIZE = 4096;
+    Outcome whole = loadNow("wide.png");
+    EXPECT_EQ(whole.code, 0u);
+    EXPECT_TRUE(whole.tw == 200 && whole.th == 40) << whole.tw << " x " << whole.th;
+    // What was never loaded is let go with the workers; the loader goes on by itself.
+    renderPrefetchEnd();
+    EXPECT_EQ(loadNow("pic.png").texels, direct[0].texels);
 }

@@ -18,6 +18,7 @@
 #include "render/frames.h"
 #include "render/gldevice.h"
 #include "render/guest.h"
+#include "render/image.h"
 #include "render/posteffects.h"
 #include "render/renderer.h"
 #include "render/rendertarget.h"
@@ -146,6 +147,9 @@ void forgetGlObjects()
     for (auto& builds : glslVariants)
         for (GlslVariant& v : builds)
             v = GlslVariant{};
+    glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
+    paperTextureGL = paperTextureDL = 0;
+    paperTexelsW = paperTexelsH = 0;
 }
 
 void resetTestState()
@@ -183,6 +187,7 @@ void resetTestState()
     // may be gone, and a name kept from it would delete what a new context gave the same name), the normal sprite
     // set is put back, the screens' pages, the map, the layers and the frame table emptied; no GL table.
     glRecorderInstall();
+    renderPrefetchEnd(); // pictures an earlier test asked for ahead and never loaded
     guestSetFrames(0);
     for (int t = 0; t < GUEST_TEXTURE_COUNT; t++)
         guestKeepTexture(t, 0, nullptr, 0, 0);
