@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "content/art.h"
+#include "content/writers.h"
 #include "frontend/endings.h"
 #include "frontend/endtitle.h"
 #include "frontend/extrasatlas.h"
@@ -166,8 +167,9 @@ struct MenuWalk : ::testing::Test {
 
 TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
 {
-    const Picture global = globalAtlasPicture(0), main = mainAtlasPicture(0), optionsBack = optionsBackPicture(0),
-                  extras = extrasAtlasPicture(0);
+    // The PNG pages as their files hold them; the JPEG ones are compared with a tolerance.
+    const Picture global = drawnPngTexels(globalAtlasPicture(0)), main = drawnPngTexels(mainAtlasPicture(0)),
+                  optionsBack = optionsBackPicture(0), extras = drawnPngTexels(extrasAtlasPicture(0));
     std::string shots = buildDir() + "test-home/menu-";
 
     // The intro plays over the main menu, opaque from its first frame, and escape skips it.
@@ -396,7 +398,8 @@ TEST_F(MenuWalk, EveryLessonPanelAsTheOverlayDrawsIt)
 
 TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
 {
-    const Picture global = globalAtlasPicture(0), extras = extrasAtlasPicture(0), wide = galleryPicture(18);
+    const Picture global = drawnPngTexels(globalAtlasPicture(0)), extras = drawnPngTexels(extrasAtlasPicture(0)),
+                  wide = galleryPicture(18);
     std::string shots = buildDir() + "test-home/extras-";
     ART_FLAG[18] = PROGRESS_SEEN; // the very wide picture is open
     press(SDLK_ESCAPE);           // the intro
@@ -527,7 +530,7 @@ TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
             ASSERT_EQ(LANG_STEP, -1);
             ASSERT_STREQ(LANG_DIR, "Content/1/");
         }
-        const Picture global = globalAtlasPicture(language);
+        const Picture global = drawnPngTexels(globalAtlasPicture(language));
         const std::string shots = buildDir() + "test-home/pages-" + std::to_string(language) + "-";
         auto shot = [&](const char* name) {
             drawOnly();
@@ -598,12 +601,13 @@ TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
         EP_RIP_TIMER = 0;
         EPRipTutorial_FLAG = EPRipArt_FLAG = EPRipLevel_FLAG = 0;
         shot("results-bonus");
+        const Picture rip = drawnPngTexels(ripPicture(language));
         int32_t* flags[3] = {&EPRipTutorial_FLAG, &EPRipArt_FLAG, &EPRipLevel_FLAG};
         for (int band = 0; band < 3; band++) {
             *flags[band] = 1;
             EP_RIP_TIMER = 40;
             shot(("unlock" + std::to_string(band + 1)).c_str());
-            expectPixel(ripPicture(language), 640, 139 + 40, 640, 441 * band + 40, 0, "the unlock page");
+            expectPixel(rip, 640, 139 + 40, 640, 441 * band + 40, 0, "the unlock page");
             *flags[band] = 0;
         }
         EP_RIP_TIMER = -1;
@@ -671,7 +675,7 @@ TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
                 reloadTextImagesForLangChange();
             ASSERT_EQ(LANG_STEP, -1);
         }
-        const Picture selection = selectionAtlasPicture(selectionArt, language);
+        const Picture selection = drawnPngTexels(selectionAtlasPicture(selectionArt, language));
         const std::string l = std::to_string(language) + "-";
 
         // The selection: every level open, a best result, a checkpoint, a new and a locked lesson. The chosen
@@ -741,7 +745,7 @@ TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
         const Picture end = endPagePicture(endPageArt(2, false), 2, language, false);
         expectPixel(end, 1000, 300, 1000, 300, 24, "the results page");
         // The rank letter A over the page, at its first opaque texel.
-        const Picture ranks = ranksPicture(0, language);
+        const Picture ranks = drawnPngTexels(ranksPicture(0, language));
         const AtlasRect a = rankLetterRect(1);
         int opaque = a.y * ranks.width + a.x;
         while (ranks.rgba[(size_t)opaque * 4 + 3] != 255)

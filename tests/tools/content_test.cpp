@@ -899,34 +899,35 @@ TEST(ContentTree, TwoBuildsWriteTheSameBytes)
     fs::remove_all(base);
 }
 
-// The content folder's budget for all but the videos and the sound bank (sized by their own work, and the folder
-// must hold them too under 80 MB): the pictures, fonts and tables, so that a picture that grows its paper, its
-// grain or its atlas shows here and not on a player's disk.
-TEST(ContentTree, PicturesFontsAndTablesStayWithinTheirBudget)
+// The content folder's budget: the whole folder as a player's disk holds it, and within it the pictures, fonts
+// and tables (all but the videos and the sound bank, which are sized by their own work), so that a picture that
+// grows its paper, its grain or its atlas shows here and not on a player's disk.
+TEST(ContentTree, TheFolderAndItsPicturesStayWithinTheirBudgets)
 {
-    constexpr uintmax_t BUDGET = 70'000'000;
+    constexpr uintmax_t FOLDER_BUDGET = 80'000'000, PICTURES_BUDGET = 45'000'000;
     namespace fs = std::filesystem;
     const fs::path root = content("");
-    uintmax_t total = 0, media = 0;
+    uintmax_t pictures = 0, media = 0;
     std::vector<std::pair<uintmax_t, std::string>> files;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
         if (!e.is_regular_file())
             continue;
         const std::string name = fs::relative(e.path(), root).generic_string();
-        if (name.rfind("Videos/", 0) == 0 || name.rfind("Master Bank", 0) == 0) {
-            media += e.file_size();
-            continue;
-        }
-        total += e.file_size();
         files.push_back({e.file_size(), name});
+        if (name.rfind("Videos/", 0) == 0 || name.rfind("Master Bank", 0) == 0)
+            media += e.file_size();
+        else
+            pictures += e.file_size();
     }
     EXPECT_GT(media, 0u) << "no videos or sound bank where the game reads them: the exclusions name no file";
     EXPECT_GT(files.size(), 300u);
     std::sort(files.rbegin(), files.rend());
     std::string largest;
-    for (size_t i = 0; i < files.size() && i < 5; i++)
+    for (size_t i = 0; i < files.size() && i < 8; i++)
         largest += "\n  " + files[i].second + " " + std::to_string(files[i].first);
-    EXPECT_LE(total, BUDGET) << "all but the videos and the sound bank is " << total << " bytes; the largest:" << largest;
+    EXPECT_LE(pictures + media, FOLDER_BUDGET) << "the content folder is " << pictures + media << " bytes; the largest:" << largest;
+    EXPECT_LE(pictures, PICTURES_BUDGET) << "all but the videos and the sound bank is " << pictures << " bytes; the largest:"
+                                         << largest;
 }
 
 namespace {

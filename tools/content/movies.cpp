@@ -154,7 +154,17 @@ Camera cameraAt(const Shot& s, float t)
     const float e = easeInOut(t);
     // Even texels, so that the half-size chroma planes shift by whole texels too.
     auto even = [](float v) { return 2.0f * std::round(v / 2.0f); };
-    return {even(s.from.x + (s.to.x - s.from.x) * e), even(s.from.y + (s.to.y - s.from.y) * e)};
+    // The longer way sets the pace and the shorter one steps only with it, along the straight line between the
+    // two framings: a diagonal move is then one new picture per step of the longer way, not one per step of
+    // either, and every new picture costs the video its bytes. The view strays from the eased line by less than
+    // a step.
+    const float dx = s.to.x - s.from.x, dy = s.to.y - s.from.y;
+    if (std::fabs(dx) >= std::fabs(dy)) {
+        const float x = even(s.from.x + dx * e);
+        return {x, dx != 0.0f ? even(s.from.y + dy * (x - s.from.x) / dx) : s.from.y};
+    }
+    const float y = even(s.from.y + dy * e);
+    return {even(s.from.x + dx * (y - s.from.y) / dy), y};
 }
 
 // What one frame of a cut-scene shows: up to two panels (the shot and the one it fades from, or its pulse),
@@ -285,7 +295,7 @@ namespace {
 
 // Changes whenever the way a movie's frames are made from its pictures changes (the camera, the fades, the
 // captions' laying, the encoder's use), so the cache never answers with a file made the old way.
-constexpr const char* MOVIE_PROCESS = "movie-process 1";
+constexpr const char* MOVIE_PROCESS = "movie-process 2";
 
 std::string hex(uint64_t v)
 {

@@ -1,4 +1,4 @@
-// Pictures: PNG through LodePNG, JPEG through stb_image_write.
+// Pictures: PNG through LodePNG (full colour, or indexed for the drawn pages), JPEG through stb_image_write.
 #include "content/writers.h"
 
 #include <lodepng.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "content/jpeg.h"
+#include "content/palette.h"
 
 Picture makePicture(int width, int height, uint32_t rgba)
 {
@@ -60,18 +61,54 @@ bool writePng(const char* path, const Picture& picture)
 {
     if (!wellFormed(picture))
         return false;
-    // Plain RGBA with the deflate above; each row filtered the way whose bytes are the least varied (their entropy),
-    // which on the paper and hatching of the drawn pictures leaves files smaller than the least sum of the bytes.
+    // Plain RGBA with the deflate above and every row unfiltered. The drawn pictures are paper whose shades step in
+    // whole levels, flat ink and fully transparent gaps: runs of the very same texels that deflate finds again as
+    // they stand, where the differences of a filter break them up (filters chosen row by row left the large
+    // atlases about a tenth larger).
     lodepng::State state;
     state.info_raw.colortype = state.info_png.color.colortype = LCT_RGBA;
     state.info_raw.bitdepth = state.info_png.color.bitdepth = 8;
     state.encoder.auto_convert = 0;
-    state.encoder.filter_strategy = LFS_ENTROPY;
+    state.encoder.filter_strategy = LFS_ZERO;
     state.encoder.zlibsettings.custom_zlib = zlibDeflate;
     std::vector<unsigned char> png;
     if (lodepng::encode(png, picture.rgba, unsigned(picture.width), unsigned(picture.height), state) != 0)
         return false;
     return writeWholeFile(path, png.data(), png.size());
+}
+
+bool writeDrawnPng(const char* path, const Picture& picture)
+{
+    IndexedPicture indexed;
+    if (!indexedPicture(picture, PaletteLimits{}, indexed))
+        return writePng(path, picture);
+    lodepng::State state;
+    for (LodePNGColorMode* mode : {&state.info_raw, &state.info_png.color}) {
+        mode->colortype = LCT_PALETTE;
+        mode->bitdepth = 8;
+        for (size_t i = 0; i < indexed.palette.size(); i += 4)
+            if (lodepng_palette_add(mode, indexed.palette[i], indexed.palette[i + 1], indexed.palette[i + 2],
+                                    indexed.palette[i + 3]) != 0)
+                return false;
+    }
+    state.encoder.auto_convert = 0;
+    state.encoder.filter_strategy = LFS_ZERO; // an index is no quantity: differences of indexes only add noise
+    state.encoder.zlibsettings.custom_zlib = zlibDeflate;
+    std::vector<unsigned char> png;
+    if (lodepng::encode(png, indexed.indexes, unsigned(picture.width), unsigned(picture.height), state) != 0)
+        return false;
+    return writeWholeFile(path, png.data(), png.size());
+}
+
+Picture drawnPngTexels(const Picture& picture)
+{
+    IndexedPicture indexed;
+    if (!indexedPicture(picture, PaletteLimits{}, indexed))
+        return picture;
+    Picture stored = picture;
+    for (size_t i = 0; i < indexed.indexes.size(); i++)
+        std::memcpy(&stored.rgba[4 * i], &indexed.palette[4 * size_t(indexed.indexes[i])], 4);
+    return stored;
 }
 
 bool writeJpeg(const char* path, const Picture& picture, int quality)

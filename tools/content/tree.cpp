@@ -77,7 +77,7 @@ struct Writer {
     bool png(const std::string& relative, const Picture& p)
     {
         noteTexts(relative, p);
-        return writePng(path(relative).c_str(), p) || fail(relative);
+        return writeDrawnPng(path(relative).c_str(), p) || fail(relative);
     }
     bool jpeg(const std::string& relative, const Picture& p)
     {
@@ -197,7 +197,7 @@ bool writeParallax(Writer& w)
                 numbered(simple ? "Parallax/parallaxSimpleLevel_%d.png" : "Parallax/parallaxLevel_%d.png", n);
             if (!writeParallaxElementFile(w.path(data).c_str(), b.elements))
                 return data;
-            if (!writePng(w.path(picture).c_str(), b.picture))
+            if (!writeDrawnPng(w.path(picture).c_str(), b.picture))
                 return picture;
         }
         return std::string();

@@ -100,6 +100,12 @@ struct Picture {
 Picture makePicture(int width, int height, uint32_t rgba = 0x000000ffu);
 // PNG through LodePNG; false also when the picture's buffer does not match its size.
 bool writePng(const char* path, const Picture& picture);
+// A drawn picture as an indexed PNG when 256 colours hold it within the limits of indexedPicture (palette.h):
+// a page of paper and ink then takes about a third of its bytes in full colour. Otherwise as writePng.
+bool writeDrawnPng(const char* path, const Picture& picture);
+// The texels writeDrawnPng stores for the picture, as the game reads them back (the picture itself when it keeps
+// full colour); the texts go with them.
+Picture drawnPngTexels(const Picture& picture);
 // Baseline JPEG through stb_image_write (alpha dropped); quality 1..100.
 bool writeJpeg(const char* path, const Picture& picture, int quality = 90);
 
