@@ -3,6 +3,7 @@
 // the camera following.
 #include "demolevel.h"
 #include "rendertest.h"
+#include "support/loopdriver.h"
 #include "support/particlefixture.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
@@ -208,7 +209,7 @@ TEST_F(FirstLevelWindow, MainLoopRunsAndJumpsHerUnderTheKeyboardAndTheCameraFoll
     float startX = girlAI->x, startY = girlAI->y, startCamera = cameraPosition[0];
     auto passes = [&](int n) {
         for (int i = 0; i < n && GAME_STATE == GAME_STATE_PLAY; i++) {
-            gameFocused = 1; // no window manager gives Xvfb's window the focus
+            keepWindowFocus(); // no window manager gives Xvfb's window the focus, and other windows may take it
             mainLoopPass();
         }
     };
@@ -264,7 +265,7 @@ std::vector<uint64_t> loopPlay(int steps, WorldState* at = nullptr, int atStep =
     std::vector<uint64_t> hashes;
     for (int i = 0; i < steps && GAME_STATE == GAME_STATE_PLAY; i++) {
         pushKeysOfStep(i);
-        gameFocused = 1; // no window manager gives Xvfb's window the focus
+        keepWindowFocus(); // no window manager gives Xvfb's window the focus, and other windows may take it
         mainLoopPass();
         if (at && i == atStep)
             *at = captureWorld();
@@ -299,7 +300,7 @@ std::vector<uint64_t> replayPlay(const std::vector<uint8_t>& bytes, int32_t spee
     REPLAY_SPEED = speed;
     std::vector<uint64_t> hashes;
     while (GAME_STATE == GAME_STATE_REPLAY && (int)hashes.size() < RawInputIndex) {
-        gameFocused = 1;
+        keepWindowFocus();
         mainLoopPass();
         noteStep((int)hashes.size());
         hashes.push_back(worldHash());
