@@ -38,6 +38,9 @@ constexpr int32_t POWER_FULL = 2400;
 constexpr int32_t COMBO_TIMER_FULL = 90;
 constexpr float METER_LENGTH = 372.0f; // screen units of the whole meter, 300 meter units of 8 power
 constexpr int32_t METER_UNITS = 300;
+// The caption's type is set at 24 units: at 0.7 it reads 16.8 units tall, as every text of the game must, and
+// still ends above the screen's foot.
+constexpr float REPLAY_CAPTION_SCALE = 0.7f;
 
 // The kinds that carry score tags, in drawing order.
 constexpr int TAGGED_KINDS[] = {AI_STRETCH, AI_SPIKEBLOB, AI_SQUIDY, AI_BOMBER, AI_STABBY, AI_GHOST};
@@ -54,9 +57,9 @@ void drawReplayCaption()
     GLDevice.glCallList(viewingReplayDL);
     int speed = REPLAY_SPEED < 0 ? 0 : REPLAY_SPEED < 2 ? REPLAY_SPEED : 2;
     GLDevice.glCallList(viewingReplaySignDL[speed]);
-    sizeText(0, REPLAY_DETAILS, 0.5f);
+    sizeText(0, REPLAY_DETAILS, REPLAY_CAPTION_SCALE);
     renderText(0, REPLAY_DETAILS, hudDetailsGL, 640.0f - textSizeX / 2.0f, 696.0f, ReplayColour[0], ReplayColour[1],
-               ReplayColour[2], ReplayColour[3], 0.5f);
+               ReplayColour[2], ReplayColour[3], REPLAY_CAPTION_SCALE);
 }
 
 // Three pips 36 apart: all full above 90; from 51 the second blinks with the hurt pulse; from 2 only the first,

@@ -42,6 +42,10 @@ constexpr AtlasRect hudSmallDigit(int d)
     return d == 0 ? AtlasRect{437, 221, 4, 5} : d == 1 ? AtlasRect{442, 221, 2, 5} : AtlasRect{435 + 5 * d, 221, 4, 5};
 }
 constexpr AtlasRect HUD_SMALL_TIMES = {485, 221, 3, 5};
+// The same figures and sign in the book's type at six times their size, which the small digits' lists draw
+// into the small boxes above, smoothed: the game shows them three to six times their size.
+constexpr AtlasRect hudFineDigit(int d) { return {205 + 26 * d, 500, d == 1 ? 12 : 24, 30}; }
+constexpr AtlasRect HUD_FINE_TIMES = {465, 500, 18, 30};
 
 // Large digits 0..9 and the slash.
 constexpr AtlasRect hudLargeDigit(int d)

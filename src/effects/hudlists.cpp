@@ -81,6 +81,22 @@ unsigned int compile(const AtlasRect& r, int32_t atlasW, int32_t atlasH, float d
     return list;
 }
 
+// A list that draws a picture of the atlas smoothed into a box of another size: the small digits' boxes take
+// their fine pictures.
+unsigned int compileInto(const AtlasRect& r, int32_t atlasW, int32_t atlasH, const AtlasRect& box, float dx, float dy)
+{
+    unsigned int list = GLDevice.glGenLists(1);
+    GLDevice.glNewList(list, GL_COMPILE);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    addImagePart((uint32_t)atlasW, (uint32_t)atlasH, (float)r.x, (float)r.y, (float)r.w, (float)r.h, dx, dy,
+                 (float)box.w, (float)box.h);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    GLDevice.glEndList();
+    return list;
+}
+
 uint32_t loadPicture(uint8_t** texels, int32_t* w, int32_t* h, const char* folder, const char* name,
                      unsigned int* texture, int32_t* tw, int32_t* th)
 {
@@ -147,10 +163,10 @@ uint32_t initHud()
     }
     gmpDL = compile(HUD_POWER_MOTE, W, H, -24.5f, -24.5f);
     for (int d = 0; d < 10; d++) {
-        fontSMDL[d] = compile(hudSmallDigit(d), W, H, 0.0f, -2.5f);
+        fontSMDL[d] = compileInto(hudFineDigit(d), W, H, hudSmallDigit(d), 0.0f, -2.5f);
         fontLGDL[d] = compile(hudLargeDigit(d), W, H, 0.0f, 0.0f);
     }
-    fontSMXDL = compile(HUD_SMALL_TIMES, W, H, 0.0f, -2.5f);
+    fontSMXDL = compileInto(HUD_FINE_TIMES, W, H, HUD_SMALL_TIMES, 0.0f, -2.5f);
     fontLGslashDL = compile(HUD_LARGE_SLASH, W, H, 0.0f, 0.0f);
     for (int i = 0; i < HUD_SHOUTOUTS; i++)
         shoutoutDL[i] = compile(hudShoutout(i), W, H, 0.0f, 0.0f);

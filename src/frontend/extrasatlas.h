@@ -15,10 +15,11 @@ constexpr ExtrasPiece EXTRAS_TAB_PIECES[] = {
     {{1120, 1, 129, 592}, 1151, 128, 129, 592},   {{992, 25, 128, 251}, 1023, 152, 128, 251}, // tab 2
     {{2232, 1270, 138, 99}, 1078, 591, 138, 99},  {{1235, 1352, 1, 1}, 622, 635, 400, 2},
     {{813, 1, 436, 592}, 844, 128, 436, 592},     {{1235, 1352, 1, 1}, 871, 335, 343, 2}, // tab 3
-    {{924, 1, 325, 592}, 955, 128, 325, 592},                                             // tab 4
+    {{1400, 2440, 427, 92}, 399, 200, 427, 92}, // tab 3: the list's heading, above its first scene
+    {{924, 1, 325, 592}, 955, 128, 325, 592},   // tab 4
 };
 // Tab t has the pieces from EXTRAS_TAB_FIRST_PIECE[t] up to, not including, EXTRAS_TAB_FIRST_PIECE[t + 1].
-constexpr int EXTRAS_TAB_FIRST_PIECE[6] = {0, 2, 6, 10, 12, 13};
+constexpr int EXTRAS_TAB_FIRST_PIECE[6] = {0, 2, 6, 10, 13, 14};
 
 constexpr AtlasRect EXTRAS_TOOLBAR = {11, 941, 1280, 152};
 // Highlighted tab labels [language][tab].

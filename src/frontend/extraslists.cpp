@@ -69,11 +69,13 @@ int extrasGlyphSet()
 
 void buildExtrasLists()
 {
+    // The panel of a level still sealed shows a sealed page in the middle of its upper field, not an empty field.
     const int32_t lockedBase = EXTRAS_SIDEBAR_LOCKED_BASE;
-    const ListPiece locked[6] = {flat(lockedBase, LEFT_EDGE),    flat(lockedBase, BACK),
+    const ListPiece locked[7] = {flat(lockedBase, LEFT_EDGE),    flat(lockedBase, BACK),
                                  flat(lockedBase, RIGHT_EDGE),   flat(lockedBase, UPPER_FIELD),
-                                 flat(lockedBase, BOTTOM_STRIP), flat(lockedBase, MIDDLE_BAND)};
-    extraLvlTBSidebarDL = list(locked, 6, false);
+                                 flat(lockedBase, BOTTOM_STRIP), flat(lockedBase, MIDDLE_BAND),
+                                 {EXTRA, extrasLockedPicture(0), 739, 198}};
+    extraLvlTBSidebarDL = list(locked, 7, false);
     for (int k = 0; k < 5; k++) {
         const int32_t b = extrasSidebarBase(k);
         const Placed& at = SIDEBAR_PICTURE_AT[k];

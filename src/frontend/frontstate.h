@@ -29,8 +29,8 @@ constexpr int SCREEN_COUNT = 16;
 
 extern int32_t CURRENT_SCREEN; // the screen drawn and updated while GAME_STATE is GAME_STATE_MENU
 extern int32_t GAME_STATE_OLD; // the game state the pause screen returns to
-// The caption of the replay being watched, "%s - Rank %d - Time %s"; the leaderboard screen writes it when a replay
-// starts and the HUD shows it during the replay.
+// The caption of the replay being watched, "%s - Rank %d - Score %s" (or "- Time %s" for a time entry); the
+// leaderboard screen writes it when a replay starts and the HUD shows it during the replay.
 extern char REPLAY_DETAILS[256];
 extern int32_t PAUSE_INDEX;      // the selected pause item
 extern int32_t SELECT_INDEX;     // the selected row of the level selection

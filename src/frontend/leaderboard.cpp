@@ -61,7 +61,7 @@ bool launchReplay()
     }
     char value[64];
     leaderboardValueText(LB_SELECTOR_LR, cell.value, value, sizeof value);
-    leaderboardReplayCaption(cell.name, LB_SELECTOR_UD + 1, value, REPLAY_DETAILS, sizeof REPLAY_DETAILS);
+    leaderboardReplayCaption(cell.name, LB_SELECTOR_UD + 1, LB_SELECTOR_LR, value, REPLAY_DETAILS, sizeof REPLAY_DETAILS);
 
     CURRENT_LEVEL = level;
     TUTORIAL_FLAG = 0;
@@ -203,12 +203,12 @@ void leaderboardValueText(int32_t kind, int32_t value, char* out, size_t size)
         snprintf(out, size, "%d,%03d", value / 1000, value % 1000);
 }
 
-void leaderboardReplayCaption(const char* name, int32_t rank, const char* value, char* out, size_t size)
+void leaderboardReplayCaption(const char* name, int32_t rank, int32_t kind, const char* value, char* out, size_t size)
 {
     if (size == 0)
         return;
     char tail[128];
-    int t = snprintf(tail, sizeof tail, " - Rank %d - Time %s", rank, value);
+    int t = snprintf(tail, sizeof tail, " - Rank %d - %s %s", rank, kind == LB_KIND_SCORE ? "Score" : "Time", value);
     size_t tailLen = t < 0 ? 0 : (size_t)t < sizeof tail ? (size_t)t : sizeof tail - 1;
     size_t room = size - 1 > tailLen ? size - 1 - tailLen : 0;
     size_t n = strlen(name);

@@ -27,5 +27,7 @@ LeaderboardCell leaderboardCell(int32_t kind, int32_t row);
 bool leaderboardCellFilled(const LeaderboardCell& c);
 // The value as the board shows it: a score "45", "1,000" (at most "999,999"), a time "0:01.01".
 void leaderboardValueText(int32_t kind, int32_t value, char* out, size_t size);
-// The caption of a replay: "%s - Rank %d - Time %s", the name cut at a character boundary so that it fits.
-void leaderboardReplayCaption(const char* name, int32_t rank, const char* value, char* out, size_t size);
+// The caption of a replay: "%s - Rank %d - Score %s" for an entry of the score column, "%s - Rank %d - Time %s"
+// for one of the time column, the name cut at a character boundary so that it fits.
+void leaderboardReplayCaption(const char* name, int32_t rank, int32_t kind, const char* value, char* out,
+                              size_t size);

@@ -43,6 +43,9 @@ constexpr AtlasRect GLOBAL_EXIT_SAVE_QUESTION = {1299, 1265, 551, 91};
 // Name entry: the title; the text field is the one texel stretched.
 constexpr AtlasRect GLOBAL_NAME_TITLE = {1301, 1449, 201, 27};
 constexpr AtlasRect GLOBAL_NAME_FIELD_TEXEL = {1701, 1053, 1, 1};
+// What the enter and escape caps of the name entry do, in words beside each cap.
+constexpr AtlasRect GLOBAL_NAME_DONE_LABEL = {1320, 1620, 200, 30};
+constexpr AtlasRect GLOBAL_NAME_CANCEL_LABEL = {1530, 1620, 116, 30};
 constexpr AtlasRect GLOBAL_START_LOAD_BOX = {669, 1449, 634, 288};
 
 constexpr AtlasRect GLOBAL_QUIT_PANEL = {1282, 1, 756, 658};

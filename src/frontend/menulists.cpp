@@ -117,7 +117,8 @@ void buildMenuLists()
     nameInputDL =
         list({ListPiece{GLOBAL, GLOBAL_DIALOG_BOX, 323, 245}, ListPiece{GLOBAL, GLOBAL_NAME_TITLE, 539, 277},
               ListPiece{GLOBAL, GLOBAL_NAME_FIELD_TEXEL, 425, 336, 430, 48},
-              ListPiece{GLOBAL, GLOBAL_ENTER_GLYPH, 464, 387}, ListPiece{GLOBAL, GLOBAL_ESCAPE_GLYPH, 748, 387}});
+              ListPiece{GLOBAL, GLOBAL_ENTER_GLYPH, 464, 387}, ListPiece{GLOBAL, GLOBAL_ESCAPE_GLYPH, 748, 387},
+              ListPiece{GLOBAL, GLOBAL_NAME_DONE_LABEL, 536, 405}, ListPiece{GLOBAL, GLOBAL_NAME_CANCEL_LABEL, 820, 405}});
 
     mainTextDL = list(ListPiece{MAIN, MAIN_TEXT, 285, 546});
     mainPlayDL = list(ListPiece{MAIN, MAIN_PLAY_PAGE, 0, 0});

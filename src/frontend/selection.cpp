@@ -223,21 +223,14 @@ void drawLessonRow()
 // The standard mode's panel of the selected level's best results.
 void drawBestResults(int32_t level)
 {
-    const BestScore& best = BESTSCORES[level];
+    const SelectionBestTexts t = selectionBestTexts(BESTSCORES[level]);
     const float r = 46.0f / 255.0f, g = 43.0f / 255.0f, b = 35.0f / 255.0f;
-    char text[64];
-    int32_t rank = best.bestRank >= 0 && best.bestRank <= 4 ? best.bestRank : RANK_NONE;
-    renderText(0, rankLetter[rank], selectGL, 261.0f, 12.0f, r, g, b, 1.0f, 1.0f);
-    snprintf(text, sizeof text, "%d", best.bestScore);
-    renderText(0, text, selectGL, 261.0f, 50.0f, r, g, b, 1.0f, 1.0f);
-    screenTimeTextHead(best.bestTime, text, sizeof text);
-    renderText(0, text, selectGL, 261.0f, 88.0f, r, g, b, 1.0f, 1.0f);
-    sizeText(0, text, 1.0f);
-    float hundredthsX = 261.0f + textSizeX;
-    snprintf(text, sizeof text, "%02d", screenTimeHundredths(best.bestTime));
-    renderText(0, text, selectGL, hundredthsX, 93.0f, r, g, b, 1.0f, 0.5f);
-    snprintf(text, sizeof text, "%d/%d", best.bestPages, best.maxPages);
-    renderText(0, text, selectGL, 261.0f, 126.0f, r, g, b, 1.0f, 1.0f);
+    renderText(0, t.rank, selectGL, 261.0f, 12.0f, r, g, b, 1.0f, 1.0f);
+    renderText(0, t.score, selectGL, 261.0f, 50.0f, r, g, b, 1.0f, 1.0f);
+    renderText(0, t.time, selectGL, 261.0f, 88.0f, r, g, b, 1.0f, 1.0f);
+    sizeText(0, t.time, 1.0f);
+    renderText(0, t.hundredths, selectGL, 261.0f + textSizeX, 93.0f, r, g, b, 1.0f, 0.5f);
+    renderText(0, t.pages, selectGL, 261.0f, 126.0f, r, g, b, 1.0f, 1.0f);
     renderButton(BUTTON_OTHER, 439.0f, 77.0f);
 }
 
@@ -260,6 +253,27 @@ void drawLevelPanel(int32_t row)
 }
 
 } // namespace
+
+SelectionBestTexts selectionBestTexts(const BestScore& best)
+{
+    static const char NO_RECORD[] = "\u2014"; // an em dash
+    SelectionBestTexts t{};
+    // Every finish takes the best time below a day, so a day's worth is the mark of a level never finished.
+    if (best.bestTime >= BEST_TIME_NONE) {
+        snprintf(t.rank, sizeof t.rank, "%s", NO_RECORD);
+        snprintf(t.score, sizeof t.score, "%s", NO_RECORD);
+        snprintf(t.time, sizeof t.time, "%s", NO_RECORD);
+        snprintf(t.pages, sizeof t.pages, "%s/%d", NO_RECORD, best.maxPages);
+        return t;
+    }
+    const int32_t rank = best.bestRank >= 0 && best.bestRank <= 4 ? best.bestRank : RANK_NONE;
+    snprintf(t.rank, sizeof t.rank, "%s", rankLetter[rank]);
+    snprintf(t.score, sizeof t.score, "%d", best.bestScore);
+    screenTimeTextHead(best.bestTime, t.time, sizeof t.time);
+    snprintf(t.hundredths, sizeof t.hundredths, "%02d", screenTimeHundredths(best.bestTime));
+    snprintf(t.pages, sizeof t.pages, "%d/%d", best.bestPages, best.maxPages);
+    return t;
+}
 
 void startLevelUnderUpdateSCSelectionNrm(int32_t withVideo)
 {

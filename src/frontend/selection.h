@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct BestScore;
+
 extern int32_t SELECTION_MESSAGE_FLAG;                  // the continue-or-restart question is open
 extern float selectYOffset;                             // the page's scroll, 0..720
 extern float selectionLeftOffset, selectionRightOffset; // the lesson row's arrow bumps
@@ -15,3 +17,10 @@ extern const char* const rankLetter[5];
 void startLevelUnderUpdateSCSelectionNrm(int32_t withVideo);
 // One drawn frame's motion of the page: the scroll eased toward the selected row, the bumps, the lesson row.
 void selectionMotion();
+
+// The texts of the standard mode's panel of a level's best results. A level never finished has no record to
+// show: em dashes stand for its rank, score and time, and its pages read a dash over the pages it holds.
+struct SelectionBestTexts {
+    char rank[8], score[16], time[32], hundredths[8], pages[32];
+};
+SelectionBestTexts selectionBestTexts(const BestScore& best);

@@ -26,6 +26,7 @@
 
 float paperTextureOffset1x = 0.0f, paperTextureOffset1y = 0.0f;
 float efsX = 1.0f, efsY = 1.0f;
+int32_t POST_QUAD_BLENDED = 0;
 
 namespace {
 
@@ -100,8 +101,11 @@ void drawTint()
 void renderSceneQuad()
 {
     // The scene target holds the virtual screen and nothing else, so the whole of it fills the viewport, as the
-    // plain path draws it; the programs' scales are reckoned for this window.
+    // plain path draws it; the programs' scales are reckoned for this window. The programs write an alpha of
+    // 1, under which the blend gives their colour unchanged: the quad is drawn unblended, for less work.
     glslUseProgram(1);
+    if (!POST_QUAD_BLENDED)
+        GLDevice.glDisable(GL_BLEND);
     GLDevice.glBegin(GL_POLYGON);
     GLDevice.glTexCoord2f(0.0f, 1.0f);
     GLDevice.glVertex2f(0.0f, 0.0f);
@@ -112,6 +116,7 @@ void renderSceneQuad()
     GLDevice.glTexCoord2f(0.0f, 0.0f);
     GLDevice.glVertex2f(0.0f, SCREEN_H);
     GLDevice.glEnd();
+    GLDevice.glEnable(GL_BLEND);
     glslUseProgram(0);
 }
 
@@ -161,10 +166,15 @@ bool renderTakesShaderPath()
               CURRENT_SCREEN == SCREEN_TUTORIAL));
 }
 
-void renderPaperTexture()
+void renderPlacePaper()
 {
     paperTextureOffset1x = paperOffset(cameraPosition[0], SCREEN_W);
     paperTextureOffset1y = paperOffset(cameraPosition[1], SCREEN_H);
+}
+
+void renderPaperTexture()
+{
+    renderPlacePaper();
     GLDevice.glBindTexture(GL_TEXTURE_2D, paperTextureGL);
     GLDevice.glBlendFunc(GL_ZERO, GL_SRC_COLOR); // the scene is multiplied by the paper
     GLDevice.glPushMatrix();
@@ -258,7 +268,7 @@ void render()
     partDrawn(PART_CLEAR);
 
     // 4. The layers, back to front; tile pictures lie over the objects, outlines behind them.
-    renderParallax(cwx, cwy);
+    renderParallaxUnderMap(cwx, cwy);
     partDrawn(PART_PARALLAX);
     renderMakeList(cwx, cwy);
     renderObjectsPre(sx, sy);
@@ -274,7 +284,18 @@ void render()
     renderLabels(csx, csy);
     renderCheckpointBlock(csx, csy);
     partDrawn(PART_LABELS);
-    if (DRAW_PAPER_TEXTURE)
+    // The paper, or on the shader path its place, where the program can multiply it in: a pass over every
+    // pixel fewer. The program is chosen with the window's effect scales.
+    glslPaperInPost = 0;
+    if (DRAW_PAPER_TEXTURE && shader) {
+        renderPlacePaper();
+        EF_scaleX = efsX;
+        EF_scaleY = efsY;
+        glslPaperInPost = glslPostTakesPaper(
+            {paperTextureGL, paperTexelsW, paperTexelsH, paperTextureOffset1x, paperTextureOffset1y});
+        EF_scaleX = EF_scaleY = 1.0f;
+    }
+    if (DRAW_PAPER_TEXTURE && !glslPaperInPost)
         renderPaperTexture();
     // 5. Back to the normal blend.
     normalBlend();
@@ -291,6 +312,7 @@ void render()
         EF_scaleX = efsX;
         EF_scaleY = efsY;
         renderSceneQuad();
+        glslPaperInPost = 0;
         partDrawn(PART_POST);
     }
 

@@ -32,12 +32,16 @@ enum RenderPart : int32_t {
 extern void (*renderPartDrawn)(int32_t part);
 // The scene target through the selected post-effect program over the viewport of the bound target.
 void renderSceneQuad();
+// 1 draws that quad through the normal blend (the reference its unblended drawing must match); 0 by default.
+extern int32_t POST_QUAD_BLENDED;
 // The plain path's sprite and colour stand-ins for the flame, the ring and the grade, at the camera (sx, sy) in
 // screen units.
 void renderPlainStandIns(float sx, float sy);
 bool renderTakesShaderPath();
 // The paper multiplied over the scene, drifting at a tenth of the camera's speed.
 void renderPaperTexture();
+// Where the paper lies this frame, kept in paperTextureOffset1x, paperTextureOffset1y.
+void renderPlacePaper();
 // The frame-time graph of the last 256 passes.
 void showFPS();
 

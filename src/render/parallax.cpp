@@ -5,6 +5,7 @@
 #include "render/gldevice.h"
 #include "render/image.h"
 #include "render/rendertarget.h"
+#include "render/tilemap.h"
 #include "render/viewport.h"
 #include "shell/config.h"
 #include "shell/filedata.h"
@@ -37,6 +38,7 @@ unsigned int parBlocksIndex = 0;
 
 int32_t HorizonPosX = 0, HorizonPosY = 0;
 int32_t PARALLAX_WHOLE_QUADS = 0;
+int32_t PARALLAX_HIDDEN_DRAWN = 0;
 
 namespace {
 
@@ -143,44 +145,105 @@ void compileElementList(unsigned int list, const ParallaxRect& r)
     GLDevice.glEndList();
 }
 
+constexpr int32_t BLOCK = 8; // texels a side of a block
+
+// Whether block (bx, by) of the rectangle and a texel around it, within the rectangle, are wholly clear.
+bool blockClear(const ParallaxRect& r, const uint8_t* texels, int32_t w, int32_t bx, int32_t by)
+{
+    int32_t x0 = bx * BLOCK - 1 > 0 ? bx * BLOCK - 1 : 0, y0 = by * BLOCK - 1 > 0 ? by * BLOCK - 1 : 0;
+    int32_t x1 = bx * BLOCK + BLOCK < r.recW - 1 ? bx * BLOCK + BLOCK : r.recW - 1;
+    int32_t y1 = by * BLOCK + BLOCK < r.recH - 1 ? by * BLOCK + BLOCK : r.recH - 1;
+    for (int32_t y = y0; y <= y1; y++)
+        for (int32_t x = x0; x <= x1; x++)
+            if (texels[((size_t)(r.recY + y) * (size_t)w + (size_t)(r.recX + x)) * 4 + 3] != 0)
+                return false;
+    return true;
+}
+
+// Whether every texel of block (bx, by) itself is opaque.
+bool blockSolid(const ParallaxRect& r, const uint8_t* texels, int32_t w, int32_t bx, int32_t by)
+{
+    int32_t x1 = bx * BLOCK + BLOCK < r.recW ? bx * BLOCK + BLOCK : r.recW;
+    int32_t y1 = by * BLOCK + BLOCK < r.recH ? by * BLOCK + BLOCK : r.recH;
+    for (int32_t y = by * BLOCK; y < y1; y++)
+        for (int32_t x = bx * BLOCK; x < x1; x++)
+            if (texels[((size_t)(r.recY + y) * (size_t)w + (size_t)(r.recX + x)) * 4 + 3] != 255)
+                return false;
+    return true;
+}
+
+bool rectInside(const ParallaxRect& r, int32_t w, int32_t h)
+{
+    return r.recX >= 0 && r.recY >= 0 && r.recW > 0 && r.recH > 0 && (int64_t)r.recX + r.recW <= w &&
+        (int64_t)r.recY + r.recH <= h;
+}
+
+// The quad of columns c0..c1 and rows r0..r1 (texels) of the rectangle, placed at (x, y).
+struct BlockQuad {
+    float x0, y0, x1, y1, u0, v0, u1, v1;
+};
+BlockQuad blockQuad(const ParallaxRect& r, int32_t w, int32_t h, int32_t c0, int32_t c1, int32_t r0, int32_t r1,
+                    float x, float y)
+{
+    return {x + (float)(3 * c0),
+            y + (float)(3 * r0),
+            x + (float)(3 * c1),
+            y + (float)(3 * r1),
+            (float)(r.recX + c0) / (float)w,
+            (float)(r.recY + r0) / (float)h,
+            (float)(r.recX + c1) / (float)w,
+            (float)(r.recY + r1) / (float)h};
+}
+
 // The rectangle's quad cut to its 8 x 8-texel blocks that hold a texel not wholly clear, runs of a block row as
 // one quad: a clear texel changes nothing under either blend, and a software renderer blends every pixel of a
 // quad. Empty where the texture does not hold the picture texel for texel.
 void compileBlocksList(unsigned int list, const ParallaxRect& r, const uint8_t* texels, int32_t w, int32_t h)
 {
-    constexpr int32_t BLOCK = 8;
     GLDevice.glNewList(list, GL_COMPILE);
-    bool inside = r.recX >= 0 && r.recY >= 0 && r.recW > 0 && r.recH > 0 && (int64_t)r.recX + r.recW <= w &&
-        (int64_t)r.recY + r.recH <= h;
-    auto clear = [&](int32_t bx, int32_t by) {
-        // The block and a texel around it, within the rectangle.
-        int32_t x0 = bx * BLOCK - 1 > 0 ? bx * BLOCK - 1 : 0, y0 = by * BLOCK - 1 > 0 ? by * BLOCK - 1 : 0;
-        int32_t x1 = bx * BLOCK + BLOCK < r.recW - 1 ? bx * BLOCK + BLOCK : r.recW - 1;
-        int32_t y1 = by * BLOCK + BLOCK < r.recH - 1 ? by * BLOCK + BLOCK : r.recH - 1;
-        for (int32_t y = y0; y <= y1; y++)
-            for (int32_t x = x0; x <= x1; x++)
-                if (texels[((size_t)(r.recY + y) * (size_t)w + (size_t)(r.recX + x)) * 4 + 3] != 0)
-                    return false;
-        return true;
-    };
+    bool inside = rectInside(r, w, h);
     int32_t columns = (r.recW + BLOCK - 1) / BLOCK, rows = (r.recH + BLOCK - 1) / BLOCK;
     for (int32_t by = 0; inside && by < rows; by++)
         for (int32_t bx = 0; bx < columns;) {
-            if (clear(bx, by)) {
+            if (blockClear(r, texels, w, bx, by)) {
                 bx++;
                 continue;
             }
             int32_t end = bx + 1;
-            while (end < columns && !clear(end, by))
+            while (end < columns && !blockClear(r, texels, w, end, by))
                 end++;
-            int32_t c0 = bx * BLOCK, c1 = end * BLOCK < r.recW ? end * BLOCK : r.recW;
-            int32_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
-            float u0 = (float)(r.recX + c0) / (float)w, u1 = (float)(r.recX + c1) / (float)w;
-            float v0 = (float)(r.recY + r0) / (float)h, v1 = (float)(r.recY + r1) / (float)h;
-            texturedQuad((float)(3 * c0), (float)(3 * r0), (float)(3 * c1), (float)(3 * r1), u0, v0, u1, v1);
+            int32_t c1 = end * BLOCK < r.recW ? end * BLOCK : r.recW;
+            int32_t r1 = by * BLOCK + BLOCK < r.recH ? by * BLOCK + BLOCK : r.recH;
+            BlockQuad q = blockQuad(r, w, h, bx * BLOCK, c1, by * BLOCK, r1, 0.0f, 0.0f);
+            texturedQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1);
             bx = end;
         }
     GLDevice.glEndList();
+}
+
+// What each block of an element's rectangle holds, row by row: wholly clear, some texels seen, or opaque.
+enum BlockKind : uint8_t { BLOCK_CLEAR, BLOCK_SEEN, BLOCK_SOLID };
+struct ElementBlocks {
+    int32_t columns = 0, rows = 0;
+    std::vector<uint8_t> kinds;
+};
+ElementBlocks elementBlocks[PARALLAX_MAX_ELEMENTS];
+int32_t pictureW = 1, pictureH = 1; // the current picture's size, which the texture coordinates divide by
+
+void classifyBlocks(ElementBlocks& b, const ParallaxRect& r, const uint8_t* texels, int32_t w, int32_t h)
+{
+    b.columns = b.rows = 0;
+    b.kinds.clear();
+    if (!rectInside(r, w, h))
+        return;
+    b.columns = (r.recW + BLOCK - 1) / BLOCK;
+    b.rows = (r.recH + BLOCK - 1) / BLOCK;
+    b.kinds.resize((size_t)b.columns * (size_t)b.rows);
+    for (int32_t by = 0; by < b.rows; by++)
+        for (int32_t bx = 0; bx < b.columns; bx++)
+            b.kinds[(size_t)by * b.columns + bx] = blockClear(r, texels, w, bx, by) ? BLOCK_CLEAR
+                : blockSolid(r, texels, w, bx, by)                                   ? BLOCK_SOLID
+                                                                                     : BLOCK_SEEN;
 }
 
 void deleteLists()
@@ -199,10 +262,31 @@ void deleteLists()
 // Whether this frame's parallax may be drawn in blocks: where a unit is whole pixels.
 bool blocksAllowed = false;
 
-// Draws one element's list at a position, within the element's budget of copies. A copy at whole units is
-// drawn from the element's blocks, whose edges then fall between pixels as the whole quad's texels do.
-struct CopyDrawer {
-    unsigned int list, blocks;
+// One copy of an element as this frame places it, and the quads of its blocks left to draw when it is drawn
+// from them.
+struct PlacedCopy {
+    double x, y;
+    int element;
+    bool whole;       // at whole units, from the element's blocks
+    bool culled;      // drawn from the quads below, not from a list
+    int32_t first, count;
+};
+std::vector<PlacedCopy> placed;
+std::vector<float> cullVertices, cullTexCoords;
+
+// How an element is drawn this frame.
+struct ElementLook {
+    bool shown;
+    bool additive;
+    float opacity;
+};
+ElementLook looks[PARALLAX_MAX_ELEMENTS];
+
+// Places one element's copies, within the element's budget. A copy at whole units is drawn from the element's
+// blocks, whose edges then fall between pixels as the whole quad's texels do.
+struct CopyPlacer {
+    int element;
+    bool blocks;
     int drawn = 0;
     void at(double x, double y)
     {
@@ -210,10 +294,7 @@ struct CopyDrawer {
             return;
         drawn++;
         bool whole = blocks && blocksAllowed && x == std::trunc(x) && y == std::trunc(y);
-        GLDevice.glPushMatrix();
-        GLDevice.glTranslatef((float)x, (float)y, 0.0f);
-        GLDevice.glCallList(whole ? blocks : list);
-        GLDevice.glPopMatrix();
+        placed.push_back({x, y, element, whole, false, 0, 0});
     }
 };
 
@@ -236,7 +317,7 @@ double firstOver(double start, double span)
 }
 
 // The upward and downward copies at x.
-void drawColumn(CopyDrawer& d, const ParallaxElement& el, double x, double oy)
+void placeColumn(CopyPlacer& d, const ParallaxElement& el, double x, double oy)
 {
     double h = repeatSize(el.scrH, SCREEN_H);
     if (el.tileUp)
@@ -247,39 +328,40 @@ void drawColumn(CopyDrawer& d, const ParallaxElement& el, double x, double oy)
             d.at(x, y);
 }
 
-void drawElement(int e, int camX, int camY)
+// Advances element e's clocks and places its copies for this frame.
+void placeElement(int e, int camX, int camY)
 {
     const ParallaxElement& el = plxCurrent->elements[e];
     const ParallaxRect& r = parallaxRects[el.index];
     parallaxStepScroll(e);
 
+    ElementLook& look = looks[e];
     float top = el.alphaMax;
-    bool additive = top < 0.0f;
-    if (additive)
+    look.additive = top < 0.0f;
+    if (look.additive)
         top = -top;
-    GLDevice.glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    float opacity = 1.0f; // without a pulse fully opaque, whatever alphaMax holds
+    look.opacity = 1.0f; // without a pulse fully opaque, whatever alphaMax holds
     if (parallaxPulses(el)) {
-        opacity = parallaxOpacity(el, plx_AlphaDCount[e], top);
+        look.opacity = parallaxOpacity(el, plx_AlphaDCount[e], top);
         parallaxStepOpacity(e);
     }
-    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, opacity);
 
     // The camera and horizon differences in 64 bits: both come from files.
     float ox = (float)el.x + ((float)r.offsetX + (float)((int64_t)HorizonPosX - camX) * 0.75f * el.dx) + plx_ScrollX[e];
     float oy = (float)el.y + ((float)r.offsetY + (float)((int64_t)HorizonPosY - 480 - camY) * 0.75f * el.dy) + 360.0f +
         plx_ScrollY[e];
-    if (!std::isfinite(ox) || !std::isfinite(oy))
+    look.shown = std::isfinite(ox) && std::isfinite(oy);
+    if (!look.shown)
         return;
     double x0 = std::trunc((double)ox), y0 = std::trunc((double)oy);
 
-    CopyDrawer d{parDisplayIndex + (unsigned int)e, parBlocksIndex ? parBlocksIndex + (unsigned int)e : 0u};
+    CopyPlacer d{e, parBlocksIndex != 0};
     d.at(x0, y0);
     if (el.tileLeft) {
         double w = repeatSize(el.scrW, SCREEN_W);
         for (double x = firstUnder(x0 - w, w, SCREEN_W); x > -w && d.drawn < PARALLAX_MAX_COPIES; x -= w) {
             d.at(x, y0);
-            drawColumn(d, el, x, y0);
+            placeColumn(d, el, x, y0);
         }
     }
     if (el.tileRight) {
@@ -288,10 +370,174 @@ void drawElement(int e, int camX, int camY)
         double w = wf < 1.0f ? SCREEN_W : wf;
         for (double x = firstOver(x0 + w, w); x < SCREEN_W && d.drawn < PARALLAX_MAX_COPIES; x += w) {
             d.at(x, y0);
-            drawColumn(d, el, x, y0);
+            placeColumn(d, el, x, y0);
         }
     }
-    drawColumn(d, el, x0, y0);
+    placeColumn(d, el, x0, y0);
+}
+
+// The screen units that what is drawn later covers with opaque texels, a bit each, rows of 1280.
+constexpr int MASK_WORDS = 1280 / 64;
+uint64_t coverMask[720][MASK_WORDS];
+
+// The bits of columns x0..x1 - 1 that fall in word k.
+uint64_t wordBits(int k, int32_t x0, int32_t x1)
+{
+    int32_t lo = x0 - 64 * k > 0 ? x0 - 64 * k : 0, hi = x1 - 64 * k < 64 ? x1 - 64 * k : 64;
+    if (hi <= lo)
+        return 0;
+    uint64_t below = hi == 64 ? ~0ull : (1ull << hi) - 1;
+    return below & ~((1ull << lo) - 1);
+}
+
+// The rectangle x0..x1 - 1, y0..y1 - 1 clipped to the screen; false when nothing of it is on the screen.
+bool clipToScreen(int64_t* x0, int64_t* y0, int64_t* x1, int64_t* y1)
+{
+    *x0 = *x0 > 0 ? *x0 : 0, *y0 = *y0 > 0 ? *y0 : 0;
+    *x1 = *x1 < 1280 ? *x1 : 1280, *y1 = *y1 < 720 ? *y1 : 720;
+    return *x0 < *x1 && *y0 < *y1;
+}
+
+void cover(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    if (!clipToScreen(&x0, &y0, &x1, &y1))
+        return;
+    for (int64_t y = y0; y < y1; y++)
+        for (int k = (int)(x0 >> 6); k <= (int)((x1 - 1) >> 6); k++)
+            coverMask[y][k] |= wordBits(k, (int32_t)x0, (int32_t)x1);
+}
+
+// Whether nothing of the rectangle would show: it lies off the screen or under what is drawn later.
+bool hidden(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    if (!clipToScreen(&x0, &y0, &x1, &y1))
+        return true;
+    for (int64_t y = y0; y < y1; y++)
+        for (int k = (int)(x0 >> 6); k <= (int)((x1 - 1) >> 6); k++) {
+            uint64_t bits = wordBits(k, (int32_t)x0, (int32_t)x1);
+            if ((coverMask[y][k] & bits) != bits)
+                return false;
+        }
+    return true;
+}
+
+void coverTile(int32_t x, int32_t y, int32_t size) { cover(x, y, (int64_t)x + size, (int64_t)y + size); }
+
+void addQuad(const BlockQuad& q)
+{
+    const float corners[8] = {q.x0, q.y0, q.x1, q.y0, q.x1, q.y1, q.x0, q.y1};
+    const float window[8] = {q.u0, q.v0, q.u1, q.v0, q.u1, q.v1, q.u0, q.v1};
+    cullVertices.insert(cullVertices.end(), corners, corners + 8);
+    cullTexCoords.insert(cullTexCoords.end(), window, window + 8);
+}
+
+// The blocks of a copy at whole units that would show, runs of a row as one quad; then, when the copy is drawn
+// opaque (the normal blend at full opacity, where an opaque texel replaces what lies under it), what its opaque
+// blocks cover for the copies drawn before it.
+void cullCopy(PlacedCopy& c)
+{
+    const ParallaxElement& el = plxCurrent->elements[c.element];
+    const ParallaxRect& r = parallaxRects[el.index];
+    const ElementBlocks& b = elementBlocks[c.element];
+    const int64_t cx = (int64_t)c.x, cy = (int64_t)c.y;
+    constexpr int64_t UNITS = 3 * BLOCK;
+    c.culled = true;
+    c.first = (int32_t)(cullVertices.size() / 8);
+    // The block rows and columns on the screen.
+    int64_t byLo = cy < 0 ? -cy / UNITS : 0, byHi = (719 - cy) / UNITS;
+    int64_t bxLo = cx < 0 ? -cx / UNITS : 0, bxHi = (1279 - cx) / UNITS;
+    if (cy > 719 || cx > 1279)
+        byHi = -1;
+    byHi = byHi < b.rows - 1 ? byHi : b.rows - 1;
+    bxHi = bxHi < b.columns - 1 ? bxHi : b.columns - 1;
+    auto columnEnd = [&](int64_t bx) { return bx * BLOCK + BLOCK < r.recW ? bx * BLOCK + BLOCK : (int64_t)r.recW; };
+    for (int64_t by = byLo; by <= byHi; by++) {
+        const uint8_t* kinds = &b.kinds[(size_t)by * b.columns];
+        int64_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
+        auto shows = [&](int64_t bx) {
+            return kinds[bx] != BLOCK_CLEAR &&
+                !hidden(cx + 3 * bx * BLOCK, cy + 3 * r0, cx + 3 * columnEnd(bx), cy + 3 * r1);
+        };
+        for (int64_t bx = bxLo; bx <= bxHi;) {
+            if (!shows(bx)) {
+                bx++;
+                continue;
+            }
+            int64_t end = bx + 1;
+            while (end <= bxHi && shows(end))
+                end++;
+            addQuad(blockQuad(r, pictureW, pictureH, (int32_t)(bx * BLOCK), (int32_t)columnEnd(end - 1), (int32_t)r0,
+                              (int32_t)r1, (float)c.x, (float)c.y));
+            bx = end;
+        }
+    }
+    c.count = (int32_t)(cullVertices.size() / 8) - c.first;
+    const ElementLook& look = looks[c.element];
+    if (look.additive || look.opacity != 1.0f)
+        return;
+    for (int64_t by = byLo; by <= byHi; by++) {
+        int64_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
+        for (int64_t bx = bxLo; bx <= bxHi; bx++)
+            if (b.kinds[(size_t)by * b.columns + bx] == BLOCK_SOLID)
+                cover(cx + 3 * bx * BLOCK, cy + 3 * r0, cx + 3 * columnEnd(bx), cy + 3 * r1);
+    }
+}
+
+void drawPlaced(const PlacedCopy& c)
+{
+    if (c.culled) {
+        if (c.count == 0)
+            return;
+        GLDevice.glEnableClientState(GL_VERTEX_ARRAY);
+        GLDevice.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        GLDevice.glVertexPointer(2, GL_FLOAT, 0, cullVertices.data());
+        GLDevice.glTexCoordPointer(2, GL_FLOAT, 0, cullTexCoords.data());
+        GLDevice.glDrawArrays(GL_QUADS, c.first * 4, c.count * 4);
+        GLDevice.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        GLDevice.glDisableClientState(GL_VERTEX_ARRAY);
+        return;
+    }
+    GLDevice.glPushMatrix();
+    GLDevice.glTranslatef((float)c.x, (float)c.y, 0.0f);
+    GLDevice.glCallList(c.whole ? parBlocksIndex + (unsigned int)c.element : parDisplayIndex + (unsigned int)c.element);
+    GLDevice.glPopMatrix();
+}
+
+// Every element's clocks, then its copies drawn back to front. Blocks that what is drawn after them covers
+// with opaque texels are left out: the layers behind the opaque parts of nearer layers and, when the tile
+// pass follows, of the opaque tile pictures, were most of the parallax's pixels.
+void drawLayers(int camX, int camY, bool tilesFollow)
+{
+    GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
+    GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blocksAllowed = (fboBound == TARGET_SCENE || viewportWholeScale()) && !PARALLAX_WHOLE_QUADS;
+    placed.clear();
+    for (int e = 0; e < plxSIZE; e++)
+        placeElement(e, camX, camY);
+
+    cullVertices.clear();
+    cullTexCoords.clear();
+    if (blocksAllowed && !PARALLAX_HIDDEN_DRAWN && GLDevice.hasVertexArrays) {
+        memset(coverMask, 0, sizeof coverMask);
+        if (tilesFollow)
+            tileVisitOpaque((float)camX, (float)camY, coverTile);
+        for (size_t i = placed.size(); i-- > 0;)
+            if (placed[i].whole && looks[placed[i].element].shown)
+                cullCopy(placed[i]);
+    }
+
+    size_t i = 0;
+    for (int e = 0; e < plxSIZE; e++) {
+        const ElementLook& look = looks[e];
+        if (!look.shown)
+            continue;
+        GLDevice.glBlendFunc(GL_SRC_ALPHA, look.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        GLDevice.glColor4f(1.0f, 1.0f, 1.0f, look.opacity);
+        for (; i < placed.size() && placed[i].element == e; i++)
+            drawPlaced(placed[i]);
+    }
+    GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 } // namespace
@@ -505,6 +751,8 @@ void loadParallax(int level)
     }
     plxCurrent = set;
     plxSIZE = set->count;
+    pictureW = w;
+    pictureH = h;
     // 5. Texture coordinates by the picture's own size (a shrunk texture keeps them right), the list, and
     // the clocks from their phase.
     for (int e = 0; e < plxSIZE; e++) {
@@ -516,8 +764,10 @@ void loadParallax(int level)
         r.recX2f = (float)(r.recX + r.recW) / (float)w;
         r.recY2f = (float)(r.recY + r.recH) / (float)h;
         compileElementList(parDisplayIndex + (unsigned int)e, r);
-        if (parBlocksIndex)
+        if (parBlocksIndex) {
             compileBlocksList(parBlocksIndex + (unsigned int)e, r, texels, w, h);
+            classifyBlocks(elementBlocks[e], r, texels, w, h);
+        }
         preRun(e);
     }
     free(texels);
@@ -527,13 +777,14 @@ void renderParallax(int camX, int camY)
 {
     if (!plxCurrent || plxSIZE <= 0)
         return;
-    GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
-    GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    blocksAllowed = (fboBound == TARGET_SCENE || viewportWholeScale()) && !PARALLAX_WHOLE_QUADS;
-    for (int e = 0; e < plxSIZE; e++)
-        drawElement(e, camX, camY);
-    GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    drawLayers(camX, camY, false);
+}
+
+void renderParallaxUnderMap(int camX, int camY)
+{
+    if (!plxCurrent || plxSIZE <= 0)
+        return;
+    drawLayers(camX, camY, true);
 }
 
 void cleanupParallax()

@@ -64,6 +64,9 @@ extern int32_t currentNumOfDisplayLists;
 extern unsigned int parBlocksIndex;
 // 1 draws every copy as its whole quad (the reference the blocks must match); 0 by default.
 extern int32_t PARALLAX_WHOLE_QUADS;
+// 1 also draws the blocks that the opaque parts of nearer layers and tiles cover (the reference the frame
+// without them must match); 0 by default.
+extern int32_t PARALLAX_HIDDEN_DRAWN;
 
 extern int32_t HorizonPosX, HorizonPosY; // origin of the layers, from the level's horizon object
 
@@ -76,6 +79,8 @@ void initParallax();
 void loadParallax(int level);
 // Advances every element's clocks and draws it; camX, camY is the camera's top-left corner in whole world units.
 void renderParallax(int camX, int camY);
+// The same in a frame whose tile pass follows at this camera: what its opaque tile pictures cover is not drawn.
+void renderParallaxUnderMap(int camX, int camY);
 void cleanupParallax();
 
 // Reads one file into the rectangles or a set; false after a fatal error naming it.

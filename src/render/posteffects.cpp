@@ -49,6 +49,10 @@ float tmpscaleX = 1.0f, tmpscaleY = 0.5625f;
 GlslVariant glslVariants[2][GLSL_EFFECT_SETS];
 int32_t glslProgramLinked[2] = {0, 0};
 int32_t GLSL_FULL_EFFECTS = 0;
+int32_t PAPER_OWN_PASS = 0;
+int32_t glslPaperInPost = 0;
+GlslPaper glslPaper;
+GlslVariant glslPaperVariants[2];
 
 // ---- the shader sources ----
 
@@ -234,6 +238,18 @@ vec2 bend(vec2 uv, inout float redden, inout float brighten)
     return uv;
 }
 
+#ifdef PAPER
+// The paper the scene is multiplied by, where the frame would have laid it: its corner in window units.
+uniform sampler2D PaperTexture;
+uniform float paperX;
+uniform float paperY;
+vec3 paper()
+{
+    vec2 p = vec2(gl_FragCoord.x - paperX, paperY - gl_FragCoord.y);
+    return texture2D(PaperTexture, p / vec2(1280.0, 720.0)).rgb;
+}
+#endif
+
 vec3 redder(vec3 c, float redden)
 {
     redden -= 1.0;
@@ -248,6 +264,9 @@ void main()
     float brighten = 1.0;
     vec2 uv = bend(gl_TexCoord[0].st, redden, brighten);
     vec3 c = texture2D(RenderTexture, uv).rgb;
+#ifdef PAPER
+    c *= paper();
+#endif
     float o = OverlayTimer;
     if (o > 0.0) {
         if (o <= 2.0)
@@ -277,6 +296,9 @@ void main()
     float brighten = 1.0;
     vec2 uv = bend(gl_TexCoord[0].st, redden, brighten);
     vec3 base = texture2D(RenderTexture, uv).rgb;
+#ifdef PAPER
+    base *= paper();
+#endif
     vec3 g = texture2D(OverlayTexture, filmFirst).rgb * (1.0 - filmWeight) +
         texture2D(OverlayTexture, filmSecond).rgb * filmWeight;
     float o = OverlayTimer;
@@ -452,16 +474,20 @@ void initUniforms(int program, GlslVariant& v)
 constexpr const char* EFFECT_SWITCHES[] = {"RIPPLE", "SWIRL", "RING", "EXPLOSION", "TELEPORT", "FLAME"};
 
 // Builds one program with the effects of a set compiled in; whether it linked.
-bool buildVariant(int program, int32_t effects)
+bool buildVariant(int program, int32_t effects, bool paper = false)
 {
-    GlslVariant& v = glslVariants[program][effects];
+    GlslVariant& v = paper ? glslPaperVariants[program] : glslVariants[program][effects];
     std::string fragment = "#version 110\n";
+    if (paper)
+        fragment += "#define PAPER\n";
     for (int k = 0; k < 6; k++)
         if (effects & (1 << k))
             fragment += std::string("#define ") + EFFECT_SWITCHES[k] + "\n";
     fragment += program == 0 ? FRAGMENT_1.data() : FRAGMENT_2.data();
     char name[64];
-    if (effects == GLSL_ALL_EFFECTS)
+    if (paper)
+        snprintf(name, sizeof name, "PROGRAM%d with the paper", program + 1);
+    else if (effects == GLSL_ALL_EFFECTS)
         snprintf(name, sizeof name, "PROGRAM%d", program + 1);
     else
         snprintf(name, sizeof name, "PROGRAM%d, effects %d", program + 1, (int)effects);
@@ -469,7 +495,22 @@ bool buildVariant(int program, int32_t effects)
                              program == 0 ? vertexShaderPrg1 : vertexShaderPrg2, fragment.c_str());
     v.built = linked ? 1 : -1;
     initUniforms(program, v);
+    if (paper && linked)
+        GLDevice.glUniform1i(GLDevice.glGetUniformLocation(v.program, "PaperTexture"), 4);
     return linked;
+}
+
+// The scene's pixels come to the program unmoved, one texel a pixel: the paper can be multiplied in there.
+bool postStill(int32_t effects) { return effects == 0 && determineSupersample() == 1 && vpW == 1280 && vpH == 720; }
+
+// Whether a pixel centre falls a clear margin inside a paper texel along one axis: the paper lies at offset o
+// with texels of a whole number of units, so their edges lie o apart from whole units.
+bool paperEdgesClear(float o, int32_t span, int32_t texels)
+{
+    if (texels <= 0 || span % texels != 0)
+        return false;
+    float f = o - std::floor(o);
+    return std::fabs(f - 0.5f) > 1.0f / 64.0f;
 }
 
 // The build for the running effects, made the first time they run together; the build of every effect when
@@ -681,6 +722,7 @@ void DeleteShader(unsigned int program, unsigned int vertexShader, unsigned int 
 void glslShaderInit()
 {
     glslProgramLinked[0] = glslProgramLinked[1] = 0;
+    glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
     glslScaleRatioXY();
     // Without either picture no program is built; the loader has reported the failure.
     if (!loadEffectPicture("Content/fx_filter.jpg", &OverlayGL, GL_NEAREST))
@@ -724,6 +766,11 @@ void glslShaderDelete()
                 DeleteShader(v.program, v.vertexShader, v.fragmentShader);
             v = GlslVariant{};
         }
+    for (GlslVariant& v : glslPaperVariants) {
+        if (v.program)
+            DeleteShader(v.program, v.vertexShader, v.fragmentShader);
+        v = GlslVariant{};
+    }
     program1 = vertexShaderid1 = fragmentShaderid1 = 0;
     program2 = vertexShaderid2 = fragmentShaderid2 = 0;
     glslProgramLinked[0] = glslProgramLinked[1] = 0;
@@ -755,16 +802,20 @@ void glslMakeScreen()
 {
     glslScaleRatioXY();
     // Both programs take the new scales, so switching programs later needs no resize.
+    auto rescale = [](const GlslVariant& v) {
+        if (v.built != 1)
+            return;
+        GLDevice.glUseProgram(v.program);
+        GLDevice.glUniform1f(v.location[U_SCALE_X], tmpscaleX);
+        reportGlError();
+        GLDevice.glUniform1f(v.location[U_SCALE_Y], tmpscaleY);
+        reportGlError();
+    };
     for (auto& builds : glslVariants)
-        for (const GlslVariant& v : builds) {
-            if (v.built != 1)
-                continue;
-            GLDevice.glUseProgram(v.program);
-            GLDevice.glUniform1f(v.location[U_SCALE_X], tmpscaleX);
-            reportGlError();
-            GLDevice.glUniform1f(v.location[U_SCALE_Y], tmpscaleY);
-            reportGlError();
-        }
+        for (const GlslVariant& v : builds)
+            rescale(v);
+    for (const GlslVariant& v : glslPaperVariants)
+        rescale(v);
     if (GLDevice.hasGLSL)
         GLDevice.glUseProgram(0);
     // Both targets follow every change, whichever program is selected: the capture target is used by the
@@ -812,6 +863,19 @@ bool glslShaderPathReady()
     return p >= 0 && glslProgramLinked[p] && tmpFBO1 && fboBuilt.sceneComplete;
 }
 
+bool glslPostTakesPaper(const GlslPaper& paper)
+{
+    glslPaper = paper;
+    int p = selectedProgram();
+    if (PAPER_OWN_PASS || p < 0 || !glslProgramLinked[p] || !paper.texture || !postStill(glslActiveEffects()))
+        return false;
+    if (!paperEdgesClear(paper.x, 1280, paper.texelsW) || !paperEdgesClear(paper.y, 720, paper.texelsH))
+        return false;
+    if (glslPaperVariants[p].built == 0)
+        buildVariant(p, 0, true);
+    return glslPaperVariants[p].built == 1;
+}
+
 void glslUseProgram(int32_t on)
 {
     int p = selectedProgram();
@@ -821,14 +885,21 @@ void glslUseProgram(int32_t on)
         return;
     }
     int32_t effects = glslActiveEffects();
-    const GlslVariant& v = variantFor(p, effects);
+    bool paper = glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
+    const GlslVariant& v = paper ? glslPaperVariants[p] : variantFor(p, effects);
     const int32_t* at = v.location;
     GLDevice.glUseProgram(v.program);
+    if (paper) {
+        GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperX"), (float)vpX + glslPaper.x);
+        GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperY"), (float)vpY + 720.0f - glslPaper.y);
+        GLDevice.glActiveTexture(GL_TEXTURE4);
+        GLDevice.glBindTexture(GL_TEXTURE_2D, glslPaper.texture);
+    }
     GLDevice.glActiveTexture(GL_TEXTURE1);
     GLDevice.glBindTexture(GL_TEXTURE_2D, tmpTexture1);
     // With no effect moving the coordinates and a scene texel a viewport pixel, every pixel samples the scene at
     // its texel's centre, where the linear filter gives that texel: the nearest filter gives it for less work.
-    bool still = effects == 0 && determineSupersample() == 1 && vpW == 1280 && vpH == 720;
+    bool still = postStill(effects);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, still ? GL_NEAREST : GL_LINEAR);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, still ? GL_NEAREST : GL_LINEAR);
     GLDevice.glActiveTexture(GL_TEXTURE2);

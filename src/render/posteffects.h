@@ -124,6 +124,24 @@ int32_t glslActiveEffects();
 extern int32_t GLSL_FULL_EFFECTS;
 // Whether the frame can take the shader path: SHADER_FLAG names a linked program and the scene target is complete.
 bool glslShaderPathReady();
+// The paper of a frame: its texture and the texture's size in texels, and its corner on the virtual screen.
+struct GlslPaper {
+    unsigned int texture = 0;
+    int32_t texelsW = 0, texelsH = 0;
+    float x = 0.0f, y = 0.0f;
+};
+// Whether this frame's program can multiply the scene by the paper itself, with the pixels the paper's own pass
+// gives: no effect moves the scene's pixels, a scene texel is a pixel, and no pixel centre lies on a paper
+// texel's edge. The effect scales must be the window's.
+bool glslPostTakesPaper(const GlslPaper& paper);
+// The paper last asked about.
+extern GlslPaper glslPaper;
+// Set by the frame whose scene was drawn without the paper: the program multiplies it in.
+extern int32_t glslPaperInPost;
+// 1 always draws the paper in its own pass (the reference the program's paper must match); 0 by default.
+extern int32_t PAPER_OWN_PASS;
+// The builds of either program that multiply the scene by the paper, made the first time they are used.
+extern GlslVariant glslPaperVariants[2];
 
 // ---- the clocks ----
 // Once per simulation step: the hurt pulse, the common rate, the ripple, swirl and explosion clocks. The world

@@ -28,6 +28,7 @@
 uint8_t* paperTextureImage = nullptr;
 int32_t paperTextureWidth, paperTextureHeight;
 unsigned int paperTextureGL, paperTextureDL;
+int32_t paperTexelsW = 0, paperTexelsH = 0;
 uint8_t* spFlameImage = nullptr;
 int32_t spFlameWidth, spFlameHeight;
 unsigned int spFlameGL;
@@ -52,7 +53,8 @@ void sharedImageFailed(const char* shownName, uint32_t code)
 
 // Loads one of the renderer's own images into a texture and frees its texels; false after a failure.
 bool loadSharedImage(const char* folder, const char* name, const char* shownName, int32_t* w, int32_t* h,
-                     unsigned int* texture, const char* reportName)
+                     unsigned int* texture, const char* reportName, int32_t* texelsW = nullptr,
+                     int32_t* texelsH = nullptr)
 {
     uint8_t* texels;
     int32_t tw, th;
@@ -63,6 +65,10 @@ bool loadSharedImage(const char* folder, const char* name, const char* shownName
     }
     *texture = renderMakeTexture(texels, tw, th, reportName);
     free(texels);
+    if (texelsW)
+        *texelsW = tw;
+    if (texelsH)
+        *texelsH = th;
     return true;
 }
 
@@ -146,7 +152,7 @@ void renderInit()
     // The paper, its repeating quad, the flame sheet and the checkpoint ring.
     GLDevice.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (!loadSharedImage("", "Content/paper-texture.jpg", "Content/paper-texture.jpg", &paperTextureWidth,
-                         &paperTextureHeight, &paperTextureGL, nullptr))
+                         &paperTextureHeight, &paperTextureGL, nullptr, &paperTexelsW, &paperTexelsH))
         return;
     paperTextureDL = compilePaperList();
     if (!loadSharedImage("", "Content/sp_flame.png", "Content/sp_flame.png", &spFlameWidth, &spFlameHeight, &spFlameGL,

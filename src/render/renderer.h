@@ -7,6 +7,7 @@
 extern uint8_t* paperTextureImage;
 extern int32_t paperTextureWidth, paperTextureHeight;
 extern unsigned int paperTextureGL, paperTextureDL;
+extern int32_t paperTexelsW, paperTexelsH; // the paper texture's own size (a shrunk picture's differs)
 // The flame sprite sheet (8 x 8 cells) and the checkpoint ring.
 extern uint8_t* spFlameImage;
 extern int32_t spFlameWidth, spFlameHeight;

@@ -28,13 +28,37 @@ constexpr const char* FONT_NAME = "Pescadero24B";
 constexpr const char* TTF_PATH = "Content/Fonts/GL-AntiquePlus.ttf";
 constexpr int TTF_POINTS = 26;
 constexpr float EXTRA_SPACING = 3.0f;
-constexpr float TTF_DROP = 6.0f; // TrueType characters sit this far below the pen's line
+// Where the two fonts' baselines cannot be compared, TrueType characters sit this far below the pen's line.
+constexpr float TTF_DROP = 6.0f;
 // Enough for any font the game ships (256 glyphs, a few rows) with room to spare; larger claims are refused
 // before anything is allocated.
 constexpr int32_t MAX_GLYPHS = 65536;
 constexpr int64_t MAX_TABLE = 1 << 24;
 
 bool ttfStarted = false;
+// How far the bitmap font's baseline lies below its cells' top, less the TrueType font's ascent (atlas texels,
+// at scale 1); NaN until both fonts are read. A TrueType run drawn this much lower, times the scale, stands on
+// the bitmap font's line.
+float ttfBaselineGap = NAN;
+
+// The baseline of the bitmap font: the foot of the ink of its 'H' within the cell, read from the atlas texels
+// (tw texels a row) before they go; NaN without an 'H' picture on them.
+float bitmapBaseline(const uint8_t* texels, int32_t tw, int32_t th)
+{
+    if (!font.ready || font.count <= 'H' || font.rects['H'][0] < 0.0f)
+        return NAN;
+    const float* r = font.rects['H'];
+    const int32_t x0 = (int32_t)r[0], y0 = (int32_t)r[1], x1 = x0 + (int32_t)r[2], y1 = y0 + (int32_t)r[3];
+    if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th || font.imageWidth != tw || font.imageHeight != th)
+        return NAN; // a shrunk atlas is not measured
+    for (int32_t y = y1 - 1; y >= y0; y--)
+        for (int32_t x = x0; x < x1; x++)
+            if (texels[((size_t)y * (size_t)tw + (size_t)x) * 4 + 3] >= 128)
+                return (float)(y + 1 - y0);
+    return NAN;
+}
+
+float ttfDrop(float scale) { return std::isnan(ttfBaselineGap) ? TTF_DROP : ttfBaselineGap * scale; }
 const SDL_Color WHITE = {255, 255, 255, 255};
 
 void freeGlyphs()
@@ -287,7 +311,6 @@ void initText()
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     setFilters(GL_LINEAR, GL_LINEAR);
     GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    free(texels);
     // 3. The texture each TrueType character is rendered into.
     std::vector<uint8_t> clear((size_t)OUT_TEXTURE_J_W * OUT_TEXTURE_J_H * 4, 0);
     GLDevice.glGenTextures(1, &outTextureJ);
@@ -298,6 +321,7 @@ void initText()
     std::string dataPath = std::string(baseDirectory()) + "Content/Fonts/" + font.name + ".data";
     std::vector<uint8_t> data;
     if (!readWholeFile(dataPath.c_str(), data)) {
+        free(texels);
         error("FILE Error: Can't open font:", picture); // the detail names the picture
         return;
     }
@@ -305,10 +329,14 @@ void initText()
         std::string detail = dataPath + ": " + reason;
         error("FILE Error: Bad font data:", detail.c_str());
     }
+    // 5. Where a TrueType run stands so that its baseline meets the bitmap font's.
+    ttfBaselineGap = bitmapBaseline(texels, tw, th) - (float)TTF_FontAscent(fontJ);
+    free(texels);
 }
 
 void cleanupText()
 {
+    ttfBaselineGap = NAN;
     if (GLDevice.hasBasicGL) {
         if (font.texture)
             GLDevice.glDeleteTextures(1, &font.texture);
@@ -376,7 +404,7 @@ void renderSDLText(uint16_t character, float x, float y, float scale)
         // The surface is white, so only its alpha counts: its bytes go up as they lie.
         uploadSurface(s, w, h, false);
         setFilters(GL_LINEAR, GL_LINEAR);
-        addImagePart(OUT_TEXTURE_J_W, OUT_TEXTURE_J_H, 1.0f, 1.0f, (float)(w - 2), (float)(h - 2), x, y + TTF_DROP,
+        addImagePart(OUT_TEXTURE_J_W, OUT_TEXTURE_J_H, 1.0f, 1.0f, (float)(w - 2), (float)(h - 2), x, y + ttfDrop(scale),
                      (float)w * scale, (float)h * scale);
     }
     SDL_FreeSurface(s);
@@ -407,7 +435,7 @@ void renderTextLmt(int32_t, const char* text, uint32_t texture, float x, float y
 
     float dh = std::trunc((float)h * scale);
     float dw = std::trunc(std::fmin(std::trunc((float)w * scale), maxWidth));
-    float top = y + TTF_DROP;
+    float top = y + ttfDrop(scale);
     GLDevice.glPushMatrix();
     GLDevice.glColor4f(r, g, b, a);
     GLDevice.glBegin(GL_QUADS);

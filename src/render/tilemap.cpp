@@ -524,6 +524,24 @@ void renderTileMap(float camX, float camY)
     drawCells({tileImageDL, tileImageCoords, PICTURE_QUAD, c0, r0, x0, y0, false, false});
 }
 
+void tileVisitOpaque(float camX, float camY, void (*visit)(int32_t x, int32_t y, int32_t size))
+{
+    int32_t c0, r0;
+    if (!mapGraphical || !firstCell(camX, &c0) || !firstCell(camY, &r0))
+        return;
+    // The tile pass's own placement and clip.
+    int32_t x0 = (int32_t)(((float)(TILE_SIZE * c0) - camX) * 0.75f);
+    int32_t y0 = (int32_t)(((float)(TILE_SIZE * r0) - camY) * 0.75f) - 1;
+    int32_t cFirst, cLast, rFirst, rLast;
+    if (!visibleSpan(c0, x0, PICTURE_QUAD, VIEW_W, TILEMAP_X, &cFirst, &cLast) ||
+        !visibleSpan(r0, y0, PICTURE_QUAD, VIEW_H, TILEMAP_Y, &rFirst, &rLast))
+        return;
+    for (int32_t r = rFirst; r <= rLast; r++)
+        for (int32_t c = cFirst; c <= cLast; c++)
+            if (tileCovers(c, r))
+                visit(x0 + TILE_STEP * (c - c0), y0 + TILE_STEP * (r - r0), PICTURE_QUAD);
+}
+
 void renderOutlineMap(float camX, float camY)
 {
     GLDevice.glBindTexture(GL_TEXTURE_2D, mapOutlineGL);

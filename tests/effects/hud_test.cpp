@@ -129,6 +129,28 @@ TEST_F(HudTest, ListsAreCutFromTheAtlasesAtTheirPlaces)
     EXPECT_EQ(glyph[4], glCallText("glVertex2f", -33.0f, -33.0f));
     EXPECT_EQ(glyph[8], glCallText("glVertex2f", 33.0f, 34.0f));
     EXPECT_EQ(glyph[13], glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+    // The small figures and the times sign fill their small boxes from pictures of the type six times as fine,
+    // smoothed: drawn three to six times their size they read as type, not as blocks of texels.
+    for (int d = 0; d <= 10; d++) {
+        std::vector<std::string> fig = glRecorderList(d < 10 ? fontSMDL[d] : fontSMXDL);
+        ASSERT_EQ(fig.size(), 14u) << d;
+        EXPECT_EQ(fig[0], glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR)) << d;
+        float u0, v0, u1, v1, x0, y0, x1, y1;
+        ASSERT_EQ(sscanf(fig[3].c_str(), "glTexCoord2f(%g,%g)", &u0, &v0), 2);
+        ASSERT_EQ(sscanf(fig[4].c_str(), "glVertex2f(%g,%g)", &x0, &y0), 2);
+        ASSERT_EQ(sscanf(fig[7].c_str(), "glTexCoord2f(%g,%g)", &u1, &v1), 2);
+        ASSERT_EQ(sscanf(fig[8].c_str(), "glVertex2f(%g,%g)", &x1, &y1), 2);
+        EXPECT_EQ(y0, -2.5f) << d;
+        EXPECT_EQ(y1, 2.5f) << d;
+        const float texelsHigh = (v1 - v0) * H, texelsWide = (u1 - u0) * W;
+        EXPECT_GE(texelsHigh, 6.0f * (y1 - y0) - 0.01f) << d;
+        EXPECT_NEAR(texelsWide / texelsHigh, (x1 - x0) / (y1 - y0), 0.01f) << d << " keeps its shape";
+        int inked = 0;
+        for (int y = (int)std::lround(v0 * H); y < (int)std::lround(v1 * H); y++)
+            for (int x = (int)std::lround(u0 * W); x < (int)std::lround(u1 * W); x++)
+                inked += hudDetails[((size_t)y * hudDetailsWidth + x) * 4 + 3] > 128;
+        EXPECT_GT(inked, 40) << d << " has its figure";
+    }
     // The corner's lists move to their corner themselves; a badge icon is its 96 x 96 cell.
     EXPECT_EQ(glRecorderList(frameCorner)[0], translate(1102, 561));
     EXPECT_EQ(glRecorderList(pageNotice)[0], translate(1164, 606));
@@ -364,6 +386,21 @@ TEST_F(HudTest, ReplayCaptionRingSignsAndMotes)
         EXPECT_TRUE(traced(callList(viewingReplayDL)));
         EXPECT_TRUE(traced(callList(viewingReplaySignDL[sc.second]))) << "speed " << sc.first;
     }
+    // The caption's letters, from the 24-unit type of the bitmap font, read at least 16 units tall.
+    initText();
+    ASSERT_EQ(font.ready, 1);
+    snprintf(REPLAY_DETAILS, sizeof REPLAY_DETAILS, "W");
+    frame();
+    float height = 0.0f;
+    for (size_t i = 0; i + 4 < glTrace.size(); i++) {
+        float x, y, x2, y2;
+        if (sscanf(glTrace[i].c_str(), "glVertex2f(%g,%g)", &x, &y) == 2 && y == 696.0f &&
+            sscanf(glTrace[i + 4].c_str(), "glVertex2f(%g,%g)", &x2, &y2) == 2)
+            height = y2 - y;
+    }
+    EXPECT_GE(height / font.rects['W'][3] * 24.0f, 16.0f) << "the caption's type on screen";
+    cleanupText();
+    REPLAY_DETAILS[0] = '\0';
     REPLAY_SPEED = 1;
     GAME_STATE = GAME_STATE_PLAY;
     frame();

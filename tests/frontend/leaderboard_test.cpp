@@ -153,14 +153,16 @@ TEST(BoardTexts, ScoresAndTimesAsTheBoardShowsThem)
 TEST(BoardTexts, TheCaptionFitsAndNeverCutsACharacter)
 {
     char out[256];
-    leaderboardReplayCaption("Player1", 3, "1,000", out, sizeof out);
-    EXPECT_STREQ(out, "Player1 - Rank 3 - Time 1,000");
+    leaderboardReplayCaption("Player1", 3, LB_KIND_SCORE, "1,000", out, sizeof out);
+    EXPECT_STREQ(out, "Player1 - Rank 3 - Score 1,000");
+    leaderboardReplayCaption("Player1", 4, LB_KIND_TIME, "0:01.01", out, sizeof out);
+    EXPECT_STREQ(out, "Player1 - Rank 4 - Time 0:01.01");
     // 255 bytes of a name of two-byte characters, with a one-byte start so the cut falls inside one.
     std::string name = "x";
     while (name.size() + 2 <= 255)
         name += "\xc3\xa9";
     for (const std::string& n : {name, name.substr(1)}) {
-        leaderboardReplayCaption(n.c_str(), 20, "59:59.98", out, sizeof out);
+        leaderboardReplayCaption(n.c_str(), 20, LB_KIND_TIME, "59:59.98", out, sizeof out);
         std::string got = out;
         const std::string tail = " - Rank 20 - Time 59:59.98";
         ASSERT_LE(got.size(), 255u);
@@ -329,7 +331,7 @@ TEST_F(Board, ALaunchPlaysAGoodReplayAndRefusesEveryDamagedOne)
             EXPECT_EQ(seen.levels, (std::vector<std::pair<int, int>>{{LEVEL, 1}}));
             EXPECT_EQ(seen.music, std::vector<int>{LEVEL});
             EXPECT_EQ(CURRENT_LEVEL, LEVEL);
-            EXPECT_STREQ(REPLAY_DETAILS, "Player1 - Rank 1 - Time 1,000");
+            EXPECT_STREQ(REPLAY_DETAILS, "Player1 - Rank 1 - Score 1,000");
             EXPECT_EQ(RawInputIndex, 60 + 16) << "the file's run decoded";
             EXPECT_EQ(RawInput[0], 0);
             EXPECT_EQ(RawInput[60], 2);
@@ -382,7 +384,7 @@ TEST_F(Board, AReplayFromANoviceBoardPlaysInStandardModeAndTheModeComesBack)
     EXPECT_EQ(GIRL_POWER, 0);
     EXPECT_EQ(GIRL_POWER_DISPLAY, 0);
     EXPECT_EQ(GLOBAL_SPEED, 1.0f);
-    EXPECT_STREQ(REPLAY_DETAILS, "B - Rank 2 - Time 900");
+    EXPECT_STREQ(REPLAY_DETAILS, "B - Rank 2 - Score 900");
     // The recording runs out: the game comes back to the board as it was.
     GAME_STATE = GAME_STATE_MENU;
     frame(KEY_NONE);

@@ -127,7 +127,9 @@ void extrasLists(std::vector<ListCase>& c)
          {EXTRA, 992, 25, 128, 251, 1023, 152},
          {EXTRA, 2232, 1270, 138, 99, 1078, 591},
          {EXTRA, 1235, 1352, 1, 1, 622, 635, 400, 2}},
-        {{EXTRA, 813, 1, 436, 592, 844, 128}, {EXTRA, 1235, 1352, 1, 1, 871, 335, 343, 2}},
+        {{EXTRA, 813, 1, 436, 592, 844, 128},
+         {EXTRA, 1235, 1352, 1, 1, 871, 335, 343, 2},
+         {EXTRA, 1400, 2440, 427, 92, 399, 200}}, // the scenes' heading over the empty band above the first
         {{EXTRA, 924, 1, 325, 592, 955, 128}},
     };
     for (int t = 0; t < 5; t++) {
@@ -165,7 +167,10 @@ void extrasLists(std::vector<ListCase>& c)
         p.push_back({EXTRA, b + 15, 598, 1, 1, 676, 511, 396, 197});
         return p;
     };
-    one("extraLvlTBSidebarDL", extraLvlTBSidebarDL, panel(1157, true), false);
+    // The sealed panel's upper field holds a sealed page, in its middle.
+    std::vector<Piece> sealed = panel(1157, true);
+    sealed.push_back({EXTRA, 0, 0, 270, 242, 739, 198});
+    one("extraLvlTBSidebarDL", extraLvlTBSidebarDL, sealed, false);
     const float pictures[5][8] = {
         {38, 1403, 324, 348, 712, 145, 0, 0},      {363, 1403, 370, 348, 689, 149, 0, 0},
         {735, 1403, 279, 354, 735, 142, 0, 0},     {75, 1758, 329, 327, 710, 162, 329, 314},
@@ -256,7 +261,9 @@ std::vector<ListCase> everyList()
          {GLOBAL, 1301, 1449, 201, 27, 539, 277},
          {GLOBAL, 1701, 1053, 1, 1, 425, 336, 430, 48},
          {GLOBAL, 1969, 1272, 66, 67, 464, 387},
-         {GLOBAL, 1969, 1136, 66, 67, 748, 387}});
+         {GLOBAL, 1969, 1136, 66, 67, 748, 387},
+         {GLOBAL, 1320, 1620, 200, 30, 536, 405},
+         {GLOBAL, 1530, 1620, 116, 30, 820, 405}});
     one("globalStartLoadCancelDL", globalStartLoadCancelDL, {{GLOBAL, 669, 1449, 634, 288, 323, 216}});
 
     one("mainPlayDL", mainPlayDL, {{MAIN, 1, 1, 1280, 720, 0, 0}});

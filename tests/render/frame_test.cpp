@@ -10,11 +10,13 @@
 #include "support/worldstate.h"
 
 #include "effects/hudlists.h"
+#include "effects/labels.h"
 #include "effects/particle.h"
 #include "effects/particlepool.h"
 #include "frontend/screens.h"
 #include "game/level.h"
 #include "game/mainloop.h"
+#include "game/step.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/frames.h"
@@ -25,6 +27,7 @@
 #include "shell/folders.h"
 #include "shell/gamestate.h"
 #include "shell/input.h"
+#include "shell/inputstate.h"
 #include "shell/limiter.h"
 #include "shell/replay.h"
 #include "support/screenshot.h"
@@ -707,4 +710,140 @@ TEST_F(ShaderLevelWindow, TheLighterBuildsGiveTheFullBuildsPixels)
             EXPECT_EQ((glslActiveEffects() & FX_RING) != 0, r.ring);
             EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
         }
+}
+
+namespace {
+
+uint32_t leapingTicks()
+{
+    static uint32_t t = 0;
+    return t += 10000;
+}
+
+// The game's own start-up of the renderer with the settings at their defaults (the film program, the full
+// parallax layers, the paper), then story level 1 in play.
+struct DefaultLevelWindow : ::testing::Test {
+    PrivateHome home;
+    void SetUp() override
+    {
+        home.writeConfig("FULLSCREEN = 0\nVSYNCH_FLAG = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\n");
+        ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
+        ASSERT_TRUE(fileExists(buildDir() + "Content/frameData.bin")) << "the build writes the demo content";
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        forgetGlObjects();
+        uint32_t (*ticks)() = renderTicks;
+        renderTicks = leapingTicks;
+        renderInit();
+        renderTicks = ticks;
+        ASSERT_EQ(GAME_STATE, GAME_STATE_MENU) << home.log();
+        ASSERT_EQ(SHADER_FLAG, 2);
+        ASSERT_EQ(PARALLAX_FLAG, 1);
+        ASSERT_EQ(DRAW_PAPER_TEXTURE, 1);
+        initObjects();
+        aiInit();
+        inputInit();
+        TUTORIAL_FLAG = 0;
+        EASY_FLAG = 0;
+        CURRENT_SCREEN = 0;
+        GAME_STATE = GAME_STATE_PLAY;
+        CURRENT_LEVEL = 1;
+        cellClear();
+        startLevel(1, 1);
+        ASSERT_NE(girlAI, nullptr);
+        ASSERT_GT(plxSIZE, 3);
+        ASSERT_NE(parBlocksIndex, 0u);
+    }
+    void TearDown() override
+    {
+        cleanupParallax();
+        cleanupHUD();
+        cleanupLabels();
+        endDemoLevel();
+        TestWindow::closeWindow();
+    }
+};
+
+// What drawing a frame advances that the next drawing of the same frame must start from again.
+struct DrawnClocks {
+    std::vector<float> parallax;
+    std::vector<int32_t> pulses;
+    float effects[4];
+    int32_t hurtPulse;
+    void keep()
+    {
+        parallax.clear();
+        for (float* a : {plx_ThX, plx_ThY, plx_ScrollX, plx_ScrollY})
+            parallax.insert(parallax.end(), a, a + PARALLAX_MAX_ELEMENTS);
+        pulses.assign(plx_AlphaDCount, plx_AlphaDCount + PARALLAX_MAX_ELEMENTS);
+        effects[0] = EF_overlay_index, effects[1] = EF_flame_timer, effects[2] = EF_flame_timer_accl;
+        effects[3] = EF_flame_intensity;
+        hurtPulse = HurtPulse;
+    }
+    void restore() const
+    {
+        size_t k = 0;
+        for (float* a : {plx_ThX, plx_ThY, plx_ScrollX, plx_ScrollY})
+            for (int e = 0; e < PARALLAX_MAX_ELEMENTS; e++)
+                a[e] = parallax[k++];
+        std::copy(pulses.begin(), pulses.end(), plx_AlphaDCount);
+        EF_overlay_index = effects[0], EF_flame_timer = effects[1], EF_flame_timer_accl = effects[2];
+        EF_flame_intensity = effects[3];
+        HurtPulse = hurtPulse;
+    }
+};
+
+// Sets every switch that leaves a frame's work out: 1 leaves it all in, the drawing the lighter one must match.
+void drawEverything(int32_t all)
+{
+    PARALLAX_HIDDEN_DRAWN = all;
+    PAPER_OWN_PASS = all;
+    POST_QUAD_BLENDED = all;
+}
+
+} // namespace
+
+// The frame that leaves out the parallax blocks nearer layers and tiles cover, multiplies the paper in the
+// film program and draws the scene quad unblended shows what the frame that draws all of it shows, to a level
+// per channel: over a run through the first level, on the default path, through the first program and on the
+// plain path, and with the ripple bending the scene, when the paper keeps its own pass.
+TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
+{
+    int paperInProgram = 0, frames = 0;
+    for (int step = 0; step < 240; step++) {
+        in_cur->moveX = step < 200 ? 1 : -1;
+        in_cur->jump = step % 90 < 20 ? 1u : 0u;
+        simulationStep(false);
+        ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+        if (step % 16 != 15)
+            continue;
+        const int32_t flag = step % 48 == 15 ? 0 : step % 48 == 31 ? 1 : 2;
+        SHADER_FLAG = flag;
+        EF_ripple_timer = step == 143 ? 0.4f : 1.0f;
+        // Every other frame with the checkpoint ring put away and the camera off the half units at which pixel
+        // centres fall on the paper's texel edges, as most frames of a run are: frames the program takes the
+        // paper in.
+        if (step % 32 == 15) {
+            EF_ring_timer = 1.0f;
+            cameraPosition[1] += 0.37f;
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ", SHADER_FLAG " + std::to_string(flag));
+        DrawnClocks clocks;
+        clocks.keep();
+        std::vector<uint8_t> shot[2];
+        for (int32_t all : {1, 0}) {
+            clocks.restore();
+            drawEverything(all);
+            render();
+            // The frame's state is as it was when it chose.
+            paperInProgram += all == 0 && flag != 0 && glslPostTakesPaper(glslPaper);
+            shot[all] = readWindow(1280, 720);
+            renderSwapBuffers();
+        }
+        drawEverything(0);
+        frames++;
+        EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+    }
+    EF_ripple_timer = 1.0f;
+    EXPECT_EQ(frames, 15);
+    EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
 }

@@ -301,6 +301,7 @@ TEST_F(ParallaxTest, TiledCopiesCoverTheScreen)
     e.x = 100, e.y = 100 - 360, e.scrW = 300, e.scrH = 200;
     e.tileLeft = e.tileRight = e.tileUp = e.tileDown = 1;
     start({e});
+    PARALLAX_HIDDEN_DRAWN = 1; // every copy its list's call, placed by its own translation
     renderParallax(0, 0);
     std::vector<std::pair<float, float>> want = {{100, 100}};
     for (float x : {-200.0f, 399.5f, 699.0f, 998.5f}) {
@@ -327,6 +328,7 @@ TEST_F(ParallaxTest, TiledCopiesCoverTheScreen)
                 ASSERT_EQ(pairsText(copies()), pairsText(steppedCopies(t, (float)ox, 40.0f)))
                     << "at " << ox << ", repeat " << w << ", flags " << flags;
             }
+    PARALLAX_HIDDEN_DRAWN = 0;
 }
 
 TEST_F(ParallaxTest, FarOffElementsDrawBoundedCopiesInView)

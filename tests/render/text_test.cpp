@@ -172,9 +172,11 @@ TEST_F(TextTest, RenderTextDrawsWhereThePenMoves)
                    glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, 0),
                    glCallText("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, 0), "glPopMatrix()"}),
               "");
-    // A at the pen; the TrueType character after the row's own column and 6 lower; B right after it.
+    // A at the pen; the TrueType character after the row's own column, standing on the bitmap font's baseline
+    // (the foot of the test font's solid cells) whatever the two fonts' sizes, at the scale; B right after it.
     float atE = 10.0f + 2.0f * (adv('A', testRow('A')) + 3);
-    EXPECT_EQ(quadCorners(), joinedCorners({{10, 20}, {atE, 26}, {atE + 2 * e, 20}}));
+    const float eTop = 20.0f + 2.0f * (TEST_FONT_LINE - (float)TTF_FontAscent(fontJ));
+    EXPECT_EQ(quadCorners(), joinedCorners({{10, 20}, {atE, eTop}, {atE + 2 * e, 20}}));
     // A's atlas rectangle, and its size at the scale.
     auto it = std::find(glTrace.begin(), glTrace.end(), glCallText("glBegin", (GLenum)GL_QUADS));
     ASSERT_NE(it, glTrace.end());
@@ -192,7 +194,7 @@ TEST_F(TextTest, RenderTextDrawsWhereThePenMoves)
     ASSERT_NE(quad, glTrace.end());
     EXPECT_EQ(*(quad + 1), glCallText("glTexCoord2f", 1.0f / 50.0f, 1.0f / 44.0f));
     EXPECT_EQ(*(quad + 5), glCallText("glTexCoord2f", (sw - 1) / 50.0f, (sh - 1) / 44.0f));
-    EXPECT_EQ(*(quad + 6), glCallText("glVertex2f", atE + 2.0f * sw, 26.0f + 2.0f * sh));
+    EXPECT_EQ(*(quad + 6), glCallText("glVertex2f", atE + 2.0f * sw, eTop + 2.0f * sh));
 
     glTrace.clear();
     renderText(0, "", 5, 1, 2, 1, 1, 1, 1, 1);
@@ -214,16 +216,18 @@ TEST_F(TextTest, RenderTextLmtSqueezesToTheWidth)
         glTrace.clear();
         renderTextLmt(0, c.name, 9, 50.0f, 100.0f, 1, 1, 1, 1, c.scale, c.maxWidth);
         float dw = std::min(std::trunc(sw * c.scale), c.maxWidth), dh = std::trunc(sh * c.scale);
+        // The name stands on the bitmap font's baseline, as the figures beside it do.
+        const float top = 100.0f + c.scale * (TEST_FONT_LINE - (float)TTF_FontAscent(fontJ));
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.scale) + ": " + std::to_string(sw) + " wide");
         auto begin = std::find(glTrace.begin(), glTrace.end(), glCallText("glBegin", (GLenum)GL_QUADS));
         ASSERT_NE(begin, glTrace.end());
         std::vector<std::string> quad(begin + 1, begin + 9);
         EXPECT_EQ(
             glTraceMismatch(quad,
-                            {glCallText("glTexCoord2f", 0.0f, 0.0f), glCallText("glVertex2f", 50.0f, 106.0f),
-                             glCallText("glTexCoord2f", 0.0f, 1.0f), glCallText("glVertex2f", 50.0f, 106.0f + dh),
-                             glCallText("glTexCoord2f", 1.0f, 1.0f), glCallText("glVertex2f", 50.0f + dw, 106.0f + dh),
-                             glCallText("glTexCoord2f", 1.0f, 0.0f), glCallText("glVertex2f", 50.0f + dw, 106.0f)}),
+                            {glCallText("glTexCoord2f", 0.0f, 0.0f), glCallText("glVertex2f", 50.0f, top),
+                             glCallText("glTexCoord2f", 0.0f, 1.0f), glCallText("glVertex2f", 50.0f, top + dh),
+                             glCallText("glTexCoord2f", 1.0f, 1.0f), glCallText("glVertex2f", 50.0f + dw, top + dh),
+                             glCallText("glTexCoord2f", 1.0f, 0.0f), glCallText("glVertex2f", 50.0f + dw, top)}),
             "");
         auto upload = std::find(
             glTrace.begin(), glTrace.end(),

@@ -40,6 +40,9 @@ float EF_ring_actual_pos[2];
 float EF_overlay_index = 0.0f;
 static bool shaderReady = false;
 bool glslShaderPathReady() { return shaderReady; }
+// The paper keeps its own pass here: what the frame records is its list's call.
+int32_t glslPaperInPost = 0;
+bool glslPostTakesPaper(const GlslPaper&) { return false; }
 int32_t fboBound = 0;
 int32_t HurtPulse = 0;
 int32_t drawFrameCount = 0;
@@ -47,13 +50,14 @@ int32_t vpX, vpY, vpW, vpH;
 float OverlayOffset1x, OverlayOffset1y, OverlayOffset2x, OverlayOffset2y;
 float EF_scaleX = 1.0f, EF_scaleY = 1.0f;
 unsigned int paperTextureGL = 31, paperTextureDL = 32;
+int32_t paperTexelsW = 0, paperTexelsH = 0;
 unsigned int spFlameGL = 33, spRingGL = 34;
 static int32_t supersample = 1;
 int32_t determineSupersample() { return supersample; }
 
 // ---- recorders in place of the layers ----
 static void note(const char* name, float a, float b) { glTrace.push_back(glCallText(name, a, b)); }
-void renderParallax(int x, int y) { note("renderParallax", (float)x, (float)y); }
+void renderParallaxUnderMap(int x, int y) { note("renderParallaxUnderMap", (float)x, (float)y); }
 void renderMakeList(int x, int y) { note("renderMakeList", (float)x, (float)y); }
 void renderObjectsPre(float x, float y) { note("renderObjectsPre", x, y); }
 void renderOutlineMap(float x, float y) { note("renderOutlineMap", x, y); }
@@ -153,7 +157,7 @@ TEST_F(FrameSeam, PlainPathDrawsTheLayersInOrderWithWorldAndScreenOffsets)
         // The clocks of a drawn frame, before the layers, with the window's scales.
         "glslShaderCalc(7,300)",
         "calc scales(0.75,1)",
-        "renderParallax(1000,2000)",
+        "renderParallaxUnderMap(1000,2000)",
         "renderMakeList(1000,2000)",
         "renderObjectsPre(750,1500)",
         "renderOutlineMap(1000,2000)",
@@ -182,7 +186,7 @@ TEST_F(FrameSeam, NegativeCameraTruncatesTowardZero)
     cameraPosition[0] = -10.5f;
     cameraPosition[1] = -3.2f;
     render();
-    EXPECT_TRUE(has("renderParallax(-10,-3)"));
+    EXPECT_TRUE(has("renderParallaxUnderMap(-10,-3)"));
     EXPECT_TRUE(has("renderObjectsPre(-7,-2)"));
     EXPECT_TRUE(has("renderHud(-7,-2)"));
 }
@@ -244,15 +248,16 @@ TEST_F(FrameSeam, ShaderPathDrawsTheSceneTargetThenTheScreenQuadThenTheHud)
     EXPECT_EQ(glTraceMismatch(start,
                               {"glClear(16384)", "glslKeepScreen()", "fboBindTMP1()", "glViewport(0,0,2560,1440)",
                                "glClear(16384)", "glslShaderCalc(7,300)", "calc scales(1,1)",
-                               "renderParallax(1000,2000)", "renderMakeList(1000,2000)"}),
+                               "renderParallaxUnderMap(1000,2000)", "renderMakeList(1000,2000)"}),
               "");
     EXPECT_TRUE(has("scales(1,1)")) << "the layers are drawn with the scene's scales";
-    // The whole scene target fills the viewport, as the plain path draws the scene into it.
+    // The whole scene target fills the viewport, as the plain path draws the scene into it, unblended.
     const std::vector<std::string> end = {
-        "glBlendFunc(770,771)", "fboBind(0)",        "glViewport(160,0,960,540)", "glslUseProgram(1)",
-        "glBegin(9)",           "glTexCoord2f(0,1)", "glVertex2f(0,0)",           "glTexCoord2f(1,1)",
-        "glVertex2f(1280,0)",   "glTexCoord2f(1,0)", "glVertex2f(1280,720)",      "glTexCoord2f(0,0)",
-        "glVertex2f(0,720)",    "glEnd()",           "glslUseProgram(0)",         "renderHud(750,1500)",
+        "glBlendFunc(770,771)", "fboBind(0)",         "glViewport(160,0,960,540)", "glslUseProgram(1)",
+        "glDisable(3042)",      "glBegin(9)",         "glTexCoord2f(0,1)",         "glVertex2f(0,0)",
+        "glTexCoord2f(1,1)",    "glVertex2f(1280,0)", "glTexCoord2f(1,0)",         "glVertex2f(1280,720)",
+        "glTexCoord2f(0,0)",    "glVertex2f(0,720)",  "glEnd()",                   "glEnable(3042)",
+        "glslUseProgram(0)",    "renderHud(750,1500)",
     };
     EXPECT_EQ(glTraceMismatch(span("glBlendFunc(770,771)", "renderHud"), end), "");
     EXPECT_EQ(EF_scaleX, 0.75f) << "the window's scales are back after the frame";

@@ -146,6 +146,9 @@ void forgetGlObjects()
     for (auto& builds : glslVariants)
         for (GlslVariant& v : builds)
             v = GlslVariant{};
+    glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
+    paperTextureGL = paperTextureDL = 0;
+    paperTexelsW = paperTexelsH = 0;
 }
 
 void resetTestState()

@@ -979,7 +979,8 @@ const std::vector<Placement>& placements()
         for (const OnBox& o : {OnBox{GLOBAL_DIALOG_LEFT_ANSWER, 473, 387}, OnBox{GLOBAL_DIALOG_RIGHT_ANSWER, 758, 387},
                                OnBox{GLOBAL_DELETE_QUESTION, 364, 272}, OnBox{GLOBAL_RESOLUTION_QUESTION, 364, 272},
                                OnBox{GLOBAL_RESTART_QUESTION, 364, 272}, OnBox{GLOBAL_PAUSE_EXIT_QUESTION, 509, 305},
-                               OnBox{GLOBAL_EXIT_SAVE_QUESTION, 364, 272}, OnBox{GLOBAL_NAME_TITLE, 539, 277}})
+                               OnBox{GLOBAL_EXIT_SAVE_QUESTION, 364, 272}, OnBox{GLOBAL_NAME_TITLE, 539, 277},
+                               OnBox{GLOBAL_NAME_DONE_LABEL, 536, 405}, OnBox{GLOBAL_NAME_CANCEL_LABEL, 820, 405}})
             v.push_back({global, o.r, 1.0f, global, boxX + o.x, boxY + o.y, 0xffffffffu});
         v.push_back({global, GLOBAL_QUIT_PANEL, 1.0f, global, GLOBAL_PLAIN_PAGE.x + 260, GLOBAL_PLAIN_PAGE.y + 46,
                      0xffffffffu});

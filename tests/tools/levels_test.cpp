@@ -53,6 +53,32 @@ TEST(LevelText, PlacesTilesAndObjectsInsideThePadding)
     EXPECT_EQ(l.labels[0].x, 32 * (1 + LEVEL_PAD_LEFT));
 }
 
+// A room stands where the camera stops at the map's left edge: its middle half a view (853.33 units) from that
+// edge, so the view of 1706.67 units shows it whole and centred; a room wider than the view starts at the edge.
+TEST(LevelText, ARoomIsCentredInTheViewTheCameraRestsOn)
+{
+    struct Case {
+        int width;
+        int padLeft;
+    };
+    for (Case c : {Case{38, 8}, Case{36, 9}, Case{30, 12}, Case{53, 0}, Case{60, 0}}) {
+        LevelData l;
+        std::string error;
+        const std::string row = "#G" + std::string(size_t(c.width - 3), '.') + "#\n";
+        ASSERT_TRUE(parseLevelText(level(row + std::string(size_t(c.width), '#') + "\n", "room\n"), l, error))
+            << error;
+        EXPECT_EQ(l.padLeft, c.padLeft) << c.width;
+        ASSERT_EQ(l.objects.size(), 2u);
+        EXPECT_EQ(l.objects[1].x, 32 * (1 + c.padLeft) + 16) << c.width;
+        EXPECT_EQ(l.logical[size_t(LEVEL_PAD_TOP) * l.width + c.padLeft + 1], MAP_NONE) << c.width;
+        if (c.padLeft > 0) {
+            const float middle = 32.0f * c.padLeft + 16.0f * c.width;
+            EXPECT_NEAR(middle, 853.33f, 16.0f) << c.width;
+        }
+        EXPECT_GE(l.width, c.padLeft + c.width + LEVEL_PAD_RIGHT) << "rock beyond the room as elsewhere";
+    }
+}
+
 TEST(LevelText, MovingObjectsGetTheirWaypoints)
 {
     LevelData l;

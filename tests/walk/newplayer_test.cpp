@@ -15,6 +15,7 @@
 #include "frontend/extrasstate.h"
 #include "frontend/frontstate.h"
 #include "frontend/leaderboardscreen.h"
+#include "frontend/levelendrules.h"
 #include "frontend/mainmenu.h"
 #include "frontend/options.h"
 #include "frontend/pause.h"
@@ -56,6 +57,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -134,6 +136,11 @@ struct NewPlayer : ::testing::Test {
         setenv("LP_NUM_THREADS", "4", 1); // Mesa draws the walk's many frames on a few threads
         freshHome();
         shots = buildDir() + "test-home/walk-";
+        // The screens of an earlier walk go, so that the folder shows this walk alone.
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(buildDir() + "test-home", ignored))
+            if (e.path().filename().string().rfind("walk-", 0) == 0 && e.path().extension() == ".png")
+                std::filesystem::remove(e.path(), ignored);
         ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
         installSteppedClocks();
         renderTicks = leapingTicks;
@@ -359,14 +366,22 @@ TEST_F(NewPlayer, FirstStartThroughTheLessonsLevelOneItsResultsAndOutThroughQuit
     EXPECT_EQ(LEVEL_FLAG[2], PROGRESS_NEW) << "level 2 opened";
     const int32_t levelTime = CURRENT_FRAME;
 
-    // The results: the count-up, completed with Escape; accept takes each unlock page away, and the name entry
-    // starts: the configured name rubbed out and the walker's typed in its place, ended with Return.
+    // The results: the count-up run to its rank, the badges cut short with Escape; each unlock page, once torn in
+    // whole, taken away with accept; then the name entry starts: the configured name rubbed out and the
+    // walker's typed in its place, ended with Return.
     passes(60);
     shot("results-counting");
+    int32_t stamps = 0;
+    for (const auto& text : EPBonus)
+        stamps += text[0] != '\0';
+    ASSERT_TRUE(passUntil([stamps] { return END_TIMER >= 90 + 30 * (8 + stamps); }, 600));
+    shot("results");
     press(SDLK_ESCAPE);
     EXPECT_GE(END_TIMER, 10000);
-    shot("results");
     for (int i = 0; i < 10 && EP_RIP_TIMER >= 0; i++) {
+        ASSERT_TRUE(passUntil([] { return EP_RIP_TIMER >= 30 || EP_RIP_TIMER < 0; }, 60));
+        if (EP_RIP_TIMER < 0)
+            break;
         shot("results-unlock" + std::to_string(i + 1));
         press(SDLK_RETURN);
     }

@@ -834,6 +834,14 @@ Picture extrasAtlasPicture(int language)
     galleryPieces(c, galleryThumbs());
     for (int v = 0; v < 8; v++)
         cutScenePlate(c, EXTRAS_VIDEO_ICON[v], v + 1);
+    // The scenes' heading, above the first scene where the list of scenes begins; later scenes scroll over it.
+    const AtlasRect heading = EXTRAS_TAB_PIECES[12].atlas;
+    setText(c, {heading.x, heading.y + 2, heading.w, 44}, text("extras.scenes_heading", language), language,
+            style(34.0f));
+    inkRule(c, float(heading.x) + heading.w * 0.5f, float(heading.y + 54), float(heading.w - 176), SEPIA,
+            EXTRAS_SEED + 730);
+    setText(c, {heading.x, heading.y + 62, heading.w, 28}, text("extras.scenes_note", language), language,
+            style(20.0f, SEPIA, FACE_BOOK_ITALIC));
 
     static const char* const PROMPTS[3] = {"extras.unlock", "extras.view", "extras.play"};
     for (int b = 0; b < 3; b++)

@@ -383,6 +383,10 @@ void startLoadBox(Canvas& c, int language)
 void nameEntry(Canvas& c, int language)
 {
     setText(c, GLOBAL_NAME_TITLE, text("global.name_title", language), language, style(language == 1 ? 22.0f : 25.0f, 16.0f, INK));
+    // Beside the caps, what each does.
+    const TextStyle s = style(22.0f, 16.0f, INK, FACE_BOOK, ALIGN_LEFT);
+    setText(c, inset(GLOBAL_NAME_DONE_LABEL, 1), text("global.name_done", language), language, s);
+    setText(c, inset(GLOBAL_NAME_CANCEL_LABEL, 1), text("global.name_cancel", language), language, s);
 }
 
 // ---- the quit page, the arrows, the credits' pictures ----

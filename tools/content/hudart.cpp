@@ -673,8 +673,10 @@ Picture hudDetailsPicture(int set, int language)
         pixelGlyph(c, r.x, r.y, PIXEL_DIGITS[d], small);
         const char s[2] = {char('0' + d), 0};
         whiteFigures(c, hudLargeDigit(d), s, FACE_BOOK, 0.6f);
+        whiteFigures(c, hudFineDigit(d), s, FACE_BOOK, 0.9f, small);
     }
     pixelGlyph(c, HUD_SMALL_TIMES.x, HUD_SMALL_TIMES.y, SMALL_TIMES, small);
+    whiteFigures(c, HUD_FINE_TIMES, "\u00d7", FACE_BOOK, 0.9f, small);
     whiteFigures(c, HUD_LARGE_SLASH, "/", FACE_BOOK, 0.6f);
 
     for (int i = 0; i < HUD_SHOUTOUTS; i++)

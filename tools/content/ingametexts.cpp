@@ -355,22 +355,24 @@ std::vector<std::string> credits(int language)
              "プレイはすべて1ステップ1バイトで記録され、", "そのとおりに再生されます"});
         add({"感謝", "", "最後のページまで", "読んでくれたすべての人へ。"});
     }
-    // The list runs to line 247 (blank to the end), then the closing block round the two pictures.
+    // The list runs to line 247 (blank to the end), then the closing block round the two pictures. Its lines start
+    // at fixed places left of the pictures' middle (x 551), so each is worded to the width that centres it there:
+    // 135, 623, 257 and 633 units at the credits' scale of 0.75.
     if (lines.size() > size_t(CREDIT_LIST))
         std::fprintf(stderr, "the credits run past their %d lines\n", CREDIT_LIST);
     lines.resize(CREDIT_LIST);
     if (language == 0) {
         lines.push_back("And here the book closes.");
-        lines.push_back("Thank you for reading.");
-        lines.push_back("This book was written, drawn and scored by its own code.");
-        lines.push_back("The Quorvane developers");
-        lines.push_back("Every picture and every sound in it was made by the game itself.");
+        lines.push_back("Thanks, reader.");
+        lines.push_back("This book was written, drawn and scored by its own code, page after page.");
+        lines.push_back("The developers of Quorvane");
+        lines.push_back("Every picture and every sound in it was made by the game itself, at build time.");
     } else {
         lines.push_back("これで本はおしまい。");
-        lines.push_back("読んでくれてありがとう。");
-        lines.push_back("この本は、自らのコードで書かれ、描かれ、奏でられました。");
+        lines.push_back("ご愛読ありがとう");
+        lines.push_back("この本は、自らのコードで一行ずつ書かれ、描かれ、奏でられました。");
         lines.push_back("クオルヴェインの開発者たち");
-        lines.push_back("この本の絵と音はすべて、ゲーム自身のコードが作りました。");
+        lines.push_back("この本の絵と音はすべて、ゲーム自身のコードが一から作りあげました。");
     }
     return lines;
 }

@@ -60,7 +60,7 @@ TextSet setTextByInk(Canvas& canvas, AtlasRect box, const std::string& text, int
     return out;
 }
 
-void whiteFigures(Canvas& canvas, AtlasRect box, const char* text, Face face, float weight)
+void whiteFigures(Canvas& canvas, AtlasRect box, const char* text, Face face, float weight, uint32_t colour)
 {
     // The largest size whose ink, thickened, fits the box.
     auto inkAt = [&](float size, PangoRectangle& ink) {
@@ -89,7 +89,7 @@ void whiteFigures(Canvas& canvas, AtlasRect box, const char* text, Face face, fl
     const double x = box.x + (box.w - ink.width) * 0.5 - ink.x, y = box.y + (box.h - ink.height) * 0.5 - ink.y;
     cairo_move_to(cr, std::round(x), std::round(y));
     pango_cairo_layout_path(cr, layout);
-    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    setColour(cr, colour);
     cairo_set_line_width(cr, weight * 2.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_fill_preserve(cr);

@@ -11,7 +11,8 @@ TextSet setTextByInk(Canvas& canvas, AtlasRect box, const std::string& text, int
 
 // White figures on a transparent ground, for digit cells that the game tints as it draws them: `text` set by its
 // ink into the box at the largest size that fits, thickened by `weight` texels of outline.
-void whiteFigures(Canvas& canvas, AtlasRect box, const char* text, Face face, float weight);
+void whiteFigures(Canvas& canvas, AtlasRect box, const char* text, Face face, float weight,
+                  uint32_t colour = 0xffffffffu);
 
 // Figures 5 texels tall drawn texel by texel (4 wide, the 1 two), so that they stay crisp at the three to six
 // times the game draws them; '#' is ink.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -199,7 +200,7 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
     };
     std::vector<LabelAt> labels;
     std::vector<Wiring> wiring;
-    bool inMap = false, mapSeen = false;
+    bool inMap = false, mapSeen = false, room = false;
     int lineNo = 0;
     while (std::getline(in, line)) {
         lineNo++;
@@ -220,6 +221,8 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
         words >> word;
         if (word == "map" && !mapSeen) {
             inMap = mapSeen = true;
+        } else if (line == "room" && !room) {
+            room = true;
         } else if (word == "label") {
             LabelAt l{0, 0, 0, lineNo};
             if (!(words >> l.kind >> l.col >> l.row) || l.kind < 0 || l.kind > 58) {
@@ -257,7 +260,12 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
     for (const std::string& r : rows)
         textW = std::max(textW, int(r.size()));
     const int textH = int(rows.size());
-    level.width = std::max(LEVEL_PAD_LEFT + textW + LEVEL_PAD_RIGHT, LEVEL_MIN_WIDTH);
+    // A room narrower than the view starts so far from the map's left edge that the camera, held there by that
+    // edge while the girl is in the room's left half, shows the room whole in the middle of the screen.
+    const int padLeft =
+        room ? std::max(0, int(std::lround((LEVEL_VIEW_HALF_WIDTH - 16.0f * float(textW)) / 32.0f))) : LEVEL_PAD_LEFT;
+    level.padLeft = padLeft;
+    level.width = std::max(padLeft + textW + LEVEL_PAD_RIGHT, LEVEL_MIN_WIDTH);
     level.height = std::max(LEVEL_PAD_TOP + textH + LEVEL_PAD_BOTTOM, LEVEL_MIN_HEIGHT);
     const size_t cells = size_t(level.width) * level.height;
     level.logical.assign(cells, MAP_SOLID);
@@ -268,7 +276,7 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
     for (int r = 0; r < textH; r++)
         for (int c = 0; c < textW; c++) {
             char ch = c < int(rows[r].size()) ? rows[r][c] : '.';
-            size_t at = size_t(r + LEVEL_PAD_TOP) * level.width + (c + LEVEL_PAD_LEFT);
+            size_t at = size_t(r + LEVEL_PAD_TOP) * level.width + (c + padLeft);
             uint8_t logical, picture;
             if (tileChar(ch, logical, picture)) {
                 level.logical[at] = logical;
@@ -283,7 +291,7 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
             }
             level.logical[at] = MAP_NONE;
             level.graphical[at] = 0;
-            const int32_t x0 = 32 * (c + LEVEL_PAD_LEFT), y0 = 32 * (r + LEVEL_PAD_TOP);
+            const int32_t x0 = 32 * (c + padLeft), y0 = 32 * (r + LEVEL_PAD_TOP);
             ObjectRecord rec;
             rec.type = o->type;
             rec.flip = o->flip;
@@ -344,7 +352,7 @@ bool parseLevelText(const std::string& text, LevelData& level, std::string& erro
             error = "line " + std::to_string(l.line) + ": the label lies outside the map";
             return false;
         }
-        level.labels.push_back({l.kind, 32 * (l.col + LEVEL_PAD_LEFT), 32 * (l.row + LEVEL_PAD_TOP)});
+        level.labels.push_back({l.kind, 32 * (l.col + padLeft), 32 * (l.row + LEVEL_PAD_TOP)});
     }
     return true;
 }

@@ -12,6 +12,8 @@ const Text TEXTS[] = {
     {"extras.tab1", "Badges", "バッジ"},
     {"extras.tab2", "Gallery", "ギャラリー"},
     {"extras.tab3", "Scenes", "映像"},
+    {"extras.scenes_heading", "The Scenes of the Book", "この本の映像"},
+    {"extras.scenes_note", "Each one you have reached, to watch again.", "たどり着いた場面を、もう一度。"},
     {"extras.tab4", "Credits", "クレジット"},
     {"extras.tokens", "Tokens", "トークン"},
     {"extras.keys", "Keys", "鍵"},

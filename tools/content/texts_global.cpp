@@ -12,6 +12,8 @@ const Text TEXTS[] = {
     {"global.key_escape", "Esc", "Esc"},
     {"global.key_shift", "Shift", "Shift"},
     {"global.key_enter", "Enter", "Enter"},
+    {"global.name_done", "Done", "決定"},
+    {"global.name_cancel", "Cancel", "やめる"},
     {"global.bonus", "BONUS", "ボーナス"},
     {"global.new", "NEW", "新着"},
     {"global.delete_question", "Delete all saved progress?", "セーブデータをすべて消去しますか？"},

@@ -1,0 +1,112 @@
+// The processor time a drawn frame costs the whole process (every rasterising thread of the GL driver
+// included) at 1280 x 720 with the default settings: a frame of the first story level with the girl running
+// through it, and a frame of the main menu; each timed from before the drawing to after the driver's finish.
+// Each first checks that it draws what its name says. Needs a display:
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/framecpu_bench
+#include "benchcpu.h"
+#include "benchlength.h"
+#include "benchlevel.h"
+
+#include "frontend/frontstate.h"
+#include "frontend/mainmenu.h"
+#include "frontend/resources.h"
+#include "frontend/screens.h"
+#include "render/frame.h"
+#include "render/gldevice.h"
+#include "render/tilemap.h"
+#include "shell/config.h"
+#include "shell/gamestate.h"
+#include "world/agent.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+bool started = false;
+std::string failure;
+
+int noVideo(int) { return -1; }
+
+bool start()
+{
+    if (started || !failure.empty())
+        return started;
+    if (!benchStartFirstLevel("framecpu")) {
+        failure = "no display, or the demo content is missing (build it first)";
+        return false;
+    }
+    // The screens, without the intro video, so that the main menu shows.
+    screenCalls.videoStart = noVideo;
+    initScreens();
+    screenCalls = SCREEN_CALLS_OF_THE_GAME;
+    SHOW_VIDEO_FLAG = 0;
+    GAME_STATE = GAME_STATE_PLAY;
+    started = GAME_STATE != GAME_STATE_QUIT;
+    if (!started)
+        failure = "the screens did not load";
+    return started;
+}
+
+// Times frames drawn by draw(), between which step() runs untimed; the process's processor time per frame.
+template <typename Step, typename Draw>
+void timeFrames(benchmark::State& state, Step step, Draw draw)
+{
+    double cpu = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        step(frames);
+        GLDevice.glFinish();
+        double before = processCpuMs();
+        draw();
+        renderSwapBuffers();
+        GLDevice.glFinish();
+        cpu += processCpuMs() - before;
+        frames++;
+    }
+    state.counters["cpu_frame_ms"] = cpu / frames;
+    benchLabelThreads(state);
+}
+
+} // namespace
+
+// A frame of play on story level 1 with the settings at their defaults (full parallax layers, the film program,
+// the paper).
+static void BM_LevelFrameCpu(benchmark::State& state)
+{
+    if (!start()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    GAME_STATE = GAME_STATE_PLAY;
+    CURRENT_LEVEL = 1;
+    startLevel(1, 1);
+    if (GAME_STATE != GAME_STATE_PLAY || !girlAI || TILEMAP_X <= 0 || !renderTakesShaderPath() ||
+        SHADER_FLAG != 2 || PARALLAX_FLAG != 1 || DRAW_PAPER_TEXTURE != 1) {
+        state.SkipWithError("not a frame of level 1 in play with the default settings");
+        return;
+    }
+    timeFrames(state, [](int frame) { benchStepPlay(frame); }, [] { render(); });
+    if (GAME_STATE != GAME_STATE_PLAY)
+        state.SkipWithError("the level left play");
+}
+BENCHMARK(BM_LevelFrameCpu)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);
+
+// A frame of the main menu, as a menu pass draws it.
+static void BM_MainMenuFrameCpu(benchmark::State& state)
+{
+    if (!start()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    GAME_STATE = GAME_STATE_MENU;
+    CURRENT_SCREEN = SCREEN_MAIN;
+    MAIN_INDEX = MAIN_PLAY;
+    SHOW_VIDEO_FLAG = 0;
+    timeFrames(state, [](int) {}, [] { renderScreens(); });
+    if (GAME_STATE != GAME_STATE_MENU || CURRENT_SCREEN != SCREEN_MAIN || SHOW_VIDEO_FLAG)
+        state.SkipWithError("the frames were not the main menu's");
+    GAME_STATE = GAME_STATE_PLAY;
+}
+BENCHMARK(BM_MainMenuFrameCpu)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);
