@@ -124,20 +124,29 @@ struct Digit {
 };
 Digit findDigit(const Texels& t, bool jpeg)
 {
-    for (int y = 1; y < t.h; y++)
-        for (int x = 1; x < t.w; x++) {
+    const uint32_t* px = t.px.data();
+    for (int y = 1; y < t.h; y++) {
+        const uint32_t* row = px + size_t(y) * t.w;
+        const uint32_t* above = row - t.w;
+        const bool y3 = y % 3 == 0;
+        for (int x = 1, x3 = 1; x < t.w; x++, x3 = x3 == 2 ? 0 : x3 + 1) {
             if (jpeg) {
+                // Scales 4 to 7 start on every texel, 8 to 11 on every other, 12 to 15 on every third and 16 on
+                // every fourth: the middles are read a quarter of a font texel in, so the box may start that far
+                // off.
+                const bool onStride[5] = {false, true, (x & 1) == 0 && (y & 1) == 0, x3 == 0 && y3,
+                                          (x & 3) == 0 && (y & 3) == 0};
                 for (int scale = 4; scale <= 16; scale++) {
-                    // The paper above the box's corner against the ink of a first row, for every digit but 1
-                    // and for 1.
-                    // The middles are read a quarter of a font texel in, so the box may start that far off.
-                    const int half = scale / 2, stride = scale / 4;
-                    if (x % stride != 0 || y % stride != 0)
+                    const int half = scale / 2;
+                    if (!onStride[scale / 4])
                         continue;
                     if (x < half || y < half || x + 4 * scale >= t.w || y + 6 * scale >= t.h)
                         break;
-                    const uint32_t paper = t.at(x - half, y - half);
-                    if (alike(t.at(x + half, y + half), paper, 64) && alike(t.at(x + scale + half, y + half), paper, 64))
+                    // The paper above the box's corner against the ink of a first row, for every digit but 1
+                    // and for 1.
+                    const uint32_t paper = px[size_t(y - half) * t.w + (x - half)];
+                    const uint32_t* middles = px + size_t(y + half) * t.w + x + half;
+                    if (alike(middles[0], paper, 64) && alike(middles[scale], paper, 64))
                         continue;
                     for (int d = 0; d < 10; d++)
                         if (blurredDigitAt(t, x, y, scale, d, 24))
@@ -145,18 +154,19 @@ Digit findDigit(const Texels& t, bool jpeg)
                 }
                 continue;
             }
-            const uint32_t paper = t.at(x - 1, y - 1);
-            if (!opaque(paper) || t.at(x, y - 1) != paper || t.at(x - 1, y) != paper)
+            const uint32_t paper = above[x - 1];
+            if (!opaque(paper) || above[x] != paper || row[x - 1] != paper)
                 continue;
             for (int scale = 1; scale <= 8 && x + 3 * scale < t.w; scale++) {
                 // Every digit but 1 sets its top-left texel; 1 sets the middle of its top row.
-                if (t.at(x, y) == paper && t.at(x + scale, y) == paper)
+                if (row[x] == paper && row[x + scale] == paper)
                     continue;
                 for (int d = 0; d < 10; d++)
                     if (digitAt(t, x, y, scale, d, paper))
                         return {d, scale, x, y};
             }
         }
+    }
     return {};
 }
 
@@ -168,12 +178,13 @@ struct Cell {
 Cell largestOutlinedCell(const Texels& t)
 {
     Cell best;
-    for (int y = 1; y + 1 < t.h; y++)
+    for (int y = 1; y + 1 < t.h; y++) {
+        const uint32_t* row = t.px.data() + size_t(y) * t.w;
         for (int x = 1; x + 1 < t.w; x++) {
             // The bottom-right texel of a fill: its right and bottom neighbours are the frame.
-            const uint32_t fill = t.at(x, y), frame = t.at(x + 1, y);
-            if (!opaque(fill) || !opaque(frame) || frame == fill || t.at(x, y + 1) != frame ||
-                t.at(x - 1, y) != fill || t.at(x, y - 1) != fill)
+            const uint32_t fill = row[x], frame = row[x + 1];
+            if (!opaque(fill) || !opaque(frame) || frame == fill || row[x + t.w] != frame || row[x - 1] != fill ||
+                row[x - t.w] != fill)
                 continue;
             // The fill's bottom row and right column run clear of the number (it keeps a margin).
             int x0 = x, y0 = y;
@@ -192,6 +203,7 @@ Cell largestOutlinedCell(const Texels& t)
             if (framed)
                 best = {std::min(w, h), x0, y0, w, h};
         }
+    }
     return best;
 }
 
