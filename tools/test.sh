@@ -7,8 +7,7 @@
 # fails. Every benchmark then runs briefly, so one that crashes fails the command. GL tests and benchmarks
 # need a display: without one they run under a virtual X server. Whatever the build folders hold (the play
 # command builds only the game), the tests and the benchmarks are turned on, and a run in which no test ran
-# fails. The sanitizer builds compile while the normal build's tests run, and their tests start as soon as
-# they are built; each part's output is kept and printed in the order above, the normal build's last.
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,8 +22,10 @@ cmake --build build -j "$jobs"
 shared_content=(-DQUORVANE_CONTENT_BUILDER="$PWD/build/quorvane-content" -DQUORVANE_SOUND_CACHE_DIR="$PWD/build/sound-cache")
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON \
   -DQUORVANE_BENCH=OFF "${shared_content[@]}" > /dev/null
+cmake --build build-sanitize -j "$jobs"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF \
   "${shared_content[@]}" > /dev/null
+cmake --build build-tsan -j "$jobs" --target test_audio
 
 run() {
   if [ -z "${DISPLAY:-}" ]; then
@@ -39,56 +40,28 @@ GTEST_RANDOM_SEED=$(( $(date +%s) % 99999 + 1 ))
 export GTEST_RANDOM_SEED
 echo "== the shuffled runs use GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED"
 
-logs=$(mktemp -d /tmp/quorvane-test-XXXXXX)
-trap 'rm -rf "$logs"' EXIT
-
-# The sanitizer builds, then their tests: the sound tests under ThreadSanitizer beside the others. The compiler
-# gives way to the tests running meanwhile.
-sanitized() {
-  local status=0
-  nice cmake --build build-sanitize -j "$jobs" > "$logs/build-sanitize.txt" 2>&1 || { cat "$logs/build-sanitize.txt"; return 1; }
-  nice cmake --build build-tsan -j "$jobs" --target test_audio > "$logs/build-tsan.txt" 2>&1 || { cat "$logs/build-tsan.txt"; return 1; }
-  mkdir -p build-tsan/test-home
-  env HOME="$PWD/build-tsan/test-home" XDG_DATA_HOME="$PWD/build-tsan/test-home/.local/share" \
-    SDL_AUDIODRIVER=dummy QUORVANE_BUILD_DIR="$PWD/build-tsan" TSAN_OPTIONS="halt_on_error=1" \
-    timeout 600 build-tsan/tests/test_audio --gtest_brief=1 > "$logs/tsan.txt" 2>&1 &
-  local tsan=$!
-  run ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300 --no-tests=error \
-    > "$logs/sanitize.txt" 2>&1 || status=1
-  wait "$tsan" || { echo "the sound tests failed under ThreadSanitizer" > "$logs/tsan-failed.txt"; status=1; }
-  return $status
-}
-sanitized > "$logs/sanitized.txt" 2>&1 &
-sanitized_job=$!
-
 status=0
-normal=0
-run ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 --no-tests=error > "$logs/normal.txt" 2>&1 || normal=1
+echo "== tests, sanitizer build"
+run ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1
+echo "== sound tests, ThreadSanitizer build"
+mkdir -p build-tsan/test-home
+env HOME="$PWD/build-tsan/test-home" XDG_DATA_HOME="$PWD/build-tsan/test-home/.local/share" \
+  SDL_AUDIODRIVER=dummy QUORVANE_BUILD_DIR="$PWD/build-tsan" TSAN_OPTIONS="halt_on_error=1" \
+  timeout 600 build-tsan/tests/test_audio --gtest_brief=1 || status=1
+echo "== benchmarks, a short run of each"
 shopt -s nullglob
 benches=(build/bench/*_bench)
 shopt -u nullglob
-: > "$logs/bench.txt"
-[ ${#benches[@]} -gt 0 ] || { echo "no benchmark was built" >> "$logs/bench.txt"; status=1; }
+[ ${#benches[@]} -gt 0 ] || { echo "no benchmark was built"; status=1; }
 for bench in "${benches[@]}"; do
   log="build/bench/$(basename "$bench").log"
   if ! run timeout 300 "$bench" --benchmark_min_time=0.01 > "$log" 2>&1 || grep -q "ERROR OCCURRED" "$log"; then
-    cat "$log" >> "$logs/bench.txt"
-    echo "$bench failed" >> "$logs/bench.txt"
+    cat "$log"
+    echo "$bench failed"
     status=1
   fi
 done
-wait "$sanitized_job" || status=1
-
-echo "== tests, sanitizer build"
-cat "$logs/sanitized.txt"
-[ -f "$logs/sanitize.txt" ] && cat "$logs/sanitize.txt"
-echo "== sound tests, ThreadSanitizer build"
-[ -f "$logs/tsan.txt" ] && cat "$logs/tsan.txt"
-[ -f "$logs/tsan-failed.txt" ] && cat "$logs/tsan-failed.txt"
-echo "== benchmarks, a short run of each"
-cat "$logs/bench.txt"
 # CTest's summary of the normal build comes last.
 echo "== tests, normal build"
-cat "$logs/normal.txt"
-[ $normal -eq 0 ] || status=1
+run ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1
 exit $status
