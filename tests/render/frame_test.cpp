@@ -3,7 +3,6 @@
 // the camera following.
 #include "demolevel.h"
 #include "rendertest.h"
-#include "support/loopdriver.h"
 #include "support/particlefixture.h"
 #include "support/randcount.h"
 #include "support/testhome.h"
@@ -136,6 +135,15 @@ uint64_t fakeClock = 0;
 uint64_t fakeMicros() { return fakeClock += 1000; }
 void fakeSleep(uint64_t until) { fakeClock = until; }
 
+// The window keeps the input focus: no window manager gives Xvfb's window the focus, and the windows of other tests
+// on the same display may take it, which would let go of every key held.
+void keepFocus()
+{
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    gameFocused = 1;
+}
+
 void pushKey(int32_t slot, bool down)
 {
     SDL_Event e = {};
@@ -209,7 +217,7 @@ TEST_F(FirstLevelWindow, MainLoopRunsAndJumpsHerUnderTheKeyboardAndTheCameraFoll
     float startX = girlAI->x, startY = girlAI->y, startCamera = cameraPosition[0];
     auto passes = [&](int n) {
         for (int i = 0; i < n && GAME_STATE == GAME_STATE_PLAY; i++) {
-            keepWindowFocus(); // no window manager gives Xvfb's window the focus, and other windows may take it
+            keepFocus();
             mainLoopPass();
         }
     };
@@ -265,7 +273,7 @@ std::vector<uint64_t> loopPlay(int steps, WorldState* at = nullptr, int atStep =
     std::vector<uint64_t> hashes;
     for (int i = 0; i < steps && GAME_STATE == GAME_STATE_PLAY; i++) {
         pushKeysOfStep(i);
-        keepWindowFocus(); // no window manager gives Xvfb's window the focus, and other windows may take it
+        keepFocus();
         mainLoopPass();
         if (at && i == atStep)
             *at = captureWorld();
@@ -300,7 +308,7 @@ std::vector<uint64_t> replayPlay(const std::vector<uint8_t>& bytes, int32_t spee
     REPLAY_SPEED = speed;
     std::vector<uint64_t> hashes;
     while (GAME_STATE == GAME_STATE_REPLAY && (int)hashes.size() < RawInputIndex) {
-        keepWindowFocus();
+        keepFocus();
         mainLoopPass();
         noteStep((int)hashes.size());
         hashes.push_back(worldHash());
