@@ -458,6 +458,16 @@ ExtrasLevelResults extrasLevelResults(int i)
 {
     ExtrasLevelResults r;
     const BestScore& best = BESTSCORES[12 + (i >= 0 && i < 5 ? i : 0)];
+    const char* pagesCaption = misc(LEVEL_PAGES_CAPTION[i >= 0 && i < 5 ? i : 0]);
+    // Every finish takes the best time below a day: a level never finished has no record, and dashes say so.
+    if (best.bestTime >= BEST_TIME_NONE) {
+        snprintf(r.rank, sizeof r.rank, "%s -", misc(3));
+        snprintf(r.score, sizeof r.score, "%s -", misc(4));
+        snprintf(r.time, sizeof r.time, "%s -", misc(5));
+        r.hundredths[0] = '\0';
+        snprintf(r.pages, sizeof r.pages, "%s -/%d", pagesCaption, best.maxPages);
+        return r;
+    }
     const int32_t rank = best.bestRank >= 0 && best.bestRank <= 4 ? best.bestRank : RANK_NONE;
     snprintf(r.rank, sizeof r.rank, "%s %s", misc(3), rankLetter[rank]);
     snprintf(r.score, sizeof r.score, "%s %d", misc(4), best.bestScore);
@@ -466,8 +476,7 @@ ExtrasLevelResults extrasLevelResults(int i)
     screenTimeTextHead(t, head, sizeof head);
     snprintf(r.time, sizeof r.time, "%s %s", misc(5), head);
     snprintf(r.hundredths, sizeof r.hundredths, "%02d", screenTimeHundredths(t));
-    snprintf(r.pages, sizeof r.pages, "%s %d/%d", misc(LEVEL_PAGES_CAPTION[i >= 0 && i < 5 ? i : 0]), best.bestPages,
-             best.maxPages);
+    snprintf(r.pages, sizeof r.pages, "%s %d/%d", pagesCaption, best.bestPages, best.maxPages);
     return r;
 }
 

@@ -668,21 +668,22 @@ TEST_F(Extras, BestResultsOfABonusLevel)
 {
     struct Case {
         BestScore best;
-        const char *rank, *time, *hundredths;
+        const char *rank, *score, *time, *hundredths, *pages;
     };
     const Case cases[] = {
-        {{RANK_NONE, 0, BEST_TIME_NONE, 0, 3}, "D", "23:59:59.", "98"},
-        {{1, 5000, 215999, 2, 3}, "A", "59:59.", "98"},
-        {{0, 5000, 3723, 3, 3}, "S", "1:02.", "05"},
-        {{9, 5000, 216000, 3, 3}, "D", "1:00:00.", "00"}, // a rank outside the letters reads as none
+        {{RANK_NONE, 0, BEST_TIME_NONE, 0, 3}, "-", "-", "-", "", "-/3"}, // never finished: no record
+        {{1, 5000, 215999, 2, 3}, "A", "5000", "59:59.", "98", "2/3"},
+        {{0, 5000, 3723, 3, 3}, "S", "5000", "1:02.", "05", "3/3"},
+        {{9, 5000, 216000, 3, 3}, "D", "5000", "1:00:00.", "00", "3/3"}, // a rank outside the letters reads as none
     };
     for (const Case& c : cases) {
         BESTSCORES[12] = c.best;
         ExtrasLevelResults r = extrasLevelResults(0);
         EXPECT_EQ(std::string(r.rank), std::string(extraMisc[0][3]) + " " + c.rank);
+        EXPECT_EQ(std::string(r.score), std::string(extraMisc[0][4]) + " " + c.score);
         EXPECT_EQ(std::string(r.time), std::string(extraMisc[0][5]) + " " + c.time);
         EXPECT_EQ(std::string(r.hundredths), c.hundredths);
-        EXPECT_EQ(std::string(r.pages), std::string(extraMisc[0][6]) + " " + std::to_string(c.best.bestPages) + "/3");
+        EXPECT_EQ(std::string(r.pages), std::string(extraMisc[0][6]) + " " + c.pages);
     }
     scoresResetBest();
 }

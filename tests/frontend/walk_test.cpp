@@ -461,8 +461,10 @@ TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
     EXPECT_EQ(GAL_MAG_FLAG, 1);
     keepWindowFocus();
     pushKey(SDLK_RIGHT, true);
-    for (int pass = 0; pass < 10; pass++)
+    for (int pass = 0; pass < 10; pass++) {
+        keepWindowFocus(); // another test's window on the display would let go of the key
         mainLoopPass();
+    }
     pushKey(SDLK_RIGHT, false);
     mainLoopPass();
     EXPECT_LT(galleryPosX, -200.0f);
@@ -496,8 +498,10 @@ TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
     press(SDLK_RIGHT);
     press(SDLK_RETURN);
     pushKey(SDLK_DOWN, true);
-    for (int pass = 0; pass < 20; pass++)
+    for (int pass = 0; pass < 20; pass++) {
+        keepWindowFocus();
         mainLoopPass();
+    }
     pushKey(SDLK_DOWN, false);
     mainLoopPass();
     EXPECT_GE(extraCrdOffsetY, 11.0f * 19);
