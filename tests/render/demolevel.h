@@ -30,6 +30,19 @@ inline std::string buildDir()
     return b ? std::string(b) + "/" : std::string("./");
 }
 
+// Story level 1 in standard play, from its start, over the frame table, the agents and the input already made.
+inline void playFirstLevel()
+{
+    TUTORIAL_FLAG = 0;
+    EASY_FLAG = 0;
+    CURRENT_SCREEN = 0;
+    GAME_STATE = GAME_STATE_PLAY;
+    CURRENT_LEVEL = 1;
+    cellClear();
+    startLevel(1, 1);
+    ASSERT_NE(girlAI, nullptr);
+}
+
 // Starts story level 1 in play; a test checks HasFatalFailure after it.
 inline void startDemoLevel(const PrivateHome& home, bool shaders)
 {
@@ -50,14 +63,7 @@ inline void startDemoLevel(const PrivateHome& home, bool shaders)
     ASSERT_EQ(errorRaised, 0) << home.log();
     SHADER_FLAG = 0;
     DRAW_PAPER_TEXTURE = 0;
-    TUTORIAL_FLAG = 0;
-    EASY_FLAG = 0;
-    CURRENT_SCREEN = 0;
-    GAME_STATE = GAME_STATE_PLAY;
-    CURRENT_LEVEL = 1;
-    cellClear();
-    startLevel(1, 1);
-    ASSERT_NE(girlAI, nullptr);
+    playFirstLevel();
 }
 
 // Called while the window's context still exists.

@@ -751,14 +751,9 @@ struct DefaultLevelWindow : ::testing::Test {
         initObjects();
         aiInit();
         inputInit();
-        TUTORIAL_FLAG = 0;
-        EASY_FLAG = 0;
-        CURRENT_SCREEN = 0;
-        GAME_STATE = GAME_STATE_PLAY;
-        CURRENT_LEVEL = 1;
-        cellClear();
-        startLevel(1, 1);
-        ASSERT_NE(girlAI, nullptr);
+        playFirstLevel();
+        if (HasFatalFailure())
+            return;
         ASSERT_GT(plxSIZE, 3);
         ASSERT_NE(parBlocksIndex, 0u);
     }

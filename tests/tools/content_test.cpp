@@ -16,6 +16,7 @@
 #include "frontend/selectionatlas.h"
 #include "render/guest.h"
 #include "render/guestsets.h"
+#include "support/contenttree.h"
 #include "support/filebytes.h"
 #include "support/videodecode.h"
 
@@ -41,20 +42,6 @@
 #include <vector>
 
 namespace {
-
-// The tree every test of this program reads, built once per build folder and shared with other programs.
-const std::string& contentRoot()
-{
-    static const std::string root = [] {
-        const char* build = std::getenv("QUORVANE_BUILD_DIR");
-        std::string r = std::string(build ? build : "/tmp") + "/test-content";
-        std::string error;
-        if (!ensureContentTree(r, ContentOptions{}, error))
-            ADD_FAILURE() << "building the content tree: " << error;
-        return r;
-    }();
-    return root;
-}
 
 std::string content(const std::string& relative) { return contentRoot() + "/Content/" + relative; }
 

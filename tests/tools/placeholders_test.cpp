@@ -1,7 +1,7 @@
 // No picture the builder writes holds a placeholder: neither a numbered cell (a field of one exact flat colour in a
 // hard frame one texel wide, its number in the corner) nor the digits of the 3 x 5 texel font, texel for texel in a
 // PNG, and as a JPEG keeps them when large. Ink on paper has grain: its fills are never framed that way.
-#include "content/tree.h"
+#include "support/contenttree.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -14,20 +14,6 @@
 #include <vector>
 
 namespace {
-
-// The tree the tools' tests share, built once per build folder.
-const std::string& contentRoot()
-{
-    static const std::string root = [] {
-        const char* build = std::getenv("QUORVANE_BUILD_DIR");
-        std::string r = std::string(build ? build : "/tmp") + "/test-content";
-        std::string error;
-        if (!ensureContentTree(r, ContentOptions{}, error))
-            ADD_FAILURE() << "building the content tree: " << error;
-        return r;
-    }();
-    return root;
-}
 
 // A decoded picture, texels as 0xRRGGBBAA.
 struct Texels {

@@ -3,10 +3,10 @@
 // back to front behind every level in its own theme, and the gallery's plates at their sizes.
 #include "content/art.h"
 #include "content/backdrop.h"
-#include "content/tree.h"
 #include "frontend/extrasatlas.h"
 #include "render/tileatlas.h"
 #include "render/tilemap.h"
+#include "support/contenttree.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -49,20 +49,6 @@ void expectCleanTransparency(const Picture& p, const std::string& what)
     for (size_t i = 0; i < p.rgba.size(); i += 4)
         wrong += p.rgba[i + 3] == 0 && (p.rgba[i] | p.rgba[i + 1] | p.rgba[i + 2]) != 0;
     EXPECT_EQ(wrong, 0) << what << ": transparent texels keep a colour";
-}
-
-// The tree the tools' tests share, built once per build folder.
-const std::string& contentRoot()
-{
-    static const std::string root = [] {
-        const char* build = std::getenv("QUORVANE_BUILD_DIR");
-        std::string r = std::string(build ? build : "/tmp") + "/test-content";
-        std::string error;
-        if (!ensureContentTree(r, ContentOptions{}, error))
-            ADD_FAILURE() << "building the content tree: " << error;
-        return r;
-    }();
-    return root;
 }
 
 } // namespace
