@@ -183,10 +183,9 @@ void borderTile(const Layer& map, AiAgent* a, Contacts* c, int32_t column, int32
 
 // Whether a solid's box can give the box any contact: the side, floor and ceiling tests all need the box grown by
 // one unit to overlap it. Boxes with an edge out of order are always tested.
-bool mayTouch(const WorldBox& b, const WorldBox& sb)
+bool outOfOrder(const WorldBox& b) { return b.left > b.right || b.top > b.bottom; }
+bool grownMeets(const WorldBox& b, const WorldBox& sb)
 {
-    if (b.left > b.right || b.top > b.bottom || sb.left > sb.right || sb.top > sb.bottom)
-        return true;
     return b.right + 1 >= sb.left && b.left - 1 <= sb.right && b.bottom + 1 >= sb.top && b.top - 1 <= sb.bottom;
 }
 
@@ -272,6 +271,7 @@ SolidBoxes aiPlaceSolids(const AiAgent* a, AiAgent* solids)
             return placed; // its own box moves with it, or too many: the list is read at every test
         if (agentBodyBox(s, &placed.box[n])) {
             placed.horizontalBlade[n] = isHorizontalBladeDoor(s);
+            placed.outOfOrder[n] = outOfOrder(placed.box[n]);
             n++;
         }
     }
@@ -339,8 +339,9 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec
         }
     };
     if (solids.count >= 0) {
+        const bool testEvery = outOfOrder(box);
         for (int32_t i = 0; i < solids.count; i++)
-            if (mayTouch(box, solids.box[i]))
+            if (testEvery || solids.outOfOrder[i] || grownMeets(box, solids.box[i]))
                 touchSolid(solids.box[i], solids.horizontalBlade[i]);
     } else {
         eachSolidBox(solids, touchSolid);

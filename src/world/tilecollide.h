@@ -57,6 +57,7 @@ struct SolidBoxes {
     int32_t count = -1;
     WorldBox box[SOLID_BOXES];
     bool horizontalBlade[SOLID_BOXES];
+    bool outOfOrder[SOLID_BOXES]; // an edge out of order: the box is tested whatever it is near
 };
 SolidBoxes aiPlaceSolids(const AiAgent* a, AiAgent* solids);
 // The same test with the solids placed by aiPlaceSolids for a.
