@@ -261,22 +261,21 @@ void borderContacts(const Layer& map, AiAgent* a, Contacts& c, const WorldBox& b
 
 } // namespace
 
-SolidBoxes aiPlaceSolids(const AiAgent* a, AiAgent* solids)
+void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids)
 {
-    SolidBoxes placed;
-    placed.list = solids;
+    placed->list = solids;
+    placed->count = -1;
     int32_t n = 0;
     for (const AiAgent* s = solids; s; s = s->scratchNext) {
         if (s == a || n == SOLID_BOXES)
-            return placed; // its own box moves with it, or too many: the list is read at every test
-        if (agentBodyBox(s, &placed.box[n])) {
-            placed.horizontalBlade[n] = isHorizontalBladeDoor(s);
-            placed.outOfOrder[n] = outOfOrder(placed.box[n]);
+            return; // its own box moves with it, or too many: the list is read at every test
+        if (agentBodyBox(s, &placed->box[n])) {
+            placed->horizontalBlade[n] = isHorizontalBladeDoor(s);
+            placed->outOfOrder[n] = outOfOrder(placed->box[n]);
             n++;
         }
     }
-    placed.count = n;
-    return placed;
+    placed->count = n;
 }
 
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
