@@ -86,15 +86,18 @@ static void BM_LevelFrameCpu(benchmark::State& state)
     GAME_STATE = GAME_STATE_PLAY;
     CURRENT_LEVEL = 1;
     startLevel(1, 1);
-    if (GAME_STATE != GAME_STATE_PLAY || !girlAI || TILEMAP_X <= 0 || !renderTakesShaderPath() ||
-        SHADER_FLAG != 2 || PARALLAX_FLAG != 1 || DRAW_PAPER_TEXTURE != 1) {
+    if (GAME_STATE != GAME_STATE_PLAY || !girlAI || TILEMAP_X <= 0 || !renderTakesShaderPath() || SHADER_FLAG != 2 ||
+        PARALLAX_FLAG != 1 || DRAW_PAPER_TEXTURE != 1) {
         state.SkipWithError("not a frame of level 1 in play with the default settings");
         return;
     }
     const int32_t whole = (int32_t)state.range(0);
-    PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED = whole;
-    timeFrames(state, [](int frame) { benchStepPlay(frame); }, [] { render(); });
-    PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED = 0;
+    PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
+        GRADE_ALWAYS_READ = whole;
+    timeFrames(
+        state, [](int frame) { benchStepPlay(frame); }, [] { render(); });
+    PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
+        GRADE_ALWAYS_READ = 0;
     if (GAME_STATE != GAME_STATE_PLAY)
         state.SkipWithError("the level left play");
 }
@@ -117,7 +120,8 @@ static void BM_MainMenuFrameCpu(benchmark::State& state)
         return;
     }
     MENU_PAGE_BLENDED = (int32_t)state.range(0);
-    timeFrames(state, [](int) {}, [] { renderScreens(); });
+    timeFrames(
+        state, [](int) {}, [] { renderScreens(); });
     MENU_PAGE_BLENDED = 0;
     if (GAME_STATE != GAME_STATE_MENU || CURRENT_SCREEN != SCREEN_MAIN || SHOW_VIDEO_FLAG)
         state.SkipWithError("the frames were not the main menu's");

@@ -243,8 +243,8 @@ void classifyBlocks(ElementBlocks& b, const ParallaxRect& r, const uint8_t* texe
     for (int32_t by = 0; by < b.rows; by++)
         for (int32_t bx = 0; bx < b.columns; bx++)
             b.kinds[(size_t)by * b.columns + bx] = blockClear(r, texels, w, bx, by) ? BLOCK_CLEAR
-                : blockSolid(r, texels, w, bx, by)                                   ? BLOCK_SOLID
-                                                                                     : BLOCK_SEEN;
+                : blockSolid(r, texels, w, bx, by)                                  ? BLOCK_SOLID
+                                                                                    : BLOCK_SEEN;
 }
 
 void deleteLists()
@@ -268,8 +268,8 @@ bool blocksAllowed = false;
 struct PlacedCopy {
     double x, y;
     int element;
-    bool whole;       // at whole units, from the element's blocks
-    bool culled;      // drawn from the quads below, not from a list
+    bool whole;  // at whole units, from the element's blocks
+    bool culled; // drawn from the quads below, not from a list
     int32_t first, count;
     int32_t solid; // the first quads of the count, of opaque blocks only, drawn without the blend
 };

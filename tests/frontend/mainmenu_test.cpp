@@ -268,7 +268,8 @@ TEST_F(MainMenu, AnOpaquePageAloneIsDrawnWithoutTheBlend)
             if (t.rfind("glCallList(", 0) == 0 || t.rfind("glDisable(", 0) == 0 || t.rfind("glEnable(", 0) == 0)
                 seen.push_back(t);
         seen.resize(std::min(seen.size(), c.calls.size()));
-        EXPECT_EQ(glTraceMismatch(seen, c.calls), "") << "opaque " << c.opaque << ", MENU_PAGE_BLENDED " << c.blendedFlag;
+        EXPECT_EQ(glTraceMismatch(seen, c.calls), "")
+            << "opaque " << c.opaque << ", MENU_PAGE_BLENDED " << c.blendedFlag;
     }
     mainPageOpaque[MAIN_PLAY] = false;
     MENU_PAGE_BLENDED = 0;

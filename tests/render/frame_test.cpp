@@ -808,13 +808,14 @@ void drawEverything(int32_t all)
     TILE_OPAQUE_BLENDED = all;
     PAPER_OWN_PASS = all;
     POST_QUAD_BLENDED = all;
+    GRADE_ALWAYS_READ = all;
 }
 
 } // namespace
 
-// The frame that leaves out the parallax blocks nearer layers and tiles cover, multiplies the paper in the
-// film program and draws the scene quad unblended shows what the frame that draws all of it shows, to a level
-// per channel: over a run through the first level, on the default path, through the first program and on the
+// The frame that leaves out the parallax blocks nearer layers and tiles cover, draws the opaque parallax blocks,
+// the opaque tile pictures and the scene quad unblended and multiplies the paper in the film program shows what
+// the frame that draws all of it blended shows, to a level per channel: over a run through the first level, on the default path, through the first program and on the
 // plain path, and with the ripple bending the scene, when the paper keeps its own pass.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
@@ -974,4 +975,43 @@ TEST_F(DefaultLevelWindow, TheMainMenuPagesUnblendedShowTheBlendedPixels)
     }
     MAIN_INDEX = MAIN_PLAY;
     GAME_STATE = GAME_STATE_PLAY;
+}
+
+namespace {
+std::vector<unsigned int> programsUsed;
+void (*realUseProgram)(GLuint) = nullptr;
+void recordUseProgram(GLuint program)
+{
+    programsUsed.push_back(program);
+    realUseProgram(program);
+}
+} // namespace
+
+// A frame with no effect running and the grade at rest is drawn through the build that has the grade folded in
+// (the first test shows its pixels agree); the reference frame never takes it.
+TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
+{
+    simulationStep(false);
+    EF_ring_timer = 1.0f; // put away, so no effect runs
+    for (int32_t all : {0, 1}) {
+        SCOPED_TRACE(all ? "the whole frame" : "the lighter frame");
+        drawEverything(all);
+        programsUsed.clear();
+        realUseProgram = GLDevice.glUseProgram;
+        GLDevice.glUseProgram = recordUseProgram;
+        render();
+        GLDevice.glUseProgram = realUseProgram;
+        renderSwapBuffers();
+        ASSERT_EQ(EF_overlay_index, 0.0f);
+        ASSERT_EQ(glslActiveEffects(), 0);
+        int rest = 0;
+        for (unsigned int p : programsUsed)
+            for (const GlslVariant& v : glslRestVariants[1])
+                rest += p != 0 && p == v.program;
+        if (all)
+            EXPECT_EQ(rest, 0);
+        else
+            EXPECT_GE(rest, 1); // its first use also binds it to set its uniforms
+    }
+    drawEverything(0);
 }
