@@ -269,6 +269,7 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
     const size_t WINDOW = RATE / 20, HOP = RATE / 100, SLACK = 4096, SPAN = RATE / 4;
     int judged = 0, faint = 0;
     double closest = 1e9; // dB
+    const Request* closestRequest = nullptr;
     for (const Request& r : asked) {
         if (!r.judged)
             continue;
@@ -281,12 +282,18 @@ TEST_F(DiskCapture, AScriptedMinuteOfMenuAndPlayIsHeardWithoutClipping)
         for (size_t f = from; f + WINDOW <= to; f += HOP)
             loud = std::max(loud, rms(heard, f, f + WINDOW));
         judged++;
-        closest = std::min(closest, 20 * std::log10((loud + 1e-12) / (floor + 1e-12)));
+        const double margin = 20 * std::log10((loud + 1e-12) / (floor + 1e-12));
+        if (margin < closest) {
+            closest = margin;
+            closestRequest = &r;
+        }
         if (loud < floor * 1.4125 && faint++ < 10)
             ADD_FAILURE() << "step " << r.step << ": " << soundIdNames[r.id] << " peaks at "
                           << 20 * std::log10(loud + 1e-12) << " dB over a floor of " << 20 * std::log10(floor + 1e-12);
     }
-    std::printf("requests judged: %d, faint: %d, the closest %.1f dB above its floor\n", judged, faint, closest);
+    std::printf("requests judged: %d, faint: %d, the closest %.1f dB above its floor (%s at step %d)\n", judged, faint,
+                closest, closestRequest ? soundIdNames[closestRequest->id] : "none",
+                closestRequest ? closestRequest->step : -1);
     EXPECT_GT(judged, 40) << "the script asks for the menu's sounds and the level's";
     EXPECT_EQ(faint, 0);
 }

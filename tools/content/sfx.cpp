@@ -459,7 +459,7 @@ struct Maker {
             addSweep(w, 0, 0.4f, 140, 100, 0.2f, 0.02f, 0.2f);
             break;
         case SND_SAVESPOTREACHED: { // the ritual completes: a choir's open chord and bells above it
-            Wave choir = notes(52, {{0, 62, 80, 1.2f}, {0, 66, 72, 1.2f}, {0, 69, 72, 1.2f}, {0, 74, 64, 1.2f}}, 2.0f);
+            Wave choir = notes(52, {{0, 62, 80, 0.45f}, {0, 66, 72, 0.45f}, {0, 69, 72, 0.45f}, {0, 74, 64, 0.45f}}, 1.4f);
             Wave bells = notes(8, {{0.05f, 86, 80, 0.5f}, {0.2f, 93, 74, 0.6f}}, 2.0f);
             mixInto(w, choir, 0, 1.0f);
             mixInto(w, bells, 0, 0.8f);
