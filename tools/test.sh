@@ -22,7 +22,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=OFF -D
 # The sanitizer builds' content is written by the normal build's builder, with its cache of rendered sound
 # and encoded videos: the same bytes, minutes sooner than a sanitized builder draws and encodes them. So the
 # builder and its content come first; then the sanitizer builds compile beside the rest of the normal build,
-# at a lower priority, taking the cores it leaves idle (its links, its last few files).
+# taking the cores it leaves idle (its links, its last few files).
 cmake --build build -j "$jobs" --target content
 shared_content=(-DQUORVANE_CONTENT_BUILDER="$PWD/build/quorvane-content" -DQUORVANE_SOUND_CACHE_DIR="$PWD/build/sound-cache")
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON \
@@ -30,7 +30,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQ
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF \
   "${shared_content[@]}" > /dev/null
 stage "the builder and the content are current; building the three builds"
-nice -n 10 bash -c "cmake --build build-sanitize -j $jobs && cmake --build build-tsan -j $jobs --target test_audio" \
+bash -c "cmake --build build-sanitize -j $jobs && cmake --build build-tsan -j $jobs --target test_audio" \
   > build-sanitizers.log 2>&1 &
 sanitizers=$!
 trap 'kill "$sanitizers" 2>/dev/null' EXIT
