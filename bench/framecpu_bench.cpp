@@ -11,6 +11,7 @@
 #include "frontend/mainmenu.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
+#include "frontend/textures.h"
 #include "render/frame.h"
 #include "render/gldevice.h"
 #include "render/parallax.h"
@@ -85,21 +86,25 @@ static void BM_LevelFrameCpu(benchmark::State& state)
     GAME_STATE = GAME_STATE_PLAY;
     CURRENT_LEVEL = 1;
     startLevel(1, 1);
-    if (GAME_STATE != GAME_STATE_PLAY || !girlAI || TILEMAP_X <= 0 || !renderTakesShaderPath() ||
-        SHADER_FLAG != 2 || PARALLAX_FLAG != 1 || DRAW_PAPER_TEXTURE != 1) {
+    if (GAME_STATE != GAME_STATE_PLAY || !girlAI || TILEMAP_X <= 0 || !renderTakesShaderPath() || SHADER_FLAG != 2 ||
+        PARALLAX_FLAG != 1 || DRAW_PAPER_TEXTURE != 1) {
         state.SkipWithError("not a frame of level 1 in play with the default settings");
         return;
     }
     const int32_t whole = (int32_t)state.range(0);
-    PARALLAX_HIDDEN_DRAWN = PAPER_OWN_PASS = POST_QUAD_BLENDED = whole;
-    timeFrames(state, [](int frame) { benchStepPlay(frame); }, [] { render(); });
-    PARALLAX_HIDDEN_DRAWN = PAPER_OWN_PASS = POST_QUAD_BLENDED = 0;
+    PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
+        GRADE_ALWAYS_READ = whole;
+    timeFrames(
+        state, [](int frame) { benchStepPlay(frame); }, [] { render(); });
+    PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
+        GRADE_ALWAYS_READ = 0;
     if (GAME_STATE != GAME_STATE_PLAY)
         state.SkipWithError("the level left play");
 }
 BENCHMARK(BM_LevelFrameCpu)->Arg(0)->Arg(1)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);
 
-// A frame of the main menu, as a menu pass draws it.
+// A frame of the main menu, as a menu pass draws it. The argument 1 draws its page blended, as the frame the
+// lighter one is measured against.
 static void BM_MainMenuFrameCpu(benchmark::State& state)
 {
     if (!start()) {
@@ -110,9 +115,16 @@ static void BM_MainMenuFrameCpu(benchmark::State& state)
     CURRENT_SCREEN = SCREEN_MAIN;
     MAIN_INDEX = MAIN_PLAY;
     SHOW_VIDEO_FLAG = 0;
-    timeFrames(state, [](int) {}, [] { renderScreens(); });
+    if (!mainPageOpaque[MAIN_PLAY]) {
+        state.SkipWithError("the main menu's page is not known to be opaque");
+        return;
+    }
+    MENU_PAGE_BLENDED = (int32_t)state.range(0);
+    timeFrames(
+        state, [](int) {}, [] { renderScreens(); });
+    MENU_PAGE_BLENDED = 0;
     if (GAME_STATE != GAME_STATE_MENU || CURRENT_SCREEN != SCREEN_MAIN || SHOW_VIDEO_FLAG)
         state.SkipWithError("the frames were not the main menu's");
     GAME_STATE = GAME_STATE_PLAY;
 }
-BENCHMARK(BM_MainMenuFrameCpu)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuFrameCpu)->Arg(0)->Arg(1)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);

@@ -49,6 +49,37 @@ float spread(float from, float to) { return from + (to - from) * static_cast<flo
 
 AiAgent bleeder;
 
+// The records above are written in place, not handed out by the slot rules: their slots are marked live here, or
+// a step would walk none of them.
+void markLiveSlots()
+{
+    for (int i = 0; i < EMITTER_POOL; i++)
+        if (emitter[i].life != 0)
+            slotSetAdd(liveEmitterSlots, i);
+    for (int i = 0; i < EFFECT_POOL; i++)
+        if (effect[i].life != 0)
+            slotSetAdd(liveEffectSlots, i);
+    for (int pool = 0; pool < BIT_POOLS; pool++)
+        for (int i = 0; i < BIT_POOL; i++)
+            if (bitPool(pool)[i].life != 0)
+                slotSetAdd(liveBitSlots[pool], i);
+}
+
+// The count of live records whose slot is not marked live: a step would pass them by.
+int32_t unmarkedLive()
+{
+    auto marked = [](const auto& set, int i) { return (set.word[i >> 6] >> (i & 63)) & 1; };
+    int32_t n = 0;
+    for (int i = 0; i < EMITTER_POOL; i++)
+        n += emitter[i].life != 0 && !marked(liveEmitterSlots, i);
+    for (int i = 0; i < EFFECT_POOL; i++)
+        n += effect[i].life != 0 && !marked(liveEffectSlots, i);
+    for (int pool = 0; pool < BIT_POOLS; pool++)
+        for (int i = 0; i < BIT_POOL; i++)
+            n += bitPool(pool)[i].life != 0 && !marked(liveBitSlots[pool], i);
+    return n;
+}
+
 // Every emitter of every kind at the middle of its life, following one agent; every effect; every bit of both
 // pools, a mix of flying blood of both colours, drips, wall blood and sparks across the arena.
 void fillPools()
@@ -144,6 +175,7 @@ void fillPools()
             }
             bitPool(pool)[i] = b;
         }
+    markLiveSlots();
 }
 
 // What one step changes, kept to be put back before the next.
@@ -152,6 +184,9 @@ struct Snapshot {
     std::vector<ParticleEffect> effects;
     std::vector<ParticleBit> bits1, bits2;
     std::vector<int32_t> pictures;
+    SlotSet<EMITTER_POOL> emitterSlots;
+    SlotSet<EFFECT_POOL> effectSlots;
+    SlotSet<BIT_POOL> bitSlots[BIT_POOLS];
     int32_t indices[8];
     uint8_t rand;
     void take()
@@ -161,6 +196,10 @@ struct Snapshot {
         bits1.assign(bit1, bit1 + BIT_POOL);
         bits2.assign(bit2, bit2 + BIT_POOL);
         pictures = graphical;
+        emitterSlots = liveEmitterSlots;
+        effectSlots = liveEffectSlots;
+        bitSlots[0] = liveBitSlots[0];
+        bitSlots[1] = liveBitSlots[1];
         const int32_t now[8] = {indexEmitter, indexEffect, indexBit1, indexBit2, bitSwitch, EMIT, skip, oldMultiBurst};
         memcpy(indices, now, sizeof indices);
         rand = Rindex;
@@ -173,6 +212,10 @@ struct Snapshot {
         memcpy(bit2, bits2.data(), sizeof bit2);
         graphical = pictures;
         mapGraphical = graphical.data();
+        liveEmitterSlots = emitterSlots;
+        liveEffectSlots = effectSlots;
+        liveBitSlots[0] = bitSlots[0];
+        liveBitSlots[1] = bitSlots[1];
         indexEmitter = indices[0];
         indexEffect = indices[1];
         indexBit1 = indices[2];
@@ -202,6 +245,10 @@ static void BM_ParticleStepFullPools(benchmark::State& state)
     fillPools();
     for (int i = static_cast<int>(state.range(0)); i < EMITTER_POOL; i++)
         emitter[i].life = 0;
+    if (const int32_t unmarked = unmarkedLive()) {
+        state.SkipWithError((std::to_string(unmarked) + " live records are not marked live").c_str());
+        return;
+    }
     Snapshot full;
     full.take();
     for (auto _ : state) {

@@ -143,8 +143,9 @@ void bounce(ParticleBit* b, int32_t slot, const Blood& k, float vx, float vy)
 }
 
 // A flying bit whose next tile blocks: march to the last point before the blocking tile and react to the
-// side it was struck from.
-void collide(ParticleBit* b, int32_t slot, const Blood& k, int32_t nx, int32_t ny)
+// side it was struck from. Out of line, so that the flight of the many bits that meet nothing stays small enough
+// to sit inside each colour's routine.
+[[gnu::noinline]] void collide(ParticleBit* b, int32_t slot, const Blood& k, int32_t nx, int32_t ny)
 {
     const float vx = b->vx, vy = b->vy;
     const float length = std::sqrt(vx * vx + vy * vy);

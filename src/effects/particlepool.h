@@ -117,14 +117,17 @@ extern ParticleBit bit2[BIT_POOL];
 
 // Which slots of a pool may be live, a bit per slot, so that a step walks the live records and not the whole
 // pool. Every record whose life is not 0 has its bit set: the slot rules set it as they hand a record out, and a
-// walk clears the bit of a record it finds dead. Code that writes a live record in place without a slot rule
+// walk clears the bit of a record it finds or leaves dead. Code that writes a live record in place without a slot rule
 // (a test placing a bit) sets its bit with slotSetAdd.
+// A second level, a bit per word that may be non-zero, lets a walk of a nearly empty pool pass by its empty words.
 template <int N>
 struct SlotSet {
     static constexpr int WORDS = N / 64;
     uint64_t word[WORDS];
+    uint64_t words;
 };
 static_assert(EFFECT_POOL % 64 == 0 && EMITTER_POOL % 64 == 0 && BIT_POOL % 64 == 0, "whole words of slots");
+static_assert(EFFECT_POOL <= 64 * 64 && EMITTER_POOL <= 64 * 64 && BIT_POOL <= 64 * 64, "one word of words");
 extern SlotSet<EMITTER_POOL> liveEmitterSlots;
 extern SlotSet<EFFECT_POOL> liveEffectSlots;
 extern SlotSet<BIT_POOL> liveBitSlots[BIT_POOLS]; // 0 bit1, 1 bit2
@@ -133,40 +136,28 @@ template <int N>
 inline void slotSetAdd(SlotSet<N>& s, int32_t i)
 {
     s.word[i >> 6] |= uint64_t(1) << (i & 63);
+    s.words |= uint64_t(1) << (i >> 6);
 }
-template <int N>
-inline void slotSetRemove(SlotSet<N>& s, int32_t i)
-{
-    s.word[i >> 6] &= ~(uint64_t(1) << (i & 63));
-}
-// The first slot at or after `from` whose bit is set, or N. Reads the words as they are now, so a slot set
-// during a walk ahead of it is still reached.
-template <int N>
-inline int32_t slotSetNext(const SlotSet<N>& s, int32_t from)
-{
-    int32_t w = from >> 6;
-    if (w >= SlotSet<N>::WORDS)
-        return N;
-    uint64_t bits = s.word[w] & (~uint64_t(0) << (from & 63));
-    while (bits == 0) {
-        if (++w == SlotSet<N>::WORDS)
-            return N;
-        bits = s.word[w];
-    }
-    return w * 64 + __builtin_ctzll(bits);
-}
-
 // Every live record of a pool in slot order, as a plain scan of the pool would meet it: a record made ahead of
-// the walk by a routine is reached in the same walk, one made behind it waits for the next.
+// the walk by a routine is reached in the same walk, one made behind it waits for the next (so the word is read
+// again after every visit).
 template <class Record, int N, class Visit>
 inline void walkLiveSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
 {
-    for (int32_t i = slotSetNext(live, 0); i < N; i = slotSetNext(live, i + 1)) {
-        Record& r = pool[i];
-        if (r.life == 0)
-            slotSetRemove(live, i);
-        else
-            visit(r, i);
+    for (uint64_t words = live.words; words != 0;) {
+        const int32_t w = __builtin_ctzll(words);
+        for (uint64_t bits = live.word[w]; bits != 0;) {
+            const int32_t k = __builtin_ctzll(bits), i = w * 64 + k;
+            Record& r = pool[i];
+            if (r.life != 0)
+                visit(r, i);
+            if (r.life == 0)
+                live.word[w] &= ~(uint64_t(1) << k);
+            bits = live.word[w] & (~uint64_t(1) << k); // the slots after i
+        }
+        if (live.word[w] == 0)
+            live.words &= ~(uint64_t(1) << w);
+        words = live.words & (~uint64_t(1) << w); // the words after w
     }
 }
 extern int32_t indexEmitter, indexEffect, indexBit1, indexBit2;

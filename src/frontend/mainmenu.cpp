@@ -19,6 +19,7 @@
 #include "tutorial/tutorial.h"
 
 int32_t MAIN_INDEX = MAIN_PLAY;
+int32_t MENU_PAGE_BLENDED = 0;
 int32_t PLAY_INDEX = 0;
 const char QRV_VERSION[] = "vindle ver. 20.10.10";
 
@@ -142,7 +143,14 @@ void renderSCMain()
                                                    : MAIN_INDEX;
     if (item < 0 || item > 3)
         item = MAIN_PLAY;
+    // An opaque page is drawn without the blend, which would give its texels unchanged: a pass over every
+    // pixel that reads none of them. The page is the first thing drawn, in white.
+    const bool unblended = item < 3 && mainPageOpaque[item] && !MENU_PAGE_BLENDED;
+    if (unblended)
+        GLDevice.glDisable(GL_BLEND);
     GLDevice.glCallList(*MAIN_ITEMS[item].page);
+    if (unblended)
+        GLDevice.glEnable(GL_BLEND);
     GLDevice.glCallList(mainTextDL);
     if (MAIN_INDEX >= 0 && MAIN_INDEX < 4)
         renderMenuItemPulseSlow(*MAIN_ITEMS[item].whiteLabel, MAIN_ITEMS[item].x, 546.0f);

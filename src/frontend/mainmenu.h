@@ -13,4 +13,6 @@ enum MainMenuItem : int32_t {
 };
 extern int32_t MAIN_INDEX; // kept while other screens are shown
 extern int32_t PLAY_INDEX; // the mode last chosen: 0 standard, 1 novice
+// 1 draws an opaque page blended, like the rest (the reference for drawing it without the blend); 0 by default.
+extern int32_t MENU_PAGE_BLENDED;
 extern const char QRV_VERSION[];

@@ -208,8 +208,12 @@ void reloadTextImagesForLangChange()
     if (step == 0)
         snprintf(LANG_DIR, sizeof LANG_DIR, "Content/%d/", LANGUAGE);
     for (const LanguagePicture& p : LANGUAGE_PICTURES)
-        if (p.step == step)
+        if (p.step == step) {
             guestSetImage(*p.texture, LANG_DIR, p.name);
+            if (p.texture == &mainGL) // the new pages' texels are not seen here
+                for (bool& o : mainPageOpaque)
+                    o = false;
+        }
     if (step == 1)
         loadEndTitleImages();
     if (step == 13) {

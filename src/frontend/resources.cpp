@@ -2,6 +2,7 @@
 #include "frontend/resources.h"
 
 #include "frontend/extraslists.h"
+#include "frontend/menuatlas.h"
 #include "frontend/menulists.h"
 #include "frontend/optionslists.h"
 #include "frontend/screens.h"
@@ -82,6 +83,24 @@ bool loadScreenPicture(ScreenPicture p, unsigned int* texture, int32_t* width, i
     return loadTexture(texture, width, height, pictureFolder(p), pictureName(p));
 }
 
+// The main menu's picture, and which of its pages are opaque: those the menu draws without the blend.
+bool loadMainPicture()
+{
+    uint8_t* texels = nullptr;
+    int32_t tw = 0, th = 0;
+    for (bool& o : mainPageOpaque)
+        o = false;
+    if (renderLoadImage(&texels, &mainWidth, &mainHeight, pictureFolder(PIC_MAIN), pictureName(PIC_MAIN), &tw, &th))
+        return false;
+    mainGL = renderMakeAtlasTexture(texels, tw, th);
+    // A texture shrunk from a larger picture holds no page where the lists look for it.
+    const AtlasRect pages[3] = {MAIN_PLAY_PAGE, MAIN_EXTRAS_PAGE, MAIN_OPTIONS_PAGE};
+    for (int p = 0; p < 3; p++)
+        mainPageOpaque[p] = tw == mainWidth && th == mainHeight && renderRectOpaque(texels, tw, th, pages[p]);
+    free(texels);
+    return true;
+}
+
 } // namespace
 
 void screensPrefetch()
@@ -102,8 +121,7 @@ void initScreens()
     for (int p = 0; p < 3; p++)
         if (!loadScreenPicture(inst[p], &instGL[p], &instWidth, &instHeight))
             return;
-    if (!loadScreenPicture(PIC_MAIN, &mainGL, &mainWidth, &mainHeight) ||
-        !loadScreenPicture(PIC_SELECTION, &selectGL, &selectWidth, &selectHeight) ||
+    if (!loadMainPicture() || !loadScreenPicture(PIC_SELECTION, &selectGL, &selectWidth, &selectHeight) ||
         !loadScreenPicture(PIC_RIP, &ripGL, &ripWidth, &ripHeight))
         return;
     int32_t rankTexW = 0, rankTexH = 0;

@@ -14,6 +14,9 @@ extern int32_t controllerWidth, controllerHeight, globalWidth, globalHeight, ins
 // The normal rank letters' texels, kept for the whole run: the sprite sets put them back into rankGL after a
 // bonus level that brought its own.
 extern uint8_t* rankImage;
+// Which of the three main menu pages (play, extras, options) hold only opaque texels in mainGL; false when
+// unknown, as after a language change puts other pictures in.
+extern bool mainPageOpaque[3];
 
 // Every display list the front end made: the list modules add theirs as they build them.
 constexpr int MAX_SCREEN_LISTS = 1024; // a few hundred are ever made

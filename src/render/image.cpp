@@ -496,6 +496,17 @@ const char* renderImageErrorText(uint32_t code)
     }
 }
 
+bool renderRectOpaque(const uint8_t* texels, int32_t w, int32_t h, const AtlasRect& r)
+{
+    if (!texels || r.x < 0 || r.y < 0 || r.w < 1 || r.h < 1 || (int64_t)r.x + r.w > w || (int64_t)r.y + r.h > h)
+        return false;
+    for (int32_t y = r.y; y < r.y + r.h; y++)
+        for (int32_t x = r.x; x < r.x + r.w; x++)
+            if (texels[((size_t)y * (size_t)w + (size_t)x) * 4 + 3] != 255)
+                return false;
+    return true;
+}
+
 unsigned int renderMakeTexture(const uint8_t* texels, int32_t w, int32_t h, const char* reportName)
 {
     // The seven steps and the texts that follow them when reported.

@@ -1,5 +1,7 @@
 // The program's one image loader and the making of a texture from its texels.
 #pragma once
+#include "render/atlasrect.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -36,6 +38,9 @@ void renderPrefetchImage(const char* folder, const char* name);
 void renderPrefetchEnd();
 // The text of a renderLoadImage code.
 const char* renderImageErrorText(uint32_t code);
+// Whether every texel of the rectangle is opaque in RGBA texels of w x h; false for a rectangle not wholly in
+// them.
+bool renderRectOpaque(const uint8_t* texels, int32_t w, int32_t h, const AtlasRect& r);
 // An RGBA8 texture with repeat wrapping and nearest filtering; with a report name, recordGlError follows
 // each of its seven steps ("INIT glGenTextures <name>" ...).
 unsigned int renderMakeTexture(const uint8_t* texels, int32_t w, int32_t h, const char* reportName);

@@ -39,6 +39,7 @@ unsigned int parBlocksIndex = 0;
 int32_t HorizonPosX = 0, HorizonPosY = 0;
 int32_t PARALLAX_WHOLE_QUADS = 0;
 int32_t PARALLAX_HIDDEN_DRAWN = 0;
+int32_t PARALLAX_SOLID_BLENDED = 0;
 
 namespace {
 
@@ -242,8 +243,8 @@ void classifyBlocks(ElementBlocks& b, const ParallaxRect& r, const uint8_t* texe
     for (int32_t by = 0; by < b.rows; by++)
         for (int32_t bx = 0; bx < b.columns; bx++)
             b.kinds[(size_t)by * b.columns + bx] = blockClear(r, texels, w, bx, by) ? BLOCK_CLEAR
-                : blockSolid(r, texels, w, bx, by)                                   ? BLOCK_SOLID
-                                                                                     : BLOCK_SEEN;
+                : blockSolid(r, texels, w, bx, by)                                  ? BLOCK_SOLID
+                                                                                    : BLOCK_SEEN;
 }
 
 void deleteLists()
@@ -267,9 +268,10 @@ bool blocksAllowed = false;
 struct PlacedCopy {
     double x, y;
     int element;
-    bool whole;       // at whole units, from the element's blocks
-    bool culled;      // drawn from the quads below, not from a list
+    bool whole;  // at whole units, from the element's blocks
+    bool culled; // drawn from the quads below, not from a list
     int32_t first, count;
+    int32_t solid; // the first quads of the count, of opaque blocks only, drawn without the blend
 };
 std::vector<PlacedCopy> placed;
 std::vector<float> cullVertices, cullTexCoords;
@@ -294,7 +296,7 @@ struct CopyPlacer {
             return;
         drawn++;
         bool whole = blocks && blocksAllowed && x == std::trunc(x) && y == std::trunc(y);
-        placed.push_back({x, y, element, whole, false, 0, 0});
+        placed.push_back({x, y, element, whole, false, 0, 0, 0});
     }
 };
 
@@ -433,7 +435,8 @@ void addQuad(const BlockQuad& q)
 
 // The blocks of a copy at whole units that would show, runs of a row as one quad; then, when the copy is drawn
 // opaque (the normal blend at full opacity, where an opaque texel replaces what lies under it), what its opaque
-// blocks cover for the copies drawn before it.
+// blocks cover for the copies drawn before it. An opaque copy's opaque blocks come first, in runs of their own:
+// there the blend gives the texel unchanged, so they are drawn without it, for less work per pixel.
 void cullCopy(PlacedCopy& c)
 {
     const ParallaxElement& el = plxCurrent->elements[c.element];
@@ -451,29 +454,40 @@ void cullCopy(PlacedCopy& c)
     byHi = byHi < b.rows - 1 ? byHi : b.rows - 1;
     bxHi = bxHi < b.columns - 1 ? bxHi : b.columns - 1;
     auto columnEnd = [&](int64_t bx) { return bx * BLOCK + BLOCK < r.recW ? bx * BLOCK + BLOCK : (int64_t)r.recW; };
-    for (int64_t by = byLo; by <= byHi; by++) {
-        const uint8_t* kinds = &b.kinds[(size_t)by * b.columns];
-        int64_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
-        auto shows = [&](int64_t bx) {
-            return kinds[bx] != BLOCK_CLEAR &&
-                !hidden(cx + 3 * bx * BLOCK, cy + 3 * r0, cx + 3 * columnEnd(bx), cy + 3 * r1);
-        };
-        for (int64_t bx = bxLo; bx <= bxHi;) {
-            if (!shows(bx)) {
-                bx++;
-                continue;
+    const ElementLook& look = looks[c.element];
+    const bool opaque = !look.additive && look.opacity == 1.0f;
+    // The runs of the blocks whose kind `want` accepts.
+    auto addRuns = [&](auto want) {
+        for (int64_t by = byLo; by <= byHi; by++) {
+            const uint8_t* kinds = &b.kinds[(size_t)by * b.columns];
+            int64_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
+            auto shows = [&](int64_t bx) {
+                return want(kinds[bx]) &&
+                    !hidden(cx + 3 * bx * BLOCK, cy + 3 * r0, cx + 3 * columnEnd(bx), cy + 3 * r1);
+            };
+            for (int64_t bx = bxLo; bx <= bxHi;) {
+                if (!shows(bx)) {
+                    bx++;
+                    continue;
+                }
+                int64_t end = bx + 1;
+                while (end <= bxHi && shows(end))
+                    end++;
+                addQuad(blockQuad(r, pictureW, pictureH, (int32_t)(bx * BLOCK), (int32_t)columnEnd(end - 1),
+                                  (int32_t)r0, (int32_t)r1, (float)c.x, (float)c.y));
+                bx = end;
             }
-            int64_t end = bx + 1;
-            while (end <= bxHi && shows(end))
-                end++;
-            addQuad(blockQuad(r, pictureW, pictureH, (int32_t)(bx * BLOCK), (int32_t)columnEnd(end - 1), (int32_t)r0,
-                              (int32_t)r1, (float)c.x, (float)c.y));
-            bx = end;
         }
+    };
+    if (opaque && !PARALLAX_SOLID_BLENDED) {
+        addRuns([](uint8_t k) { return k == BLOCK_SOLID; });
+        c.solid = (int32_t)(cullVertices.size() / 8) - c.first;
+        addRuns([](uint8_t k) { return k == BLOCK_SEEN; });
+    } else {
+        addRuns([](uint8_t k) { return k != BLOCK_CLEAR; });
     }
     c.count = (int32_t)(cullVertices.size() / 8) - c.first;
-    const ElementLook& look = looks[c.element];
-    if (look.additive || look.opacity != 1.0f)
+    if (!opaque)
         return;
     for (int64_t by = byLo; by <= byHi; by++) {
         int64_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
@@ -492,7 +506,13 @@ void drawPlaced(const PlacedCopy& c)
         GLDevice.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         GLDevice.glVertexPointer(2, GL_FLOAT, 0, cullVertices.data());
         GLDevice.glTexCoordPointer(2, GL_FLOAT, 0, cullTexCoords.data());
-        GLDevice.glDrawArrays(GL_QUADS, c.first * 4, c.count * 4);
+        if (c.solid > 0) {
+            GLDevice.glDisable(GL_BLEND);
+            GLDevice.glDrawArrays(GL_QUADS, c.first * 4, c.solid * 4);
+            GLDevice.glEnable(GL_BLEND);
+        }
+        if (c.count > c.solid)
+            GLDevice.glDrawArrays(GL_QUADS, (c.first + c.solid) * 4, (c.count - c.solid) * 4);
         GLDevice.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         GLDevice.glDisableClientState(GL_VERTEX_ARRAY);
         return;

@@ -67,6 +67,9 @@ extern int32_t PARALLAX_WHOLE_QUADS;
 // 1 also draws the blocks that the opaque parts of nearer layers and tiles cover (the reference the frame
 // without them must match); 0 by default.
 extern int32_t PARALLAX_HIDDEN_DRAWN;
+// 1 draws the opaque blocks of an opaque copy blended, like the rest (the reference for drawing them without
+// the blend); 0 by default.
+extern int32_t PARALLAX_SOLID_BLENDED;
 
 extern int32_t HorizonPosX, HorizonPosY; // origin of the layers, from the level's horizon object
 

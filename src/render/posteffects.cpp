@@ -53,6 +53,8 @@ int32_t PAPER_OWN_PASS = 0;
 int32_t glslPaperInPost = 0;
 GlslPaper glslPaper;
 GlslVariant glslPaperVariants[2];
+GlslVariant glslRestVariants[2][2];
+int32_t GRADE_ALWAYS_READ = 0;
 
 // ---- the shader sources ----
 
@@ -250,6 +252,16 @@ vec3 paper()
 }
 #endif
 
+// The grade's clock; a build for the grade at rest has it as a constant, so its arithmetic folds away.
+float overlayTimer()
+{
+#ifdef GRADE_AT_REST
+    return 0.0;
+#else
+    return OverlayTimer;
+#endif
+}
+
 vec3 redder(vec3 c, float redden)
 {
     redden -= 1.0;
@@ -267,7 +279,7 @@ void main()
 #ifdef PAPER
     c *= paper();
 #endif
-    float o = OverlayTimer;
+    float o = overlayTimer();
     if (o > 0.0) {
         if (o <= 2.0)
             c.r += 0.2;
@@ -301,7 +313,7 @@ void main()
 #endif
     vec3 g = texture2D(OverlayTexture, filmFirst).rgb * (1.0 - filmWeight) +
         texture2D(OverlayTexture, filmSecond).rgb * filmWeight;
-    float o = OverlayTimer;
+    float o = overlayTimer();
     if (o <= 1.0) {
         g.r += o * (1.0 - g.r);
     } else if (o <= 2.0) {
@@ -473,19 +485,25 @@ void initUniforms(int program, GlslVariant& v)
 // The switches of the effects compiled into a build, in the fragment program's own order.
 constexpr const char* EFFECT_SWITCHES[] = {"RIPPLE", "SWIRL", "RING", "EXPLOSION", "TELEPORT", "FLAME"};
 
-// Builds one program with the effects of a set compiled in; whether it linked.
-bool buildVariant(int program, int32_t effects, bool paper = false)
+// Builds one program with the effects of a set compiled in (none at rest); whether it linked.
+bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = false)
 {
-    GlslVariant& v = paper ? glslPaperVariants[program] : glslVariants[program][effects];
+    GlslVariant& v = rest ? glslRestVariants[program][paper ? 1 : 0]
+        : paper           ? glslPaperVariants[program]
+                          : glslVariants[program][effects];
     std::string fragment = "#version 110\n";
     if (paper)
         fragment += "#define PAPER\n";
+    if (rest)
+        fragment += "#define GRADE_AT_REST\n";
     for (int k = 0; k < 6; k++)
         if (effects & (1 << k))
             fragment += std::string("#define ") + EFFECT_SWITCHES[k] + "\n";
     fragment += program == 0 ? FRAGMENT_1.data() : FRAGMENT_2.data();
     char name[64];
-    if (paper)
+    if (rest)
+        snprintf(name, sizeof name, paper ? "PROGRAM%d at rest with the paper" : "PROGRAM%d at rest", program + 1);
+    else if (paper)
         snprintf(name, sizeof name, "PROGRAM%d with the paper", program + 1);
     else if (effects == GLSL_ALL_EFFECTS)
         snprintf(name, sizeof name, "PROGRAM%d", program + 1);
@@ -522,6 +540,18 @@ const GlslVariant& variantFor(int program, int32_t effects)
     if (glslVariants[program][effects].built == 1)
         return glslVariants[program][effects];
     return glslVariants[program][GLSL_ALL_EFFECTS];
+}
+
+// The build at rest of the program, with or without the paper, made the first time it is asked for; null where
+// it cannot be made or is not to be taken.
+const GlslVariant* restVariant(int program, bool paper)
+{
+    if (GRADE_ALWAYS_READ)
+        return nullptr;
+    GlslVariant& v = glslRestVariants[program][paper ? 1 : 0];
+    if (v.built == 0)
+        buildVariant(program, 0, paper, true);
+    return v.built == 1 ? &v : nullptr;
 }
 
 // The program SHADER_FLAG selects, 0 or 1, or -1 for none.
@@ -732,6 +762,8 @@ void glslShaderInit()
 {
     glslProgramLinked[0] = glslProgramLinked[1] = 0;
     glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
+    for (auto& builds : glslRestVariants)
+        builds[0] = builds[1] = GlslVariant{};
     glslScaleRatioXY();
     // Without either picture no program is built; the loader has reported the failure.
     if (!loadEffectPicture(FILTER_PICTURE, &OverlayGL, GL_NEAREST))
@@ -780,6 +812,12 @@ void glslShaderDelete()
             DeleteShader(v.program, v.vertexShader, v.fragmentShader);
         v = GlslVariant{};
     }
+    for (auto& builds : glslRestVariants)
+        for (GlslVariant& v : builds) {
+            if (v.program)
+                DeleteShader(v.program, v.vertexShader, v.fragmentShader);
+            v = GlslVariant{};
+        }
     program1 = vertexShaderid1 = fragmentShaderid1 = 0;
     program2 = vertexShaderid2 = fragmentShaderid2 = 0;
     glslProgramLinked[0] = glslProgramLinked[1] = 0;
@@ -825,6 +863,9 @@ void glslMakeScreen()
             rescale(v);
     for (const GlslVariant& v : glslPaperVariants)
         rescale(v);
+    for (const auto& builds : glslRestVariants)
+        for (const GlslVariant& v : builds)
+            rescale(v);
     if (GLDevice.hasGLSL)
         GLDevice.glUseProgram(0);
     // Both targets follow every change, whichever program is selected: the capture target is used by the
@@ -895,7 +936,8 @@ void glslUseProgram(int32_t on)
     }
     int32_t effects = glslActiveEffects();
     bool paper = glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
-    const GlslVariant& v = paper ? glslPaperVariants[p] : variantFor(p, effects);
+    const GlslVariant* rest = effects == 0 && EF_overlay_index == 0.0f ? restVariant(p, paper) : nullptr;
+    const GlslVariant& v = rest ? *rest : paper ? glslPaperVariants[p] : variantFor(p, effects);
     const int32_t* at = v.location;
     GLDevice.glUseProgram(v.program);
     if (paper) {

@@ -144,6 +144,11 @@ extern int32_t glslPaperInPost;
 extern int32_t PAPER_OWN_PASS;
 // The builds of either program that multiply the scene by the paper, made the first time they are used.
 extern GlslVariant glslPaperVariants[2];
+// The builds of either program, without the paper ([p][0]) and with it ([p][1]), for a frame with no effect
+// running and the grade at rest (OverlayTimer 0, folded into the program), made the first time they are used.
+extern GlslVariant glslRestVariants[2][2];
+// 1 never takes those builds (the reference they must match); 0 by default.
+extern int32_t GRADE_ALWAYS_READ;
 
 // ---- the clocks ----
 // Once per simulation step: the hurt pulse, the common rate, the ripple, swirl and explosion clocks. The world

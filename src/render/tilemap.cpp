@@ -175,6 +175,9 @@ bool visibleSpan(int32_t first, int32_t origin, int32_t quad, int32_t extent, in
     return *lo <= *hi;
 }
 
+// Which pictures a fill of the tile pass takes.
+enum { TAKE_ALL, TAKE_OPAQUE, TAKE_SEEN_THROUGH };
+
 // One pass over the cells that show: the pass's first cell (c0, r0) has its quad's corner at screen (x0, y0).
 struct CellPass {
     unsigned int firstList;
@@ -252,10 +255,11 @@ void addOutlinePieces(int32_t* quads, int32_t c, int32_t r, int32_t v, float x, 
 
 // The visible pictures in the pass's order as one array of quads: each row's cells left to right, the rows top
 // or bottom first, so later quads cover earlier ones as the display lists' calls do. Outline parts that the tile
-// pass covers are left out: on a software renderer they were a third of the frame's pixels.
-int32_t fillQuads(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast)
+// pass covers are left out: on a software renderer they were a third of the frame's pixels. `take` keeps the
+// pictures of the tile pass that it accepts (its quads do not overlap, so their order does not matter).
+int32_t fillQuads(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast, int32_t quads = 0,
+                  int take = TAKE_ALL)
 {
-    int32_t quads = 0;
     float q = (float)p.quad;
     for (int32_t i = 0; i <= rLast - rFirst; i++) {
         int32_t r = p.bottomFirst ? rLast - i : rFirst + i;
@@ -264,6 +268,8 @@ int32_t fillQuads(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFir
         for (int32_t c = cFirst; c <= cLast; c++) {
             int32_t v = row[c];
             if (v < 1 || v > TILE_PICTURES)
+                continue;
+            if (take != TAKE_ALL && (take == TAKE_OPAQUE) != tilePictureOpaque[v - 1])
                 continue;
             float x = (float)(p.x0 + TILE_STEP * (c - p.c0));
             if (p.bottomFirst && p.pieces) {
@@ -309,15 +315,29 @@ void drawCells(const CellPass& p)
         callLists(p, cFirst, cLast, rFirst, rLast);
         return;
     }
-    // One draw for the whole pass: a draw per cell costs more than its pixels on a software renderer.
-    int32_t quads = fillQuads(p, cFirst, cLast, rFirst, rLast);
+    // One draw for the whole pass: a draw per cell costs more than its pixels on a software renderer. The tile
+    // pass draws its opaque pictures first and without the blend, which gives their texels unchanged, for less
+    // work per pixel.
+    int32_t opaque = 0, quads;
+    if (p.bottomFirst || TILE_OPAQUE_BLENDED) {
+        quads = fillQuads(p, cFirst, cLast, rFirst, rLast);
+    } else {
+        opaque = fillQuads(p, cFirst, cLast, rFirst, rLast, 0, TAKE_OPAQUE);
+        quads = fillQuads(p, cFirst, cLast, rFirst, rLast, opaque, TAKE_SEEN_THROUGH);
+    }
     if (quads == 0)
         return;
     GLDevice.glEnableClientState(GL_VERTEX_ARRAY);
     GLDevice.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     GLDevice.glVertexPointer(2, GL_FLOAT, 0, quadVertices);
     GLDevice.glTexCoordPointer(2, GL_FLOAT, 0, quadTexCoords);
-    GLDevice.glDrawArrays(GL_QUADS, 0, quads * 4);
+    if (opaque > 0) {
+        GLDevice.glDisable(GL_BLEND);
+        GLDevice.glDrawArrays(GL_QUADS, 0, opaque * 4);
+        GLDevice.glEnable(GL_BLEND);
+    }
+    if (quads > opaque)
+        GLDevice.glDrawArrays(GL_QUADS, opaque * 4, (quads - opaque) * 4);
     GLDevice.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     GLDevice.glDisableClientState(GL_VERTEX_ARRAY);
 }
@@ -338,6 +358,7 @@ int32_t mapOutlineWidth = 0, mapOutlineHeight = 0;
 unsigned int mapOutlineGL = 0;
 unsigned int tileImageDL = 0, tileOutlineDL = 0;
 int32_t TILE_PASS_LISTS = 0;
+int32_t TILE_OPAQUE_BLENDED = 0;
 
 int32_t mapTilePicture(int32_t column, int32_t row)
 {
@@ -360,11 +381,7 @@ void mapSetTileOpacity(const uint8_t* texels, int32_t w, int32_t h)
         AtlasRect r = tilePictureRect(c);
         // A texture shrunk from a larger picture no longer holds the rectangles where they were: nothing is
         // known to be opaque.
-        bool opaque = texels && w == mapImageWidth && h == mapImageHeight && r.x + r.w <= w && r.y + r.h <= h;
-        for (int y = r.y; opaque && y < r.y + r.h; y++)
-            for (int x = r.x; opaque && x < r.x + r.w; x++)
-                opaque = texels[((size_t)y * (size_t)w + (size_t)x) * 4 + 3] == 255;
-        tilePictureOpaque[c] = opaque;
+        tilePictureOpaque[c] = w == mapImageWidth && h == mapImageHeight && renderRectOpaque(texels, w, h, r);
     }
 }
 

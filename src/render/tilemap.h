@@ -56,6 +56,9 @@ extern unsigned int tileImageDL, tileOutlineDL;
 // Non-zero: the passes call each cell's display list instead of drawing the visible cells as one batched array
 // from the same texture windows; both give the same pixels.
 extern int32_t TILE_PASS_LISTS;
+// 1 draws the tile pass's opaque pictures blended, like the rest (the reference for drawing them without the
+// blend); 0 by default.
+extern int32_t TILE_OPAQUE_BLENDED;
 
 // The one checked way into the layers. Every tile outside the map is solid, so no box can leave the map and
 // no lookup leaves the layers; pictures outside the map are 0 and give no spike.

@@ -7,5 +7,5 @@ AiAgent* aisPreBackup = nullptr;
 int32_t objLenCURRENT_LEVEL = 0;
 AiAgent* girlAI = nullptr;
 AiAgent checkpointAI = {};
-AiAgent old = {};
+AgentUndo old = {};
 AiAgent dashChecker = {};

@@ -330,5 +330,17 @@ extern AiAgent* aisPreBackup; // taken when the checkpoint ring starts
 extern int32_t objLenCURRENT_LEVEL;
 extern AiAgent* girlAI;
 extern AiAgent checkpointAI; // the live checkpoint marker, outside ais and every list
-extern AiAgent old;          // copy of the agent being executed, for undoing its move
 extern AiAgent dashChecker;  // the girl in AN_DROP_ATTACK, probing the floor below her
+// What an agent's step may go back to: the agent being executed as its step began.
+struct AgentUndo {
+    float x, y, vx, vy;
+    int32_t action, facingRight, frame, frameTick;
+    float frameTimer;
+    int32_t onFloor;
+};
+extern AgentUndo old; // the agent being executed, for undoing its move
+inline AgentUndo agentUndoOf(const AiAgent* a)
+{
+    return AgentUndo{a->x,           a->y,     a->vx,        a->vy,         a->action,
+                     a->facingRight, a->frame, a->frameTick, a->frameTimer, a->onFloor};
+}

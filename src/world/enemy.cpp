@@ -35,7 +35,7 @@ bool enemyRuns(AiAgent* a, int32_t wakeSound)
 
 void enemyStepStart(AiAgent* a, Vec2f* pos, Vec2f* vel)
 {
-    old = *a;
+    old = agentUndoOf(a);
     *pos = {a->x, a->y};
     *vel = {a->vx, a->vy};
     saveCollisionFlags(a);

@@ -799,7 +799,7 @@ void girlExecute(AiAgent* a)
 {
     // 1. Every undo of the step goes back to this copy.
     RENDER_CONTINUE_A = 0;
-    old = *a;
+    old = agentUndoOf(a);
     // 2. Continue requests, rumble on a change of health, the slow motion of a death.
     if (girlContinueRequests(a))
         return;

@@ -243,7 +243,7 @@ void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFra
         vel->x = vel->y = 0.0f;
     };
     // 1. The doors around the position are solid.
-    t.solids = aiPlaceSolids(a, aiSolidList(cellBlock2x2(pos.x, pos.y)));
+    aiPlaceSolids(&t.solids, a, aiSolidList(cellBlock2x2(pos.x, pos.y)));
     // 2. World time.
     vel->x *= GLOBAL_SPEED;
     vel->y *= GLOBAL_SPEED;
@@ -324,7 +324,7 @@ void aiMoveAndAnimateSprite(AiAgent* a, int32_t oldAction, int32_t oldFrame, int
     auto undo = [&]() { badCollisionStateDoReset(a, t.old, *backPos, *backVel); };
     // The squidy leaves its cell for the move; solids come from the 3 x 3 cells around the position.
     cellRemove(a);
-    t.solids = aiPlaceSolids(a, aiSolidList(cellBlock3x3(pos.x, pos.y)));
+    aiPlaceSolids(&t.solids, a, aiSolidList(cellBlock3x3(pos.x, pos.y)));
     vel.x *= GLOBAL_SPEED;
     vel.y *= GLOBAL_SPEED;
     if ((a->floorLeft && a->onFloor && !a->touchLeft) || (a->floorRight && a->onFloor && !a->touchRight))

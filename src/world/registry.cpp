@@ -122,11 +122,6 @@ AiAgent* aiSolidList(const CellBlock& b)
     return head;
 }
 
-float Maxf(float a, float b) { return a > b ? a : b; }
-float Minf(float a, float b) { return a < b ? a : b; }
-int32_t Maxi(int32_t a, int32_t b) { return a > b ? a : b; }
-int32_t Mini(int32_t a, int32_t b) { return a < b ? a : b; }
-
 float towardZero(float v, float by)
 {
     if (v > 0.0f)

@@ -121,10 +121,11 @@ AiAgent* aiGatherBlockInOrder(const CellBlock& b, Keep keep)
 // The solids of a placement: the door-like agents (AI_MASK_DOOR_SOLID) of the block, whatever their health.
 AiAgent* aiSolidList(const CellBlock& b);
 
-float Maxf(float a, float b);
-float Minf(float a, float b);
-int32_t Maxi(int32_t a, int32_t b);
-int32_t Mini(int32_t a, int32_t b);
+// Inline: the moves and box tests of a step call these thousands of times.
+inline float Maxf(float a, float b) { return a > b ? a : b; }
+inline float Minf(float a, float b) { return a < b ? a : b; }
+inline int32_t Maxi(int32_t a, int32_t b) { return a > b ? a : b; }
+inline int32_t Mini(int32_t a, int32_t b) { return a < b ? a : b; }
 // v brought toward 0 by `by`, never past it.
 float towardZero(float v, float by);
 float EaseOut(float t, float k);

@@ -904,7 +904,7 @@ void stretchExecute(AiAgent* a)
     if (!g)
         return;
     // 3.
-    old = *a;
+    old = agentUndoOf(a);
     Vec2f pos = {a->x, a->y};
     Vec2f vel = {a->vx, a->vy};
     saveCollisionFlags(a);

@@ -183,10 +183,9 @@ void borderTile(const Layer& map, AiAgent* a, Contacts* c, int32_t column, int32
 
 // Whether a solid's box can give the box any contact: the side, floor and ceiling tests all need the box grown by
 // one unit to overlap it. Boxes with an edge out of order are always tested.
-bool mayTouch(const WorldBox& b, const WorldBox& sb)
+bool outOfOrder(const WorldBox& b) { return b.left > b.right || b.top > b.bottom; }
+bool grownMeets(const WorldBox& b, const WorldBox& sb)
 {
-    if (b.left > b.right || b.top > b.bottom || sb.left > sb.right || sb.top > sb.bottom)
-        return true;
     return b.right + 1 >= sb.left && b.left - 1 <= sb.right && b.bottom + 1 >= sb.top && b.top - 1 <= sb.bottom;
 }
 
@@ -262,21 +261,21 @@ void borderContacts(const Layer& map, AiAgent* a, Contacts& c, const WorldBox& b
 
 } // namespace
 
-SolidBoxes aiPlaceSolids(const AiAgent* a, AiAgent* solids)
+void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids)
 {
-    SolidBoxes placed;
-    placed.list = solids;
+    placed->list = solids;
+    placed->count = -1;
     int32_t n = 0;
     for (const AiAgent* s = solids; s; s = s->scratchNext) {
         if (s == a || n == SOLID_BOXES)
-            return placed; // its own box moves with it, or too many: the list is read at every test
-        if (agentBodyBox(s, &placed.box[n])) {
-            placed.horizontalBlade[n] = isHorizontalBladeDoor(s);
+            return; // its own box moves with it, or too many: the list is read at every test
+        if (agentBodyBox(s, &placed->box[n])) {
+            placed->horizontalBlade[n] = isHorizontalBladeDoor(s);
+            placed->outOfOrder[n] = outOfOrder(placed->box[n]);
             n++;
         }
     }
-    placed.count = n;
-    return placed;
+    placed->count = n;
 }
 
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
@@ -339,8 +338,9 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec
         }
     };
     if (solids.count >= 0) {
+        const bool testEvery = outOfOrder(box);
         for (int32_t i = 0; i < solids.count; i++)
-            if (mayTouch(box, solids.box[i]))
+            if (testEvery || solids.outOfOrder[i] || grownMeets(box, solids.box[i]))
                 touchSolid(solids.box[i], solids.horizontalBlade[i]);
     } else {
         eachSolidBox(solids, touchSolid);

@@ -57,7 +57,9 @@ struct SolidBoxes {
     int32_t count = -1;
     WorldBox box[SOLID_BOXES];
     bool horizontalBlade[SOLID_BOXES];
+    bool outOfOrder[SOLID_BOXES]; // an edge out of order: the box is tested whatever it is near
 };
-SolidBoxes aiPlaceSolids(const AiAgent* a, AiAgent* solids);
+// Filled in place: the record is large, and a copy of it would cost more than the placing.
+void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids);
 // The same test with the solids placed by aiPlaceSolids for a.
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec2f pos);

@@ -90,7 +90,8 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
     }
     a->vx = vel.x;
     a->vy = vel.y;
-    const SolidBoxes solids = aiPlaceSolids(a, lists.solids);
+    SolidBoxes solids;
+    aiPlaceSolids(&solids, a, lists.solids);
     if (s > 0.0f) {
         int32_t steps = s < static_cast<float>(MAX_SUB_STEPS) ? static_cast<int32_t>(s + 1.0f) : MAX_SUB_STEPS;
         Vec2f p = {a->x, a->y};

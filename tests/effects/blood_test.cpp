@@ -319,6 +319,29 @@ TEST_F(BloodTest, BitsEndInTheOuterRingAndOnBadVelocitiesAndKeepStillInSlowMotio
     EXPECT_EQ(spark->column, 13 - spark->life) << "fading in its last 13 steps";
 }
 
+// The ring where blood dies begins exactly at the first unit of the outer tiles, on each of the four sides; the
+// position tested is the next one, so a bit just inside still flies.
+TEST_F(BloodTest, BloodDiesFromTheFirstUnitOfTheOuterRingOnEverySide)
+{
+    map({"......", "......", "......", "......"}); // 192 x 128 units: the ring starts at 32 and at 160 and 96
+    struct Case {
+        float x, y, vx, vy;
+        bool flies;
+    };
+    const Case cases[] = {
+        {40.0f, 50.0f, -8.0f, 0.0f, true},    {40.0f, 50.0f, -8.001f, 0.0f, false},
+        {150.0f, 50.0f, 9.999f, 0.0f, true},  {150.0f, 50.0f, 10.0f, 0.0f, false},
+        {50.0f, 40.0f, 0.0f, -8.0f, true},    {50.0f, 40.0f, 0.0f, -8.001f, false},
+        {50.0f, 90.0f, 0.0f, 5.999f, true},   {50.0f, 90.0f, 0.0f, 6.0f, false},
+        {-100.0f, 50.0f, 200.0f, 0.0f, true}, {50.0f, 50.0f, 0.0f, -1.0e9f, false},
+    };
+    for (const Case& c : cases) {
+        ParticleBit* b = placeBit(0, 7, flyingBit(c.x, c.y, c.vx, c.vy));
+        doParticleAi();
+        EXPECT_EQ(b->life != 0, c.flies) << "from (" << c.x << ", " << c.y << ") by (" << c.vx << ", " << c.vy << ")";
+    }
+}
+
 // ---- emitters ----
 
 namespace {

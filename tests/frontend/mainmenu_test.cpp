@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -241,6 +242,37 @@ TEST_F(MainMenu, EachStateDrawsItsPageLabelsAndBoxes)
             want.push_back(call(l));
         EXPECT_EQ(glTraceMismatch(listCalls(), want), "") << "index " << c.index << " mode " << c.playIndex;
     }
+}
+
+// An opaque page is drawn with the blend off around its list alone; a page not known to be opaque, or any page
+// under MENU_PAGE_BLENDED, with the blend on.
+TEST_F(MainMenu, AnOpaquePageAloneIsDrawnWithoutTheBlend)
+{
+    mainPlayDL = 100, mainExtrasDL = 101, mainTextDL = 102;
+    const std::vector<std::string> unblended = {glCallText("glDisable", GL_BLEND), call(mainPlayDL),
+                                                glCallText("glEnable", GL_BLEND), call(mainTextDL)};
+    const std::vector<std::string> blended = {call(mainPlayDL), call(mainTextDL)};
+    struct Case {
+        bool opaque;
+        int32_t blendedFlag;
+        const std::vector<std::string>& calls;
+    };
+    for (const Case& c : {Case{true, 0, unblended}, Case{false, 0, blended}, Case{true, 1, blended}}) {
+        mainPageOpaque[MAIN_PLAY] = c.opaque;
+        MENU_PAGE_BLENDED = c.blendedFlag;
+        MAIN_INDEX = MAIN_PLAY;
+        glRecorderInstall();
+        renderSCMain();
+        std::vector<std::string> seen;
+        for (const std::string& t : glTrace)
+            if (t.rfind("glCallList(", 0) == 0 || t.rfind("glDisable(", 0) == 0 || t.rfind("glEnable(", 0) == 0)
+                seen.push_back(t);
+        seen.resize(std::min(seen.size(), c.calls.size()));
+        EXPECT_EQ(glTraceMismatch(seen, c.calls), "")
+            << "opaque " << c.opaque << ", MENU_PAGE_BLENDED " << c.blendedFlag;
+    }
+    mainPageOpaque[MAIN_PLAY] = false;
+    MENU_PAGE_BLENDED = 0;
 }
 
 TEST_F(MainMenu, NewMarkersShiftWithTheLanguage)

@@ -13,7 +13,11 @@
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "effects/particlepool.h"
+#include "frontend/drawing.h"
+#include "frontend/mainmenu.h"
+#include "frontend/resources.h"
 #include "frontend/screens.h"
+#include "frontend/textures.h"
 #include "game/level.h"
 #include "game/mainloop.h"
 #include "game/step.h"
@@ -800,15 +804,18 @@ struct DrawnClocks {
 void drawEverything(int32_t all)
 {
     PARALLAX_HIDDEN_DRAWN = all;
+    PARALLAX_SOLID_BLENDED = all;
+    TILE_OPAQUE_BLENDED = all;
     PAPER_OWN_PASS = all;
     POST_QUAD_BLENDED = all;
+    GRADE_ALWAYS_READ = all;
 }
 
 } // namespace
 
-// The frame that leaves out the parallax blocks nearer layers and tiles cover, multiplies the paper in the
-// film program and draws the scene quad unblended shows what the frame that draws all of it shows, to a level
-// per channel: over a run through the first level, on the default path, through the first program and on the
+// The frame that leaves out the parallax blocks nearer layers and tiles cover, draws the opaque parallax blocks,
+// the opaque tile pictures and the scene quad unblended and multiplies the paper in the film program shows what
+// the frame that draws all of it blended shows, to a level per channel: over a run through the first level, on the default path, through the first program and on the
 // plain path, and with the ripple bending the scene, when the paper keeps its own pass.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
@@ -850,4 +857,161 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EF_ripple_timer = 1.0f;
     EXPECT_EQ(frames, 15);
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
+}
+
+namespace {
+
+// What the frame draws with the blend off, part by part: the vertices of its array draws, through wrappers
+// of the entry points.
+struct UnblendedDraws {
+    static inline bool blendOff = false;
+    static inline int32_t part = PART_CLEAR;
+    static inline std::vector<int64_t> vertices;
+    static inline void (*realDisable)(GLenum) = nullptr;
+    static inline void (*realEnable)(GLenum) = nullptr;
+    static inline void (*realDrawArrays)(GLenum, GLint, GLsizei) = nullptr;
+    static void disable(GLenum cap)
+    {
+        blendOff = blendOff || cap == GL_BLEND;
+        realDisable(cap);
+    }
+    static void enable(GLenum cap)
+    {
+        blendOff = blendOff && cap != GL_BLEND;
+        realEnable(cap);
+    }
+    static void drawArrays(GLenum mode, GLint first, GLsizei count)
+    {
+        if (blendOff)
+            vertices[(size_t)part + 1] += count; // the part under way is the one after the last drawn
+        realDrawArrays(mode, first, count);
+    }
+    static void partDone(int32_t p) { part = p; }
+    UnblendedDraws()
+    {
+        vertices.assign(PART_HUD + 2, 0);
+        realDisable = GLDevice.glDisable, realEnable = GLDevice.glEnable, realDrawArrays = GLDevice.glDrawArrays;
+        GLDevice.glDisable = disable, GLDevice.glEnable = enable, GLDevice.glDrawArrays = drawArrays;
+        renderPartDrawn = partDone;
+    }
+    ~UnblendedDraws()
+    {
+        GLDevice.glDisable = realDisable, GLDevice.glEnable = realEnable, GLDevice.glDrawArrays = realDrawArrays;
+        renderPartDrawn = nullptr;
+    }
+    int64_t in(RenderPart p) const { return vertices[(size_t)p]; }
+};
+
+} // namespace
+
+// The lighter frame draws the opaque blocks of the parallax and the opaque tile pictures without the blend (the
+// test above shows the pixels agree), and the whole frame draws them blended.
+TEST_F(DefaultLevelWindow, TheLighterFrameDrawsOpaqueLayersWithoutTheBlend)
+{
+    for (int step = 0; step < 60; step++) {
+        in_cur->moveX = 1;
+        simulationStep(false);
+    }
+    ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+    DrawnClocks clocks;
+    clocks.keep();
+    for (int32_t all : {0, 1}) {
+        SCOPED_TRACE(all ? "the whole frame" : "the lighter frame");
+        clocks.restore();
+        drawEverything(all);
+        int64_t parallax, tiles;
+        {
+            UnblendedDraws draws;
+            draws.part = -1;
+            render();
+            parallax = draws.in(PART_PARALLAX);
+            tiles = draws.in(PART_TILES);
+        }
+        // For a person to compare: the same frame drawn both ways.
+        saveScreenshot(buildDir() + (all ? "test-home/level-frame-whole.png" : "test-home/level-frame-lighter.png"));
+        renderSwapBuffers();
+        if (all) {
+            EXPECT_EQ(parallax, 0);
+            EXPECT_EQ(tiles, 0);
+        } else {
+            EXPECT_GT(parallax, 0);
+            EXPECT_GT(tiles, 0);
+        }
+    }
+    drawEverything(0);
+}
+
+namespace {
+int noVideo(int) { return -1; }
+} // namespace
+
+// The main menu's opaque pages drawn without the blend show what they show blended, on each of the three items
+// whose page is one picture.
+TEST_F(DefaultLevelWindow, TheMainMenuPagesUnblendedShowTheBlendedPixels)
+{
+    screenCalls.videoStart = noVideo; // the screens without the intro video
+    initScreens();
+    screenCalls = SCREEN_CALLS_OF_THE_GAME;
+    SHOW_VIDEO_FLAG = 0;
+    GAME_STATE = GAME_STATE_MENU;
+    CURRENT_SCREEN = SCREEN_MAIN;
+    for (int32_t item : {MAIN_PLAY, MAIN_EXTRAS, MAIN_OPTIONS}) {
+        SCOPED_TRACE("item " + std::to_string(item));
+        ASSERT_TRUE(mainPageOpaque[item]) << "the demo content's pages are opaque";
+        MAIN_INDEX = item;
+        std::vector<uint8_t> shot[2];
+        const int32_t pulse[2] = {fade, fadeInc};
+        for (int32_t blended : {1, 0}) {
+            fade = pulse[0], fadeInc = pulse[1]; // the highlighted label pulses a step a frame
+            MENU_PAGE_BLENDED = blended;
+            renderScreens();
+            shot[blended] = readWindow(1280, 720);
+            if (item == MAIN_PLAY && !blended)
+                saveScreenshot(buildDir() + "test-home/main-menu.png");
+            renderSwapBuffers();
+        }
+        MENU_PAGE_BLENDED = 0;
+        EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+    }
+    MAIN_INDEX = MAIN_PLAY;
+    GAME_STATE = GAME_STATE_PLAY;
+}
+
+namespace {
+std::vector<unsigned int> programsUsed;
+void (*realUseProgram)(GLuint) = nullptr;
+void recordUseProgram(GLuint program)
+{
+    programsUsed.push_back(program);
+    realUseProgram(program);
+}
+} // namespace
+
+// A frame with no effect running and the grade at rest is drawn through the build that has the grade folded in
+// (the first test shows its pixels agree); the reference frame never takes it.
+TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
+{
+    simulationStep(false);
+    EF_ring_timer = 1.0f; // put away, so no effect runs
+    for (int32_t all : {0, 1}) {
+        SCOPED_TRACE(all ? "the whole frame" : "the lighter frame");
+        drawEverything(all);
+        programsUsed.clear();
+        realUseProgram = GLDevice.glUseProgram;
+        GLDevice.glUseProgram = recordUseProgram;
+        render();
+        GLDevice.glUseProgram = realUseProgram;
+        renderSwapBuffers();
+        ASSERT_EQ(EF_overlay_index, 0.0f);
+        ASSERT_EQ(glslActiveEffects(), 0);
+        int rest = 0;
+        for (unsigned int p : programsUsed)
+            for (const GlslVariant& v : glslRestVariants[1])
+                rest += p != 0 && p == v.program;
+        if (all)
+            EXPECT_EQ(rest, 0);
+        else
+            EXPECT_GE(rest, 1); // its first use also binds it to set its uniforms
+    }
+    drawEverything(0);
 }

@@ -177,7 +177,7 @@ TEST_F(BomberTest, BlastVictimTable)
             aiSetAnAction(v, AN_IDLE);
         v->vx = v->vy = 0.0f;
         aboutToBlast(b);
-        old = *b;
+        old = agentUndoOf(b);
         GIRL_POWER = 2400; // a full meter: a kill's score sends no power motes, whose draws are the score's own
         RequestRecorder requests;
         RandCounter draws;
@@ -215,7 +215,7 @@ TEST_F(BomberTest, BlastFlipsSwitchesAndThrowsGibsFromWhereItStands)
     gibs[5].x = BX; // on the blast's centre: no direction, so no push
     gibs[5].y = FIGHT_FLOOR_Y;
     aboutToBlast(b);
-    old = *b;
+    old = agentUndoOf(b);
     bomberExecute(b);
     EXPECT_EQ(agent(2)->inputY, 1) << "within 256";
     EXPECT_EQ(agent(3)->inputY, 0) << "beyond 256";

@@ -417,10 +417,13 @@ TEST_F(CollisionTest, TheMapsEdgesAndPlacedSolidsGiveTheSameFlags)
             AiAgent a = agent(p.type, p.x + shift, p.y + shift, p.facingRight);
             a.vx = p.vx;
             a.vy = p.vy;
-            if (placed)
-                aiCheckForAgentCollisionWithTiles(&a, aiPlaceSolids(&a, &door), {a.x, a.y});
-            else
+            if (placed) {
+                SolidBoxes solids;
+                aiPlaceSolids(&solids, &a, &door);
+                aiCheckForAgentCollisionWithTiles(&a, solids, {a.x, a.y});
+            } else {
                 aiCheckForAgentCollisionWithTiles(&a, &door, {a.x, a.y});
+            }
             got.push_back(flagsOf(&a) + " / " + std::to_string(a.spikeVx) + " " + std::to_string(a.spikeVy));
         }
         return got;

@@ -608,7 +608,7 @@ TEST_F(StretchTest, SubSteppedMoveTable)
             AttackNum[b->id] = 1;
         }
         place(s, c.x, c.y);
-        old = *s;
+        old = agentUndoOf(s);
         s->vx = c.vx;
         cellRemove(s);
         aiWalkingMove(s, {c.x, c.y}, {c.vx, c.vy});
@@ -625,7 +625,7 @@ TEST_F(StretchTest, AMoveEndingInsideATileIsUndoneToRest)
 {
     build(100.0f, FIGHT_FLOOR_Y, {objectAt(AI_STRETCH, 600, 300)});
     AiAgent* s = agent(1);
-    old = *s;
+    old = agentUndoOf(s);
     // Placed inside the floor, standing still: no sub-step runs, the final test undoes the step.
     place(s, 600.0f, 560.0f);
     s->prevX = 600.0f;
@@ -645,7 +645,7 @@ TEST_F(StretchTest, AMoveEndingInsideATileIsUndoneToRest)
     EXPECT_EQ(s->lowCeiling, 1) << "the ten flags of the step's start";
     // A velocity that is not finite moves nothing.
     place(s, 600.0f, 300.0f);
-    old = *s;
+    old = agentUndoOf(s);
     cellRemove(s);
     aiWalkingMove(s, {600.0f, 300.0f}, {INFINITY, NAN});
     EXPECT_EQ(s->x, 600.0f);
