@@ -14,18 +14,37 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit 1; }
 jobs=$(nproc)
 
+# Each stage's time, in seconds from the start, so a slow run shows where it went.
+stage() { echo "== $1 ($SECONDS s)"; }
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=OFF -DQUORVANE_TESTS=ON \
   -DQUORVANE_BENCH=ON > /dev/null
-cmake --build build -j "$jobs"
 # The sanitizer builds' content is written by the normal build's builder, with its cache of rendered sound
-# and encoded videos: the same bytes, minutes sooner than a sanitized builder draws and encodes them.
+# and encoded videos: the same bytes, minutes sooner than a sanitized builder draws and encodes them. So the
+# builder and its content come first; then the sanitizer builds compile beside the rest of the normal build,
+# taking the cores it leaves idle (its links, its last few files).
+cmake --build build -j "$jobs" --target content
 shared_content=(-DQUORVANE_CONTENT_BUILDER="$PWD/build/quorvane-content" -DQUORVANE_SOUND_CACHE_DIR="$PWD/build/sound-cache")
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON \
   -DQUORVANE_BENCH=OFF "${shared_content[@]}" > /dev/null
-cmake --build build-sanitize -j "$jobs"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF \
   "${shared_content[@]}" > /dev/null
-cmake --build build-tsan -j "$jobs" --target test_audio
+stage "the builder and the content are current; building the three builds"
+bash -c "cmake --build build-sanitize -j $jobs && cmake --build build-tsan -j $jobs --target test_audio" \
+  > build-sanitizers.log 2>&1 &
+sanitizers=$!
+trap 'kill "$sanitizers" 2>/dev/null' EXIT
+normal=0
+cmake --build build -j "$jobs" || normal=1
+stage "normal build done"
+if ! wait "$sanitizers"; then
+  cat build-sanitizers.log
+  echo "the sanitizer builds failed (build-sanitizers.log)"
+  exit 1
+fi
+trap - EXIT
+[ "$normal" = 0 ] || exit 1
+stage "sanitizer builds done"
 
 run() {
   if [ -z "${DISPLAY:-}" ]; then
@@ -41,14 +60,14 @@ export GTEST_RANDOM_SEED
 echo "== the shuffled runs use GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED"
 
 status=0
-echo "== tests, sanitizer build"
+stage "tests, sanitizer build"
 run ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1
-echo "== sound tests, ThreadSanitizer build"
+stage "sound tests, ThreadSanitizer build"
 mkdir -p build-tsan/test-home
 env HOME="$PWD/build-tsan/test-home" XDG_DATA_HOME="$PWD/build-tsan/test-home/.local/share" \
   SDL_AUDIODRIVER=dummy QUORVANE_BUILD_DIR="$PWD/build-tsan" TSAN_OPTIONS="halt_on_error=1" \
   timeout 600 build-tsan/tests/test_audio --gtest_brief=1 || status=1
-echo "== benchmarks, a short run of each"
+stage "benchmarks, a short run of each"
 shopt -s nullglob
 benches=(build/bench/*_bench)
 shopt -u nullglob
@@ -62,6 +81,7 @@ for bench in "${benches[@]}"; do
   fi
 done
 # CTest's summary of the normal build comes last.
-echo "== tests, normal build"
+stage "tests, normal build"
 run ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1
+stage "done"
 exit $status

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -492,11 +493,14 @@ TEST_F(CheckpointRanges, TenThousandMutatedFilesAreRefusedWholeOrPlayedOn)
         ASSERT_GE(workers[w], 0);
         if (workers[w] == 0) {
             close(fd[0]);
-            freshHome();
+            const std::string home = freshHome();
             initCheckpointFile();
             GAME_STATE = GAME_STATE_PLAY;
             const Tally t = runCases(w, WORKERS, CASES, bases);
             const bool sent = write(fd[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+            // The worker ends without the program's end, which removes the folders its tests made.
+            std::error_code ignored;
+            std::filesystem::remove_all(home, ignored);
             _exit(sent && !t.fault[0] ? 0 : 1);
         }
         close(fd[1]);

@@ -2,6 +2,7 @@
 #include "support/pictures.h"
 
 #include "content/writers.h"
+#include "support/testhome.h"
 
 #include <lodepng.h>
 
@@ -59,5 +60,6 @@ std::string makeTempFolder(const char* tag)
     buf.push_back('\0');
     if (!mkdtemp(buf.data()))
         return "";
+    removeWhenDone(buf.data());
     return std::string(buf.data()) + "/";
 }

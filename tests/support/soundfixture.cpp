@@ -6,6 +6,7 @@
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/log.h"
+#include "support/testhome.h"
 
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
@@ -124,6 +125,7 @@ std::string freshDir(const char* name)
     std::string dir = root + "/" + name + "-XXXXXX";
     if (!mkdtemp(dir.data()))
         abort();
+    removeWhenDone(dir);
     return dir + "/";
 }
 

@@ -8,9 +8,48 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+namespace {
+
+struct TestFolder {
+    std::string path;
+    bool kept;
+};
+std::vector<TestFolder> testFolders;
+size_t testFoldersBegin = 0; // the first folder of the running test
+
+} // namespace
+
+void removeWhenDone(const std::string& folder) { testFolders.push_back({folder, false}); }
+
+void testFoldersTestStart() { testFoldersBegin = testFolders.size(); }
+
+void testFoldersTestEnd(bool failed)
+{
+    if (!failed)
+        return;
+    for (size_t i = testFoldersBegin; i < testFolders.size(); i++) {
+        testFolders[i].kept = true;
+        printf("the failed test's folder is kept: %s\n", testFolders[i].path.c_str());
+    }
+}
+
+void removeTestFolders()
+{
+    for (const TestFolder& f : testFolders)
+        if (!f.kept) {
+            std::error_code ignored;
+            std::filesystem::remove_all(f.path, ignored);
+        }
+    testFolders.clear();
+    testFoldersBegin = 0;
+}
 
 std::string freshHome()
 {
@@ -20,6 +59,7 @@ std::string freshHome()
     std::string home = pattern;
     if (!mkdtemp(home.data()))
         abort();
+    removeWhenDone(home);
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_DATA_HOME");
     folderResetCache();

@@ -124,8 +124,16 @@ void contentBesideTheProgram()
     SDL_free(p);
 }
 
+// Each test starts from the program's start; the folders the tests made go at the program's end, but for a failed
+// test's.
 struct ResetBeforeEachTest : testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo&) override { resetTestState(); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        testFoldersTestStart();
+        resetTestState();
+    }
+    void OnTestEnd(const testing::TestInfo& test) override { testFoldersTestEnd(test.result()->Failed()); }
+    void OnTestProgramEnd(const testing::UnitTest&) override { removeTestFolders(); }
 };
 
 const bool resetRegistered = [] {
