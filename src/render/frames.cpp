@@ -14,9 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 FrameRecord* frames[FR_MAX_TYPES][AN_ACTION_MAX];
 int32_t framesLen[FR_MAX_TYPES][AN_ACTION_MAX];
@@ -51,11 +52,26 @@ void frameFileError(const char* path, const char* reason)
 struct FramePicture {
     int32_t atlasX, atlasY, width, height;
     bool mirrored;
-    bool operator<(const FramePicture& o) const
+    bool operator==(const FramePicture& o) const
     {
-        return std::tie(atlasX, atlasY, width, height, mirrored) <
+        return std::tie(atlasX, atlasY, width, height, mirrored) ==
             std::tie(o.atlasX, o.atlasY, o.width, o.height, o.mirrored);
     }
+};
+struct FramePictureHash {
+    size_t operator()(const FramePicture& p) const
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (int32_t v : {p.atlasX, p.atlasY, p.width, p.height, int32_t(p.mirrored)})
+            h = (h ^ uint32_t(v)) * 1099511628211ull;
+        return size_t(h ^ (h >> 29));
+    }
+};
+// The distinct pictures of the table, each with its number (its place in `order`): tens of thousands of
+// frames share a few thousand pictures.
+struct FramePictures {
+    std::unordered_map<FramePicture, uint32_t, FramePictureHash> numbers;
+    std::vector<FramePicture> order;
 };
 uint32_t frameListBase = 0;
 int32_t frameListCount = 0;
@@ -182,7 +198,7 @@ void takeCopies()
 
 // Reads the slots in file order; false after the first fault, with the slot in hand freed. Each frame's list
 // arrays hold, until compileFrameLists, the number of its picture in `pictures` plus one.
-bool readSlots(FILE* file, int64_t fileSize, const char* path, std::map<FramePicture, uint32_t>& pictures)
+bool readSlots(FILE* file, int64_t fileSize, const char* path, FramePictures& pictures)
 {
     char reason[200];
     int64_t at = FRAME_FILE_HEADER_BYTES;
@@ -248,7 +264,10 @@ bool readSlots(FILE* file, int64_t fileSize, const char* path, std::map<FramePic
                 const FrameRecord& r = records[f];
                 auto numberOf = [&](bool mirrored) {
                     const FramePicture picture{r.atlasX, r.atlasY, r.width, r.height, mirrored};
-                    return pictures.emplace(picture, uint32_t(pictures.size())).first->second + 1;
+                    const auto [at, added] = pictures.numbers.emplace(picture, uint32_t(pictures.order.size()));
+                    if (added)
+                        pictures.order.push_back(picture);
+                    return at->second + 1;
                 };
                 left[f] = numberOf(false);
                 right[f] = numberOf(t != NO_MIRROR_TYPE);
@@ -263,10 +282,10 @@ bool readSlots(FILE* file, int64_t fileSize, const char* path, std::map<FramePic
 
 // Compiles one list per picture in a block of names, and turns the picture numbers of the list arrays into
 // names; after a table that failed to read, or without names, every frame is left without a list.
-void compileFrameLists(const std::map<FramePicture, uint32_t>& pictures, bool tableRead)
+void compileFrameLists(const FramePictures& pictures, bool tableRead)
 {
-    if (tableRead && !pictures.empty()) {
-        frameListCount = int32_t(pictures.size());
+    if (tableRead && !pictures.order.empty()) {
+        frameListCount = int32_t(pictures.order.size());
         frameListBase = GLDevice.glGenLists(frameListCount);
         if (!frameListBase) {
             frameListCount = 0;
@@ -274,8 +293,8 @@ void compileFrameLists(const std::map<FramePicture, uint32_t>& pictures, bool ta
         }
     }
     if (frameListBase)
-        for (const auto& [picture, number] : pictures)
-            compileFrameList(frameListBase + number, picture);
+        for (size_t number = 0; number < pictures.order.size(); number++)
+            compileFrameList(frameListBase + uint32_t(number), pictures.order[number]);
     for (int t = 0; t < FR_MAX_TYPES; t++)
         for (int a = 0; a < AN_ACTION_MAX; a++)
             for (uint32_t* lists : frameDL[t][a])
@@ -308,7 +327,7 @@ bool frameTableLoad(const char* path)
     } else if (readI32(header + 4) != AN_ACTION_MAX) {
         frameFileError(path, "File AN_ACTION_MAX does not match.");
     } else {
-        std::map<FramePicture, uint32_t> pictures;
+        FramePictures pictures;
         ok = readSlots(file, fileSize, path, pictures);
         compileFrameLists(pictures, ok);
     }
