@@ -798,26 +798,27 @@ void glslInit()
     reportGlError();
 }
 
+namespace {
+
+void deleteVariant(GlslVariant& v)
+{
+    if (v.program)
+        DeleteShader(v.program, v.vertexShader, v.fragmentShader);
+    v = GlslVariant{};
+}
+
+} // namespace
+
 void glslShaderDelete()
 {
     reportGlError();
-    for (auto& builds : glslVariants)
-        for (GlslVariant& v : builds) {
-            if (v.program)
-                DeleteShader(v.program, v.vertexShader, v.fragmentShader);
-            v = GlslVariant{};
-        }
-    for (GlslVariant& v : glslPaperVariants) {
-        if (v.program)
-            DeleteShader(v.program, v.vertexShader, v.fragmentShader);
-        v = GlslVariant{};
+    for (int program = 0; program < 2; program++) {
+        for (GlslVariant& v : glslVariants[program])
+            deleteVariant(v);
+        deleteVariant(glslPaperVariants[program]);
+        for (GlslVariant& v : glslRestVariants[program])
+            deleteVariant(v);
     }
-    for (auto& builds : glslRestVariants)
-        for (GlslVariant& v : builds) {
-            if (v.program)
-                DeleteShader(v.program, v.vertexShader, v.fragmentShader);
-            v = GlslVariant{};
-        }
     program1 = vertexShaderid1 = fragmentShaderid1 = 0;
     program2 = vertexShaderid2 = fragmentShaderid2 = 0;
     glslProgramLinked[0] = glslProgramLinked[1] = 0;

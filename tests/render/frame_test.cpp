@@ -815,8 +815,9 @@ void drawEverything(int32_t all)
 
 // The frame that leaves out the parallax blocks nearer layers and tiles cover, draws the opaque parallax blocks,
 // the opaque tile pictures and the scene quad unblended and multiplies the paper in the film program shows what
-// the frame that draws all of it blended shows, to a level per channel: over a run through the first level, on the default path, through the first program and on the
-// plain path, and with the ripple bending the scene, when the paper keeps its own pass.
+// the frame that draws all of it blended shows, to a level per channel: over a run through the first level, on
+// the default path, through the first program and on the plain path, and with the ripple bending the scene, when
+// the paper keeps its own pass.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
     int paperInProgram = 0, frames = 0;

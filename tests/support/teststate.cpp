@@ -157,6 +157,8 @@ void forgetGlObjects()
         for (GlslVariant& v : builds)
             v = GlslVariant{};
     glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
+    for (auto& builds : glslRestVariants)
+        builds[0] = builds[1] = GlslVariant{};
     paperTextureGL = paperTextureDL = 0;
     paperTexelsW = paperTexelsH = 0;
     // The movie's planes: the game makes them once and keeps them for its one context, so a movie in a later
