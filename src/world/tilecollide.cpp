@@ -89,6 +89,43 @@ void storeContacts(AiAgent* a, const Contacts& c)
     a->spikeBelow = c.spikeBelow;
 }
 
+// The 21 collision flags in CollisionFlag order, taken from the agent and put back.
+void takeFlags(const AiAgent* a, int32_t* f)
+{
+    const int32_t v[COLLISION_FLAG_COUNT] = {
+        a->lowCeiling,     a->touchCeiling,   a->inCeiling,      a->touchLeft,  a->inLeft,    a->touchRight,
+        a->inRight,        a->onFloor,        a->inFloor,        a->canWallSlide, a->cornerSolid[0], a->cornerSolid[1],
+        a->cornerSolid[2], a->cornerSolid[3], a->floorLeft,      a->floorRight, a->onIce,     a->spikeLeft,
+        a->spikeRight,     a->spikeAbove,     a->spikeBelow};
+    for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
+        f[k] = v[k];
+}
+
+void putFlags(AiAgent* a, const int32_t* f)
+{
+    a->lowCeiling = f[COLLISION_LOW_CEILING];
+    a->touchCeiling = f[COLLISION_TOUCH_CEILING];
+    a->inCeiling = f[COLLISION_IN_CEILING];
+    a->touchLeft = f[COLLISION_TOUCH_LEFT];
+    a->inLeft = f[COLLISION_IN_LEFT];
+    a->touchRight = f[COLLISION_TOUCH_RIGHT];
+    a->inRight = f[COLLISION_IN_RIGHT];
+    a->onFloor = f[COLLISION_ON_FLOOR];
+    a->inFloor = f[COLLISION_IN_FLOOR];
+    a->canWallSlide = f[COLLISION_CAN_WALL_SLIDE];
+    a->cornerSolid[0] = f[COLLISION_CORNER_TL];
+    a->cornerSolid[1] = f[COLLISION_CORNER_TR];
+    a->cornerSolid[2] = f[COLLISION_CORNER_BL];
+    a->cornerSolid[3] = f[COLLISION_CORNER_BR];
+    a->floorLeft = f[COLLISION_FLOOR_LEFT];
+    a->floorRight = f[COLLISION_FLOOR_RIGHT];
+    a->onIce = f[COLLISION_ON_ICE];
+    a->spikeLeft = f[COLLISION_SPIKE_LEFT];
+    a->spikeRight = f[COLLISION_SPIKE_RIGHT];
+    a->spikeAbove = f[COLLISION_SPIKE_ABOVE];
+    a->spikeBelow = f[COLLISION_SPIKE_BELOW];
+}
+
 // The logical layer as mapTileKind reads it (outside the map, or without one, every tile is solid), held in
 // locals for one test: stores to the agent's flags would otherwise make the compiler load the layer's pointer
 // and size again for every tile.
@@ -294,6 +331,7 @@ void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids)
     placed->list = solids;
     placed->count = -1;
     placed->tilesKnown = false;
+    placed->last.known = false;
     placed->windowKnown = false;
     int32_t n = 0;
     for (const AiAgent* s = solids; s; s = s->scratchNext) {
@@ -315,12 +353,10 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
     aiCheckForAgentCollisionWithTiles(a, listed, pos);
 }
 
-void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos)
+// The test of aiCheckForAgentCollisionWithTiles for a frame with a body box; wroteImpaled is set when it wrote
+// impaledOn.
+static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, const FrameRecord* frame, bool* wroteImpaled)
 {
-    // 1. The box of the current frame at the trial position.
-    const FrameRecord* frame = agentFrame(a);
-    if (!frame || !frame->body.present)
-        return;
     a->standingOn = nullptr;
     Contacts c{};
     if (a->action == AN_IMPALED) {
@@ -496,16 +532,59 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos
                         a->onFloor = 0;
                         a->standingOn = nullptr;
                         a->impaledOn = p;
+                        *wroteImpaled = true;
                         aiSetAnAction(a, AN_FALL);
                     } else {
                         a->onFloor = 1;
                         a->standingOn = p;
                         a->impaledOn = nullptr;
+                        *wroteImpaled = true;
                         groundServed = true;
                     }
                 } else {
                     a->standingOn = nullptr;
                     a->impaledOn = nullptr;
+                    *wroteImpaled = true;
                 }
             }
+}
+
+void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos)
+{
+    // 1. The box of the current frame at the trial position.
+    const FrameRecord* frame = agentFrame(a);
+    if (!frame || !frame->body.present)
+        return;
+    // A test that repeats the last one of the placement or move, with everything it reads unchanged, writes what
+    // that one wrote. Besides the frame and the position it reads the agent's y and vy (whether it rises onto a
+    // platform), and the velocity when it meets a spike and, for the girl, her jump and impaledOn; with the
+    // solids read at every test, its own position among them. Those tests are not kept.
+    LastTest& last = solids.last;
+    const int32_t px = worldTrunc(pos.x), py = worldTrunc(pos.y);
+    const bool notRising = pos.y >= a->y && a->vy >= 0;
+    if (last.known && last.agent == a && last.frame == frame && last.action == a->action &&
+        last.facingRight == a->facingRight && last.px == px && last.py == py && last.notRising == notRising) {
+        putFlags(a, last.flags);
+        a->standingOn = last.standingOn;
+        if (last.wroteImpaled)
+            a->impaledOn = last.impaledOn;
+        return;
+    }
+    bool wroteImpaled = false;
+    testFrameAt(a, solids, pos, frame, &wroteImpaled);
+    // solids.tilesKnown now tells whether the tiles it read were free of spikes.
+    last.known = a->type != AI_GIRL && a->action != AN_IMPALED && solids.count >= 0 && solids.tilesKnown;
+    if (!last.known)
+        return;
+    last.agent = a;
+    last.frame = frame;
+    last.action = a->action;
+    last.facingRight = a->facingRight;
+    last.px = px;
+    last.py = py;
+    last.notRising = notRising;
+    takeFlags(a, last.flags);
+    last.standingOn = a->standingOn;
+    last.wroteImpaled = wroteImpaled;
+    last.impaledOn = a->impaledOn;
 }

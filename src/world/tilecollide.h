@@ -54,6 +54,19 @@ struct TileContacts {
     int32_t floorLeft, floorRight, onIce;
 };
 
+// The last test of a placement or move, what it read and what it wrote.
+struct LastTest {
+    bool known = false;
+    const AiAgent* agent;
+    const FrameRecord* frame;
+    int32_t action, facingRight, px, py;
+    bool notRising;
+    int32_t flags[COLLISION_FLAG_COUNT]; // by CollisionFlag
+    AiAgent* standingOn;
+    bool wroteImpaled;
+    AiAgent* impaledOn;
+};
+
 // The solids list of one placement or move with their body boxes placed once: nothing moves a solid or changes
 // its frame while one agent's trial positions are tested. With count -1 (an agent among its own solids, whose
 // box moves with it, or more solids than the room) the list is read at every test instead.
@@ -76,6 +89,7 @@ struct SolidBoxes {
     WorldBox window;
     int32_t nearCount;
     uint8_t near[SOLID_BOXES];
+    LastTest last;
 };
 // Filled in place: the record is large, and a copy of it would cost more than the placing.
 void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids);
