@@ -6,6 +6,9 @@
 #include "world/motion.h"
 #include "world/registry.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 // Which contacts a spike gives, and where each half test reads.
@@ -59,71 +62,24 @@ bool isHorizontalBladeDoor(const AiAgent* s) { return s->type == AI_HLBLADEDOOR 
 
 // The collision flags while a test gathers them, stored into the agent once at the end of the tile part:
 // as locals they stay in registers between the many tile lookups. Value-initialised, every flag starts at 0.
-struct Contacts : TileContacts {
-    int32_t canWallSlide;
-    int32_t cornerSolid[4];
-    int32_t spikeLeft, spikeRight, spikeAbove, spikeBelow;
+struct Contacts : ContactFlags {
     bool metSpike; // a spike tile was among the tiles read
 };
 
-void storeContacts(AiAgent* a, const Contacts& c)
+// The agent's 21 collision flags lie side by side in CollisionFlag order, as ContactFlags holds them.
+static_assert(offsetof(AiAgent, spikeBelow) - offsetof(AiAgent, lowCeiling) ==
+                  (COLLISION_FLAG_COUNT - 1) * sizeof(int32_t),
+              "the collision flags are one run of i32");
+static_assert(sizeof(ContactFlags) == COLLISION_FLAG_COUNT * sizeof(int32_t), "ContactFlags is the 21 flags");
+
+void storeContacts(AiAgent* a, const ContactFlags& c)
 {
-    a->lowCeiling = c.lowCeiling;
-    a->touchCeiling = c.touchCeiling;
-    a->inCeiling = c.inCeiling;
-    a->touchLeft = c.touchLeft;
-    a->inLeft = c.inLeft;
-    a->touchRight = c.touchRight;
-    a->inRight = c.inRight;
-    a->onFloor = c.onFloor;
-    a->inFloor = c.inFloor;
-    a->canWallSlide = c.canWallSlide;
-    for (int k = 0; k < 4; k++)
-        a->cornerSolid[k] = c.cornerSolid[k];
-    a->floorLeft = c.floorLeft;
-    a->floorRight = c.floorRight;
-    a->onIce = c.onIce;
-    a->spikeLeft = c.spikeLeft;
-    a->spikeRight = c.spikeRight;
-    a->spikeAbove = c.spikeAbove;
-    a->spikeBelow = c.spikeBelow;
+    std::memcpy(reinterpret_cast<unsigned char*>(a) + offsetof(AiAgent, lowCeiling), &c, sizeof c);
 }
 
-// The 21 collision flags in CollisionFlag order, taken from the agent and put back.
-void takeFlags(const AiAgent* a, int32_t* f)
+void takeContacts(const AiAgent* a, ContactFlags* c)
 {
-    const int32_t v[COLLISION_FLAG_COUNT] = {
-        a->lowCeiling,     a->touchCeiling,   a->inCeiling,      a->touchLeft,  a->inLeft,    a->touchRight,
-        a->inRight,        a->onFloor,        a->inFloor,        a->canWallSlide, a->cornerSolid[0], a->cornerSolid[1],
-        a->cornerSolid[2], a->cornerSolid[3], a->floorLeft,      a->floorRight, a->onIce,     a->spikeLeft,
-        a->spikeRight,     a->spikeAbove,     a->spikeBelow};
-    for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
-        f[k] = v[k];
-}
-
-void putFlags(AiAgent* a, const int32_t* f)
-{
-    a->lowCeiling = f[COLLISION_LOW_CEILING];
-    a->touchCeiling = f[COLLISION_TOUCH_CEILING];
-    a->inCeiling = f[COLLISION_IN_CEILING];
-    a->touchLeft = f[COLLISION_TOUCH_LEFT];
-    a->inLeft = f[COLLISION_IN_LEFT];
-    a->touchRight = f[COLLISION_TOUCH_RIGHT];
-    a->inRight = f[COLLISION_IN_RIGHT];
-    a->onFloor = f[COLLISION_ON_FLOOR];
-    a->inFloor = f[COLLISION_IN_FLOOR];
-    a->canWallSlide = f[COLLISION_CAN_WALL_SLIDE];
-    a->cornerSolid[0] = f[COLLISION_CORNER_TL];
-    a->cornerSolid[1] = f[COLLISION_CORNER_TR];
-    a->cornerSolid[2] = f[COLLISION_CORNER_BL];
-    a->cornerSolid[3] = f[COLLISION_CORNER_BR];
-    a->floorLeft = f[COLLISION_FLOOR_LEFT];
-    a->floorRight = f[COLLISION_FLOOR_RIGHT];
-    a->onIce = f[COLLISION_ON_ICE];
-    a->spikeLeft = f[COLLISION_SPIKE_LEFT];
-    a->spikeRight = f[COLLISION_SPIKE_RIGHT];
-    a->spikeAbove = f[COLLISION_SPIKE_ABOVE];
-    a->spikeBelow = f[COLLISION_SPIKE_BELOW];
+    std::memcpy(c, reinterpret_cast<const unsigned char*>(a) + offsetof(AiAgent, lowCeiling), sizeof *c);
 }
 
 // The logical layer as mapTileKind reads it (outside the map, or without one, every tile is solid), held in
@@ -377,7 +333,7 @@ static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, const FrameRe
     const int32_t tileKey[8] = {leftOutside,   left >> TILE_SHIFT, right >> TILE_SHIFT,    rightOutside,
                                 lowCeilingRow, top >> TILE_SHIFT,  bottom >> TILE_SHIFT, floorRow};
     if (solids.tilesKnown && sameTiles(solids.tileKey, tileKey)) {
-        static_cast<TileContacts&>(c) = solids.tiles;
+        static_cast<ContactFlags&>(c) = solids.tiles;
     } else {
         const bool onMap = left <= right && top <= bottom && leftOutside >= 0 &&
             static_cast<uint32_t>(rightOutside) < map.width && lowCeilingRow >= 0 &&
@@ -564,7 +520,7 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos
     const bool notRising = pos.y >= a->y && a->vy >= 0;
     if (last.known && last.agent == a && last.frame == frame && last.action == a->action &&
         last.facingRight == a->facingRight && last.px == px && last.py == py && last.notRising == notRising) {
-        putFlags(a, last.flags);
+        storeContacts(a, last.flags);
         a->standingOn = last.standingOn;
         if (last.wroteImpaled)
             a->impaledOn = last.impaledOn;
@@ -583,7 +539,7 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos
     last.px = px;
     last.py = py;
     last.notRising = notRising;
-    takeFlags(a, last.flags);
+    takeContacts(a, &last.flags);
     last.standingOn = a->standingOn;
     last.wroteImpaled = wroteImpaled;
     last.impaledOn = a->impaledOn;

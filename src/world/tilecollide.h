@@ -48,10 +48,13 @@ inline bool boxesOverlap(const WorldBox& a, const WorldBox& b)
 // the 2 x 2 cells around pos. Moves nothing. A frame without a body box leaves everything as it was.
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos);
 
-// The contacts the tiles around a box give, as the test gathers them: 0 or 1 each.
-struct TileContacts {
+// The 21 collision flags in the agent's order (CollisionFlag), 0 or 1 each.
+struct ContactFlags {
     int32_t lowCeiling, touchCeiling, inCeiling, touchLeft, inLeft, touchRight, inRight, onFloor, inFloor;
+    int32_t canWallSlide;
+    int32_t cornerSolid[4];
     int32_t floorLeft, floorRight, onIce;
+    int32_t spikeLeft, spikeRight, spikeAbove, spikeBelow;
 };
 
 // The last test of a placement or move, what it read and what it wrote.
@@ -61,7 +64,7 @@ struct LastTest {
     const FrameRecord* frame;
     int32_t action, facingRight, px, py;
     bool notRising;
-    int32_t flags[COLLISION_FLAG_COUNT]; // by CollisionFlag
+    ContactFlags flags;
     AiAgent* standingOn;
     bool wroteImpaled;
     AiAgent* impaledOn;
@@ -82,7 +85,7 @@ struct SolidBoxes {
     // spike's contacts also depend on the box's halves and the agent's velocity.
     bool tilesKnown = false;
     int32_t tileKey[8];
-    TileContacts tiles;
+    ContactFlags tiles; // the tiles' flags alone
     // The solids that can give a contact to a box lying within `window`, chosen when a tested box first falls
     // outside it: the trial positions of one placement or move lie close together.
     bool windowKnown = false;
