@@ -104,6 +104,10 @@ bool decodeVorbis(const uint8_t* data, size_t size, int rate, int channels, size
     vorbis_info* vi = ov_info(&vf, -1);
     if (!vi || vi->channels != channels || vi->rate != rate)
         ok = false;
+    // The stated length sizes the buffer once, within the limits; the clip may still turn out longer or shorter.
+    ogg_int64_t stated = ok ? ov_pcm_total(&vf, -1) : -1;
+    if (stated > 0 && size_t(stated) <= limit && size_t(stated) * size_t(channels) <= budget - pcm.size())
+        pcm.reserve(pcm.size() + size_t(stated) * size_t(channels));
     while (ok) {
         float** planes = nullptr;
         int section = 0;
@@ -121,6 +125,7 @@ bool decodeVorbis(const uint8_t* data, size_t size, int rate, int channels, size
                 pcm.push_back(planes[c][i]);
     }
     ov_clear(&vf);
+    pcm.shrink_to_fit(); // a clip is held for the whole run: no room beyond its samples
     return ok;
 }
 
@@ -534,6 +539,40 @@ void srVorbisClose(void* decoder)
     delete d;
 }
 
+namespace {
+
+// What a loaded bank still reads is the encoded bytes of its streamed clips: those move into a buffer of their
+// own, the clips are pointed at it, and the rest (the manifest, the clips decoded at load, a strings bank's
+// paths) goes. False when the bank keeps nothing.
+bool keepStreamedBytes(SrBankState& bank)
+{
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(bank.bytes.data()), end = begin + bank.bytes.size();
+    auto inBank = [&](const SrClip& c) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(c.ogg);
+        return c.used && c.streamed && c.ogg && at >= begin && at < end;
+    };
+    size_t total = 0;
+    for (int i = 0; i < srRt.clipCount; i++)
+        if (inBank(srRt.clips[i]))
+            total += srRt.clips[i].oggBytes;
+    if (total == 0)
+        return false;
+    std::vector<uint8_t> kept;
+    kept.reserve(total);
+    for (int i = 0; i < srRt.clipCount; i++) {
+        SrClip& c = srRt.clips[i];
+        if (!inBank(c))
+            continue;
+        size_t at = kept.size();
+        kept.insert(kept.end(), c.ogg, c.ogg + c.oggBytes);
+        c.ogg = kept.data() + at; // reserved whole: the buffer never moves
+    }
+    bank.bytes.swap(kept);
+    return true;
+}
+
+} // namespace
+
 int srBankLoad(std::vector<uint8_t>&& bytes, int bankSlot)
 {
     SrBankState& bank = srRt.banks[bankSlot];
@@ -543,7 +582,7 @@ int srBankLoad(std::vector<uint8_t>&& bytes, int bankSlot)
         result = loadMaster(bank);
     else if (bank.bytes.size() >= 8 && !std::memcmp(bank.bytes.data(), "SRSTRS01", 8))
         result = loadStrings(bank);
-    if (result != SR_OK) {
+    if (result != SR_OK || !keepStreamedBytes(bank)) {
         bank.bytes.clear();
         bank.bytes.shrink_to_fit();
     }

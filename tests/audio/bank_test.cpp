@@ -2,6 +2,8 @@
 #include "support/filebytes.h"
 #include "support/soundfixture.h"
 
+#include "audio/srinternal.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -282,6 +284,40 @@ TEST_F(Banks, BrokenStringsBanksAreRefusedAndPathsNeedThem)
     EXPECT_EQ(srSystemGetBus(system, "bus:/SFX", &bus), SR_OK);
     EXPECT_EQ(srSystemGetEvent(system, "event:/SFX/SND_JUMP", &d), SR_OK);
     EXPECT_EQ(srSystemGetEvent(system, "event:/SFX/SND_JUM", &d), SR_ERR_NOT_FOUND);
+}
+
+TEST_F(Banks, LoadedBanksHoldOnlyWhatTheyStillRead)
+{
+    // Decoded clips hold their samples and no spare room; a master bank keeps the encoded bytes of its streamed
+    // clip alone, with the clip pointing at them; a strings bank keeps nothing.
+    SoundBankData b = smallBank();
+    BankClip streamed;
+    streamed.streamed = true;
+    ASSERT_TRUE(encodeVorbis(sine(300, 0.4f, 9600), 1, 48000, 0.3f, streamed.bytes));
+    b.clips.push_back(streamed);
+    ASSERT_TRUE(writeSoundBank((dir + "k.bank").c_str(), (dir + "k.strings.bank").c_str(), b));
+    SrBank master, strings;
+    ASSERT_EQ(srSystemLoadBankFile(system, (dir + "k.bank").c_str(), 0, &master), SR_OK);
+    ASSERT_EQ(srSystemLoadBankFile(system, (dir + "k.strings.bank").c_str(), 0, &strings), SR_OK);
+    ASSERT_EQ(srRt.clipCount, 3);
+    for (int i = 0; i < 2; i++) {
+        const SrClip& c = srRt.clips[i];
+        EXPECT_FALSE(c.streamed) << i;
+        EXPECT_GT(c.pcm.size(), 0u) << i;
+        EXPECT_EQ(c.pcm.capacity(), c.pcm.size()) << i;
+        EXPECT_EQ(c.ogg, nullptr) << i;
+    }
+    const SrClip& s = srRt.clips[2];
+    ASSERT_TRUE(s.streamed);
+    ASSERT_EQ(s.oggBytes, streamed.bytes.size());
+    const std::vector<uint8_t>& kept = srRt.banks[0].bytes;
+    ASSERT_EQ(kept.size(), streamed.bytes.size());
+    EXPECT_EQ(s.ogg, kept.data());
+    EXPECT_EQ(std::memcmp(s.ogg, streamed.bytes.data(), s.oggBytes), 0);
+    EXPECT_TRUE(srRt.banks[1].used);
+    EXPECT_TRUE(srRt.banks[1].bytes.empty());
+    SrEventDesc d;
+    EXPECT_EQ(srSystemGetEvent(system, "event:/SFX/SND_JUMP", &d), SR_OK);
 }
 
 TEST(BankOrder, BanksNeedAnInitialisedSystem)
