@@ -12,6 +12,8 @@
 // Bus, event and clip numbers count from 0 within the bank.
 #include "audio/srinternal.h"
 
+#include <sys/mman.h>
+
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -418,12 +420,12 @@ bool readClips(Reader& r, Staged& s, uint32_t count, const uint8_t* base)
 
 int loadMaster(SrBankState& bank)
 {
-    Reader r{bank.bytes.data(), bank.bytes.size()};
+    Reader r{bank.file.data, bank.file.size};
     r.pos = 8;
     uint32_t manifestBytes = r.u32();
     if (!r.need(manifestBytes))
         return SR_ERR_FORMAT;
-    std::string manifest(reinterpret_cast<const char*>(bank.bytes.data() + r.pos), manifestBytes);
+    std::string manifest(reinterpret_cast<const char*>(bank.file.data + r.pos), manifestBytes);
     r.pos += manifestBytes;
     if (manifest.find('\0') != std::string::npos)
         return SR_ERR_FORMAT;
@@ -431,8 +433,8 @@ int loadMaster(SrBankState& bank)
     if (r.fail || clipCount > uint32_t(SR_MAX_CLIPS - srRt.clipCount))
         return SR_ERR_FORMAT;
     Staged s;
-    if (!parseManifest(manifest, int(clipCount), s) || !readClips(r, s, clipCount, bank.bytes.data()) ||
-        r.pos != bank.bytes.size())
+    if (!parseManifest(manifest, int(clipCount), s) || !readClips(r, s, clipCount, bank.file.data) ||
+        r.pos != bank.file.size)
         return SR_ERR_FORMAT;
     if (s.busVolumes.size() > size_t(SR_MAX_BUSES - srRt.busCount) ||
         s.events.size() > size_t(SR_MAX_EVENTS - srRt.eventCount))
@@ -466,7 +468,7 @@ int loadMaster(SrBankState& bank)
 
 int loadStrings(const SrBankState& bank)
 {
-    Reader r{bank.bytes.data(), bank.bytes.size()};
+    Reader r{bank.file.data, bank.file.size};
     r.pos = 8;
     uint32_t count = r.u32();
     if (r.fail || count > uint32_t(SR_MAX_BUSES + SR_MAX_EVENTS))
@@ -477,7 +479,7 @@ int loadStrings(const SrBankState& bank)
         uint16_t length = r.u16();
         if (r.fail || e.kind > 1 || length == 0 || length >= SR_MAX_PATH || !r.need(length))
             return SR_ERR_FORMAT;
-        std::memcpy(e.path, bank.bytes.data() + r.pos, length);
+        std::memcpy(e.path, bank.file.data + r.pos, length);
         e.path[length] = 0;
         r.pos += length;
         if (std::strlen(e.path) != length)
@@ -487,7 +489,7 @@ int loadStrings(const SrBankState& bank)
             return SR_ERR_FORMAT;
         e.object = int(object);
     }
-    if (r.pos != bank.bytes.size())
+    if (r.pos != bank.file.size)
         return SR_ERR_FORMAT;
     srRt.paths.insert(srRt.paths.end(), entries.begin(), entries.end());
     srRt.stringsLoaded = true;
@@ -541,51 +543,38 @@ void srVorbisClose(void* decoder)
 
 namespace {
 
-// What a loaded bank still reads is the encoded bytes of its streamed clips: those move into a buffer of their
-// own, the clips are pointed at it, and the rest (the manifest, the clips decoded at load, a strings bank's
-// paths) goes. False when the bank keeps nothing.
-bool keepStreamedBytes(SrBankState& bank)
+// What a loaded bank still reads is the encoded bytes of its streamed clips, from its file, as they play. The
+// pages the load itself read (the manifest, the clips decoded at load, a strings bank's paths) are let go; a
+// streamed clip's come back from the file when its stream reads them. False when the bank reads nothing more.
+bool keepStreamedClips(SrBankState& bank)
 {
-    const uintptr_t begin = reinterpret_cast<uintptr_t>(bank.bytes.data()), end = begin + bank.bytes.size();
-    auto inBank = [&](const SrClip& c) {
-        const uintptr_t at = reinterpret_cast<uintptr_t>(c.ogg);
-        return c.used && c.streamed && c.ogg && at >= begin && at < end;
-    };
-    size_t total = 0;
-    for (int i = 0; i < srRt.clipCount; i++)
-        if (inBank(srRt.clips[i]))
-            total += srRt.clips[i].oggBytes;
-    if (total == 0)
-        return false;
-    std::vector<uint8_t> kept;
-    kept.reserve(total);
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(bank.file.data), end = begin + bank.file.size;
+    bool streams = false;
     for (int i = 0; i < srRt.clipCount; i++) {
-        SrClip& c = srRt.clips[i];
-        if (!inBank(c))
-            continue;
-        size_t at = kept.size();
-        kept.insert(kept.end(), c.ogg, c.ogg + c.oggBytes);
-        c.ogg = kept.data() + at; // reserved whole: the buffer never moves
+        const SrClip& c = srRt.clips[i];
+        const uintptr_t at = reinterpret_cast<uintptr_t>(c.ogg);
+        streams = streams || (c.used && c.streamed && c.ogg && at >= begin && at < end);
     }
-    bank.bytes.swap(kept);
-    return true;
+    if (streams)
+        madvise(const_cast<uint8_t*>(bank.file.data), bank.file.size, MADV_DONTNEED);
+    return streams;
 }
 
 } // namespace
 
-int srBankLoad(std::vector<uint8_t>&& bytes, int bankSlot)
+int srBankLoad(MappedFile&& file, int bankSlot)
 {
     SrBankState& bank = srRt.banks[bankSlot];
-    bank.bytes = std::move(bytes);
+    unmapFile(bank.file);
+    bank.file = file;
+    file = MappedFile{};
     int result = SR_ERR_FORMAT;
-    if (bank.bytes.size() >= 8 && !std::memcmp(bank.bytes.data(), "SRBANK01", 8))
+    if (bank.file.size >= 8 && !std::memcmp(bank.file.data, "SRBANK01", 8))
         result = loadMaster(bank);
-    else if (bank.bytes.size() >= 8 && !std::memcmp(bank.bytes.data(), "SRSTRS01", 8))
+    else if (bank.file.size >= 8 && !std::memcmp(bank.file.data, "SRSTRS01", 8))
         result = loadStrings(bank);
-    if (result != SR_OK || !keepStreamedBytes(bank)) {
-        bank.bytes.clear();
-        bank.bytes.shrink_to_fit();
-    }
+    if (result != SR_OK || !keepStreamedClips(bank))
+        unmapFile(bank.file);
     return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -26,6 +27,26 @@ SoundBankData smallBank()
     e.curves = {{0, -1, "pan", {{-1, -1}, {1, 1}}}};
     b.events = {e};
     return b;
+}
+
+// Pages of [p, p + n) in this process's page table, from /proc/self/pagemap (bit 63: present); -1 unreadable.
+int residentPages(const void* p, size_t n)
+{
+    const uintptr_t first = reinterpret_cast<uintptr_t>(p) / 4096,
+                    last = (reinterpret_cast<uintptr_t>(p) + n - 1) / 4096;
+    FILE* f = fopen("/proc/self/pagemap", "rb");
+    if (!f)
+        return -1;
+    int present = 0;
+    uint64_t entry = 0;
+    for (uintptr_t page = first; page <= last; page++)
+        if (fseek(f, long(page * 8), SEEK_SET) != 0 || fread(&entry, 8, 1, f) != 1) {
+            present = -1;
+            break;
+        } else if (entry >> 63)
+            present++;
+    fclose(f);
+    return present;
 }
 
 void put32At(std::vector<uint8_t>& b, size_t at, uint32_t v)
@@ -288,8 +309,9 @@ TEST_F(Banks, BrokenStringsBanksAreRefusedAndPathsNeedThem)
 
 TEST_F(Banks, LoadedBanksHoldOnlyWhatTheyStillRead)
 {
-    // Decoded clips hold their samples and no spare room; a master bank keeps the encoded bytes of its streamed
-    // clip alone, with the clip pointing at them; a strings bank keeps nothing.
+    // Decoded clips hold their samples and no spare room. A master bank with a streamed clip keeps its file
+    // mapped, none of it resident until the clip's stream reads it, and the clip points at its bytes there; a
+    // strings bank keeps nothing.
     SoundBankData b = smallBank();
     BankClip streamed;
     streamed.streamed = true;
@@ -310,12 +332,15 @@ TEST_F(Banks, LoadedBanksHoldOnlyWhatTheyStillRead)
     const SrClip& s = srRt.clips[2];
     ASSERT_TRUE(s.streamed);
     ASSERT_EQ(s.oggBytes, streamed.bytes.size());
-    const std::vector<uint8_t>& kept = srRt.banks[0].bytes;
-    ASSERT_EQ(kept.size(), streamed.bytes.size());
-    EXPECT_EQ(s.ogg, kept.data());
+    const MappedFile& file = srRt.banks[0].file;
+    ASSERT_NE(file.data, nullptr);
+    EXPECT_EQ(file.size, readAll(dir + "k.bank").size());
+    EXPECT_EQ(residentPages(file.data, file.size), 0);
+    ASSERT_TRUE(s.ogg >= file.data && s.ogg + s.oggBytes <= file.data + file.size);
     EXPECT_EQ(std::memcmp(s.ogg, streamed.bytes.data(), s.oggBytes), 0);
+    EXPECT_GT(residentPages(file.data, file.size), 0); // read, so the count sees it
     EXPECT_TRUE(srRt.banks[1].used);
-    EXPECT_TRUE(srRt.banks[1].bytes.empty());
+    EXPECT_EQ(srRt.banks[1].file.data, nullptr);
     SrEventDesc d;
     EXPECT_EQ(srSystemGetEvent(system, "event:/SFX/SND_JUMP", &d), SR_OK);
 }
