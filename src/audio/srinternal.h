@@ -255,7 +255,8 @@ int srHandleSlot(uint32_t id, int count, GenOf genOf)
 inline uint32_t srNextGen(uint32_t gen) { return (gen + 1) & 0xfffff ? (gen + 1) & 0xfffff : 1; }
 
 // Bank loader (srbank.cpp): parses a built bank file in memory into the runtime's tables.
-// Takes the mapped file into the slot on success, or unmaps it.
+// Takes the mapped file: the slot keeps it while a streamed clip of the bank reads from it; otherwise, or when
+// the bank is refused, it is unmapped.
 int srBankLoad(MappedFile&& file, int bankSlot);
 // Evaluates a piecewise linear curve at x, clamped at its ends.
 float srCurveValue(const SrCurve& curve, float x);
