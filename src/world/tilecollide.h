@@ -96,5 +96,6 @@ struct SolidBoxes {
 };
 // Filled in place: the record is large, and a copy of it would cost more than the placing.
 void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids);
-// The same test with the solids placed by aiPlaceSolids for a; keeps what the tiles gave in solids.
+// The same test with the solids placed by aiPlaceSolids for a; keeps in solids what the tiles gave and the test
+// itself, for the tests of the same placement or move after it.
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos);
