@@ -5,6 +5,7 @@
 #include "frontend/menuatlas.h"
 #include "frontend/menulists.h"
 #include "frontend/optionslists.h"
+#include "frontend/pagecache.h"
 #include "frontend/screens.h"
 #include "frontend/selectionlists.h"
 #include "frontend/textures.h"
@@ -172,6 +173,7 @@ bool screenLoadPage(unsigned int texture, int32_t pageW, int32_t pageH, const ch
 
 void screensCleanup()
 {
+    pageCacheCleanup();
     for (int i = 0; i < screenListCount; i++)
         GLDevice.glDeleteLists(screenLists[i], 1);
     screenListCount = 0;
