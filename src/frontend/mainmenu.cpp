@@ -163,7 +163,7 @@ void renderSCMain()
     // An opaque page and the labels over it do not change from frame to frame: they are copied from where they
     // were drawn once. A page that may let the window show through is drawn in place.
     layerItem = item;
-    const bool opaque = item < 3 && mainPageOpaque[item];
+    const bool opaque = item < 3 ? mainPageOpaque[item] : quitPageOpaque;
     if (opaque && pageCacheShow(item + (MENU_PAGE_BLENDED ? 4 : 0), drawPageAndLabels))
         GLDevice.glBindTexture(GL_TEXTURE_2D, mainGL); // as the page leaves it for the lists that bind nothing
     else

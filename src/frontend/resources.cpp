@@ -102,6 +102,21 @@ bool loadMainPicture()
     return true;
 }
 
+// The shared atlas, and whether its plain page, which the main menu's quit page starts with, is opaque.
+bool loadGlobalPicture()
+{
+    uint8_t* texels = nullptr;
+    int32_t tw = 0, th = 0;
+    quitPageOpaque = false;
+    if (renderLoadImage(&texels, &globalWidth, &globalHeight, pictureFolder(PIC_GLOBAL), pictureName(PIC_GLOBAL), &tw,
+                        &th))
+        return false;
+    globalGL = renderMakeAtlasTexture(texels, tw, th);
+    quitPageOpaque = tw == globalWidth && th == globalHeight && renderRectOpaque(texels, tw, th, GLOBAL_PLAIN_PAGE);
+    free(texels);
+    return true;
+}
+
 } // namespace
 
 void screensPrefetch()
@@ -116,7 +131,7 @@ void initScreens()
     if (!loadScreenPicture(PIC_CONTROLLERS, &controllerGL, &controllerWidth, &controllerHeight))
         return;
     buildControllerLists();
-    if (!loadScreenPicture(PIC_GLOBAL, &globalGL, &globalWidth, &globalHeight))
+    if (!loadGlobalPicture())
         return;
     const ScreenPicture inst[3] = {PIC_INST_1, PIC_INST_2, PIC_INST_3};
     for (int p = 0; p < 3; p++)

@@ -16,6 +16,7 @@
 #include "frontend/drawing.h"
 #include "frontend/mainmenu.h"
 #include "frontend/menulists.h"
+#include "frontend/options.h"
 #include "frontend/pagecache.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
@@ -961,8 +962,8 @@ void countCallList(GLuint list)
 } // namespace
 
 // The main menu with each of its savings (the opaque page drawn without the blend, the page and its labels
-// copied from the target they were drawn into once) shows what it shows with none, on each of the three items
-// whose page is one picture and in the mode choice, in the whole window and in a smaller viewport set in it, on the first frame of an
+// copied from the target they were drawn into once) shows what it shows with none, on each of the four items
+// and in the mode choice and the quit box, in the whole window and in a smaller viewport set in it, on the first frame of an
 // item (the target drawn again after another item's page) and on the next (the target as it was kept).
 TEST_F(DefaultLevelWindow, TheMainMenuPagesWithTheSavingsShowTheWholeFramesPixels)
 {
@@ -981,9 +982,17 @@ TEST_F(DefaultLevelWindow, TheMainMenuPagesWithTheSavingsShowTheWholeFramesPixel
     } viewports[] = {{0, 0, 1280, 720}, {160, 90, 960, 540}};
     realCallList = GLDevice.glCallList;
     GLDevice.glCallList = countCallList;
-    // The mode choice's box draws with the texture the page left bound.
-    const int32_t items[4] = {MAIN_PLAY, MAIN_EXTRAS, MAIN_OPTIONS, MAIN_PLAY_CONFIRM};
-    const uint32_t pages[4] = {mainPlayDL, mainExtrasDL, mainOptionsDL, mainPlayDL};
+    // The mode choice's box draws with the texture the page left bound; the quit box's item keeps the page.
+    constexpr int ITEMS = 6;
+    const int32_t items[ITEMS] = {MAIN_PLAY,         MAIN_EXTRAS, MAIN_OPTIONS,
+                                  MAIN_PLAY_CONFIRM, MAIN_QUIT,   MAIN_QUIT_CONFIRM};
+    const uint32_t pages[ITEMS] = {mainPlayDL, mainExtrasDL, mainOptionsDL, mainPlayDL, mainQuitDL, mainQuitDL};
+    const bool opaque[ITEMS] = {mainPageOpaque[MAIN_PLAY],
+                                mainPageOpaque[MAIN_EXTRAS],
+                                mainPageOpaque[MAIN_OPTIONS],
+                                mainPageOpaque[MAIN_PLAY],
+                                quitPageOpaque,
+                                quitPageOpaque};
     const int32_t pulse[2] = {fade, fadeInc};
     // One frame of an item with the savings as given: its pixels, and whether it drew the item's page.
     auto frame = [&](int i, int32_t blended, int32_t redrawn, bool* pageDrawn) {
@@ -1003,15 +1012,14 @@ TEST_F(DefaultLevelWindow, TheMainMenuPagesWithTheSavingsShowTheWholeFramesPixel
         applyViewport(v.x, v.y, v.w, v.h);
         SCOPED_TRACE("viewport " + std::to_string(v.w) + " x " + std::to_string(v.h));
         bool drawn = false;
-        std::vector<uint8_t> whole[4];
-        for (int i = 0; i < 4; i++) {
-            ASSERT_TRUE(mainPageOpaque[items[i] == MAIN_PLAY_CONFIRM ? MAIN_PLAY : items[i]])
-                << "the demo content's pages are opaque";
+        std::vector<uint8_t> whole[ITEMS];
+        for (int i = 0; i < ITEMS; i++) {
+            ASSERT_TRUE(opaque[i]) << "the demo content's pages are opaque";
             whole[i] = frame(i, 1, 1, &drawn);
         }
         // Each saving over the items in turn, so that a target is drawn again only for another item's page.
         for (const auto& c : savings) {
-            for (int i = 0; i < 4; i++) {
+            for (int i = 0; i < ITEMS; i++) {
                 for (int32_t n : {0, 1}) {
                     SCOPED_TRACE(std::string(c.name) + ", item " + std::to_string(items[i]) +
                                  (n ? ", the next frame" : ", the first frame"));
@@ -1022,7 +1030,8 @@ TEST_F(DefaultLevelWindow, TheMainMenuPagesWithTheSavingsShowTheWholeFramesPixel
                     // The copy draws the page only when its target holds another; it is left out where a unit
                     // of the virtual screen is no whole number of pixels.
                     const bool copies = !c.redrawn && v.w == 1280;
-                    EXPECT_EQ(drawn, !copies || !n) << "the item's page drawn";
+                    const bool another = i == 0 || pages[i] != pages[i - 1];
+                    EXPECT_EQ(drawn, !copies || (!n && another)) << "the item's page drawn";
                 }
             }
         }
@@ -1030,6 +1039,53 @@ TEST_F(DefaultLevelWindow, TheMainMenuPagesWithTheSavingsShowTheWholeFramesPixel
     GLDevice.glCallList = realCallList;
     MENU_PAGE_BLENDED = MENU_PAGE_REDRAWN = 0;
     applyViewport(0, 0, 1280, 720);
+    MAIN_INDEX = MAIN_PLAY;
+    GAME_STATE = GAME_STATE_PLAY;
+}
+
+// A language change rewrites the main menu's pictures: the pages then show the new ones, not a copy of the old.
+TEST_F(DefaultLevelWindow, AfterALanguageChangeTheMainMenuShowsTheNewPictures)
+{
+    GAME_STATE = GAME_STATE_MENU;
+    CURRENT_SCREEN = SCREEN_MAIN;
+    const int32_t keptLanguage = LANGUAGE;
+    const int32_t items[2] = {MAIN_PLAY, MAIN_QUIT};
+    const int32_t pulse[2] = {fade, fadeInc};
+    auto frame = [&](int32_t item, int32_t whole) {
+        MAIN_INDEX = item;
+        fade = pulse[0], fadeInc = pulse[1];
+        MENU_PAGE_BLENDED = MENU_PAGE_REDRAWN = whole;
+        renderScreens();
+        std::vector<uint8_t> shot = readWindow(1280, 720);
+        renderSwapBuffers();
+        return shot;
+    };
+    auto changeLanguage = [](int32_t language) {
+        LANGUAGE = language;
+        LANG_STEP = 0;
+        for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
+            reloadTextImagesForLangChange();
+    };
+    // Each item's page is what the target holds when the language changes, once to the other language and
+    // once back, each time from screens loaded afresh (a change leaves the pages' opacity unknown).
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE("item " + std::to_string(items[i]) + ", into language " + std::to_string(1 - LANGUAGE));
+        if (i > 0)
+            screensCleanup();
+        screenCalls.videoStart = noVideo;
+        initScreens();
+        screenCalls = SCREEN_CALLS_OF_THE_GAME;
+        SHOW_VIDEO_FLAG = 0;
+        frame(items[i], 0);
+        const std::vector<uint8_t> before = frame(items[i], 0);
+        changeLanguage(1 - LANGUAGE);
+        const std::vector<uint8_t> whole = frame(items[i], 1);
+        ASSERT_NE(firstMismatch(before, whole, 1280, 0, 0, 1280, 720), "") << "the languages' pages differ";
+        EXPECT_EQ(firstMismatch(whole, frame(items[i], 0), 1280, 0, 0, 1280, 720), "");
+    }
+    if (LANGUAGE != keptLanguage)
+        changeLanguage(keptLanguage);
+    MENU_PAGE_BLENDED = MENU_PAGE_REDRAWN = 0;
     MAIN_INDEX = MAIN_PLAY;
     GAME_STATE = GAME_STATE_PLAY;
 }
