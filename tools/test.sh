@@ -21,8 +21,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=OFF -D
   -DQUORVANE_BENCH=ON > /dev/null
 # The sanitizer builds' content is written by the normal build's builder, with its cache of rendered sound
 # and encoded videos: the same bytes, minutes sooner than a sanitized builder draws and encodes them. So the
-# builder and its content come first; then the sanitizer builds compile beside the rest of the normal build,
-# taking the cores it leaves idle (its links, its last few files).
+# builder and its content come first; then the three builds compile side by side, each taking the cores the
+# others leave idle (their links, the last few files of a library that the next waits for).
 cmake --build build -j "$jobs" --target content
 shared_content=(-DQUORVANE_CONTENT_BUILDER="$PWD/build/quorvane-content" -DQUORVANE_SOUND_CACHE_DIR="$PWD/build/sound-cache")
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON \
@@ -30,8 +30,8 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQ
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF \
   "${shared_content[@]}" > /dev/null
 stage "the builder and the content are current; building the three builds"
-bash -c "cmake --build build-sanitize -j $jobs && cmake --build build-tsan -j $jobs --target test_audio" \
-  > build-sanitizers.log 2>&1 &
+bash -c "cmake --build build-tsan -j $jobs --target test_audio & tsan=\$!
+  cmake --build build-sanitize -j $jobs; built=\$?; wait \$tsan || built=1; exit \$built" > build-sanitizers.log 2>&1 &
 sanitizers=$!
 trap 'kill "$sanitizers" 2>/dev/null' EXIT
 normal=0
