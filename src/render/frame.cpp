@@ -27,6 +27,7 @@
 float paperTextureOffset1x = 0.0f, paperTextureOffset1y = 0.0f;
 float efsX = 1.0f, efsY = 1.0f;
 int32_t POST_QUAD_BLENDED = 0;
+int32_t TARGET_CLEARED_FIRST = 0;
 
 namespace {
 
@@ -248,9 +249,12 @@ void render()
     // the frame as a picture.
     int32_t target = fboBound;
 
-    // 1-2. Every frame starts from a cleared target, bars included, and a cleared scene target, so no earlier
-    // frame or stale target shows where the parallax leaves gaps.
-    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    // 1-2. Every frame clears its target, bars included, and the scene target, so no earlier frame or stale
+    // target shows where the parallax leaves gaps. On the shader path the caller's target is cleared when it is
+    // bound again for the scene quad, and not at all where that quad covers it: a clear drawn before the switch
+    // to the scene target is a pass of its own, every rasterising thread of a software driver woken for it.
+    if (!shader || TARGET_CLEARED_FIRST)
+        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     // The shader path draws into the scene target, the effect positions computed for the whole of it.
     if (shader) {
         glslKeepScreen();
@@ -308,6 +312,8 @@ void render()
     } else {
         // 7. The scene through the post effects onto the caller's target.
         fboBind(target);
+        if (!TARGET_CLEARED_FIRST && !(vpX == 0 && vpY == 0 && vpW == SCREEN_X && vpH == SCREEN_Y))
+            GLDevice.glClear(GL_COLOR_BUFFER_BIT);
         GLDevice.glViewport(vpX, vpY, vpW, vpH);
         EF_scaleX = efsX;
         EF_scaleY = efsY;

@@ -34,6 +34,9 @@ extern void (*renderPartDrawn)(int32_t part);
 void renderSceneQuad();
 // 1 draws that quad through the normal blend (the reference its unblended drawing must match); 0 by default.
 extern int32_t POST_QUAD_BLENDED;
+// 1 clears the caller's target when the frame starts, before the scene (the reference its later clear, or none
+// where the scene quad covers the target, must match); 0 by default.
+extern int32_t TARGET_CLEARED_FIRST;
 // The plain path's sprite and colour stand-ins for the flame, the ring and the grade, at the camera (sx, sy) in
 // screen units.
 void renderPlainStandIns(float sx, float sy);

@@ -514,6 +514,14 @@ std::vector<uint8_t> readWindow(int w, int h)
     return p;
 }
 
+// Fills the bound target with magenta, which no frame draws: a pixel a frame leaves unwritten shows it.
+void paintTarget()
+{
+    GLDevice.glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
 // The first pixel of the rectangle whose colour differs by more than 1, as text, or "".
 std::string firstMismatch(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0, int y0, int x1,
                           int y1)
@@ -532,8 +540,8 @@ std::string firstMismatch(const std::vector<uint8_t>& a, const std::vector<uint8
 } // namespace
 
 // With every effect at rest the shader path shows exactly what the plain path shows, in the viewport of a
-// window of the virtual screen's size and of letterboxed, pillarboxed and centred ones, and both leave the bars
-// black.
+// window of the virtual screen's size and of letterboxed, pillarboxed and centred ones, and both clear the bars
+// to black over whatever the window held.
 TEST(ShaderFrame, BothPathsShowTheSameSceneInEveryFitting)
 {
     const struct {
@@ -555,6 +563,7 @@ TEST(ShaderFrame, BothPathsShowTheSameSceneInEveryFitting)
             SHADER_FLAG = flag;
             EF_ring_timer = 1.0f; // parked, the ring is drawn as a sprite by one path and bent in by the other
             ASSERT_EQ(renderTakesShaderPath(), flag != 0);
+            paintTarget();
             render();
             shot[flag] = readWindow(c.w, c.h);
             renderSwapBuffers();
@@ -809,13 +818,15 @@ void drawEverything(int32_t all)
     PAPER_OWN_PASS = all;
     POST_QUAD_BLENDED = all;
     GRADE_ALWAYS_READ = all;
+    TARGET_CLEARED_FIRST = all;
 }
 
 } // namespace
 
 // The frame that leaves out the parallax blocks nearer layers and tiles cover, draws the opaque parallax blocks,
-// the opaque tile pictures and the scene quad unblended and multiplies the paper in the film program shows what
-// the frame that draws all of it blended shows, to a level per channel: over a run through the first level, on
+// the opaque tile pictures and the scene quad unblended, multiplies the paper in the film program and leaves
+// its target's clear to the scene quad shows what the frame that draws all of it blended, over a cleared target,
+// shows, to a level per channel, whatever the target held: over a run through the first level, on
 // the default path, through the first program and on the plain path, and with the ripple bending the scene, when
 // the paper keeps its own pass.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
@@ -845,6 +856,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
         for (int32_t all : {1, 0}) {
             clocks.restore();
             drawEverything(all);
+            paintTarget();
             render();
             // The frame's state is as it was when it chose.
             paperInProgram += all == 0 && flag != 0 && glslPostTakesPaper(glslPaper);
