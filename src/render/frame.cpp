@@ -3,6 +3,7 @@
 #include "render/frame.h"
 
 #include "effects/hud.h"
+#include "effects/hudlists.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "frontend/frontstate.h"
@@ -28,6 +29,7 @@ float paperTextureOffset1x = 0.0f, paperTextureOffset1y = 0.0f;
 float efsX = 1.0f, efsY = 1.0f;
 int32_t POST_QUAD_BLENDED = 0;
 int32_t TARGET_CLEARED_FIRST = 0;
+int32_t HUD_COVERED_DRAWN = 0;
 
 namespace {
 
@@ -99,7 +101,7 @@ void drawTint()
 
 } // namespace
 
-void renderSceneQuad()
+void renderSceneQuad(const ScreenRect* rects, size_t count)
 {
     // The scene target holds the virtual screen and nothing else, so the whole of it fills the viewport, as the
     // plain path draws it; the programs' scales are reckoned for this window. The programs write an alpha of
@@ -107,16 +109,33 @@ void renderSceneQuad()
     glslUseProgram(1);
     if (!POST_QUAD_BLENDED)
         GLDevice.glDisable(GL_BLEND);
-    GLDevice.glBegin(GL_POLYGON);
-    GLDevice.glTexCoord2f(0.0f, 1.0f);
-    GLDevice.glVertex2f(0.0f, 0.0f);
-    GLDevice.glTexCoord2f(1.0f, 1.0f);
-    GLDevice.glVertex2f(SCREEN_W, 0.0f);
-    GLDevice.glTexCoord2f(1.0f, 0.0f);
-    GLDevice.glVertex2f(SCREEN_W, SCREEN_H);
-    GLDevice.glTexCoord2f(0.0f, 0.0f);
-    GLDevice.glVertex2f(0.0f, SCREEN_H);
-    GLDevice.glEnd();
+    if (!rects) {
+        GLDevice.glBegin(GL_POLYGON);
+        GLDevice.glTexCoord2f(0.0f, 1.0f);
+        GLDevice.glVertex2f(0.0f, 0.0f);
+        GLDevice.glTexCoord2f(1.0f, 1.0f);
+        GLDevice.glVertex2f(SCREEN_W, 0.0f);
+        GLDevice.glTexCoord2f(1.0f, 0.0f);
+        GLDevice.glVertex2f(SCREEN_W, SCREEN_H);
+        GLDevice.glTexCoord2f(0.0f, 0.0f);
+        GLDevice.glVertex2f(0.0f, SCREEN_H);
+        GLDevice.glEnd();
+    } else {
+        // The same texture coordinates at every point as the whole quad's.
+        auto corner = [](int32_t x, int32_t y) {
+            GLDevice.glTexCoord2f((float)x / SCREEN_W, 1.0f - (float)y / SCREEN_H);
+            GLDevice.glVertex2f((float)x, (float)y);
+        };
+        GLDevice.glBegin(GL_QUADS);
+        for (size_t i = 0; i < count; i++) {
+            const ScreenRect& r = rects[i];
+            corner(r.x0, r.y0);
+            corner(r.x1, r.y0);
+            corner(r.x1, r.y1);
+            corner(r.x0, r.y1);
+        }
+        GLDevice.glEnd();
+    }
     GLDevice.glEnable(GL_BLEND);
     glslUseProgram(0);
 }
@@ -271,8 +290,20 @@ void render()
     glslShaderCalc(&HurtPulse, drawFrameCount);
     partDrawn(PART_CLEAR);
 
+    // The HUD's frame, drawn last texel for pixel, replaces what lies under its opaque blocks. Where the scene's
+    // pixels reach the target unmoved (the scene quad then samples each at its centre, however it is cut), the
+    // scene quad leaves those blocks out and so does the parallax.
+    const bool hudCovers =
+        !HUD_COVERED_DRAWN && vpW == 1280 && vpH == 720 && !hudFrameOpaque.empty() && (!shader || glslPostStill());
+    if (hudCovers) {
+        parallaxCoveredAfter = hudFrameOpaque.data();
+        parallaxCoveredAfterCount = hudFrameOpaque.size();
+    }
+
     // 4. The layers, back to front; tile pictures lie over the objects, outlines behind them.
     renderParallaxUnderMap(cwx, cwy);
+    parallaxCoveredAfter = nullptr;
+    parallaxCoveredAfterCount = 0;
     partDrawn(PART_PARALLAX);
     renderMakeList(cwx, cwy);
     renderObjectsPre(sx, sy);
@@ -317,7 +348,10 @@ void render()
         GLDevice.glViewport(vpX, vpY, vpW, vpH);
         EF_scaleX = efsX;
         EF_scaleY = efsY;
-        renderSceneQuad();
+        if (hudCovers)
+            renderSceneQuad(hudFrameOpen.data(), hudFrameOpen.size());
+        else
+            renderSceneQuad();
         glslPaperInPost = 0;
         partDrawn(PART_POST);
     }

@@ -914,6 +914,8 @@ bool glslShaderPathReady()
     return p >= 0 && glslProgramLinked[p] && tmpFBO1 && fboBuilt.sceneComplete;
 }
 
+bool glslPostStill() { return postStill(glslActiveEffects()); }
+
 bool glslPostTakesPaper(const GlslPaper& paper)
 {
     glslPaper = paper;

@@ -126,6 +126,9 @@ int32_t glslActiveEffects();
 extern int32_t GLSL_FULL_EFFECTS;
 // Whether the frame can take the shader path: SHADER_FLAG names a linked program and the scene target is complete.
 bool glslShaderPathReady();
+// Whether the program shows every scene pixel unmoved on the window pixel of the same place this frame: no effect
+// moves the scene's pixels, and a scene texel is a pixel.
+bool glslPostStill();
 // The paper of a frame: its texture and the texture's size in texels, and its corner on the virtual screen.
 struct GlslPaper {
     unsigned int texture = 0;

@@ -819,6 +819,7 @@ void drawEverything(int32_t all)
     POST_QUAD_BLENDED = all;
     GRADE_ALWAYS_READ = all;
     TARGET_CLEARED_FIRST = all;
+    HUD_COVERED_DRAWN = all;
 }
 
 } // namespace
