@@ -23,7 +23,9 @@
 #include "world/agent.h"
 #include "world/girl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 float paperTextureOffset1x = 0.0f, paperTextureOffset1y = 0.0f;
 float efsX = 1.0f, efsY = 1.0f;
@@ -99,14 +101,39 @@ void drawTint()
     GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+// Whether two rectangles share a unit.
+bool meets(const ScreenRect& a, const ScreenRect& b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The rectangles, less what lies inside the box, into `out`.
+void cutOut(const ScreenRect* rects, size_t count, const ScreenRect& box, std::vector<ScreenRect>& out)
+{
+    out.clear();
+    for (size_t i = 0; i < count; i++) {
+        const ScreenRect& r = rects[i];
+        if (!meets(r, box)) {
+            out.push_back(r);
+            continue;
+        }
+        const int32_t y0 = std::max(r.y0, box.y0), y1 = std::min(r.y1, box.y1);
+        for (ScreenRect piece :
+             {ScreenRect{r.x0, r.y0, r.x1, y0}, ScreenRect{r.x0, y1, r.x1, r.y1},
+              ScreenRect{r.x0, y0, std::max(r.x0, box.x0), y1}, ScreenRect{std::min(r.x1, box.x1), y0, r.x1, y1}})
+            if (piece.x0 < piece.x1 && piece.y0 < piece.y1)
+                out.push_back(piece);
+    }
+}
+
 } // namespace
 
-void renderSceneQuad(const ScreenRect* rects, size_t count)
+void renderSceneQuad(const ScreenRect* rects, size_t count, int32_t program)
 {
     // The scene target holds the virtual screen and nothing else, so the whole of it fills the viewport, as the
     // plain path draws it; the programs' scales are reckoned for this window. The programs write an alpha of
     // 1, under which the blend gives their colour unchanged: the quad is drawn unblended, for less work.
-    glslUseProgram(1);
+    glslUseProgram(program);
     if (!POST_QUAD_BLENDED)
         GLDevice.glDisable(GL_BLEND);
     if (!rects) {
@@ -290,11 +317,18 @@ void render()
     glslShaderCalc(&HurtPulse, drawFrameCount);
     partDrawn(PART_CLEAR);
 
+    // Where the running effects reach only part of the screen, the rest of the scene quad is drawn through the
+    // program as at rest.
+    ScreenRect effectsBox{};
+    const bool cut = shader && glslEffectsBox(&effectsBox);
     // The HUD's frame, drawn last texel for pixel, replaces what lies under its opaque blocks. Where the scene's
     // pixels reach the target unmoved (the scene quad then samples each at its centre, however it is cut), the
-    // scene quad leaves those blocks out and so does the parallax.
-    const bool hudCovers =
-        !HUD_COVERED_DRAWN && vpW == 1280 && vpH == 720 && !hudFrameOpaque.empty() && (!shader || glslPostStill());
+    // scene quad leaves those blocks out; and so does the parallax, where no moved pixel samples the scene there.
+    const bool hudFits = !HUD_COVERED_DRAWN && vpW == 1280 && vpH == 720 && !hudFrameOpaque.empty();
+    const bool still = !shader || glslPostStill();
+    bool hudCovers = hudFits && (still || cut);
+    for (size_t i = 0; hudCovers && !still && i < hudFrameOpaque.size(); i++)
+        hudCovers = !meets(hudFrameOpaque[i], effectsBox);
     if (hudCovers) {
         parallaxCoveredAfter = hudFrameOpaque.data();
         parallaxCoveredAfterCount = hudFrameOpaque.size();
@@ -348,10 +382,21 @@ void render()
         GLDevice.glViewport(vpX, vpY, vpW, vpH);
         EF_scaleX = efsX;
         EF_scaleY = efsY;
-        if (hudCovers)
+        if (cut) {
+            static std::vector<ScreenRect> rest;
+            const ScreenRect whole{0, 0, 1280, 720};
+            if (hudFits)
+                cutOut(hudFrameOpen.data(), hudFrameOpen.size(), effectsBox, rest);
+            else
+                cutOut(&whole, 1, effectsBox, rest);
+            renderSceneQuad(&effectsBox, 1);
+            if (!rest.empty())
+                renderSceneQuad(rest.data(), rest.size(), 2);
+        } else if (hudFits && still) {
             renderSceneQuad(hudFrameOpen.data(), hudFrameOpen.size());
-        else
+        } else {
             renderSceneQuad();
+        }
         glslPaperInPost = 0;
         partDrawn(PART_POST);
     }

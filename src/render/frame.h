@@ -34,8 +34,9 @@ enum RenderPart : int32_t {
 // Called by render() as each part is drawn, when set (a benchmark times the frame's own parts); null in the game.
 extern void (*renderPartDrawn)(int32_t part);
 // The scene target through the selected post-effect program over the viewport of the bound target: over the
-// whole virtual screen, or over the given rectangles of it only.
-void renderSceneQuad(const ScreenRect* rects = nullptr, size_t count = 0);
+// whole virtual screen, or over the given rectangles of it only; the program as glslUseProgram selects it with
+// `program`.
+void renderSceneQuad(const ScreenRect* rects = nullptr, size_t count = 0, int32_t program = 1);
 // 1 draws that quad through the normal blend (the reference its unblended drawing must match); 0 by default.
 extern int32_t POST_QUAD_BLENDED;
 // 1 clears the caller's target when the frame starts, before the scene (the reference its later clear, or none

@@ -916,6 +916,26 @@ bool glslShaderPathReady()
 
 bool glslPostStill() { return postStill(glslActiveEffects()); }
 
+int32_t POST_EFFECTS_EVERYWHERE = 0;
+
+bool glslEffectsBox(ScreenRect* box)
+{
+    if (POST_EFFECTS_EVERYWHERE || GLSL_FULL_EFFECTS || glslActiveEffects() != FX_RING || !postStill(0) ||
+        tmpscaleX <= 0.0f || tmpscaleY <= 0.0f)
+        return false;
+    // The ring bends and reddens only where 25 d2 < 1.2 s; outside that its code leaves the pixel as it was.
+    // Its samples are drawn towards its centre, so they lie within it too; the margin holds the linear filter's
+    // neighbours and the rounding.
+    float s = EF_ring_timer > 0.5f ? 1.0f - EF_ring_timer : EF_ring_timer;
+    float r = std::sqrt(std::max(0.0f, 1.2f * s / 25.0f)) * 1.05f;
+    float x0 = (EF_ring_x - r / tmpscaleX) * 1280.0f, x1 = (EF_ring_x + r / tmpscaleX) * 1280.0f;
+    float y0 = 720.0f - (EF_ring_y + r / tmpscaleY) * 720.0f, y1 = 720.0f - (EF_ring_y - r / tmpscaleY) * 720.0f;
+    auto unit = [](float v, float most) { return (int32_t)std::min(std::max(v, 0.0f), most); };
+    *box = {unit(std::floor(x0) - 3.0f, 1280.0f), unit(std::floor(y0) - 3.0f, 720.0f),
+            unit(std::ceil(x1) + 3.0f, 1280.0f), unit(std::ceil(y1) + 3.0f, 720.0f)};
+    return true;
+}
+
 bool glslPostTakesPaper(const GlslPaper& paper)
 {
     glslPaper = paper;
@@ -932,12 +952,12 @@ bool glslPostTakesPaper(const GlslPaper& paper)
 void glslUseProgram(int32_t on)
 {
     int p = selectedProgram();
-    if (on != 1 || p < 0 || !glslProgramLinked[p]) {
+    if ((on != 1 && on != 2) || p < 0 || !glslProgramLinked[p]) {
         if (GLDevice.hasGLSL)
             GLDevice.glUseProgram(0);
         return;
     }
-    int32_t effects = glslActiveEffects();
+    int32_t effects = on == 2 ? 0 : glslActiveEffects();
     bool paper = glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
     const GlslVariant* rest = effects == 0 && EF_overlay_index == 0.0f ? restVariant(p, paper) : nullptr;
     const GlslVariant& v = rest ? *rest : paper ? glslPaperVariants[p] : variantFor(p, effects);

@@ -40,6 +40,7 @@
 #include "world/objects.h"
 #include "world/registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -606,9 +607,10 @@ TEST_F(ShaderLevelWindow, TheCaptureHoldsTheFrameOnBothPaths)
     }
 }
 
-// The HUD frame's visible blocks draw exactly the pixels of the whole frame quad: for the demo's frame, and for a
-// bonus level's that puts single texels at block corners and edges, a fading run and a visible row into the
-// texture.
+// The HUD frame's visible blocks draw exactly the pixels of the whole frame quad, and its covered and open
+// rectangles share the screen out between them, the covered ones opaque in every texel: for the demo's frame,
+// and for a bonus level's that puts single texels at block corners and edges, a fading run, a visible row and an
+// opaque panel off the blocks' edges into the texture.
 TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
 {
     PrivateHome home;
@@ -632,6 +634,9 @@ TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
         put(x, 333, (uint8_t)(x * 4));
     for (int x = 0; x < 1280; x++)
         put(x, 500, 128);
+    for (int y = 601; y < 650; y++)
+        for (int x = 100; x < 300; x++)
+            put(x, y, 255);
     struct Case {
         const char* name;
         const uint8_t* texels;
@@ -650,10 +655,22 @@ TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
             shot[blocks] = readWindow(1280, 720);
         }
         EXPECT_EQ(firstMismatch(shot[0], shot[1], 1280, 0, 0, 1280, 720), "");
+        EXPECT_FALSE(hudFrameOpaque.empty()) << "the frame has opaque panels";
+        std::vector<uint8_t> cover((size_t)1280 * 720, 0);
+        for (const auto* rects : {&hudFrameOpaque, &hudFrameOpen})
+            for (const ScreenRect& r : *rects)
+                for (int y = r.y0; y < r.y1; y++)
+                    for (int x = r.x0; x < r.x1; x++) {
+                        cover[(size_t)y * 1280 + x]++;
+                        if (rects == &hudFrameOpaque && c.texels[((size_t)y * 1280 + x) * 4 + 3] != 255)
+                            ADD_FAILURE() << "covered texel " << x << "," << y << " is not opaque";
+                    }
+        EXPECT_EQ(std::count(cover.begin(), cover.end(), 1), 1280 * 720) << "each unit in one rectangle";
     }
     // A frame that does not map texel for unit is drawn whole.
     hudCompileFrameBlocks(scattered.data(), 640, 360);
     EXPECT_EQ(hudFrameBlocksDL, 0u);
+    EXPECT_TRUE(hudFrameOpaque.empty() && hudFrameOpen.empty());
     GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     cleanupHUD();
 }
@@ -820,6 +837,7 @@ void drawEverything(int32_t all)
     GRADE_ALWAYS_READ = all;
     TARGET_CLEARED_FIRST = all;
     HUD_COVERED_DRAWN = all;
+    POST_EFFECTS_EVERYWHERE = all;
 }
 
 } // namespace
