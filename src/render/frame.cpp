@@ -126,6 +126,17 @@ void cutOut(const ScreenRect* rects, size_t count, const ScreenRect& box, std::v
     }
 }
 
+// The paper over the box only, as renderPaperTexture lays it there: the same texture coordinate at every point.
+void paperWithin(const ScreenRect& box)
+{
+    auto u = [](int32_t x) { return ((float)x - paperTextureOffset1x) / SCREEN_W; };
+    auto v = [](int32_t y) { return ((float)y - paperTextureOffset1y) / SCREEN_H; };
+    GLDevice.glBindTexture(GL_TEXTURE_2D, paperTextureGL);
+    GLDevice.glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    texturedQuad((float)box.x0, (float)box.y0, (float)box.x1, (float)box.y1, u(box.x0), v(box.y0), u(box.x1),
+                 v(box.y1));
+}
+
 } // namespace
 
 void renderSceneQuad(const ScreenRect* rects, size_t count, int32_t program)
@@ -361,11 +372,13 @@ void render()
         EF_scaleX = efsX;
         EF_scaleY = efsY;
         glslPaperInPost = glslPostTakesPaper(
-            {paperTextureGL, paperTexelsW, paperTexelsH, paperTextureOffset1x, paperTextureOffset1y});
+            {paperTextureGL, paperTexelsW, paperTexelsH, paperTextureOffset1x, paperTextureOffset1y}, cut);
         EF_scaleX = EF_scaleY = 1.0f;
     }
     if (DRAW_PAPER_TEXTURE && !glslPaperInPost)
         renderPaperTexture();
+    else if (DRAW_PAPER_TEXTURE && cut)
+        paperWithin(effectsBox); // where the effects sample the scene the paper lies in it, moved with it
     // 5. Back to the normal blend.
     normalBlend();
     partDrawn(PART_PAPER);

@@ -936,11 +936,12 @@ bool glslEffectsBox(ScreenRect* box)
     return true;
 }
 
-bool glslPostTakesPaper(const GlslPaper& paper)
+bool glslPostTakesPaper(const GlslPaper& paper, bool besideEffects)
 {
     glslPaper = paper;
     int p = selectedProgram();
-    if (PAPER_OWN_PASS || p < 0 || !glslProgramLinked[p] || !paper.texture || !postStill(glslActiveEffects()))
+    if (PAPER_OWN_PASS || p < 0 || !glslProgramLinked[p] || !paper.texture ||
+        !postStill(besideEffects ? 0 : glslActiveEffects()))
         return false;
     if (!paperEdgesClear(paper.x, 1280, paper.texelsW) || !paperEdgesClear(paper.y, 720, paper.texelsH))
         return false;

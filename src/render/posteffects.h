@@ -146,8 +146,9 @@ struct GlslPaper {
 };
 // Whether this frame's program can multiply the scene by the paper itself, with the pixels the paper's own pass
 // gives: no effect moves the scene's pixels, a scene texel is a pixel, and no pixel centre lies on a paper
-// texel's edge. The effect scales must be the window's.
-bool glslPostTakesPaper(const GlslPaper& paper);
+// texel's edge. The effect scales must be the window's. Beside the effects: for the part of the screen outside
+// glslEffectsBox only, the frame laying the paper under that box itself.
+bool glslPostTakesPaper(const GlslPaper& paper, bool besideEffects = false);
 // The paper last asked about.
 extern GlslPaper glslPaper;
 // Set by the frame whose scene was drawn without the paper: the program multiplies it in.

@@ -850,7 +850,7 @@ void drawEverything(int32_t all)
 // the paper keeps its own pass.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
-    int paperInProgram = 0, frames = 0;
+    int paperInProgram = 0, paperBeside = 0, frames = 0;
     for (int step = 0; step < 240; step++) {
         in_cur->moveX = step < 200 ? 1 : -1;
         in_cur->jump = step % 90 < 20 ? 1u : 0u;
@@ -863,11 +863,12 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
         EF_ripple_timer = step == 143 ? 0.4f : 1.0f;
         // Every other frame with the checkpoint ring put away and the camera off the half units at which pixel
         // centres fall on the paper's texel edges, as most frames of a run are: frames the program takes the
-        // paper in.
-        if (step % 32 == 15) {
+        // paper in. Some more with the camera off them and the ring as it is: where the ring bends a part of
+        // the scene, the program takes the paper in beside it.
+        if (step % 32 == 15)
             EF_ring_timer = 1.0f;
+        if (step % 32 == 15 || step % 64 == 31)
             cameraPosition[1] += 0.37f;
-        }
         SCOPED_TRACE("step " + std::to_string(step) + ", SHADER_FLAG " + std::to_string(flag));
         DrawnClocks clocks;
         clocks.keep();
@@ -878,7 +879,9 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             paintTarget();
             render();
             // The frame's state is as it was when it chose.
+            ScreenRect box;
             paperInProgram += all == 0 && flag != 0 && glslPostTakesPaper(glslPaper);
+            paperBeside += all == 0 && flag != 0 && glslEffectsBox(&box) && glslPostTakesPaper(glslPaper, true);
             shot[all] = readWindow(1280, 720);
             renderSwapBuffers();
         }
@@ -889,6 +892,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EF_ripple_timer = 1.0f;
     EXPECT_EQ(frames, 15);
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
+    EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
 }
 
 namespace {
