@@ -130,7 +130,8 @@ extern int32_t GLSL_FULL_EFFECTS;
 // Whether the frame can take the shader path: SHADER_FLAG names a linked program and the scene target is complete.
 bool glslShaderPathReady();
 // The rectangle of the virtual screen (units, y down) outside which the running effects change nothing this
-// frame, when they reach only part of the screen (the ring alone, at one scene texel a pixel); false otherwise.
+// frame, when they reach only part of the screen (the ring and the ripple, at one scene texel a pixel); false
+// otherwise.
 bool glslEffectsBox(ScreenRect* box);
 // 1 draws the scene quad whole through the program of the running effects, never cut round their rectangle (the
 // reference the cut quad must match); 0 by default.

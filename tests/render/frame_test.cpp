@@ -846,8 +846,8 @@ void drawEverything(int32_t all)
 // the opaque tile pictures and the scene quad unblended, multiplies the paper in the film program and leaves
 // its target's clear to the scene quad shows what the frame that draws all of it blended, over a cleared target,
 // shows, to a level per channel, whatever the target held: over a run through the first level, on
-// the default path, through the first program and on the plain path, and with the ripple bending the scene, when
-// the paper keeps its own pass.
+// the default path, through the first program and on the plain path, and with the ripple bending the scene,
+// alone and with the parked ring.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
     int paperInProgram = 0, paperBeside = 0, frames = 0;
@@ -860,13 +860,15 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             continue;
         const int32_t flag = step % 48 == 15 ? 0 : step % 48 == 31 ? 1 : 2;
         SHADER_FLAG = flag;
-        EF_ripple_timer = step == 143 ? 0.4f : 1.0f;
+        EF_ripple_timer = step == 143 || step == 223 ? 0.4f : 1.0f;
         // Every other frame with the checkpoint ring put away and the camera off the half units at which pixel
         // centres fall on the paper's texel edges, as most frames of a run are: frames the program takes the
         // paper in. Some more with the camera off them and the ring as it is: where the ring bends a part of
         // the scene, the program takes the paper in beside it.
         if (step % 32 == 15)
             EF_ring_timer = 1.0f;
+        if (step == 223)
+            EF_ring_timer = 0.9f; // parked again at the checkpoint of step 191, under the ripple
         if (step % 32 == 15 || step % 64 == 31)
             cameraPosition[1] += 0.37f;
         SCOPED_TRACE("step " + std::to_string(step) + ", SHADER_FLAG " + std::to_string(flag));
