@@ -94,11 +94,11 @@ static void BM_LevelFrameCpu(benchmark::State& state)
     }
     const int32_t whole = (int32_t)state.range(0);
     PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
-        GRADE_ALWAYS_READ = whole;
+        GRADE_ALWAYS_READ = TARGET_CLEARED_FIRST = HUD_COVERED_DRAWN = POST_EFFECTS_EVERYWHERE = whole;
     timeFrames(
         state, [](int frame) { benchStepPlay(frame); }, [] { render(); });
     PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
-        GRADE_ALWAYS_READ = 0;
+        GRADE_ALWAYS_READ = TARGET_CLEARED_FIRST = HUD_COVERED_DRAWN = POST_EFFECTS_EVERYWHERE = 0;
     if (GAME_STATE != GAME_STATE_PLAY)
         state.SkipWithError("the level left play");
 }

@@ -24,6 +24,7 @@ unsigned int bldbadgeGL = 0;
 
 unsigned int hudFrameDL = 0;
 unsigned int hudFrameBlocksDL = 0;
+std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen;
 unsigned int viewingReplayDL = 0;
 unsigned int viewingReplaySignDL[3];
 unsigned int hudDetailsDL[HUD_DETAILS];
@@ -157,8 +158,8 @@ uint32_t initHud()
     hudCompileFrameBlocks(hudFrameImage, tw, th);
 
     // 2. The HUD atlas of the language and its lists.
-    code = loadPicture(&hudDetails, &hudDetailsWidth, &hudDetailsHeight, LANG_DIR, HUD_DETAILS_ATLAS, &hudDetailsGL, &tw,
-                       &th);
+    code = loadPicture(&hudDetails, &hudDetailsWidth, &hudDetailsHeight, LANG_DIR, HUD_DETAILS_ATLAS, &hudDetailsGL,
+                       &tw, &th);
     if (code)
         return code;
     guestKeepTexture(GUEST_HUD_DETAILS, hudDetailsGL, hudDetails, tw, th);
@@ -202,6 +203,8 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
     // left out when its texels and their neighbours are all clear, so no pixel in it could take a visible texel.
     constexpr int32_t W = 1280, H = 720, BLOCK = 16;
     deleteList(&hudFrameBlocksDL);
+    hudFrameOpaque.clear();
+    hudFrameOpen.clear();
     if (!texels || w != W || h != H || hudFrameWidth != W || hudFrameHeight != H)
         return;
     auto clear = [&](int32_t bx, int32_t by) {
@@ -227,12 +230,50 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
             bx = end;
         }
     GLDevice.glEndList();
+
+    // What the frame covers, in blocks of 8: finer than the drawn blocks, as a covered block must be opaque
+    // texel for texel, and the panels' edges are drawn by hand.
+    constexpr int32_t COVER = 8;
+    auto opaque = [&](int32_t bx, int32_t by) {
+        for (int32_t y = by * COVER; y < by * COVER + COVER; y++)
+            for (int32_t x = bx * COVER; x < bx * COVER + COVER; x++)
+                if (texels[((size_t)y * W + (size_t)x) * 4 + 3] != 255)
+                    return false;
+        return true;
+    };
+    // The open runs of a block row that has the same runs as the row above lengthen that row's rectangles.
+    size_t rowOpen = 0;
+    std::vector<ScreenRect> open;
+    for (int32_t by = 0; by < H / COVER; by++) {
+        open.clear();
+        for (int32_t bx = 0; bx < W / COVER;) {
+            const bool covered = opaque(bx, by);
+            int32_t end = bx + 1;
+            while (end < W / COVER && opaque(end, by) == covered)
+                end++;
+            ScreenRect r{bx * COVER, by * COVER, end * COVER, by * COVER + COVER};
+            (covered ? hudFrameOpaque : open).push_back(r);
+            bx = end;
+        }
+        bool same = hudFrameOpen.size() - rowOpen == open.size();
+        for (size_t i = 0; same && i < open.size(); i++)
+            same = hudFrameOpen[rowOpen + i].x0 == open[i].x0 && hudFrameOpen[rowOpen + i].x1 == open[i].x1;
+        if (same) {
+            for (size_t i = rowOpen; i < hudFrameOpen.size(); i++)
+                hudFrameOpen[i].y1 += COVER;
+            continue;
+        }
+        rowOpen = hudFrameOpen.size();
+        hudFrameOpen.insert(hudFrameOpen.end(), open.begin(), open.end());
+    }
 }
 
 void cleanupHUD()
 {
     guestKeepTexture(GUEST_HUD_FRAME, 0, nullptr, 0, 0);
     guestKeepTexture(GUEST_HUD_DETAILS, 0, nullptr, 0, 0);
+    hudFrameOpaque.clear();
+    hudFrameOpen.clear();
     if (GLDevice.hasBasicGL) {
         deleteList(&hudFrameDL);
         deleteList(&hudFrameBlocksDL);

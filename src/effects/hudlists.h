@@ -2,8 +2,10 @@
 // the HUD, the badge corner and the score pop-ups share.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "effects/hudatlas.h"
+#include "render/viewport.h"
 
 // The frame over the whole screen and the HUD atlas keep their texels (the bonus levels put them back from
 // these); the badge atlas's are freed after upload. Sizes are the pictures' own.
@@ -42,8 +44,12 @@ uint32_t initHud();
 // Asks for its start-up pictures to be decoded ahead (renderPrefetchImage).
 void prefetchHud();
 // Builds hudFrameBlocksDL from the frame texture's texels (at start-up, and when a bonus level puts its own
-// frame into the texture).
+// frame into the texture), and the two sets of rectangles below.
 void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h);
+// The 8-unit blocks the frame covers with opaque texels, runs of a block row as one rectangle, and the rest of
+// the screen as rectangles; both empty where the texture does not hold the frame texel for texel. Where the
+// frame lands texel for pixel, what lies under its opaque blocks is replaced and need not be drawn.
+extern std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen;
 // Deletes every list and texture built and frees the kept texels.
 void cleanupHUD();
 

@@ -3,6 +3,7 @@
 #include "render/frame.h"
 
 #include "effects/hud.h"
+#include "effects/hudlists.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "frontend/frontstate.h"
@@ -22,11 +23,15 @@
 #include "world/agent.h"
 #include "world/girl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 float paperTextureOffset1x = 0.0f, paperTextureOffset1y = 0.0f;
 float efsX = 1.0f, efsY = 1.0f;
 int32_t POST_QUAD_BLENDED = 0;
+int32_t TARGET_CLEARED_FIRST = 0;
+int32_t HUD_COVERED_DRAWN = 0;
 
 namespace {
 
@@ -96,26 +101,79 @@ void drawTint()
     GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+// Whether two rectangles share a unit.
+bool meets(const ScreenRect& a, const ScreenRect& b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The rectangles, less what lies inside the box, into `out`.
+void cutOut(const ScreenRect* rects, size_t count, const ScreenRect& box, std::vector<ScreenRect>& out)
+{
+    out.clear();
+    for (size_t i = 0; i < count; i++) {
+        const ScreenRect& r = rects[i];
+        if (!meets(r, box)) {
+            out.push_back(r);
+            continue;
+        }
+        const int32_t y0 = std::max(r.y0, box.y0), y1 = std::min(r.y1, box.y1);
+        for (ScreenRect piece :
+             {ScreenRect{r.x0, r.y0, r.x1, y0}, ScreenRect{r.x0, y1, r.x1, r.y1},
+              ScreenRect{r.x0, y0, std::max(r.x0, box.x0), y1}, ScreenRect{std::min(r.x1, box.x1), y0, r.x1, y1}})
+            if (piece.x0 < piece.x1 && piece.y0 < piece.y1)
+                out.push_back(piece);
+    }
+}
+
+// The paper over the box only, as renderPaperTexture lays it there: the same texture coordinate at every point.
+void paperWithin(const ScreenRect& box)
+{
+    auto u = [](int32_t x) { return ((float)x - paperTextureOffset1x) / SCREEN_W; };
+    auto v = [](int32_t y) { return ((float)y - paperTextureOffset1y) / SCREEN_H; };
+    GLDevice.glBindTexture(GL_TEXTURE_2D, paperTextureGL);
+    GLDevice.glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    texturedQuad((float)box.x0, (float)box.y0, (float)box.x1, (float)box.y1, u(box.x0), v(box.y0), u(box.x1),
+                 v(box.y1));
+}
+
 } // namespace
 
-void renderSceneQuad()
+void renderSceneQuad(const ScreenRect* rects, size_t count, int32_t program)
 {
     // The scene target holds the virtual screen and nothing else, so the whole of it fills the viewport, as the
     // plain path draws it; the programs' scales are reckoned for this window. The programs write an alpha of
     // 1, under which the blend gives their colour unchanged: the quad is drawn unblended, for less work.
-    glslUseProgram(1);
+    glslUseProgram(program);
     if (!POST_QUAD_BLENDED)
         GLDevice.glDisable(GL_BLEND);
-    GLDevice.glBegin(GL_POLYGON);
-    GLDevice.glTexCoord2f(0.0f, 1.0f);
-    GLDevice.glVertex2f(0.0f, 0.0f);
-    GLDevice.glTexCoord2f(1.0f, 1.0f);
-    GLDevice.glVertex2f(SCREEN_W, 0.0f);
-    GLDevice.glTexCoord2f(1.0f, 0.0f);
-    GLDevice.glVertex2f(SCREEN_W, SCREEN_H);
-    GLDevice.glTexCoord2f(0.0f, 0.0f);
-    GLDevice.glVertex2f(0.0f, SCREEN_H);
-    GLDevice.glEnd();
+    if (!rects) {
+        GLDevice.glBegin(GL_POLYGON);
+        GLDevice.glTexCoord2f(0.0f, 1.0f);
+        GLDevice.glVertex2f(0.0f, 0.0f);
+        GLDevice.glTexCoord2f(1.0f, 1.0f);
+        GLDevice.glVertex2f(SCREEN_W, 0.0f);
+        GLDevice.glTexCoord2f(1.0f, 0.0f);
+        GLDevice.glVertex2f(SCREEN_W, SCREEN_H);
+        GLDevice.glTexCoord2f(0.0f, 0.0f);
+        GLDevice.glVertex2f(0.0f, SCREEN_H);
+        GLDevice.glEnd();
+    } else {
+        // The same texture coordinates at every point as the whole quad's.
+        auto corner = [](int32_t x, int32_t y) {
+            GLDevice.glTexCoord2f((float)x / SCREEN_W, 1.0f - (float)y / SCREEN_H);
+            GLDevice.glVertex2f((float)x, (float)y);
+        };
+        GLDevice.glBegin(GL_QUADS);
+        for (size_t i = 0; i < count; i++) {
+            const ScreenRect& r = rects[i];
+            corner(r.x0, r.y0);
+            corner(r.x1, r.y0);
+            corner(r.x1, r.y1);
+            corner(r.x0, r.y1);
+        }
+        GLDevice.glEnd();
+    }
     GLDevice.glEnable(GL_BLEND);
     glslUseProgram(0);
 }
@@ -248,9 +306,12 @@ void render()
     // the frame as a picture.
     int32_t target = fboBound;
 
-    // 1-2. Every frame starts from a cleared target, bars included, and a cleared scene target, so no earlier
-    // frame or stale target shows where the parallax leaves gaps.
-    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    // 1-2. Every frame clears its target, bars included, and the scene target, so no earlier frame or stale
+    // target shows where the parallax leaves gaps. On the shader path the caller's target is cleared when it is
+    // bound again for the scene quad, and not at all where that quad covers it: a clear drawn before the switch
+    // to the scene target is a pass of its own, every rasterising thread of a software driver woken for it.
+    if (!shader || TARGET_CLEARED_FIRST)
+        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     // The shader path draws into the scene target, the effect positions computed for the whole of it.
     if (shader) {
         glslKeepScreen();
@@ -267,8 +328,27 @@ void render()
     glslShaderCalc(&HurtPulse, drawFrameCount);
     partDrawn(PART_CLEAR);
 
+    // Where the running effects reach only part of the screen, the rest of the scene quad is drawn through the
+    // program as at rest.
+    ScreenRect effectsBox{};
+    const bool cut = shader && glslEffectsBox(&effectsBox);
+    // The HUD's frame, drawn last texel for pixel, replaces what lies under its opaque blocks. Where the scene's
+    // pixels reach the target unmoved (the scene quad then samples each at its centre, however it is cut), the
+    // scene quad leaves those blocks out; and so does the parallax, where no moved pixel samples the scene there.
+    const bool hudFits = !HUD_COVERED_DRAWN && vpW == 1280 && vpH == 720 && !hudFrameOpaque.empty();
+    const bool still = !shader || glslPostStill();
+    bool hudCovers = hudFits && (still || cut);
+    for (size_t i = 0; hudCovers && !still && i < hudFrameOpaque.size(); i++)
+        hudCovers = !meets(hudFrameOpaque[i], effectsBox);
+    if (hudCovers) {
+        parallaxCoveredAfter = hudFrameOpaque.data();
+        parallaxCoveredAfterCount = hudFrameOpaque.size();
+    }
+
     // 4. The layers, back to front; tile pictures lie over the objects, outlines behind them.
     renderParallaxUnderMap(cwx, cwy);
+    parallaxCoveredAfter = nullptr;
+    parallaxCoveredAfterCount = 0;
     partDrawn(PART_PARALLAX);
     renderMakeList(cwx, cwy);
     renderObjectsPre(sx, sy);
@@ -292,11 +372,13 @@ void render()
         EF_scaleX = efsX;
         EF_scaleY = efsY;
         glslPaperInPost = glslPostTakesPaper(
-            {paperTextureGL, paperTexelsW, paperTexelsH, paperTextureOffset1x, paperTextureOffset1y});
+            {paperTextureGL, paperTexelsW, paperTexelsH, paperTextureOffset1x, paperTextureOffset1y}, cut);
         EF_scaleX = EF_scaleY = 1.0f;
     }
     if (DRAW_PAPER_TEXTURE && !glslPaperInPost)
         renderPaperTexture();
+    else if (DRAW_PAPER_TEXTURE && cut)
+        paperWithin(effectsBox); // where the effects sample the scene the paper lies in it, moved with it
     // 5. Back to the normal blend.
     normalBlend();
     partDrawn(PART_PAPER);
@@ -308,10 +390,26 @@ void render()
     } else {
         // 7. The scene through the post effects onto the caller's target.
         fboBind(target);
+        if (!TARGET_CLEARED_FIRST && !(vpX == 0 && vpY == 0 && vpW == SCREEN_X && vpH == SCREEN_Y))
+            GLDevice.glClear(GL_COLOR_BUFFER_BIT);
         GLDevice.glViewport(vpX, vpY, vpW, vpH);
         EF_scaleX = efsX;
         EF_scaleY = efsY;
-        renderSceneQuad();
+        if (cut) {
+            static std::vector<ScreenRect> rest;
+            const ScreenRect whole{0, 0, 1280, 720};
+            if (hudFits)
+                cutOut(hudFrameOpen.data(), hudFrameOpen.size(), effectsBox, rest);
+            else
+                cutOut(&whole, 1, effectsBox, rest);
+            renderSceneQuad(&effectsBox, 1);
+            if (!rest.empty())
+                renderSceneQuad(rest.data(), rest.size(), 2);
+        } else if (hudFits && still) {
+            renderSceneQuad(hudFrameOpen.data(), hudFrameOpen.size());
+        } else {
+            renderSceneQuad();
+        }
         glslPaperInPost = 0;
         partDrawn(PART_POST);
     }

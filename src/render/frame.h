@@ -1,6 +1,9 @@
 // Frame composition: the layers of one drawn frame of a level, the paper over them and the frame-time graph.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "render/viewport.h"
 
 // Where the paper layer lies this frame, in screen units.
 extern float paperTextureOffset1x, paperTextureOffset1y;
@@ -30,10 +33,18 @@ enum RenderPart : int32_t {
 };
 // Called by render() as each part is drawn, when set (a benchmark times the frame's own parts); null in the game.
 extern void (*renderPartDrawn)(int32_t part);
-// The scene target through the selected post-effect program over the viewport of the bound target.
-void renderSceneQuad();
+// The scene target through the selected post-effect program over the viewport of the bound target: over the
+// whole virtual screen, or over the given rectangles of it only; the program as glslUseProgram selects it with
+// `program`.
+void renderSceneQuad(const ScreenRect* rects = nullptr, size_t count = 0, int32_t program = 1);
 // 1 draws that quad through the normal blend (the reference its unblended drawing must match); 0 by default.
 extern int32_t POST_QUAD_BLENDED;
+// 1 clears the caller's target when the frame starts, before the scene (the reference its later clear, or none
+// where the scene quad covers the target, must match); 0 by default.
+extern int32_t TARGET_CLEARED_FIRST;
+// 1 draws the scene quad, and the parallax, under the opaque blocks of the HUD's frame too (the reference the
+// frame that leaves them out must match); 0 by default.
+extern int32_t HUD_COVERED_DRAWN;
 // The plain path's sprite and colour stand-ins for the flame, the ring and the grade, at the camera (sx, sy) in
 // screen units.
 void renderPlainStandIns(float sx, float sy);

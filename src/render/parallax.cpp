@@ -40,6 +40,8 @@ int32_t HorizonPosX = 0, HorizonPosY = 0;
 int32_t PARALLAX_WHOLE_QUADS = 0;
 int32_t PARALLAX_HIDDEN_DRAWN = 0;
 int32_t PARALLAX_SOLID_BLENDED = 0;
+const ScreenRect* parallaxCoveredAfter = nullptr;
+size_t parallaxCoveredAfterCount = 0;
 
 namespace {
 
@@ -541,6 +543,10 @@ void drawLayers(int camX, int camY, bool tilesFollow)
         memset(coverMask, 0, sizeof coverMask);
         if (tilesFollow)
             tileVisitOpaque((float)camX, (float)camY, coverTile);
+        for (size_t k = 0; parallaxCoveredAfter && k < parallaxCoveredAfterCount; k++) {
+            const ScreenRect& r = parallaxCoveredAfter[k];
+            cover(r.x0, r.y0, r.x1, r.y1);
+        }
         for (size_t i = placed.size(); i-- > 0;)
             if (placed[i].whole && looks[placed[i].element].shown)
                 cullCopy(placed[i]);

@@ -1,7 +1,10 @@
 // Parallax layers behind the tile map: per-level elements cut from the level's parallax picture, shifted
 // against the camera by their depth, drifting or swaying, pulsing or glowing, and repeated to fill the screen.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "render/viewport.h"
 
 constexpr int PARALLAX_LEVELS = 17;        // full sets 0..16 (0 the tutorial); simple sets 1..16
 constexpr int PARALLAX_MAX_ELEMENTS = 128; // the clocks hold this many elements
@@ -70,6 +73,11 @@ extern int32_t PARALLAX_HIDDEN_DRAWN;
 // 1 draws the opaque blocks of an opaque copy blended, like the rest (the reference for drawing them without
 // the blend); 0 by default.
 extern int32_t PARALLAX_SOLID_BLENDED;
+// Rectangles of the screen that what the frame draws after the scene covers with opaque texels pixel for pixel:
+// set by the frame before the layers for the frames where that holds, else none. Blocks under them are left
+// out like those under the tiles.
+extern const ScreenRect* parallaxCoveredAfter;
+extern size_t parallaxCoveredAfterCount;
 
 extern int32_t HorizonPosX, HorizonPosY; // origin of the layers, from the level's horizon object
 

@@ -914,11 +914,51 @@ bool glslShaderPathReady()
     return p >= 0 && glslProgramLinked[p] && tmpFBO1 && fboBuilt.sceneComplete;
 }
 
-bool glslPostTakesPaper(const GlslPaper& paper)
+bool glslPostStill() { return postStill(glslActiveEffects()); }
+
+int32_t POST_EFFECTS_EVERYWHERE = 0;
+
+bool glslEffectsBox(ScreenRect* box)
+{
+    const int32_t effects = glslActiveEffects();
+    if (POST_EFFECTS_EVERYWHERE || GLSL_FULL_EFFECTS || effects == 0 || (effects & ~(FX_RIPPLE | FX_RING)) ||
+        !postStill(0) || tmpscaleX <= 0.0f || tmpscaleY <= 0.0f)
+        return false;
+    // The rectangles each effect changes, in units with y down, joined; the margin holds the linear filter's
+    // neighbours and the rounding.
+    float x0 = 1280.0f, y0 = 720.0f, x1 = 0.0f, y1 = 0.0f;
+    auto join = [&](float left, float top, float right, float bottom) {
+        x0 = std::min(x0, left), y0 = std::min(y0, top), x1 = std::max(x1, right), y1 = std::max(y1, bottom);
+    };
+    // The ripple moves the coordinate up or down, only where |u - x| < size and |v - y| < 0.06, and by at most
+    // size^3 x 6 / 16 (d^2 (d - 1)^2 is at most 1/16): its samples lie that far from its rectangle at most.
+    float shift = 0.0f;
+    if (effects & FX_RIPPLE) {
+        const float size = std::fabs(EF_ripple_size);
+        shift = size * size * size * 0.375f * 720.0f * 1.05f;
+        join((EF_ripple_x - size) * 1280.0f, 720.0f - (EF_ripple_y + 0.06f) * 720.0f - shift,
+             (EF_ripple_x + size) * 1280.0f, 720.0f - (EF_ripple_y - 0.06f) * 720.0f + shift);
+    }
+    // The ring bends and reddens only where 25 d2 < 1.2 s, d reckoned from the coordinate the ripple may have
+    // moved; it draws its samples towards its centre, so they lie within it too.
+    if (effects & FX_RING) {
+        float s = EF_ring_timer > 0.5f ? 1.0f - EF_ring_timer : EF_ring_timer;
+        float r = std::sqrt(std::max(0.0f, 1.2f * s / 25.0f)) * 1.05f;
+        join((EF_ring_x - r / tmpscaleX) * 1280.0f, 720.0f - (EF_ring_y + r / tmpscaleY) * 720.0f - shift,
+             (EF_ring_x + r / tmpscaleX) * 1280.0f, 720.0f - (EF_ring_y - r / tmpscaleY) * 720.0f + shift);
+    }
+    auto unit = [](float v, float most) { return (int32_t)std::min(std::max(v, 0.0f), most); };
+    *box = {unit(std::floor(x0) - 3.0f, 1280.0f), unit(std::floor(y0) - 3.0f, 720.0f),
+            unit(std::ceil(x1) + 3.0f, 1280.0f), unit(std::ceil(y1) + 3.0f, 720.0f)};
+    return true;
+}
+
+bool glslPostTakesPaper(const GlslPaper& paper, bool besideEffects)
 {
     glslPaper = paper;
     int p = selectedProgram();
-    if (PAPER_OWN_PASS || p < 0 || !glslProgramLinked[p] || !paper.texture || !postStill(glslActiveEffects()))
+    if (PAPER_OWN_PASS || p < 0 || !glslProgramLinked[p] || !paper.texture ||
+        !postStill(besideEffects ? 0 : glslActiveEffects()))
         return false;
     if (!paperEdgesClear(paper.x, 1280, paper.texelsW) || !paperEdgesClear(paper.y, 720, paper.texelsH))
         return false;
@@ -930,12 +970,12 @@ bool glslPostTakesPaper(const GlslPaper& paper)
 void glslUseProgram(int32_t on)
 {
     int p = selectedProgram();
-    if (on != 1 || p < 0 || !glslProgramLinked[p]) {
+    if ((on != 1 && on != 2) || p < 0 || !glslProgramLinked[p]) {
         if (GLDevice.hasGLSL)
             GLDevice.glUseProgram(0);
         return;
     }
-    int32_t effects = glslActiveEffects();
+    int32_t effects = on == 2 ? 0 : glslActiveEffects();
     bool paper = glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
     const GlslVariant* rest = effects == 0 && EF_overlay_index == 0.0f ? restVariant(p, paper) : nullptr;
     const GlslVariant& v = rest ? *rest : paper ? glslPaperVariants[p] : variantFor(p, effects);

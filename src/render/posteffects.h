@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "render/viewport.h"
+
 // ---- the screen-effect state ----
 // A clock below 1 means running for the ripple, swirl, ring and explosion, above 0 for the teleport warp and the
 // flame. The agents start an effect by writing its clock and its world position (the starters below).
@@ -117,7 +119,8 @@ void glslMakeScreen();
 // Rebuilds the render targets when the supersample factor or the selected program has changed since the last
 // build; the frame calls it before it draws into the scene target.
 void glslKeepScreen();
-// 1 selects the program of SHADER_FLAG with its textures and this frame's uniforms; anything else selects none.
+// 1 selects the program of SHADER_FLAG with its textures and this frame's uniforms, 2 the same program as for a
+// frame with no effect running (for the part of the screen outside glslEffectsBox); anything else selects none.
 void glslUseProgram(int32_t on);
 // The effects that can change a pixel now, as a set.
 int32_t glslActiveEffects();
@@ -126,6 +129,16 @@ int32_t glslActiveEffects();
 extern int32_t GLSL_FULL_EFFECTS;
 // Whether the frame can take the shader path: SHADER_FLAG names a linked program and the scene target is complete.
 bool glslShaderPathReady();
+// The rectangle of the virtual screen (units, y down) outside which the running effects change nothing this
+// frame, when they reach only part of the screen (the ring and the ripple, at one scene texel a pixel); false
+// otherwise.
+bool glslEffectsBox(ScreenRect* box);
+// 1 draws the scene quad whole through the program of the running effects, never cut round their rectangle (the
+// reference the cut quad must match); 0 by default.
+extern int32_t POST_EFFECTS_EVERYWHERE;
+// Whether the program shows every scene pixel unmoved on the window pixel of the same place this frame: no effect
+// moves the scene's pixels, and a scene texel is a pixel.
+bool glslPostStill();
 // The paper of a frame: its texture and the texture's size in texels, and its corner on the virtual screen.
 struct GlslPaper {
     unsigned int texture = 0;
@@ -134,8 +147,9 @@ struct GlslPaper {
 };
 // Whether this frame's program can multiply the scene by the paper itself, with the pixels the paper's own pass
 // gives: no effect moves the scene's pixels, a scene texel is a pixel, and no pixel centre lies on a paper
-// texel's edge. The effect scales must be the window's.
-bool glslPostTakesPaper(const GlslPaper& paper);
+// texel's edge. The effect scales must be the window's. Beside the effects: for the part of the screen outside
+// glslEffectsBox only, the frame laying the paper under that box itself.
+bool glslPostTakesPaper(const GlslPaper& paper, bool besideEffects = false);
 // The paper last asked about.
 extern GlslPaper glslPaper;
 // Set by the frame whose scene was drawn without the paper: the program multiplies it in.

@@ -2,6 +2,11 @@
 #pragma once
 #include <cstdint>
 
+// A rectangle of the virtual screen, units x0..x1 - 1 by y0..y1 - 1.
+struct ScreenRect {
+    int32_t x0, y0, x1, y1;
+};
+
 // The viewport in window texels, GL convention (origin at the lower left).
 extern int32_t vpX, vpY, vpW, vpH;
 // The viewport's left, lower, right and upper edges as fractions of the window.

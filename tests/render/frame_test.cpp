@@ -43,6 +43,7 @@
 #include "world/objects.h"
 #include "world/registry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -517,6 +518,14 @@ std::vector<uint8_t> readWindow(int w, int h)
     return p;
 }
 
+// Fills the bound target with magenta, which no frame draws: a pixel a frame leaves unwritten shows it.
+void paintTarget()
+{
+    GLDevice.glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
 // The first pixel of the rectangle whose colour differs by more than 1, as text, or "".
 std::string firstMismatch(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0, int y0, int x1,
                           int y1)
@@ -535,8 +544,8 @@ std::string firstMismatch(const std::vector<uint8_t>& a, const std::vector<uint8
 } // namespace
 
 // With every effect at rest the shader path shows exactly what the plain path shows, in the viewport of a
-// window of the virtual screen's size and of letterboxed, pillarboxed and centred ones, and both leave the bars
-// black.
+// window of the virtual screen's size and of letterboxed, pillarboxed and centred ones, and both clear the bars
+// to black over whatever the window held.
 TEST(ShaderFrame, BothPathsShowTheSameSceneInEveryFitting)
 {
     const struct {
@@ -558,6 +567,7 @@ TEST(ShaderFrame, BothPathsShowTheSameSceneInEveryFitting)
             SHADER_FLAG = flag;
             EF_ring_timer = 1.0f; // parked, the ring is drawn as a sprite by one path and bent in by the other
             ASSERT_EQ(renderTakesShaderPath(), flag != 0);
+            paintTarget();
             render();
             shot[flag] = readWindow(c.w, c.h);
             renderSwapBuffers();
@@ -600,9 +610,10 @@ TEST_F(ShaderLevelWindow, TheCaptureHoldsTheFrameOnBothPaths)
     }
 }
 
-// The HUD frame's visible blocks draw exactly the pixels of the whole frame quad: for the demo's frame, and for a
-// bonus level's that puts single texels at block corners and edges, a fading run and a visible row into the
-// texture.
+// The HUD frame's visible blocks draw exactly the pixels of the whole frame quad, and its covered and open
+// rectangles share the screen out between them, the covered ones opaque in every texel: for the demo's frame,
+// and for a bonus level's that puts single texels at block corners and edges, a fading run, a visible row and an
+// opaque panel off the blocks' edges into the texture.
 TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
 {
     PrivateHome home;
@@ -626,6 +637,9 @@ TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
         put(x, 333, (uint8_t)(x * 4));
     for (int x = 0; x < 1280; x++)
         put(x, 500, 128);
+    for (int y = 601; y < 650; y++)
+        for (int x = 100; x < 300; x++)
+            put(x, y, 255);
     struct Case {
         const char* name;
         const uint8_t* texels;
@@ -644,10 +658,22 @@ TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
             shot[blocks] = readWindow(1280, 720);
         }
         EXPECT_EQ(firstMismatch(shot[0], shot[1], 1280, 0, 0, 1280, 720), "");
+        EXPECT_FALSE(hudFrameOpaque.empty()) << "the frame has opaque panels";
+        std::vector<uint8_t> cover((size_t)1280 * 720, 0);
+        for (const auto* rects : {&hudFrameOpaque, &hudFrameOpen})
+            for (const ScreenRect& r : *rects)
+                for (int y = r.y0; y < r.y1; y++)
+                    for (int x = r.x0; x < r.x1; x++) {
+                        cover[(size_t)y * 1280 + x]++;
+                        if (rects == &hudFrameOpaque && c.texels[((size_t)y * 1280 + x) * 4 + 3] != 255)
+                            ADD_FAILURE() << "covered texel " << x << "," << y << " is not opaque";
+                    }
+        EXPECT_EQ(std::count(cover.begin(), cover.end(), 1), 1280 * 720) << "each unit in one rectangle";
     }
     // A frame that does not map texel for unit is drawn whole.
     hudCompileFrameBlocks(scattered.data(), 640, 360);
     EXPECT_EQ(hudFrameBlocksDL, 0u);
+    EXPECT_TRUE(hudFrameOpaque.empty() && hudFrameOpen.empty());
     GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     cleanupHUD();
 }
@@ -812,18 +838,22 @@ void drawEverything(int32_t all)
     PAPER_OWN_PASS = all;
     POST_QUAD_BLENDED = all;
     GRADE_ALWAYS_READ = all;
+    TARGET_CLEARED_FIRST = all;
+    HUD_COVERED_DRAWN = all;
+    POST_EFFECTS_EVERYWHERE = all;
 }
 
 } // namespace
 
 // The frame that leaves out the parallax blocks nearer layers and tiles cover, draws the opaque parallax blocks,
-// the opaque tile pictures and the scene quad unblended and multiplies the paper in the film program shows what
-// the frame that draws all of it blended shows, to a level per channel: over a run through the first level, on
-// the default path, through the first program and on the plain path, and with the ripple bending the scene, when
-// the paper keeps its own pass.
+// the opaque tile pictures and the scene quad unblended, multiplies the paper in the film program and leaves
+// its target's clear to the scene quad shows what the frame that draws all of it blended, over a cleared target,
+// shows, to a level per channel, whatever the target held: over a run through the first level, on
+// the default path, through the first program and on the plain path, and with the ripple bending the scene,
+// alone and with the parked ring.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
-    int paperInProgram = 0, frames = 0;
+    int paperInProgram = 0, paperBeside = 0, frames = 0;
     for (int step = 0; step < 240; step++) {
         in_cur->moveX = step < 200 ? 1 : -1;
         in_cur->jump = step % 90 < 20 ? 1u : 0u;
@@ -833,14 +863,17 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             continue;
         const int32_t flag = step % 48 == 15 ? 0 : step % 48 == 31 ? 1 : 2;
         SHADER_FLAG = flag;
-        EF_ripple_timer = step == 143 ? 0.4f : 1.0f;
+        EF_ripple_timer = step == 143 || step == 223 ? 0.4f : 1.0f;
         // Every other frame with the checkpoint ring put away and the camera off the half units at which pixel
         // centres fall on the paper's texel edges, as most frames of a run are: frames the program takes the
-        // paper in.
-        if (step % 32 == 15) {
+        // paper in. Some more with the camera off them and the ring as it is: where the ring bends a part of
+        // the scene, the program takes the paper in beside it.
+        if (step % 32 == 15)
             EF_ring_timer = 1.0f;
+        if (step == 223)
+            EF_ring_timer = 0.9f; // parked again at the checkpoint of step 191, under the ripple
+        if (step % 32 == 15 || step % 64 == 31)
             cameraPosition[1] += 0.37f;
-        }
         SCOPED_TRACE("step " + std::to_string(step) + ", SHADER_FLAG " + std::to_string(flag));
         DrawnClocks clocks;
         clocks.keep();
@@ -848,9 +881,12 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
         for (int32_t all : {1, 0}) {
             clocks.restore();
             drawEverything(all);
+            paintTarget();
             render();
             // The frame's state is as it was when it chose.
+            ScreenRect box;
             paperInProgram += all == 0 && flag != 0 && glslPostTakesPaper(glslPaper);
+            paperBeside += all == 0 && flag != 0 && glslEffectsBox(&box) && glslPostTakesPaper(glslPaper, true);
             shot[all] = readWindow(1280, 720);
             renderSwapBuffers();
         }
@@ -861,6 +897,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EF_ripple_timer = 1.0f;
     EXPECT_EQ(frames, 15);
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
+    EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
 }
 
 namespace {
