@@ -2,6 +2,7 @@
 // replaced by a recorder that writes into the GL trace. This program links the frame, the GL table with its
 // recorder, the settings and the log alone.
 #include "effects/hud.h"
+#include "effects/hudlists.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "frontend/screens.h"
@@ -42,7 +43,13 @@ static bool shaderReady = false;
 bool glslShaderPathReady() { return shaderReady; }
 // The paper keeps its own pass here: what the frame records is its list's call.
 int32_t glslPaperInPost = 0;
-bool glslPostTakesPaper(const GlslPaper&) { return false; }
+bool glslPostTakesPaper(const GlslPaper&, bool) { return false; }
+// No effect reaches only part of the screen, and the HUD's frame covers nothing: the scene quad is drawn whole.
+bool glslEffectsBox(ScreenRect*) { return false; }
+bool glslPostStill() { return true; }
+std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen;
+const ScreenRect* parallaxCoveredAfter = nullptr;
+size_t parallaxCoveredAfterCount = 0;
 int32_t fboBound = 0;
 int32_t HurtPulse = 0;
 int32_t drawFrameCount = 0;
@@ -243,21 +250,23 @@ TEST_F(FrameSeam, ShaderPathDrawsTheSceneTargetThenTheScreenQuadThenTheHud)
     supersample = 2;
     render();
     // The targets are kept current before the scene target is bound; the clocks of the frame run once it is,
-    // with the effect positions spanning the whole scene texture.
-    std::vector<std::string> start(glTrace.begin(), glTrace.begin() + 9);
+    // with the effect positions spanning the whole scene texture. The caller's target is cleared only when it is
+    // bound again for the scene quad.
+    std::vector<std::string> start(glTrace.begin(), glTrace.begin() + 8);
     EXPECT_EQ(glTraceMismatch(start,
-                              {"glClear(16384)", "glslKeepScreen()", "fboBindTMP1()", "glViewport(0,0,2560,1440)",
-                               "glClear(16384)", "glslShaderCalc(7,300)", "calc scales(1,1)",
-                               "renderParallaxUnderMap(1000,2000)", "renderMakeList(1000,2000)"}),
+                              {"glslKeepScreen()", "fboBindTMP1()", "glViewport(0,0,2560,1440)", "glClear(16384)",
+                               "glslShaderCalc(7,300)", "calc scales(1,1)", "renderParallaxUnderMap(1000,2000)",
+                               "renderMakeList(1000,2000)"}),
               "");
     EXPECT_TRUE(has("scales(1,1)")) << "the layers are drawn with the scene's scales";
-    // The whole scene target fills the viewport, as the plain path draws the scene into it, unblended.
+    // The whole scene target fills the viewport, as the plain path draws the scene into it, unblended; the bars
+    // beside the viewport are cleared first.
     const std::vector<std::string> end = {
-        "glBlendFunc(770,771)", "fboBind(0)",         "glViewport(160,0,960,540)", "glslUseProgram(1)",
-        "glDisable(3042)",      "glBegin(9)",         "glTexCoord2f(0,1)",         "glVertex2f(0,0)",
-        "glTexCoord2f(1,1)",    "glVertex2f(1280,0)", "glTexCoord2f(1,0)",         "glVertex2f(1280,720)",
-        "glTexCoord2f(0,0)",    "glVertex2f(0,720)",  "glEnd()",                   "glEnable(3042)",
-        "glslUseProgram(0)",    "renderHud(750,1500)",
+        "glBlendFunc(770,771)", "fboBind(0)",        "glClear(16384)",      "glViewport(160,0,960,540)",
+        "glslUseProgram(1)",    "glDisable(3042)",   "glBegin(9)",          "glTexCoord2f(0,1)",
+        "glVertex2f(0,0)",      "glTexCoord2f(1,1)", "glVertex2f(1280,0)",  "glTexCoord2f(1,0)",
+        "glVertex2f(1280,720)", "glTexCoord2f(0,0)", "glVertex2f(0,720)",   "glEnd()",
+        "glEnable(3042)",       "glslUseProgram(0)", "renderHud(750,1500)",
     };
     EXPECT_EQ(glTraceMismatch(span("glBlendFunc(770,771)", "renderHud"), end), "");
     EXPECT_EQ(EF_scaleX, 0.75f) << "the window's scales are back after the frame";
