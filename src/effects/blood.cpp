@@ -202,36 +202,64 @@ void bounce(ParticleBit* b, int32_t slot, const Blood& k, float vx, float vy)
     }
 }
 
-void flyingBlood(ParticleBit* b, int32_t slot, const Blood& k)
+// What a flying bit reads of the level: the tile layers, the map's edges and the world's speed. No bit routine
+// changes any of them, so a walk over the pools takes them once rather than every bit reading the globals anew.
+struct FlightLevel {
+    const int32_t* logical;
+    int32_t* graphical;
+    size_t width;
+    // The first position past the ring where blood dies, on each axis, and the bound of the whole units a map
+    // reaches (2^24): a position passes when it lies in [OUTER, limit).
+    float xLimit, yLimit;
+    float g;
+};
+
+FlightLevel flightLevel()
+{
+    auto limit = [](int32_t tiles) {
+        const int64_t units = (static_cast<int64_t>(tiles) - 1) << TILE_SHIFT;
+        return static_cast<float>(std::min<int64_t>(std::max<int64_t>(units, 0), 16777216));
+    };
+    return {mapLogical, mapGraphical, static_cast<size_t>(std::max(TILEMAP_X, 0)), limit(TILEMAP_X), limit(TILEMAP_Y),
+            GLOBAL_SPEED};
+}
+
+// Inline, for the walk over the pools runs it for most live bits of a step.
+template <bool Girl>
+inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
 {
     if (--b->life == 0)
         return;
-    int32_t nx, ny;
-    if (!wholeUnits(b->x + b->vx, &nx) || !wholeUnits(b->y + b->vy, &ny) || ny < OUTER ||
-        (ny >> TILE_SHIFT) >= TILEMAP_Y - 1 || nx < OUTER || (nx >> TILE_SHIFT) >= TILEMAP_X - 1) {
+    // trunc(v) >= OUTER exactly when v >= OUTER, and trunc(v) >> 5 below the last tile exactly when v is below
+    // that tile's first unit; a NaN fails both tests.
+    const float fx = b->x + b->vx, fy = b->y + b->vy;
+    if (!(fy >= static_cast<float>(OUTER) && fy < level.yLimit && fx >= static_cast<float>(OUTER) &&
+          fx < level.xLimit)) {
         b->life = 0;
         return;
     }
-    const size_t at =
-        static_cast<size_t>(ny >> TILE_SHIFT) * static_cast<size_t>(TILEMAP_X) + static_cast<size_t>(nx >> TILE_SHIFT);
-    const int32_t kind = mapLogical[at];
+    const int32_t nx = static_cast<int32_t>(fx), ny = static_cast<int32_t>(fy);
+    const size_t at = static_cast<size_t>(ny >> TILE_SHIFT) * level.width + static_cast<size_t>(nx >> TILE_SHIFT);
+    const int32_t kind = level.logical[at];
     // Every step whose next tile qualifies stains it, also while the bit flies through a spike tile.
     if (kind == TILE_SPIKE || kind == TILE_SOLID)
-        stain(&mapGraphical[at], k.girl);
+        stain(&level.graphical[at], Girl);
     if (bloodBlocks(kind) && (b->vx != 0.0f || b->vy != 0.0f)) {
-        collide(b, slot, k, nx, ny);
+        collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny);
         return;
     }
-    const float g = GLOBAL_SPEED;
-    b->vy += 0.25f * g;
+    const float g = level.g;
+    float vx = b->vx, vy = b->vy + 0.25f * g;
     if (g < 1.0f) {
         b->life += 1; // in slow motion blood neither ages nor slows
     } else {
-        b->vx *= 0.99f;
-        b->vy *= 0.99f;
+        vx *= 0.99f;
+        vy *= 0.99f;
     }
-    b->x += b->vx * g;
-    b->y += b->vy * g;
+    b->vx = vx;
+    b->vy = vy;
+    b->x += vx * g;
+    b->y += vy * g;
     b->size = std::min(b->size, (b->life >> 6) + 1);
 }
 
@@ -534,12 +562,29 @@ void emitterStep(ParticleEmitter* e, uint32_t kind)
 
 } // namespace
 
-void fnBITTYPE_BLOOD_REG(ParticleBit* b, int32_t slot) { flyingBlood(b, slot, ENEMY_BLOOD); }
+void fnBITTYPE_BLOOD_REG(ParticleBit* b, int32_t slot) { flyingBlood<false>(b, slot, flightLevel()); }
 void fnBITTYPE_BLOOD_DRIP_REG(ParticleBit* b, int32_t) { drip(b, ENEMY_BLOOD); }
 void fnBITTYPE_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, ENEMY_BLOOD); }
-void fnBITTYPE_GIRL_BLOOD_REG(ParticleBit* b, int32_t slot) { flyingBlood(b, slot, GIRL_BLOOD); }
+void fnBITTYPE_GIRL_BLOOD_REG(ParticleBit* b, int32_t slot) { flyingBlood<true>(b, slot, flightLevel()); }
 void fnBITTYPE_GIRL_BLOOD_DRIP_REG(ParticleBit* b, int32_t) { drip(b, GIRL_BLOOD); }
 void fnBITTYPE_GIRL_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, GIRL_BLOOD); }
+
+void stepBitPools()
+{
+    // Flying blood, most of the live bits, runs inline over the level read once; every other routine through
+    // its callback.
+    const auto step = [level = flightLevel()](ParticleBit& b, int32_t slot) {
+        const BitRoutine routine = b.callback;
+        if (routine == fnBITTYPE_BLOOD_REG)
+            flyingBlood<false>(&b, slot, level);
+        else if (routine == fnBITTYPE_GIRL_BLOOD_REG)
+            flyingBlood<true>(&b, slot, level);
+        else if (routine)
+            routine(&b, slot);
+    };
+    walkLiveSlots(bit1, liveBitSlots[0], step);
+    walkLiveSlots(bit2, liveBitSlots[1], step);
+}
 
 // Sparks die only at the map's edge, draw nothing and never stain.
 void fnBITTYPE_SPARK_REG(ParticleBit* b, int32_t)
