@@ -142,10 +142,43 @@ void bounce(ParticleBit* b, int32_t slot, const Blood& k, float vx, float vy)
     b->size = 1;
 }
 
+// What a flying bit reads of the level: the tile layers, the map's edges and the world's speed. No bit routine
+// changes any of them, so a walk over the pools takes them once rather than every bit reading the globals anew.
+struct FlightLevel {
+    const int32_t* logical;
+    int32_t* graphical;
+    size_t width;
+    // The first position past the ring where blood dies, on each axis, and the bound of the whole units a map
+    // reaches (2^24): a position passes when it lies in [OUTER, limit).
+    float xLimit, yLimit;
+    // Past the map's last unit on each axis (or at 2^24): a point in (-1, end) on both axes lies on the map.
+    float xEnd, yEnd;
+    float g;
+};
+
+FlightLevel flightLevel()
+{
+    auto limit = [](int64_t tiles) {
+        const int64_t units = (tiles - 1) * (int64_t(1) << TILE_SHIFT);
+        return static_cast<float>(std::min<int64_t>(std::max<int64_t>(units, 0), 16777216));
+    };
+    // limit(tiles + 1) is the end of the map itself; no map means no point on it.
+    const bool map = mapLogical != nullptr && TILEMAP_X > 0 && TILEMAP_Y > 0;
+    return {mapLogical,
+            mapGraphical,
+            static_cast<size_t>(std::max(TILEMAP_X, 0)),
+            limit(TILEMAP_X),
+            limit(TILEMAP_Y),
+            map ? limit(int64_t(TILEMAP_X) + 1) : -1.0f,
+            map ? limit(int64_t(TILEMAP_Y) + 1) : -1.0f,
+            GLOBAL_SPEED};
+}
+
 // A flying bit whose next tile blocks: march to the last point before the blocking tile and react to the
 // side it was struck from. Out of line, so that the flight of the many bits that meet nothing stays small enough
 // to sit inside each colour's routine.
-[[gnu::noinline]] void collide(ParticleBit* b, int32_t slot, const Blood& k, int32_t nx, int32_t ny)
+[[gnu::noinline]] void collide(ParticleBit* b, int32_t slot, const Blood& k, int32_t nx, int32_t ny,
+                              const FlightLevel& level)
 {
     const float vx = b->vx, vy = b->vy;
     const float length = std::sqrt(vx * vx + vy * vy);
@@ -158,8 +191,14 @@ void bounce(ParticleBit* b, int32_t slot, const Blood& k, float vx, float vy)
     const int32_t steps = static_cast<int32_t>(length) + 2;
     for (int32_t i = 0; i < steps; i++) {
         const float qx = px + dx, qy = py + dy;
-        const int32_t c = tileOf(qx), r = tileOf(qy);
-        if (bloodBlocks(mapTileKind(c, r))) {
+        // Off the map every point blocks.
+        if (!(qx > -1.0f && qx < level.xEnd && qy > -1.0f && qy < level.yEnd)) {
+            cq = tileOf(qx);
+            rq = tileOf(qy);
+            break;
+        }
+        const int32_t c = static_cast<int32_t>(qx) >> TILE_SHIFT, r = static_cast<int32_t>(qy) >> TILE_SHIFT;
+        if (bloodBlocks(level.logical[static_cast<size_t>(r) * level.width + static_cast<size_t>(c)])) {
             cq = c;
             rq = r;
             break;
@@ -202,28 +241,6 @@ void bounce(ParticleBit* b, int32_t slot, const Blood& k, float vx, float vy)
     }
 }
 
-// What a flying bit reads of the level: the tile layers, the map's edges and the world's speed. No bit routine
-// changes any of them, so a walk over the pools takes them once rather than every bit reading the globals anew.
-struct FlightLevel {
-    const int32_t* logical;
-    int32_t* graphical;
-    size_t width;
-    // The first position past the ring where blood dies, on each axis, and the bound of the whole units a map
-    // reaches (2^24): a position passes when it lies in [OUTER, limit).
-    float xLimit, yLimit;
-    float g;
-};
-
-FlightLevel flightLevel()
-{
-    auto limit = [](int32_t tiles) {
-        const int64_t units = (static_cast<int64_t>(tiles) - 1) << TILE_SHIFT;
-        return static_cast<float>(std::min<int64_t>(std::max<int64_t>(units, 0), 16777216));
-    };
-    return {mapLogical, mapGraphical, static_cast<size_t>(std::max(TILEMAP_X, 0)), limit(TILEMAP_X), limit(TILEMAP_Y),
-            GLOBAL_SPEED};
-}
-
 // Inline, for the walk over the pools runs it for most live bits of a step.
 template <bool Girl>
 inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
@@ -245,7 +262,7 @@ inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
     if (kind == TILE_SPIKE || kind == TILE_SOLID)
         stain(&level.graphical[at], Girl);
     if (bloodBlocks(kind) && (b->vx != 0.0f || b->vy != 0.0f)) {
-        collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny);
+        collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny, level);
         return;
     }
     const float g = level.g;
@@ -277,7 +294,7 @@ void drip(ParticleBit* b, const Blood& k)
     }
 }
 
-void wallBlood(ParticleBit* b, const Blood& k)
+void wallBlood(ParticleBit* b, const Blood& k, const FlightLevel& level)
 {
     if (--b->life == 0)
         return;
@@ -289,11 +306,16 @@ void wallBlood(ParticleBit* b, const Blood& k)
         b->life = 0;
         return;
     }
-    if (!bloodBlocks(kindOrNone(c - 1, r)) && !bloodBlocks(kindOrNone(c + 1, r))) {
+    // Its row of tiles; a neighbour beyond the map's left or right edge does not block.
+    const int32_t* row = level.logical ? level.logical + static_cast<size_t>(r) * level.width : nullptr;
+    const auto blocks = [row](int32_t column) {
+        return row && column >= 0 && column < TILEMAP_X && bloodBlocks(row[column]);
+    };
+    if (!blocks(c - 1) && !blocks(c + 1)) {
         b->vx = b->vy = 0.0f; // past the end of its wall it falls free
         becomes(b, k.fly, k.flyType);
     }
-    if (bloodBlocks(kindOrNone(c, r)))
+    if (blocks(c))
         b->life = 0; // slid into a floor
 }
 
@@ -564,21 +586,25 @@ void emitterStep(ParticleEmitter* e, uint32_t kind)
 
 void fnBITTYPE_BLOOD_REG(ParticleBit* b, int32_t slot) { flyingBlood<false>(b, slot, flightLevel()); }
 void fnBITTYPE_BLOOD_DRIP_REG(ParticleBit* b, int32_t) { drip(b, ENEMY_BLOOD); }
-void fnBITTYPE_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, ENEMY_BLOOD); }
+void fnBITTYPE_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, ENEMY_BLOOD, flightLevel()); }
 void fnBITTYPE_GIRL_BLOOD_REG(ParticleBit* b, int32_t slot) { flyingBlood<true>(b, slot, flightLevel()); }
 void fnBITTYPE_GIRL_BLOOD_DRIP_REG(ParticleBit* b, int32_t) { drip(b, GIRL_BLOOD); }
-void fnBITTYPE_GIRL_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, GIRL_BLOOD); }
+void fnBITTYPE_GIRL_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, GIRL_BLOOD, flightLevel()); }
 
 void stepBitPools()
 {
-    // Flying blood, most of the live bits, runs inline over the level read once; every other routine through
-    // its callback.
+    // Flying blood, most of the live bits, and wall blood run over the level read once; every other routine
+    // through its callback.
     const auto step = [level = flightLevel()](ParticleBit& b, int32_t slot) {
         const BitRoutine routine = b.callback;
         if (routine == fnBITTYPE_BLOOD_REG)
             flyingBlood<false>(&b, slot, level);
         else if (routine == fnBITTYPE_GIRL_BLOOD_REG)
             flyingBlood<true>(&b, slot, level);
+        else if (routine == fnBITTYPE_BLOOD_WALL_REG)
+            wallBlood(&b, ENEMY_BLOOD, level);
+        else if (routine == fnBITTYPE_GIRL_BLOOD_WALL_REG)
+            wallBlood(&b, GIRL_BLOOD, level);
         else if (routine)
             routine(&b, slot);
     };
