@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -154,6 +158,10 @@ struct FlightLevel {
     // Past the map's last unit on each axis (or at 2^24): a point in (-1, end) on both axes lies on the map.
     float xEnd, yEnd;
     float g;
+#ifdef __SSE2__
+    // The same as vectors over x, y (and two lanes more): [OUTER, limit) and the gravity (-0, 0.25 g).
+    __m128 low, high, gravity;
+#endif
 };
 
 FlightLevel flightLevel()
@@ -164,14 +172,25 @@ FlightLevel flightLevel()
     };
     // limit(tiles + 1) is the end of the map itself; no map means no point on it.
     const bool map = mapLogical != nullptr && TILEMAP_X > 0 && TILEMAP_Y > 0;
+    const float xLimit = limit(TILEMAP_X), yLimit = limit(TILEMAP_Y);
+#ifdef __SSE2__
+    const float fall = 0.25f * GLOBAL_SPEED, outer = static_cast<float>(OUTER);
+#endif
     return {mapLogical,
             mapGraphical,
             static_cast<size_t>(std::max(TILEMAP_X, 0)),
-            limit(TILEMAP_X),
-            limit(TILEMAP_Y),
+            xLimit,
+            yLimit,
             map ? limit(int64_t(TILEMAP_X) + 1) : -1.0f,
             map ? limit(int64_t(TILEMAP_Y) + 1) : -1.0f,
-            GLOBAL_SPEED};
+            GLOBAL_SPEED
+#ifdef __SSE2__
+            ,
+            _mm_setr_ps(outer, outer, outer, outer),
+            _mm_setr_ps(xLimit, yLimit, xLimit, yLimit),
+            _mm_setr_ps(-0.0f, fall, -0.0f, fall)
+#endif
+    };
 }
 
 // A flying bit whose next tile blocks: march to the last point before the blocking tile and react to the
@@ -241,6 +260,15 @@ FlightLevel flightLevel()
     }
 }
 
+#ifdef __SSE2__
+// The flight works on the four floats x, y, vx, vy of the record as one vector, lane by lane in the same single-
+// precision steps as four scalars would take them.
+static_assert(offsetof(ParticleBit, y) == offsetof(ParticleBit, x) + 4 &&
+                  offsetof(ParticleBit, vx) == offsetof(ParticleBit, x) + 8 &&
+                  offsetof(ParticleBit, vy) == offsetof(ParticleBit, x) + 12,
+              "x, y, vx and vy lie side by side");
+#endif
+
 // Inline, for the walk over the pools runs it for most live bits of a step.
 template <bool Girl>
 inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
@@ -249,6 +277,18 @@ inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
         return;
     // trunc(v) >= OUTER exactly when v >= OUTER, and trunc(v) >> 5 below the last tile exactly when v is below
     // that tile's first unit; a NaN fails both tests.
+#ifdef __SSE2__
+    const __m128 state = _mm_loadu_ps(&b->x);           // x, y, vx, vy
+    const __m128 velocity = _mm_movehl_ps(state, state); // vx, vy, vx, vy
+    const __m128 next = _mm_add_ps(state, velocity);     // x + vx, y + vy in the first two lanes
+    const __m128 inside = _mm_and_ps(_mm_cmpge_ps(next, level.low), _mm_cmplt_ps(next, level.high));
+    if ((_mm_movemask_ps(inside) & 3) != 3) {
+        b->life = 0;
+        return;
+    }
+    const __m128i whole = _mm_cvttps_epi32(next);
+    const int32_t nx = _mm_cvtsi128_si32(whole), ny = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
+#else
     const float fx = b->x + b->vx, fy = b->y + b->vy;
     if (!(fy >= static_cast<float>(OUTER) && fy < level.yLimit && fx >= static_cast<float>(OUTER) &&
           fx < level.xLimit)) {
@@ -256,6 +296,7 @@ inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
         return;
     }
     const int32_t nx = static_cast<int32_t>(fx), ny = static_cast<int32_t>(fy);
+#endif
     const size_t at = static_cast<size_t>(ny >> TILE_SHIFT) * level.width + static_cast<size_t>(nx >> TILE_SHIFT);
     const int32_t kind = level.logical[at];
     // Every step whose next tile qualifies stains it, also while the bit flies through a spike tile.
@@ -265,18 +306,27 @@ inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
         collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny, level);
         return;
     }
+#ifdef __SSE2__
+    // vy + 0.25 g, and vx + -0, which leaves every vx as it is.
+    __m128 v = _mm_add_ps(velocity, level.gravity);
+    if (level.g < 1.0f)
+        b->life += 1; // in slow motion blood neither ages nor slows
+    else
+        v = _mm_mul_ps(v, _mm_set1_ps(0.99f));
+    const __m128 position = _mm_add_ps(state, _mm_mul_ps(v, _mm_set1_ps(level.g)));
+    _mm_storeu_ps(&b->x, _mm_movelh_ps(position, v));
+#else
     const float g = level.g;
-    float vx = b->vx, vy = b->vy + 0.25f * g;
+    b->vy += 0.25f * g;
     if (g < 1.0f) {
         b->life += 1; // in slow motion blood neither ages nor slows
     } else {
-        vx *= 0.99f;
-        vy *= 0.99f;
+        b->vx *= 0.99f;
+        b->vy *= 0.99f;
     }
-    b->vx = vx;
-    b->vy = vy;
-    b->x += vx * g;
-    b->y += vy * g;
+    b->x += b->vx * g;
+    b->y += b->vy * g;
+#endif
     b->size = std::min(b->size, (b->life >> 6) + 1);
 }
 
