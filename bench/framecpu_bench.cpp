@@ -9,6 +9,7 @@
 
 #include "frontend/frontstate.h"
 #include "frontend/mainmenu.h"
+#include "frontend/pagecache.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
 #include "frontend/textures.h"
@@ -103,8 +104,8 @@ static void BM_LevelFrameCpu(benchmark::State& state)
 }
 BENCHMARK(BM_LevelFrameCpu)->Arg(0)->Arg(1)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);
 
-// A frame of the main menu, as a menu pass draws it. The argument 1 draws its page blended, as the frame the
-// lighter one is measured against.
+// A frame of the main menu, as a menu pass draws it. The argument 1 draws its page blended and in place every
+// frame, as the frame the lighter one is measured against.
 static void BM_MainMenuFrameCpu(benchmark::State& state)
 {
     if (!start()) {
@@ -119,12 +120,16 @@ static void BM_MainMenuFrameCpu(benchmark::State& state)
         state.SkipWithError("the main menu's page is not known to be opaque");
         return;
     }
-    MENU_PAGE_BLENDED = (int32_t)state.range(0);
+    const int32_t whole = (int32_t)state.range(0);
+    MENU_PAGE_BLENDED = MENU_PAGE_REDRAWN = whole;
+    pageCacheForget();
     timeFrames(
         state, [](int) {}, [] { renderScreens(); });
-    MENU_PAGE_BLENDED = 0;
+    MENU_PAGE_BLENDED = MENU_PAGE_REDRAWN = 0;
     if (GAME_STATE != GAME_STATE_MENU || CURRENT_SCREEN != SCREEN_MAIN || SHOW_VIDEO_FLAG)
         state.SkipWithError("the frames were not the main menu's");
+    else if (pageCacheHolds() == (whole != 0))
+        state.SkipWithError(whole ? "the whole frame copied its page" : "the lighter frame drew its page in place");
     GAME_STATE = GAME_STATE_PLAY;
 }
 BENCHMARK(BM_MainMenuFrameCpu)->Arg(0)->Arg(1)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,8 @@
 // Bus, event and clip numbers count from 0 within the bank.
 #include "audio/srinternal.h"
 
+#include <sys/mman.h>
+
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -104,6 +106,10 @@ bool decodeVorbis(const uint8_t* data, size_t size, int rate, int channels, size
     vorbis_info* vi = ov_info(&vf, -1);
     if (!vi || vi->channels != channels || vi->rate != rate)
         ok = false;
+    // The stated length sizes the buffer once, within the limits; the clip may still turn out longer or shorter.
+    ogg_int64_t stated = ok ? ov_pcm_total(&vf, -1) : -1;
+    if (stated > 0 && size_t(stated) <= limit && size_t(stated) * size_t(channels) <= budget - pcm.size())
+        pcm.reserve(pcm.size() + size_t(stated) * size_t(channels));
     while (ok) {
         float** planes = nullptr;
         int section = 0;
@@ -121,6 +127,7 @@ bool decodeVorbis(const uint8_t* data, size_t size, int rate, int channels, size
                 pcm.push_back(planes[c][i]);
     }
     ov_clear(&vf);
+    pcm.shrink_to_fit(); // a clip is held for the whole run: no room beyond its samples
     return ok;
 }
 
@@ -413,12 +420,12 @@ bool readClips(Reader& r, Staged& s, uint32_t count, const uint8_t* base)
 
 int loadMaster(SrBankState& bank)
 {
-    Reader r{bank.bytes.data(), bank.bytes.size()};
+    Reader r{bank.file.data, bank.file.size};
     r.pos = 8;
     uint32_t manifestBytes = r.u32();
     if (!r.need(manifestBytes))
         return SR_ERR_FORMAT;
-    std::string manifest(reinterpret_cast<const char*>(bank.bytes.data() + r.pos), manifestBytes);
+    std::string manifest(reinterpret_cast<const char*>(bank.file.data + r.pos), manifestBytes);
     r.pos += manifestBytes;
     if (manifest.find('\0') != std::string::npos)
         return SR_ERR_FORMAT;
@@ -426,8 +433,8 @@ int loadMaster(SrBankState& bank)
     if (r.fail || clipCount > uint32_t(SR_MAX_CLIPS - srRt.clipCount))
         return SR_ERR_FORMAT;
     Staged s;
-    if (!parseManifest(manifest, int(clipCount), s) || !readClips(r, s, clipCount, bank.bytes.data()) ||
-        r.pos != bank.bytes.size())
+    if (!parseManifest(manifest, int(clipCount), s) || !readClips(r, s, clipCount, bank.file.data) ||
+        r.pos != bank.file.size)
         return SR_ERR_FORMAT;
     if (s.busVolumes.size() > size_t(SR_MAX_BUSES - srRt.busCount) ||
         s.events.size() > size_t(SR_MAX_EVENTS - srRt.eventCount))
@@ -461,7 +468,7 @@ int loadMaster(SrBankState& bank)
 
 int loadStrings(const SrBankState& bank)
 {
-    Reader r{bank.bytes.data(), bank.bytes.size()};
+    Reader r{bank.file.data, bank.file.size};
     r.pos = 8;
     uint32_t count = r.u32();
     if (r.fail || count > uint32_t(SR_MAX_BUSES + SR_MAX_EVENTS))
@@ -472,7 +479,7 @@ int loadStrings(const SrBankState& bank)
         uint16_t length = r.u16();
         if (r.fail || e.kind > 1 || length == 0 || length >= SR_MAX_PATH || !r.need(length))
             return SR_ERR_FORMAT;
-        std::memcpy(e.path, bank.bytes.data() + r.pos, length);
+        std::memcpy(e.path, bank.file.data + r.pos, length);
         e.path[length] = 0;
         r.pos += length;
         if (std::strlen(e.path) != length)
@@ -482,7 +489,7 @@ int loadStrings(const SrBankState& bank)
             return SR_ERR_FORMAT;
         e.object = int(object);
     }
-    if (r.pos != bank.bytes.size())
+    if (r.pos != bank.file.size)
         return SR_ERR_FORMAT;
     srRt.paths.insert(srRt.paths.end(), entries.begin(), entries.end());
     srRt.stringsLoaded = true;
@@ -534,19 +541,40 @@ void srVorbisClose(void* decoder)
     delete d;
 }
 
-int srBankLoad(std::vector<uint8_t>&& bytes, int bankSlot)
+namespace {
+
+// What a loaded bank still reads is the encoded bytes of its streamed clips, from its file, as they play. The
+// pages the load itself read (the manifest, the clips decoded at load, a strings bank's paths) are let go; a
+// streamed clip's come back from the file when its stream reads them. False when the bank reads nothing more.
+bool keepStreamedClips(SrBankState& bank)
+{
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(bank.file.data), end = begin + bank.file.size;
+    bool streams = false;
+    for (int i = 0; i < srRt.clipCount; i++) {
+        const SrClip& c = srRt.clips[i];
+        const uintptr_t at = reinterpret_cast<uintptr_t>(c.ogg);
+        streams = streams || (c.used && c.streamed && c.ogg && at >= begin && at < end);
+    }
+    if (streams)
+        madvise(const_cast<uint8_t*>(bank.file.data), bank.file.size, MADV_DONTNEED);
+    return streams;
+}
+
+} // namespace
+
+int srBankLoad(MappedFile&& file, int bankSlot)
 {
     SrBankState& bank = srRt.banks[bankSlot];
-    bank.bytes = std::move(bytes);
+    unmapFile(bank.file);
+    bank.file = file;
+    file = MappedFile{};
     int result = SR_ERR_FORMAT;
-    if (bank.bytes.size() >= 8 && !std::memcmp(bank.bytes.data(), "SRBANK01", 8))
+    if (bank.file.size >= 8 && !std::memcmp(bank.file.data, "SRBANK01", 8))
         result = loadMaster(bank);
-    else if (bank.bytes.size() >= 8 && !std::memcmp(bank.bytes.data(), "SRSTRS01", 8))
+    else if (bank.file.size >= 8 && !std::memcmp(bank.file.data, "SRSTRS01", 8))
         result = loadStrings(bank);
-    if (result != SR_OK) {
-        bank.bytes.clear();
-        bank.bytes.shrink_to_fit();
-    }
+    if (result != SR_OK || !keepStreamedClips(bank))
+        unmapFile(bank.file);
     return result;
 }
 

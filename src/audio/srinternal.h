@@ -1,6 +1,7 @@
 // The sound runtime's own state, shared by its bank loader, mixer, stream thread and call layer.
 #pragma once
 #include "audio/sr.h"
+#include "shell/filedata.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -47,7 +48,7 @@ struct SrClip {
     int rate = 0;
     uint32_t frames = 0;          // decoded length (non-streamed clips)
     std::vector<float> pcm;       // interleaved, decoded at load (non-streamed clips)
-    const uint8_t* ogg = nullptr; // streamed clips: the encoded bytes inside their bank
+    const uint8_t* ogg = nullptr; // streamed clips: the encoded bytes inside their bank's file
     size_t oggBytes = 0;
 };
 
@@ -94,7 +95,7 @@ struct SrBusState {
 struct SrBankState {
     bool used = false;
     uint32_t gen = 0;
-    std::vector<uint8_t> bytes; // kept whole: streamed clips decode from it
+    MappedFile file; // the bank file; streamed clips decode from it, and nothing else of it is read after the load
 };
 
 struct SrPathEntry {
@@ -254,7 +255,9 @@ int srHandleSlot(uint32_t id, int count, GenOf genOf)
 inline uint32_t srNextGen(uint32_t gen) { return (gen + 1) & 0xfffff ? (gen + 1) & 0xfffff : 1; }
 
 // Bank loader (srbank.cpp): parses a built bank file in memory into the runtime's tables.
-int srBankLoad(std::vector<uint8_t>&& bytes, int bankSlot);
+// Takes the mapped file: the slot keeps it while a streamed clip of the bank reads from it; otherwise, or when
+// the bank is refused, it is unmapped.
+int srBankLoad(MappedFile&& file, int bankSlot);
 // Evaluates a piecewise linear curve at x, clamped at its ends.
 float srCurveValue(const SrCurve& curve, float x);
 

@@ -2,6 +2,9 @@
 // streams, each checked against its handle's generation; and the test hooks that trace calls and make them fail.
 #include "audio/srinternal.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -267,23 +270,21 @@ int loadBank(const char* path, SrBank* bank)
             slot = i;
     if (slot < 0)
         return SR_ERR_FULL;
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return SR_ERR_FILE;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    // Banks are read whole; one past this size is no bank of ours.
+    // Banks are mapped whole, not read: the music streams from the file as it plays. One past this size is no
+    // bank of ours, and an empty file is none either.
     constexpr size_t MAX_BANK_BYTES = size_t(1) << 30;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() <= MAX_BANK_BYTES)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    bool readFault = std::ferror(f);
-    std::fclose(f);
-    if (readFault)
-        return SR_ERR_FILE;
-    if (bytes.size() > MAX_BANK_BYTES)
+    MappedFile file;
+    if (!mapWholeFile(path, file)) {
+        // An empty file is no bank; anything else that cannot be mapped cannot be read.
+        struct stat st;
+        bool empty = stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && access(path, R_OK) == 0;
+        return empty ? SR_ERR_FORMAT : SR_ERR_FILE;
+    }
+    if (file.size > MAX_BANK_BYTES) {
+        unmapFile(file);
         return SR_ERR_FORMAT;
-    int r = srBankLoad(std::move(bytes), slot);
+    }
+    int r = srBankLoad(std::move(file), slot);
     if (r != SR_OK)
         return r;
     SrBankState& b = srRt.banks[slot];
@@ -473,7 +474,7 @@ void releaseAll()
     srStreamFreeAll();
     for (SrBankState& b : srRt.banks) {
         b.used = false;
-        std::vector<uint8_t>().swap(b.bytes);
+        unmapFile(b.file);
     }
     for (SrBusState& b : srRt.buses)
         b.used = false;

@@ -6,6 +6,7 @@
 #include "frontend/drawing.h"
 #include "frontend/menuatlas.h"
 #include "frontend/menulists.h"
+#include "frontend/pagecache.h"
 #include "frontend/progress.h"
 #include "frontend/screens.h"
 #include "frontend/textures.h"
@@ -124,6 +125,22 @@ void newMarker(float x)
     GLDevice.glBindTexture(GL_TEXTURE_2D, mainGL);
 }
 
+// The item whose page drawPageAndLabels draws.
+int32_t layerItem = MAIN_PLAY;
+
+// The page under the labels. An opaque page is drawn without the blend, which would give its texels unchanged:
+// a pass over every pixel that reads none of them. The page is the first thing drawn, in white.
+void drawPageAndLabels()
+{
+    const bool unblended = layerItem < 3 && mainPageOpaque[layerItem] && !MENU_PAGE_BLENDED;
+    if (unblended)
+        GLDevice.glDisable(GL_BLEND);
+    GLDevice.glCallList(*MAIN_ITEMS[layerItem].page);
+    if (unblended)
+        GLDevice.glEnable(GL_BLEND);
+    GLDevice.glCallList(mainTextDL);
+}
+
 } // namespace
 
 void updateSCMain()
@@ -143,15 +160,14 @@ void renderSCMain()
                                                    : MAIN_INDEX;
     if (item < 0 || item > 3)
         item = MAIN_PLAY;
-    // An opaque page is drawn without the blend, which would give its texels unchanged: a pass over every
-    // pixel that reads none of them. The page is the first thing drawn, in white.
-    const bool unblended = item < 3 && mainPageOpaque[item] && !MENU_PAGE_BLENDED;
-    if (unblended)
-        GLDevice.glDisable(GL_BLEND);
-    GLDevice.glCallList(*MAIN_ITEMS[item].page);
-    if (unblended)
-        GLDevice.glEnable(GL_BLEND);
-    GLDevice.glCallList(mainTextDL);
+    // An opaque page and the labels over it do not change from frame to frame: they are copied from where they
+    // were drawn once. A page that may let the window show through is drawn in place.
+    layerItem = item;
+    const bool opaque = item < 3 ? mainPageOpaque[item] : quitPageOpaque;
+    if (opaque && pageCacheShow(item + (MENU_PAGE_BLENDED ? 4 : 0), drawPageAndLabels))
+        GLDevice.glBindTexture(GL_TEXTURE_2D, mainGL); // as the page leaves it for the lists that bind nothing
+    else
+        drawPageAndLabels();
     if (MAIN_INDEX >= 0 && MAIN_INDEX < 4)
         renderMenuItemPulseSlow(*MAIN_ITEMS[item].whiteLabel, MAIN_ITEMS[item].x, 546.0f);
 

@@ -14,6 +14,7 @@
 #include "frontend/optionslists.h"
 #include "frontend/optionsshared.h"
 #include "frontend/optionsvideo.h"
+#include "frontend/pagecache.h"
 #include "frontend/progress.h"
 #include "frontend/results.h"
 #include "frontend/screens.h"
@@ -210,9 +211,14 @@ void reloadTextImagesForLangChange()
     for (const LanguagePicture& p : LANGUAGE_PICTURES)
         if (p.step == step) {
             guestSetImage(*p.texture, LANG_DIR, p.name);
-            if (p.texture == &mainGL) // the new pages' texels are not seen here
+            // The new pages' texels are not seen here.
+            if (p.texture == &mainGL)
                 for (bool& o : mainPageOpaque)
                     o = false;
+            if (p.texture == &globalGL)
+                quitPageOpaque = false;
+            if (p.texture == &mainGL || p.texture == &globalGL)
+                pageCacheForget();
         }
     if (step == 1)
         loadEndTitleImages();

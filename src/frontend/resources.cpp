@@ -5,6 +5,7 @@
 #include "frontend/menuatlas.h"
 #include "frontend/menulists.h"
 #include "frontend/optionslists.h"
+#include "frontend/pagecache.h"
 #include "frontend/screens.h"
 #include "frontend/selectionlists.h"
 #include "frontend/textures.h"
@@ -101,6 +102,21 @@ bool loadMainPicture()
     return true;
 }
 
+// The shared atlas, and whether its plain page, which the main menu's quit page starts with, is opaque.
+bool loadGlobalPicture()
+{
+    uint8_t* texels = nullptr;
+    int32_t tw = 0, th = 0;
+    quitPageOpaque = false;
+    if (renderLoadImage(&texels, &globalWidth, &globalHeight, pictureFolder(PIC_GLOBAL), pictureName(PIC_GLOBAL), &tw,
+                        &th))
+        return false;
+    globalGL = renderMakeAtlasTexture(texels, tw, th);
+    quitPageOpaque = tw == globalWidth && th == globalHeight && renderRectOpaque(texels, tw, th, GLOBAL_PLAIN_PAGE);
+    free(texels);
+    return true;
+}
+
 } // namespace
 
 void screensPrefetch()
@@ -115,7 +131,7 @@ void initScreens()
     if (!loadScreenPicture(PIC_CONTROLLERS, &controllerGL, &controllerWidth, &controllerHeight))
         return;
     buildControllerLists();
-    if (!loadScreenPicture(PIC_GLOBAL, &globalGL, &globalWidth, &globalHeight))
+    if (!loadGlobalPicture())
         return;
     const ScreenPicture inst[3] = {PIC_INST_1, PIC_INST_2, PIC_INST_3};
     for (int p = 0; p < 3; p++)
@@ -172,6 +188,7 @@ bool screenLoadPage(unsigned int texture, int32_t pageW, int32_t pageH, const ch
 
 void screensCleanup()
 {
+    pageCacheCleanup();
     for (int i = 0; i < screenListCount; i++)
         GLDevice.glDeleteLists(screenLists[i], 1);
     screenListCount = 0;

@@ -2,6 +2,7 @@
 #include "frontend/textures.h"
 
 bool mainPageOpaque[3] = {false, false, false};
+bool quitPageOpaque = false;
 unsigned int controllerGL = 0, globalGL = 0, instGL[3] = {0, 0, 0}, mainGL = 0, selectGL = 0, ripGL = 0, rankGL = 0,
              optionBackGL = 0, optionGenGL = 0, extraGL = 0, creditsGL = 0, easyEndGL = 0, startTitleGL = 0,
              endTitle1GL = 0, endTitle2GL = 0;

@@ -17,6 +17,9 @@ extern uint8_t* rankImage;
 // Which of the three main menu pages (play, extras, options) hold only opaque texels in mainGL; false when
 // unknown, as after a language change puts other pictures in.
 extern bool mainPageOpaque[3];
+// Whether the plain page of the shared atlas, the first piece of the main menu's quit page, holds only opaque
+// texels in globalGL; false when unknown.
+extern bool quitPageOpaque;
 
 // Every display list the front end made: the list modules add theirs as they build them.
 constexpr int MAX_SCREEN_LISTS = 1024; // a few hundred are ever made

@@ -72,6 +72,7 @@ void render_gldevice_init_with(void* (*lookup)(const char* name))
 {
     GLDevice.hasBasicGL = GLDevice.hasVertexArrays = GLDevice.hasFramebuffers = GLDevice.hasGLSL = 1;
     GLDevice.maxTextureSize = 0;
+    GLDevice.glBlitFramebuffer = nullptr;
     const char* firstMissingBasic = nullptr;
     for (int i = 0; i < GL_ENTRY_POINT_COUNT; i++) {
         void* p = lookup(glEntryPoints[i].name);
@@ -98,7 +99,8 @@ void render_gldevice_init_with(void* (*lookup)(const char* name))
     if (version < 20)
         GLDevice.hasGLSL = 0;
     bool coreFramebuffers = version >= 30 || hasExtension(extensions, "GL_ARB_framebuffer_object");
-    if (!GLDevice.hasFramebuffers || !coreFramebuffers) {
+    const bool coreSlots = GLDevice.hasFramebuffers && coreFramebuffers;
+    if (!coreSlots) {
         // The framebuffer slots then hold the EXT entry points, all of them, found or not.
         GLDevice.hasFramebuffers = hasExtension(extensions, "GL_EXT_framebuffer_object") ? 1 : 0;
         for (int i = 0; i < GL_ENTRY_POINT_COUNT; i++) {
@@ -112,6 +114,10 @@ void render_gldevice_init_with(void* (*lookup)(const char* name))
                 GLDevice.hasFramebuffers = 0;
         }
     }
+
+    if (coreSlots)
+        GLDevice.glBlitFramebuffer =
+            reinterpret_cast<decltype(GLDevice.glBlitFramebuffer)>(lookup("glBlitFramebuffer"));
 
     // The post effects draw through render targets: without them the plain path is the only one.
     if (!GLDevice.hasFramebuffers)

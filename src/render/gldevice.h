@@ -102,6 +102,10 @@ struct GLDeviceTable {
 #define QUORVANE_GL_MEMBER(group, result, name, params) result(APIENTRY* name) params;
     QUORVANE_GL_ENTRY_POINTS(QUORVANE_GL_MEMBER)
 #undef QUORVANE_GL_MEMBER
+    // Copying between framebuffers (GL 3.0 or GL_ARB_framebuffer_object), looked up on its own so that a context
+    // without it keeps every group above; null when the context lacks it, and then nothing calls it.
+    void(APIENTRY* glBlitFramebuffer)(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0,
+                                      GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter);
 };
 
 extern GLDeviceTable GLDevice;

@@ -9,6 +9,7 @@
 #include "shell/folders.h"
 #include "shell/log.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@ float textSizeX = 0.0f, textSizeY = 0.0f;
 
 namespace {
 
+MappedFile fontJMapping; // what fontJFile points into
 constexpr const char* FONT_NAME = "Pescadero24B";
 constexpr const char* TTF_PATH = "Content/Fonts/GL-AntiquePlus.ttf";
 constexpr int TTF_POINTS = 26;
@@ -294,13 +296,14 @@ void initText()
     }
     ttfStarted = true;
     std::string ttfPath = std::string(baseDirectory()) + TTF_PATH;
-    size_t ttfSize = 0;
-    fontJFile = SDL_LoadFile(ttfPath.c_str(), &ttfSize);
-    SDL_RWops* rw = fontJFile ? SDL_RWFromConstMem(fontJFile, (int)ttfSize) : nullptr;
+    // Mapped, not read: of its megabytes of outlines only the tables and the glyphs drawn are ever touched.
+    if (mapWholeFile(ttfPath.c_str(), fontJMapping) && fontJMapping.size <= (size_t)INT_MAX)
+        fontJFile = const_cast<uint8_t*>(fontJMapping.data);
+    SDL_RWops* rw = fontJFile ? SDL_RWFromConstMem(fontJFile, (int)fontJMapping.size) : nullptr;
     fontJ = rw ? TTF_OpenFontRW(rw, 1, TTF_POINTS) : nullptr; // the stream goes with the font
     if (!fontJ) {
         error("Can't init 'fontJ':", "GL-AntiquePlus.ttf");
-        SDL_free(fontJFile);
+        unmapFile(fontJMapping);
         fontJFile = nullptr;
         return;
     }
@@ -358,7 +361,7 @@ void cleanupText()
     if (fontJ)
         TTF_CloseFont(fontJ);
     fontJ = nullptr;
-    SDL_free(fontJFile);
+    unmapFile(fontJMapping);
     fontJFile = nullptr;
     if (ttfStarted)
         TTF_Quit();

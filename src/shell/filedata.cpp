@@ -3,6 +3,9 @@
 
 #include "shell/folders.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +27,31 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& data)
     bool ok = !ferror(f);
     fclose(f);
     return ok;
+}
+
+bool mapWholeFile(const char* path, MappedFile& out)
+{
+    out = MappedFile{};
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    void* at = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        at = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd); // the mapping keeps the file
+    if (at == MAP_FAILED)
+        return false;
+    out.data = static_cast<const uint8_t*>(at);
+    out.size = (size_t)st.st_size;
+    return true;
+}
+
+void unmapFile(MappedFile& file)
+{
+    if (file.data)
+        munmap(const_cast<uint8_t*>(file.data), file.size);
+    file = MappedFile{};
 }
 
 FileRead readSaveFile(const std::string& path, std::vector<uint8_t>& data, size_t limit)

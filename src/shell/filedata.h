@@ -9,6 +9,16 @@
 std::string saveFilePath(const char* name);
 // Reads the whole file; false when it cannot be opened or read.
 bool readWholeFile(const char* path, std::vector<uint8_t>& data);
+// A content file's bytes, mapped read-only: its pages are read from the file as they are first touched and are
+// shared with the system's file cache, so a large file held for the whole run costs only the parts read of it.
+struct MappedFile {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+// Maps the whole file; false when it cannot be opened or mapped, or is empty (out is then left empty).
+bool mapWholeFile(const char* path, MappedFile& out);
+// Unmaps the file (an empty one is left as it is).
+void unmapFile(MappedFile& file);
 // Reads a save file of at most `limit` bytes; a longer file is not read beyond that (FILE_TOO_LONG).
 enum FileRead { FILE_READ, FILE_MISSING, FILE_UNREADABLE, FILE_TOO_LONG };
 FileRead readSaveFile(const std::string& path, std::vector<uint8_t>& data, size_t limit);

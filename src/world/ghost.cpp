@@ -16,6 +16,7 @@
 #include "world/hazard.h"
 #include "world/motion.h"
 #include "world/registry.h"
+#include "world/walkmove.h"
 
 #include <cmath>
 
@@ -294,11 +295,17 @@ void move(AiAgent* a, const AiAgent* g, Vec2f vel, float startX, float startY)
     a->vy = vel.y;
     int32_t n = s < static_cast<float>(MAX_SUB_STEPS) ? static_cast<int32_t>(s + 1.0f) : MAX_SUB_STEPS;
     Vec2f step = {vel.x / static_cast<float>(n), vel.y / static_cast<float>(n)};
+    // The other ghosts keep their boxes while it moves: only those near its path are tested.
+    NearBodies near;
+    if (bodies && s > 0.0f)
+        aiChooseNearBodies(&near, a, bodies, {a->x, a->y}, vel);
     for (int32_t i = 0; i < n && s > 0.0f; i++) {
         float bx = a->x, by = a->y;
         a->x += step.x;
         a->y += step.y;
-        if (aiCheckForHitOrObjectCollision(a, nullptr, bodies) != 0) {
+        const int32_t stopped = near.chosen ? aiCheckForHitAmong(a, bodies, near.span, near.at, near.count)
+                                            : aiCheckForHitOrObjectCollision(a, nullptr, bodies);
+        if (stopped != 0) {
             a->x = bx;
             a->y = by;
             break;

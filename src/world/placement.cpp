@@ -20,7 +20,7 @@ struct Trial {
     AnimationSnapshot old;
     bool refused = false; // the frame change was refused: the old frame is tested and x, y stay
 
-    void test(Vec2f p) const { aiCheckForAgentCollisionWithTiles(a, solids, p); }
+    void test(Vec2f p) { aiCheckForAgentCollisionWithTiles(a, solids, p); }
     bool anyIn() const { return a->inLeft || a->inRight || a->inCeiling || a->inFloor; }
     bool wedged() const { return a->inLeft && a->inRight && a->inCeiling && a->inFloor; }
     bool before(int flag) const { return a->prevCollision[flag] != 0; }

@@ -6,6 +6,9 @@
 #include "world/motion.h"
 #include "world/registry.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 // Which contacts a spike gives, and where each half test reads.
@@ -58,36 +61,25 @@ bool extentsMeet(int32_t a0, int32_t a1, int32_t b0, int32_t b1)
 bool isHorizontalBladeDoor(const AiAgent* s) { return s->type == AI_HLBLADEDOOR || s->type == AI_HRBLADEDOOR; }
 
 // The collision flags while a test gathers them, stored into the agent once at the end of the tile part:
-// as locals they stay in registers between the many tile lookups.
-struct Contacts {
-    int32_t lowCeiling = 0, touchCeiling = 0, inCeiling = 0, touchLeft = 0, inLeft = 0, touchRight = 0, inRight = 0;
-    int32_t onFloor = 0, inFloor = 0, canWallSlide = 0;
-    int32_t cornerSolid[4] = {0, 0, 0, 0};
-    int32_t floorLeft = 0, floorRight = 0, onIce = 0;
-    int32_t spikeLeft = 0, spikeRight = 0, spikeAbove = 0, spikeBelow = 0;
+// as locals they stay in registers between the many tile lookups. Value-initialised, every flag starts at 0.
+struct Contacts : ContactFlags {
+    bool metSpike; // a spike tile was among the tiles read
 };
 
-void storeContacts(AiAgent* a, const Contacts& c)
+// The agent's 21 collision flags lie side by side in CollisionFlag order, as ContactFlags holds them.
+static_assert(offsetof(AiAgent, spikeBelow) - offsetof(AiAgent, lowCeiling) ==
+                  (COLLISION_FLAG_COUNT - 1) * sizeof(int32_t),
+              "the collision flags are one run of i32");
+static_assert(sizeof(ContactFlags) == COLLISION_FLAG_COUNT * sizeof(int32_t), "ContactFlags is the 21 flags");
+
+void storeContacts(AiAgent* a, const ContactFlags& c)
 {
-    a->lowCeiling = c.lowCeiling;
-    a->touchCeiling = c.touchCeiling;
-    a->inCeiling = c.inCeiling;
-    a->touchLeft = c.touchLeft;
-    a->inLeft = c.inLeft;
-    a->touchRight = c.touchRight;
-    a->inRight = c.inRight;
-    a->onFloor = c.onFloor;
-    a->inFloor = c.inFloor;
-    a->canWallSlide = c.canWallSlide;
-    for (int k = 0; k < 4; k++)
-        a->cornerSolid[k] = c.cornerSolid[k];
-    a->floorLeft = c.floorLeft;
-    a->floorRight = c.floorRight;
-    a->onIce = c.onIce;
-    a->spikeLeft = c.spikeLeft;
-    a->spikeRight = c.spikeRight;
-    a->spikeAbove = c.spikeAbove;
-    a->spikeBelow = c.spikeBelow;
+    std::memcpy(reinterpret_cast<unsigned char*>(a) + offsetof(AiAgent, lowCeiling), &c, sizeof c);
+}
+
+void takeContacts(const AiAgent* a, ContactFlags* c)
+{
+    std::memcpy(c, reinterpret_cast<const unsigned char*>(a) + offsetof(AiAgent, lowCeiling), sizeof *c);
 }
 
 // The logical layer as mapTileKind reads it (outside the map, or without one, every tile is solid), held in
@@ -144,14 +136,15 @@ int halves(const WorldBox& b)
 
 // A spike tile met at one place of the box's border: its flags when its rule lists the place and the half
 // tests hold, and the velocity with which the agent moves into it.
-void touchSpike(AiAgent* a, Contacts* c, int32_t column, int32_t row, SpikePlace place, int boxHalves)
+void touchSpike(AiAgent* a, Contacts* c, int32_t column, int32_t row, SpikePlace place, const WorldBox& box)
 {
+    c->metSpike = true;
     int32_t type = tileSpikeType(mapTilePicture(column, row));
     if (type <= TILE_SP_NONE || type > TILE_SP_DDRR)
         return;
     const SpikeRule& rule = SPIKE_RULES[type];
     int8_t needs = rule.needs[place];
-    if (needs == NOT_HERE || (boxHalves & needs) != needs)
+    if (needs == NOT_HERE || (halves(box) & needs) != needs)
         return;
     if (rule.gives & SPIKE_GIVES_LEFT)
         c->touchLeft = c->spikeLeft = 1;
@@ -171,14 +164,22 @@ void touchSpike(AiAgent* a, Contacts* c, int32_t column, int32_t row, SpikePlace
 
 // A tile of one place of the border: a blocking tile sets the in-flag, a spike tile its rule.
 template <class Layer>
-void borderTile(const Layer& map, AiAgent* a, Contacts* c, int32_t column, int32_t row, SpikePlace place, int boxHalves,
-                int32_t* inFlag)
+void borderTile(const Layer& map, AiAgent* a, Contacts* c, int32_t column, int32_t row, SpikePlace place,
+                const WorldBox& box, int32_t* inFlag)
 {
     int32_t kind = map.kind(column, row);
     if (tileBlocks(kind))
         *inFlag = 1;
     else if (kind == TILE_SPIKE)
-        touchSpike(a, c, column, row, place, boxHalves);
+        touchSpike(a, c, column, row, place, box);
+}
+
+bool sameTiles(const int32_t* a, const int32_t* b)
+{
+    for (int k = 0; k < 8; k++)
+        if (a[k] != b[k])
+            return false;
+    return true;
 }
 
 // Whether a solid's box can give the box any contact: the side, floor and ceiling tests all need the box grown by
@@ -187,6 +188,26 @@ bool outOfOrder(const WorldBox& b) { return b.left > b.right || b.top > b.bottom
 bool grownMeets(const WorldBox& b, const WorldBox& sb)
 {
     return b.right + 1 >= sb.left && b.left - 1 <= sb.right && b.bottom + 1 >= sb.top && b.top - 1 <= sb.bottom;
+}
+
+bool boxWithin(const WorldBox& b, const WorldBox& w)
+{
+    return b.left >= w.left && b.right <= w.right && b.top >= w.top && b.bottom <= w.bottom;
+}
+
+// A box within the window grown by a unit meets no more than the window grown by a unit does.
+constexpr int32_t SOLID_WINDOW_MARGIN = 64;
+void chooseNearSolids(SolidBoxes* solids, const WorldBox& box)
+{
+    const WorldBox w = {box.left - SOLID_WINDOW_MARGIN, box.right + SOLID_WINDOW_MARGIN, box.top - SOLID_WINDOW_MARGIN,
+                        box.bottom + SOLID_WINDOW_MARGIN};
+    int32_t n = 0;
+    for (int32_t i = 0; i < solids->count; i++)
+        if (solids->outOfOrder[i] || grownMeets(w, solids->box[i]))
+            solids->near[n++] = static_cast<uint8_t>(i);
+    solids->window = w;
+    solids->nearCount = n;
+    solids->windowKnown = true;
 }
 
 bool pointInBox(int32_t x, int32_t y, const WorldBox& b)
@@ -213,7 +234,7 @@ void eachSolidBox(const SolidBoxes& solids, Visit visit)
 // Steps 3, 4 and 7 of the test: the box's border tiles, the rows above and below it and the floor beyond its
 // lower corners.
 template <class Layer>
-void borderContacts(const Layer& map, AiAgent* a, Contacts& c, const WorldBox& box, int boxHalves)
+void borderContacts(const Layer& map, AiAgent* a, Contacts& c, const WorldBox& box)
 {
     const int32_t left = box.left, right = box.right, top = box.top, bottom = box.bottom;
     // 3. The side columns, with the touch one unit outside.
@@ -221,10 +242,10 @@ void borderContacts(const Layer& map, AiAgent* a, Contacts& c, const WorldBox& b
     const int32_t topRow = top >> TILE_SHIFT, bottomRow = bottom >> TILE_SHIFT;
     const int32_t leftOutside = (left - 1) >> TILE_SHIFT, rightOutside = (right + 1) >> TILE_SHIFT;
     for (int32_t r = topRow; r <= bottomRow; r++) {
-        borderTile(map, a, &c, leftColumn, r, PLACE_LEFT_COLUMN, boxHalves, &c.inLeft);
+        borderTile(map, a, &c, leftColumn, r, PLACE_LEFT_COLUMN, box, &c.inLeft);
         if (map.blocks(leftOutside, r))
             c.touchLeft = 1;
-        borderTile(map, a, &c, rightColumn, r, PLACE_RIGHT_COLUMN, boxHalves, &c.inRight);
+        borderTile(map, a, &c, rightColumn, r, PLACE_RIGHT_COLUMN, box, &c.inRight);
         if (map.blocks(rightOutside, r))
             c.touchRight = 1;
     }
@@ -235,12 +256,12 @@ void borderContacts(const Layer& map, AiAgent* a, Contacts& c, const WorldBox& b
         const int32_t ceilingRow = (top - 1) >> TILE_SHIFT, lowCeilingRow = (top - 33) >> TILE_SHIFT;
         bool allIceOrInvisible = true, allInvisible = true;
         for (int32_t col = leftColumn; col <= rightColumn; col++) {
-            borderTile(map, a, &c, col, topRow, PLACE_TOP_ROW, boxHalves, &c.inCeiling);
+            borderTile(map, a, &c, col, topRow, PLACE_TOP_ROW, box, &c.inCeiling);
             if (map.blocks(col, ceilingRow))
                 c.touchCeiling = 1;
             if (map.blocks(col, lowCeilingRow))
                 c.lowCeiling = 1;
-            borderTile(map, a, &c, col, bottomRow, PLACE_BOTTOM_ROW, boxHalves, &c.inFloor);
+            borderTile(map, a, &c, col, bottomRow, PLACE_BOTTOM_ROW, box, &c.inFloor);
             int32_t floorKind = map.kind(col, floorRow);
             if (tileBlocks(floorKind))
                 c.onFloor = 1;
@@ -265,6 +286,9 @@ void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids)
 {
     placed->list = solids;
     placed->count = -1;
+    placed->tilesKnown = false;
+    placed->last.known = false;
+    placed->windowKnown = false;
     int32_t n = 0;
     for (const AiAgent* s = solids; s; s = s->scratchNext) {
         if (s == a || n == SOLID_BOXES)
@@ -285,14 +309,12 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
     aiCheckForAgentCollisionWithTiles(a, listed, pos);
 }
 
-void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec2f pos)
+// The test of aiCheckForAgentCollisionWithTiles for a frame with a body box; wroteImpaled is set when it wrote
+// impaledOn.
+static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, const FrameRecord* frame, bool* wroteImpaled)
 {
-    // 1. The box of the current frame at the trial position.
-    const FrameRecord* frame = agentFrame(a);
-    if (!frame || !frame->body.present)
-        return;
     a->standingOn = nullptr;
-    Contacts c;
+    Contacts c{};
     if (a->action == AN_IMPALED) {
         storeContacts(a, c);
         return;
@@ -301,8 +323,32 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec
     const int32_t px = worldTrunc(pos.x), py = worldTrunc(pos.y);
     const WorldBox box = placeBox(frame->body, a->facingRight, px, py);
     const int32_t left = box.left, right = box.right, top = box.top, bottom = box.bottom;
-    const int boxHalves = halves(box);
     const bool squidy = a->type == AI_SQUIDY;
+
+    // 3, 4 and 7. The tiles around the box, read without the edge tests when all of them lie on the map. They
+    // come before the solids of step 2, as every part only ever raises a flag. Without a spike among them, what
+    // they give depends on the rows and columns read alone; the ceiling row is the one below lowCeilingRow.
+    const int32_t leftOutside = (left - 1) >> TILE_SHIFT, rightOutside = (right + 1) >> TILE_SHIFT;
+    const int32_t lowCeilingRow = (top - 33) >> TILE_SHIFT, floorRow = (bottom + 1) >> TILE_SHIFT;
+    const int32_t tileKey[8] = {leftOutside,   left >> TILE_SHIFT, right >> TILE_SHIFT,    rightOutside,
+                                lowCeilingRow, top >> TILE_SHIFT,  bottom >> TILE_SHIFT, floorRow};
+    if (solids.tilesKnown && sameTiles(solids.tileKey, tileKey)) {
+        static_cast<ContactFlags&>(c) = solids.tiles;
+    } else {
+        const bool onMap = left <= right && top <= bottom && leftOutside >= 0 &&
+            static_cast<uint32_t>(rightOutside) < map.width && lowCeilingRow >= 0 &&
+            static_cast<uint32_t>(floorRow) < map.height;
+        if (onMap)
+            borderContacts(InsideLayer(map), a, c, box);
+        else
+            borderContacts(map, a, c, box);
+        solids.tilesKnown = !c.metSpike;
+        if (solids.tilesKnown) {
+            for (int k = 0; k < 8; k++)
+                solids.tileKey[k] = tileKey[k];
+            solids.tiles = c;
+        }
+    }
 
     // 2. Solid agents. Horizontal blade doors are only ceilings here, except for a squidy; their floor role
     // is step 9.
@@ -337,25 +383,20 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec
             }
         }
     };
-    if (solids.count >= 0) {
-        const bool testEvery = outOfOrder(box);
+    if (solids.count >= 0 && outOfOrder(box)) {
         for (int32_t i = 0; i < solids.count; i++)
-            if (testEvery || solids.outOfOrder[i] || grownMeets(box, solids.box[i]))
+            touchSolid(solids.box[i], solids.horizontalBlade[i]);
+    } else if (solids.count >= 0) {
+        if (!solids.windowKnown || !boxWithin(box, solids.window))
+            chooseNearSolids(&solids, box);
+        for (int32_t k = 0; k < solids.nearCount; k++) {
+            const int32_t i = solids.near[k];
+            if (solids.outOfOrder[i] || grownMeets(box, solids.box[i]))
                 touchSolid(solids.box[i], solids.horizontalBlade[i]);
+        }
     } else {
         eachSolidBox(solids, touchSolid);
     }
-
-    // 3, 4 and 7. The tiles around the box, read without the edge tests when all of them lie on the map.
-    const int32_t leftOutside = (left - 1) >> TILE_SHIFT, rightOutside = (right + 1) >> TILE_SHIFT;
-    const int32_t lowCeilingRow = (top - 33) >> TILE_SHIFT, floorRow = (bottom + 1) >> TILE_SHIFT;
-    const bool onMap = left <= right && top <= bottom && leftOutside >= 0 &&
-        static_cast<uint32_t>(rightOutside) < map.width && lowCeilingRow >= 0 &&
-        static_cast<uint32_t>(floorRow) < map.height;
-    if (onMap)
-        borderContacts(InsideLayer(map), a, c, box, boxHalves);
-    else
-        borderContacts(map, a, c, box, boxHalves);
 
     // 5. Wall grab: only off the floor and the ceiling, facing the wall touched, and only when the whole
     // column outside (from 80 units above the position down) is plain solid: ice and invisible walls cannot
@@ -447,16 +488,59 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec
                         a->onFloor = 0;
                         a->standingOn = nullptr;
                         a->impaledOn = p;
+                        *wroteImpaled = true;
                         aiSetAnAction(a, AN_FALL);
                     } else {
                         a->onFloor = 1;
                         a->standingOn = p;
                         a->impaledOn = nullptr;
+                        *wroteImpaled = true;
                         groundServed = true;
                     }
                 } else {
                     a->standingOn = nullptr;
                     a->impaledOn = nullptr;
+                    *wroteImpaled = true;
                 }
             }
+}
+
+void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos)
+{
+    // 1. The box of the current frame at the trial position.
+    const FrameRecord* frame = agentFrame(a);
+    if (!frame || !frame->body.present)
+        return;
+    // A test that repeats the last one of the placement or move, with everything it reads unchanged, writes what
+    // that one wrote. Besides the frame and the position it reads the agent's y and vy (whether it rises onto a
+    // platform), and the velocity when it meets a spike and, for the girl, her jump and impaledOn; with the
+    // solids read at every test, its own position among them. Those tests are not kept.
+    LastTest& last = solids.last;
+    const int32_t px = worldTrunc(pos.x), py = worldTrunc(pos.y);
+    const bool notRising = pos.y >= a->y && a->vy >= 0;
+    if (last.known && last.agent == a && last.frame == frame && last.action == a->action &&
+        last.facingRight == a->facingRight && last.px == px && last.py == py && last.notRising == notRising) {
+        storeContacts(a, last.flags);
+        a->standingOn = last.standingOn;
+        if (last.wroteImpaled)
+            a->impaledOn = last.impaledOn;
+        return;
+    }
+    bool wroteImpaled = false;
+    testFrameAt(a, solids, pos, frame, &wroteImpaled);
+    // solids.tilesKnown now tells whether the tiles it read were free of spikes.
+    last.known = a->type != AI_GIRL && a->action != AN_IMPALED && solids.count >= 0 && solids.tilesKnown;
+    if (!last.known)
+        return;
+    last.agent = a;
+    last.frame = frame;
+    last.action = a->action;
+    last.facingRight = a->facingRight;
+    last.px = px;
+    last.py = py;
+    last.notRising = notRising;
+    takeContacts(a, &last.flags);
+    last.standingOn = a->standingOn;
+    last.wroteImpaled = wroteImpaled;
+    last.impaledOn = a->impaledOn;
 }

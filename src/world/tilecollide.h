@@ -48,6 +48,28 @@ inline bool boxesOverlap(const WorldBox& a, const WorldBox& b)
 // the 2 x 2 cells around pos. Moves nothing. A frame without a body box leaves everything as it was.
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos);
 
+// The 21 collision flags in the agent's order (CollisionFlag), 0 or 1 each.
+struct ContactFlags {
+    int32_t lowCeiling, touchCeiling, inCeiling, touchLeft, inLeft, touchRight, inRight, onFloor, inFloor;
+    int32_t canWallSlide;
+    int32_t cornerSolid[4];
+    int32_t floorLeft, floorRight, onIce;
+    int32_t spikeLeft, spikeRight, spikeAbove, spikeBelow;
+};
+
+// The last test of a placement or move, what it read and what it wrote.
+struct LastTest {
+    bool known = false;
+    const AiAgent* agent;
+    const FrameRecord* frame;
+    int32_t action, facingRight, px, py;
+    bool notRising;
+    ContactFlags flags;
+    AiAgent* standingOn;
+    bool wroteImpaled;
+    AiAgent* impaledOn;
+};
+
 // The solids list of one placement or move with their body boxes placed once: nothing moves a solid or changes
 // its frame while one agent's trial positions are tested. With count -1 (an agent among its own solids, whose
 // box moves with it, or more solids than the room) the list is read at every test instead.
@@ -58,8 +80,22 @@ struct SolidBoxes {
     WorldBox box[SOLID_BOXES];
     bool horizontalBlade[SOLID_BOXES];
     bool outOfOrder[SOLID_BOXES]; // an edge out of order: the box is tested whatever it is near
+    // The tiles read by the last test and what they gave. The map does not change while one agent is placed or
+    // moved, and nudges of a unit mostly read the same tiles again. Kept only when no spike was among them, as a
+    // spike's contacts also depend on the box's halves and the agent's velocity.
+    bool tilesKnown = false;
+    int32_t tileKey[8];
+    ContactFlags tiles; // the tiles' flags alone
+    // The solids that can give a contact to a box lying within `window`, chosen when a tested box first falls
+    // outside it: the trial positions of one placement or move lie close together.
+    bool windowKnown = false;
+    WorldBox window;
+    int32_t nearCount;
+    uint8_t near[SOLID_BOXES];
+    LastTest last;
 };
 // Filled in place: the record is large, and a copy of it would cost more than the placing.
 void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids);
-// The same test with the solids placed by aiPlaceSolids for a.
-void aiCheckForAgentCollisionWithTiles(AiAgent* a, const SolidBoxes& solids, Vec2f pos);
+// The same test with the solids placed by aiPlaceSolids for a; keeps in solids what the tiles gave and the test
+// itself, for the tests of the same placement or move after it.
+void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos);

@@ -13,18 +13,22 @@ constexpr int32_t MAX_SUB_STEPS = 1024;
 
 constexpr MoveRules WALKER_RULES = {true, false, false, nullptr, SUB_STEP_TEST_BEFORE_LANDING};
 
-// The bodies a move can meet, for moves whose bodies keep their boxes throughout: those whose strike or body box
-// reaches the span the mover's box sweeps from its start to its end. The others are never looked at again.
-constexpr int32_t NEAR_BODIES = 64;
 constexpr int32_t SPAN_MARGIN = 2; // whole units beyond the swept boxes, for the sub-steps' rounding
-struct NearBodies {
-    AiAgent* at[NEAR_BODIES];
-    int32_t count = 0;
-    WorldBox span;
-    bool chosen = false; // false: every body is tested
-};
 
-void chooseNearBodies(NearBodies* n, const AiAgent* a, AiAgent* bodies, Vec2f start, Vec2f vel)
+// Pickups and the like, and the enemies that are bodies while alive.
+constexpr uint32_t OBJECT_KINDS = kindBit(AI_PAGE) | kindBit(AI_CHECKPOINT) | kindBit(AI_LEVELEND) | kindBit(AI_BBUBBLE);
+constexpr uint32_t BODY_KINDS = kindBit(AI_STRETCH) | kindBit(AI_SPIKEBLOB) | kindBit(AI_KIND3) | kindBit(AI_SQUIDY) |
+    kindBit(AI_BOMBER) | kindBit(AI_STABBY);
+
+void push(AiAgent** list, AiAgent* v)
+{
+    v->scratchNext = *list;
+    *list = v;
+}
+
+} // namespace
+
+void aiChooseNearBodies(NearBodies* n, const AiAgent* a, AiAgent* bodies, Vec2f start, Vec2f vel)
 {
     const FrameRecord* f = agentFrame(a);
     const int32_t x0 = worldTrunc(start.x), y0 = worldTrunc(start.y);
@@ -44,25 +48,6 @@ void chooseNearBodies(NearBodies* n, const AiAgent* a, AiAgent* bodies, Vec2f st
     n->chosen = true;
 }
 
-bool objectKind(int32_t type)
-{
-    return type == AI_PAGE || type == AI_CHECKPOINT || type == AI_LEVELEND || type == AI_BBUBBLE;
-}
-
-bool bodyKind(int32_t type)
-{
-    return type == AI_STRETCH || type == AI_SPIKEBLOB || type == AI_KIND3 || type == AI_SQUIDY || type == AI_BOMBER ||
-        type == AI_STABBY;
-}
-
-void push(AiAgent** list, AiAgent* v)
-{
-    v->scratchNext = *list;
-    *list = v;
-}
-
-} // namespace
-
 MoveLists aiWalkerNeighbours(const AiAgent* a, Vec2f pos)
 {
     MoveLists n;
@@ -71,11 +56,13 @@ MoveLists aiWalkerNeighbours(const AiAgent* a, Vec2f pos)
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
             for (AiAgent* v = cells[row][col]; v; v = v->cellNext) {
-                if (typeInMask(v->type, AI_MASK_DOOR_SOLID))
+                const int32_t type = v->type;
+                if (typeInMask(type, AI_MASK_DOOR_SOLID))
                     push(&n.solids, v);
-                else if (objectKind(v->type))
+                else if (typeInMask(type, OBJECT_KINDS))
                     push(&n.objects, v);
-                else if ((bodyKind(v->type) && v->health >= 1) || (v->type == AI_GIRL && v->health > 0 && girlCounts))
+                else if ((typeInMask(type, BODY_KINDS) && v->health >= 1) ||
+                         (type == AI_GIRL && v->health > 0 && girlCounts))
                     push(&n.bodies, v);
             }
     return n;
@@ -102,7 +89,7 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
         bool nearLooked = rules.strikesOnTheWay;
         auto meetsBody = [&]() {
             if (!nearLooked) {
-                chooseNearBodies(&near, a, lists.bodies, start, vel);
+                aiChooseNearBodies(&near, a, lists.bodies, start, vel);
                 nearLooked = true;
             }
             return near.chosen ? aiCheckForHitAmong(a, lists.bodies, near.span, near.at, near.count)

@@ -34,6 +34,19 @@ struct MoveRules {
     SubStepTestAt testAt;
 };
 
+// The bodies a move can meet, for moves whose bodies keep their boxes throughout: those whose strike or body box
+// reaches the span the mover's box sweeps from its start to its end. The others are never looked at again.
+constexpr int32_t NEAR_BODIES = 64;
+struct NearBodies {
+    AiAgent* at[NEAR_BODIES];
+    int32_t count = 0;
+    WorldBox span;
+    bool chosen = false; // false: every body is tested
+};
+// Chooses them, in the order of the bodies list, for a's move by vel from start; more than NEAR_BODIES leave
+// them unchosen.
+void aiChooseNearBodies(NearBodies* n, const AiAgent* a, AiAgent* bodies, Vec2f start, Vec2f vel);
+
 // The walking enemies' neighbours in the 3 x 3 cells around pos: the door kinds as solids, pickups as objects,
 // living enemy bodies and the living girl (unless the mover flies launched) as bodies.
 MoveLists aiWalkerNeighbours(const AiAgent* a, Vec2f pos);

@@ -2,8 +2,11 @@
 #include "support/filebytes.h"
 #include "support/soundfixture.h"
 
+#include "audio/srinternal.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -24,6 +27,26 @@ SoundBankData smallBank()
     e.curves = {{0, -1, "pan", {{-1, -1}, {1, 1}}}};
     b.events = {e};
     return b;
+}
+
+// Pages of [p, p + n) in this process's page table, from /proc/self/pagemap (bit 63: present); -1 unreadable.
+int residentPages(const void* p, size_t n)
+{
+    const uintptr_t first = reinterpret_cast<uintptr_t>(p) / 4096,
+                    last = (reinterpret_cast<uintptr_t>(p) + n - 1) / 4096;
+    FILE* f = fopen("/proc/self/pagemap", "rb");
+    if (!f)
+        return -1;
+    int present = 0;
+    uint64_t entry = 0;
+    for (uintptr_t page = first; page <= last; page++)
+        if (fseek(f, long(page * 8), SEEK_SET) != 0 || fread(&entry, 8, 1, f) != 1) {
+            present = -1;
+            break;
+        } else if (entry >> 63)
+            present++;
+    fclose(f);
+    return present;
 }
 
 void put32At(std::vector<uint8_t>& b, size_t at, uint32_t v)
@@ -282,6 +305,44 @@ TEST_F(Banks, BrokenStringsBanksAreRefusedAndPathsNeedThem)
     EXPECT_EQ(srSystemGetBus(system, "bus:/SFX", &bus), SR_OK);
     EXPECT_EQ(srSystemGetEvent(system, "event:/SFX/SND_JUMP", &d), SR_OK);
     EXPECT_EQ(srSystemGetEvent(system, "event:/SFX/SND_JUM", &d), SR_ERR_NOT_FOUND);
+}
+
+TEST_F(Banks, LoadedBanksHoldOnlyWhatTheyStillRead)
+{
+    // Decoded clips hold their samples and no spare room. A master bank with a streamed clip keeps its file
+    // mapped, none of it resident until the clip's stream reads it, and the clip points at its bytes there; a
+    // strings bank keeps nothing.
+    SoundBankData b = smallBank();
+    BankClip streamed;
+    streamed.streamed = true;
+    ASSERT_TRUE(encodeVorbis(sine(300, 0.4f, 9600), 1, 48000, 0.3f, streamed.bytes));
+    b.clips.push_back(streamed);
+    ASSERT_TRUE(writeSoundBank((dir + "k.bank").c_str(), (dir + "k.strings.bank").c_str(), b));
+    SrBank master, strings;
+    ASSERT_EQ(srSystemLoadBankFile(system, (dir + "k.bank").c_str(), 0, &master), SR_OK);
+    ASSERT_EQ(srSystemLoadBankFile(system, (dir + "k.strings.bank").c_str(), 0, &strings), SR_OK);
+    ASSERT_EQ(srRt.clipCount, 3);
+    for (int i = 0; i < 2; i++) {
+        const SrClip& c = srRt.clips[i];
+        EXPECT_FALSE(c.streamed) << i;
+        EXPECT_GT(c.pcm.size(), 0u) << i;
+        EXPECT_EQ(c.pcm.capacity(), c.pcm.size()) << i;
+        EXPECT_EQ(c.ogg, nullptr) << i;
+    }
+    const SrClip& s = srRt.clips[2];
+    ASSERT_TRUE(s.streamed);
+    ASSERT_EQ(s.oggBytes, streamed.bytes.size());
+    const MappedFile& file = srRt.banks[0].file;
+    ASSERT_NE(file.data, nullptr);
+    EXPECT_EQ(file.size, readAll(dir + "k.bank").size());
+    EXPECT_EQ(residentPages(file.data, file.size), 0);
+    ASSERT_TRUE(s.ogg >= file.data && s.ogg + s.oggBytes <= file.data + file.size);
+    EXPECT_EQ(std::memcmp(s.ogg, streamed.bytes.data(), s.oggBytes), 0);
+    EXPECT_GT(residentPages(file.data, file.size), 0); // read, so the count sees it
+    EXPECT_TRUE(srRt.banks[1].used);
+    EXPECT_EQ(srRt.banks[1].file.data, nullptr);
+    SrEventDesc d;
+    EXPECT_EQ(srSystemGetEvent(system, "event:/SFX/SND_JUMP", &d), SR_OK);
 }
 
 TEST(BankOrder, BanksNeedAnInitialisedSystem)

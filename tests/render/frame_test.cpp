@@ -15,6 +15,9 @@
 #include "effects/particlepool.h"
 #include "frontend/drawing.h"
 #include "frontend/mainmenu.h"
+#include "frontend/menulists.h"
+#include "frontend/options.h"
+#include "frontend/pagecache.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
 #include "frontend/textures.h"
@@ -944,11 +947,25 @@ TEST_F(DefaultLevelWindow, TheLighterFrameDrawsOpaqueLayersWithoutTheBlend)
 
 namespace {
 int noVideo(int) { return -1; }
+
+// How often the lists asked for were called since the last clear.
+std::vector<unsigned int> listsWatched;
+int listCalls = 0;
+void (*realCallList)(GLuint) = nullptr;
+void countCallList(GLuint list)
+{
+    for (unsigned int l : listsWatched)
+        if (l == list)
+            listCalls++;
+    realCallList(list);
+}
 } // namespace
 
-// The main menu's opaque pages drawn without the blend show what they show blended, on each of the three items
-// whose page is one picture.
-TEST_F(DefaultLevelWindow, TheMainMenuPagesUnblendedShowTheBlendedPixels)
+// The main menu with each of its savings (the opaque page drawn without the blend, the page and its labels
+// copied from the target they were drawn into once) shows what it shows with none, on each of the four items
+// and in the mode choice and the quit box, in the whole window and in a smaller viewport set in it, on the first frame of an
+// item (the target drawn again after another item's page) and on the next (the target as it was kept).
+TEST_F(DefaultLevelWindow, TheMainMenuPagesWithTheSavingsShowTheWholeFramesPixels)
 {
     screenCalls.videoStart = noVideo; // the screens without the intro video
     initScreens();
@@ -956,24 +973,119 @@ TEST_F(DefaultLevelWindow, TheMainMenuPagesUnblendedShowTheBlendedPixels)
     SHOW_VIDEO_FLAG = 0;
     GAME_STATE = GAME_STATE_MENU;
     CURRENT_SCREEN = SCREEN_MAIN;
-    for (int32_t item : {MAIN_PLAY, MAIN_EXTRAS, MAIN_OPTIONS}) {
-        SCOPED_TRACE("item " + std::to_string(item));
-        ASSERT_TRUE(mainPageOpaque[item]) << "the demo content's pages are opaque";
-        MAIN_INDEX = item;
-        std::vector<uint8_t> shot[2];
-        const int32_t pulse[2] = {fade, fadeInc};
-        for (int32_t blended : {1, 0}) {
-            fade = pulse[0], fadeInc = pulse[1]; // the highlighted label pulses a step a frame
-            MENU_PAGE_BLENDED = blended;
-            renderScreens();
-            shot[blended] = readWindow(1280, 720);
-            if (item == MAIN_PLAY && !blended)
-                saveScreenshot(buildDir() + "test-home/main-menu.png");
-            renderSwapBuffers();
+    const struct {
+        const char* name;
+        int32_t blended, redrawn;
+    } savings[] = {{"unblended", 0, 1}, {"copied", 1, 0}, {"unblended and copied", 0, 0}};
+    const struct {
+        int32_t x, y, w, h;
+    } viewports[] = {{0, 0, 1280, 720}, {160, 90, 960, 540}};
+    realCallList = GLDevice.glCallList;
+    GLDevice.glCallList = countCallList;
+    // The mode choice's box draws with the texture the page left bound; the quit box's item keeps the page.
+    constexpr int ITEMS = 6;
+    const int32_t items[ITEMS] = {MAIN_PLAY,         MAIN_EXTRAS, MAIN_OPTIONS,
+                                  MAIN_PLAY_CONFIRM, MAIN_QUIT,   MAIN_QUIT_CONFIRM};
+    const uint32_t pages[ITEMS] = {mainPlayDL, mainExtrasDL, mainOptionsDL, mainPlayDL, mainQuitDL, mainQuitDL};
+    const bool opaque[ITEMS] = {mainPageOpaque[MAIN_PLAY],
+                                mainPageOpaque[MAIN_EXTRAS],
+                                mainPageOpaque[MAIN_OPTIONS],
+                                mainPageOpaque[MAIN_PLAY],
+                                quitPageOpaque,
+                                quitPageOpaque};
+    const int32_t pulse[2] = {fade, fadeInc};
+    // One frame of an item with the savings as given: its pixels, and whether it drew the item's page.
+    auto frame = [&](int i, int32_t blended, int32_t redrawn, bool* pageDrawn) {
+        MAIN_INDEX = items[i];
+        fade = pulse[0], fadeInc = pulse[1]; // the highlighted label pulses a step a frame
+        MENU_PAGE_BLENDED = blended, MENU_PAGE_REDRAWN = redrawn;
+        listsWatched = {pages[i]};
+        listCalls = 0;
+        GLDevice.glBindTexture(GL_TEXTURE_2D, globalGL); // as another screen may leave it
+        renderScreens();
+        *pageDrawn = listCalls > 0;
+        std::vector<uint8_t> shot = readWindow(1280, 720);
+        renderSwapBuffers();
+        return shot;
+    };
+    for (const auto& v : viewports) {
+        applyViewport(v.x, v.y, v.w, v.h);
+        SCOPED_TRACE("viewport " + std::to_string(v.w) + " x " + std::to_string(v.h));
+        bool drawn = false;
+        std::vector<uint8_t> whole[ITEMS];
+        for (int i = 0; i < ITEMS; i++) {
+            ASSERT_TRUE(opaque[i]) << "the demo content's pages are opaque";
+            whole[i] = frame(i, 1, 1, &drawn);
         }
-        MENU_PAGE_BLENDED = 0;
-        EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+        // Each saving over the items in turn, so that a target is drawn again only for another item's page.
+        for (const auto& c : savings) {
+            for (int i = 0; i < ITEMS; i++) {
+                for (int32_t n : {0, 1}) {
+                    SCOPED_TRACE(std::string(c.name) + ", item " + std::to_string(items[i]) +
+                                 (n ? ", the next frame" : ", the first frame"));
+                    const std::vector<uint8_t> shot = frame(i, c.blended, c.redrawn, &drawn);
+                    EXPECT_EQ(firstMismatch(whole[i], shot, 1280, v.x, v.y, v.x + v.w, v.y + v.h), "");
+                    if (items[i] == MAIN_PLAY && !c.blended && !c.redrawn && n && v.w == 1280)
+                        saveScreenshot(buildDir() + "test-home/main-menu.png");
+                    // The copy draws the page only when its target holds another; it is left out where a unit
+                    // of the virtual screen is no whole number of pixels.
+                    const bool copies = !c.redrawn && v.w == 1280;
+                    const bool another = i == 0 || pages[i] != pages[i - 1];
+                    EXPECT_EQ(drawn, !copies || (!n && another)) << "the item's page drawn";
+                }
+            }
+        }
     }
+    GLDevice.glCallList = realCallList;
+    MENU_PAGE_BLENDED = MENU_PAGE_REDRAWN = 0;
+    applyViewport(0, 0, 1280, 720);
+    MAIN_INDEX = MAIN_PLAY;
+    GAME_STATE = GAME_STATE_PLAY;
+}
+
+// A language change rewrites the main menu's pictures: the pages then show the new ones, not a copy of the old.
+TEST_F(DefaultLevelWindow, AfterALanguageChangeTheMainMenuShowsTheNewPictures)
+{
+    GAME_STATE = GAME_STATE_MENU;
+    CURRENT_SCREEN = SCREEN_MAIN;
+    const int32_t keptLanguage = LANGUAGE;
+    const int32_t items[2] = {MAIN_PLAY, MAIN_QUIT};
+    const int32_t pulse[2] = {fade, fadeInc};
+    auto frame = [&](int32_t item, int32_t whole) {
+        MAIN_INDEX = item;
+        fade = pulse[0], fadeInc = pulse[1];
+        MENU_PAGE_BLENDED = MENU_PAGE_REDRAWN = whole;
+        renderScreens();
+        std::vector<uint8_t> shot = readWindow(1280, 720);
+        renderSwapBuffers();
+        return shot;
+    };
+    auto changeLanguage = [](int32_t language) {
+        LANGUAGE = language;
+        LANG_STEP = 0;
+        for (int step = 0; step < LANG_STEPS && LANG_STEP >= 0; step++)
+            reloadTextImagesForLangChange();
+    };
+    // Each item's page is what the target holds when the language changes, once to the other language and
+    // once back, each time from screens loaded afresh (a change leaves the pages' opacity unknown).
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE("item " + std::to_string(items[i]) + ", into language " + std::to_string(1 - LANGUAGE));
+        if (i > 0)
+            screensCleanup();
+        screenCalls.videoStart = noVideo;
+        initScreens();
+        screenCalls = SCREEN_CALLS_OF_THE_GAME;
+        SHOW_VIDEO_FLAG = 0;
+        frame(items[i], 0);
+        const std::vector<uint8_t> before = frame(items[i], 0);
+        changeLanguage(1 - LANGUAGE);
+        const std::vector<uint8_t> whole = frame(items[i], 1);
+        ASSERT_NE(firstMismatch(before, whole, 1280, 0, 0, 1280, 720), "") << "the languages' pages differ";
+        EXPECT_EQ(firstMismatch(whole, frame(items[i], 0), 1280, 0, 0, 1280, 720), "");
+    }
+    if (LANGUAGE != keptLanguage)
+        changeLanguage(keptLanguage);
+    MENU_PAGE_BLENDED = MENU_PAGE_REDRAWN = 0;
     MAIN_INDEX = MAIN_PLAY;
     GAME_STATE = GAME_STATE_PLAY;
 }

@@ -219,6 +219,33 @@ TEST(GLDevice, CapabilityFlagsNeedTheNamesAndTheFeature)
     EXPECT_EQ(GAME_STATE, GAME_STATE_MENU) << "no case above is fatal";
 }
 
+// The copy between framebuffers is taken where the core framebuffer names are, and only there.
+TEST(GLDevice, TheFramebufferCopyComesWithTheCoreFramebuffers)
+{
+    PrivateHome home;
+    const struct {
+        const char* name;
+        bool core, blit;
+        const char* version;
+        const char* extensions;
+        bool expected;
+    } cases[] = {
+        {"GL 4.5", true, true, "4.5", "", true},
+        {"GL 2.1 with the ARB extension", true, true, "2.1", "GL_ARB_framebuffer_object", true},
+        {"GL 4.5 without the name", true, false, "4.5", "", false},
+        {"GL 2.1 with the EXT extension only", true, true, "2.1", "GL_EXT_framebuffer_object", false},
+        {"EXT framebuffer names in the slots", false, true, "4.5", "GL_EXT_framebuffer_object", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDriver(c.core, true, {}, c.version, c.extensions);
+        if (c.blit)
+            driverNames["glBlitFramebuffer"] = fakeAddress(300);
+        render_gldevice_init_with(fakeLookup);
+        EXPECT_EQ(GLDevice.glBlitFramebuffer != nullptr, c.expected);
+    }
+}
+
 TEST(GLDevice, MissingBasicEntryPointIsFatalAndCallsNothing)
 {
     PrivateHome home;

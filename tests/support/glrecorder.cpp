@@ -134,6 +134,7 @@ void glRecorderInstall(const char* version, const char* extensions)
     GLDevice.glGetTexParameteriv = recGetTexParameteriv;
     GLDevice.hasBasicGL = GLDevice.hasVertexArrays = GLDevice.hasFramebuffers = GLDevice.hasGLSL = 1;
     GLDevice.maxTextureSize = 0;
+    GLDevice.glBlitFramebuffer = nullptr; // no copies between framebuffers: the menus draw their pages in place
     versionText = version;
     extensionText = extensions;
     nextName = 1;

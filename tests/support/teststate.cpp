@@ -11,6 +11,7 @@
 #include "frontend/gallery.h"
 #include "frontend/levelendrules.h"
 #include "frontend/mainmenu.h"
+#include "frontend/pagecache.h"
 #include "frontend/resources.h"
 #include "frontend/screens.h"
 #include "frontend/selection.h"
@@ -161,6 +162,7 @@ void forgetGlObjects()
         builds[0] = builds[1] = GlslVariant{};
     paperTextureGL = paperTextureDL = 0;
     paperTexelsW = paperTexelsH = 0;
+    pageCacheDropNames();
     // The movie's planes: the game makes them once and keeps them for its one context, so a movie in a later
     // test would upload into textures that context never had.
     std::free(YUVData);

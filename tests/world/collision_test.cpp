@@ -442,3 +442,82 @@ TEST_F(CollisionTest, TheMapsEdgesAndPlacedSolidsGiveTheSameFlags)
     }
     EXPECT_GT(touched, static_cast<int>(places.size()) / 2); // most places touch something
 }
+
+// A placement or a move tests many positions with the solids placed once for it, and those tests may take what
+// the one before read or wrote. Along random walks near walls, spikes, a door, a blade door and a platform, with
+// the frame, facing, y and velocity changing between tests as a placement changes them, every test must leave
+// the flags, spike velocities and platform references a test of its own leaves.
+TEST_F(CollisionTest, TheTestsOfOneMoveGiveTheFlagsOfTestsOfTheirOwn)
+{
+    ASSERT_TRUE(loadTileArt({"################", "#..............#", "#..............#", "#...R....L.....#",
+                             "#..............#", "#..............#", "#..............#", "#..............#",
+                             "#..DDD.D.......#", "#.###~~~..##.:.#", "################", "################"}));
+    for (int32_t type : {AI_STRETCH, AI_SQUIDY, AI_GIRL})
+        setFrames(type, AN_WALK, {bodyFrame(mirroredBox(-6, 9, -2, 27)), bodyFrame(frameBox(0, 15, 0, 31))});
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 31, 0, 63))});
+    setFrames(AI_HLBLADEDOOR, AN_IDLE, {bodyFrame(frameBox(0, 47, 0, 15))});
+    FrameRecord surface = bodyFrame(frameBox(0, 63, 0, 7));
+    surface.hurt = frameBox(0, 63, 0, 7);
+    setFrames(AI_PLATFORM, AN_IDLE, {surface});
+    AiAgent door = agent(AI_DOOR, 100, 60);
+    door.scratchNext = nullptr;
+    AiAgent blade = agent(AI_HLBLADEDOOR, 300, 240);
+    AiAgent platform = agent(AI_PLATFORM, 200, 200);
+    cellInsert(&blade);
+    cellInsert(&platform);
+
+    const float starts[][2] = {{210, 172}, {230, 172.5f}, {250, 172}, {110, 250}, {135, 100}, {292, 100},
+                               {60, 260},  {290, 215},    {95, 70},   {400, 250}, {330, 255}};
+    uint32_t seed = 12345;
+    auto draw = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    int tests = 0, repeats = 0, onPlatform = 0, atSpikes = 0;
+    for (int32_t type : {AI_STRETCH, AI_SQUIDY, AI_GIRL})
+        for (const auto& start : starts) {
+            AiAgent a = agent(type, start[0], start[1]);
+            SolidBoxes kept;
+            aiPlaceSolids(&kept, &a, &door);
+            Vec2f p = {a.x, a.y};
+            int32_t lastX = 0, lastY = 0;
+            for (int step = 0; step < 80; step++) {
+                p.x += 0.5f * static_cast<float>(draw(5) - 2);
+                p.y += 0.25f * static_cast<float>(draw(5) - 2);
+                if (draw(4) == 0)
+                    a.y = p.y; // as a placement takes the position it found
+                if (draw(5) == 0)
+                    a.vy = static_cast<float>(draw(3) - 1);
+                if (draw(5) == 0)
+                    a.vx = static_cast<float>(draw(3) - 1);
+                if (draw(9) == 0)
+                    a.facingRight = !a.facingRight;
+                if (draw(9) == 0) {
+                    a.action = a.action == AN_IDLE ? AN_WALK : AN_IDLE;
+                    a.frame = a.action == AN_WALK ? draw(2) : 0;
+                }
+                AiAgent alone = a;
+                aiCheckForAgentCollisionWithTiles(&a, kept, p);
+                aiCheckForAgentCollisionWithTiles(&alone, &door, p);
+                const std::string where = "type " + std::to_string(type) + " from " + std::to_string(start[0]) +
+                    ", " + std::to_string(start[1]) + ", step " + std::to_string(step);
+                ASSERT_EQ(flagsOf(&a), flagsOf(&alone)) << where;
+                ASSERT_EQ(a.spikeVx, alone.spikeVx) << where;
+                ASSERT_EQ(a.spikeVy, alone.spikeVy) << where;
+                ASSERT_EQ(a.standingOn, alone.standingOn) << where;
+                ASSERT_EQ(a.impaledOn, alone.impaledOn) << where;
+                ASSERT_EQ(a.action, alone.action) << where;
+                tests++;
+                repeats += step > 0 && static_cast<int32_t>(p.x) == lastX && static_cast<int32_t>(p.y) == lastY;
+                lastX = static_cast<int32_t>(p.x);
+                lastY = static_cast<int32_t>(p.y);
+                onPlatform += a.standingOn == &platform;
+                atSpikes += a.spikeLeft || a.spikeRight || a.spikeAbove || a.spikeBelow;
+                a.spikeVx = a.spikeVy = 0.0f;
+            }
+        }
+    // The walks repeat positions, stand on the platform and meet spikes often enough to show the shortcuts.
+    EXPECT_GT(repeats, tests / 10);
+    EXPECT_GT(onPlatform, 10);
+    EXPECT_GT(atSpikes, 10);
+}
