@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -142,10 +146,58 @@ void bounce(ParticleBit* b, int32_t slot, const Blood& k, float vx, float vy)
     b->size = 1;
 }
 
+// What a flying bit reads of the level: the tile layers, the map's edges and the world's speed. No bit routine
+// changes any of them, so a walk over the pools takes them once rather than every bit reading the globals anew.
+struct FlightLevel {
+    const int32_t* logical;
+    int32_t* graphical;
+    size_t width;
+    // The first position past the ring where blood dies, on each axis, and the bound of the whole units a map
+    // reaches (2^24): a position passes when it lies in [OUTER, limit).
+    float xLimit, yLimit;
+    // Past the map's last unit on each axis (or at 2^24): a point in (-1, end) on both axes lies on the map.
+    float xEnd, yEnd;
+    float g;
+#ifdef __SSE2__
+    // The same as vectors over x, y (and two lanes more): [OUTER, limit) and the gravity (-0, 0.25 g).
+    __m128 low, high, gravity;
+#endif
+};
+
+FlightLevel flightLevel()
+{
+    auto limit = [](int64_t tiles) {
+        const int64_t units = (tiles - 1) * (int64_t(1) << TILE_SHIFT);
+        return static_cast<float>(std::min<int64_t>(std::max<int64_t>(units, 0), 16777216));
+    };
+    // limit(tiles + 1) is the end of the map itself; no map means no point on it.
+    const bool map = mapLogical != nullptr && TILEMAP_X > 0 && TILEMAP_Y > 0;
+    const float xLimit = limit(TILEMAP_X), yLimit = limit(TILEMAP_Y);
+#ifdef __SSE2__
+    const float fall = 0.25f * GLOBAL_SPEED, outer = static_cast<float>(OUTER);
+#endif
+    return {mapLogical,
+            mapGraphical,
+            static_cast<size_t>(std::max(TILEMAP_X, 0)),
+            xLimit,
+            yLimit,
+            map ? limit(int64_t(TILEMAP_X) + 1) : -1.0f,
+            map ? limit(int64_t(TILEMAP_Y) + 1) : -1.0f,
+            GLOBAL_SPEED
+#ifdef __SSE2__
+            ,
+            _mm_setr_ps(outer, outer, outer, outer),
+            _mm_setr_ps(xLimit, yLimit, xLimit, yLimit),
+            _mm_setr_ps(-0.0f, fall, -0.0f, fall)
+#endif
+    };
+}
+
 // A flying bit whose next tile blocks: march to the last point before the blocking tile and react to the
 // side it was struck from. Out of line, so that the flight of the many bits that meet nothing stays small enough
 // to sit inside each colour's routine.
-[[gnu::noinline]] void collide(ParticleBit* b, int32_t slot, const Blood& k, int32_t nx, int32_t ny)
+[[gnu::noinline]] void collide(ParticleBit* b, int32_t slot, const Blood& k, int32_t nx, int32_t ny,
+                              const FlightLevel& level)
 {
     const float vx = b->vx, vy = b->vy;
     const float length = std::sqrt(vx * vx + vy * vy);
@@ -158,8 +210,14 @@ void bounce(ParticleBit* b, int32_t slot, const Blood& k, float vx, float vy)
     const int32_t steps = static_cast<int32_t>(length) + 2;
     for (int32_t i = 0; i < steps; i++) {
         const float qx = px + dx, qy = py + dy;
-        const int32_t c = tileOf(qx), r = tileOf(qy);
-        if (bloodBlocks(mapTileKind(c, r))) {
+        // Off the map every point blocks.
+        if (!(qx > -1.0f && qx < level.xEnd && qy > -1.0f && qy < level.yEnd)) {
+            cq = tileOf(qx);
+            rq = tileOf(qy);
+            break;
+        }
+        const int32_t c = static_cast<int32_t>(qx) >> TILE_SHIFT, r = static_cast<int32_t>(qy) >> TILE_SHIFT;
+        if (bloodBlocks(level.logical[static_cast<size_t>(r) * level.width + static_cast<size_t>(c)])) {
             cq = c;
             rq = r;
             break;
@@ -202,27 +260,63 @@ void bounce(ParticleBit* b, int32_t slot, const Blood& k, float vx, float vy)
     }
 }
 
-void flyingBlood(ParticleBit* b, int32_t slot, const Blood& k)
+#ifdef __SSE2__
+// The flight works on the four floats x, y, vx, vy of the record as one vector, lane by lane in the same single-
+// precision steps as four scalars would take them.
+static_assert(offsetof(ParticleBit, y) == offsetof(ParticleBit, x) + 4 &&
+                  offsetof(ParticleBit, vx) == offsetof(ParticleBit, x) + 8 &&
+                  offsetof(ParticleBit, vy) == offsetof(ParticleBit, x) + 12,
+              "x, y, vx and vy lie side by side");
+#endif
+
+// Inline, for the walk over the pools runs it for most live bits of a step.
+template <bool Girl>
+inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
 {
     if (--b->life == 0)
         return;
-    int32_t nx, ny;
-    if (!wholeUnits(b->x + b->vx, &nx) || !wholeUnits(b->y + b->vy, &ny) || ny < OUTER ||
-        (ny >> TILE_SHIFT) >= TILEMAP_Y - 1 || nx < OUTER || (nx >> TILE_SHIFT) >= TILEMAP_X - 1) {
+    // trunc(v) >= OUTER exactly when v >= OUTER, and trunc(v) >> 5 below the last tile exactly when v is below
+    // that tile's first unit; a NaN fails both tests.
+#ifdef __SSE2__
+    const __m128 state = _mm_loadu_ps(&b->x);           // x, y, vx, vy
+    const __m128 velocity = _mm_movehl_ps(state, state); // vx, vy, vx, vy
+    const __m128 next = _mm_add_ps(state, velocity);     // x + vx, y + vy in the first two lanes
+    const __m128 inside = _mm_and_ps(_mm_cmpge_ps(next, level.low), _mm_cmplt_ps(next, level.high));
+    if ((_mm_movemask_ps(inside) & 3) != 3) {
         b->life = 0;
         return;
     }
-    const size_t at =
-        static_cast<size_t>(ny >> TILE_SHIFT) * static_cast<size_t>(TILEMAP_X) + static_cast<size_t>(nx >> TILE_SHIFT);
-    const int32_t kind = mapLogical[at];
-    // Every step whose next tile qualifies stains it, also while the bit flies through a spike tile.
-    if (kind == TILE_SPIKE || kind == TILE_SOLID)
-        stain(&mapGraphical[at], k.girl);
-    if (bloodBlocks(kind) && (b->vx != 0.0f || b->vy != 0.0f)) {
-        collide(b, slot, k, nx, ny);
+    const __m128i whole = _mm_cvttps_epi32(next);
+    const int32_t nx = _mm_cvtsi128_si32(whole), ny = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
+#else
+    const float fx = b->x + b->vx, fy = b->y + b->vy;
+    if (!(fy >= static_cast<float>(OUTER) && fy < level.yLimit && fx >= static_cast<float>(OUTER) &&
+          fx < level.xLimit)) {
+        b->life = 0;
         return;
     }
-    const float g = GLOBAL_SPEED;
+    const int32_t nx = static_cast<int32_t>(fx), ny = static_cast<int32_t>(fy);
+#endif
+    const size_t at = static_cast<size_t>(ny >> TILE_SHIFT) * level.width + static_cast<size_t>(nx >> TILE_SHIFT);
+    const int32_t kind = level.logical[at];
+    // Every step whose next tile qualifies stains it, also while the bit flies through a spike tile.
+    if (kind == TILE_SPIKE || kind == TILE_SOLID)
+        stain(&level.graphical[at], Girl);
+    if (bloodBlocks(kind) && (b->vx != 0.0f || b->vy != 0.0f)) {
+        collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny, level);
+        return;
+    }
+#ifdef __SSE2__
+    // vy + 0.25 g, and vx + -0, which leaves every vx as it is.
+    __m128 v = _mm_add_ps(velocity, level.gravity);
+    if (level.g < 1.0f)
+        b->life += 1; // in slow motion blood neither ages nor slows
+    else
+        v = _mm_mul_ps(v, _mm_set1_ps(0.99f));
+    const __m128 position = _mm_add_ps(state, _mm_mul_ps(v, _mm_set1_ps(level.g)));
+    _mm_storeu_ps(&b->x, _mm_movelh_ps(position, v));
+#else
+    const float g = level.g;
     b->vy += 0.25f * g;
     if (g < 1.0f) {
         b->life += 1; // in slow motion blood neither ages nor slows
@@ -232,6 +326,7 @@ void flyingBlood(ParticleBit* b, int32_t slot, const Blood& k)
     }
     b->x += b->vx * g;
     b->y += b->vy * g;
+#endif
     b->size = std::min(b->size, (b->life >> 6) + 1);
 }
 
@@ -249,7 +344,7 @@ void drip(ParticleBit* b, const Blood& k)
     }
 }
 
-void wallBlood(ParticleBit* b, const Blood& k)
+void wallBlood(ParticleBit* b, const Blood& k, const FlightLevel& level)
 {
     if (--b->life == 0)
         return;
@@ -261,11 +356,16 @@ void wallBlood(ParticleBit* b, const Blood& k)
         b->life = 0;
         return;
     }
-    if (!bloodBlocks(kindOrNone(c - 1, r)) && !bloodBlocks(kindOrNone(c + 1, r))) {
+    // Its row of tiles; a neighbour beyond the map's left or right edge does not block.
+    const int32_t* row = level.logical ? level.logical + static_cast<size_t>(r) * level.width : nullptr;
+    const auto blocks = [row](int32_t column) {
+        return row && column >= 0 && column < TILEMAP_X && bloodBlocks(row[column]);
+    };
+    if (!blocks(c - 1) && !blocks(c + 1)) {
         b->vx = b->vy = 0.0f; // past the end of its wall it falls free
         becomes(b, k.fly, k.flyType);
     }
-    if (bloodBlocks(kindOrNone(c, r)))
+    if (blocks(c))
         b->life = 0; // slid into a floor
 }
 
@@ -534,12 +634,33 @@ void emitterStep(ParticleEmitter* e, uint32_t kind)
 
 } // namespace
 
-void fnBITTYPE_BLOOD_REG(ParticleBit* b, int32_t slot) { flyingBlood(b, slot, ENEMY_BLOOD); }
+void fnBITTYPE_BLOOD_REG(ParticleBit* b, int32_t slot) { flyingBlood<false>(b, slot, flightLevel()); }
 void fnBITTYPE_BLOOD_DRIP_REG(ParticleBit* b, int32_t) { drip(b, ENEMY_BLOOD); }
-void fnBITTYPE_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, ENEMY_BLOOD); }
-void fnBITTYPE_GIRL_BLOOD_REG(ParticleBit* b, int32_t slot) { flyingBlood(b, slot, GIRL_BLOOD); }
+void fnBITTYPE_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, ENEMY_BLOOD, flightLevel()); }
+void fnBITTYPE_GIRL_BLOOD_REG(ParticleBit* b, int32_t slot) { flyingBlood<true>(b, slot, flightLevel()); }
 void fnBITTYPE_GIRL_BLOOD_DRIP_REG(ParticleBit* b, int32_t) { drip(b, GIRL_BLOOD); }
-void fnBITTYPE_GIRL_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, GIRL_BLOOD); }
+void fnBITTYPE_GIRL_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, GIRL_BLOOD, flightLevel()); }
+
+void stepBitPools()
+{
+    // Flying blood, most of the live bits, and wall blood run over the level read once; every other routine
+    // through its callback.
+    const auto step = [level = flightLevel()](ParticleBit& b, int32_t slot) {
+        const BitRoutine routine = b.callback;
+        if (routine == fnBITTYPE_BLOOD_REG)
+            flyingBlood<false>(&b, slot, level);
+        else if (routine == fnBITTYPE_GIRL_BLOOD_REG)
+            flyingBlood<true>(&b, slot, level);
+        else if (routine == fnBITTYPE_BLOOD_WALL_REG)
+            wallBlood(&b, ENEMY_BLOOD, level);
+        else if (routine == fnBITTYPE_GIRL_BLOOD_WALL_REG)
+            wallBlood(&b, GIRL_BLOOD, level);
+        else if (routine)
+            routine(&b, slot);
+    };
+    walkLiveSlots(bit1, liveBitSlots[0], step);
+    walkLiveSlots(bit2, liveBitSlots[1], step);
+}
 
 // Sparks die only at the map's edge, draw nothing and never stain.
 void fnBITTYPE_SPARK_REG(ParticleBit* b, int32_t)

@@ -14,6 +14,9 @@ void fnBITTYPE_GIRL_BLOOD_REG(ParticleBit* b, int32_t slot);
 void fnBITTYPE_GIRL_BLOOD_DRIP_REG(ParticleBit* b, int32_t slot);
 void fnBITTYPE_GIRL_BLOOD_WALL_REG(ParticleBit* b, int32_t slot);
 
+// Runs the routine of every live bit of bit1 and then of bit2, each pool in slot order.
+void stepBitPools();
+
 // The emitter routines (WBLOOD: the girl's blood), run once per step.
 void fnEMITTER_BLOOD_STREAM(ParticleEmitter* e);
 void fnEMITTER_BLOOD_BURST(ParticleEmitter* e);

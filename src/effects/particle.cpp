@@ -558,12 +558,7 @@ void doParticleAi()
         if (e.callback)
             e.callback(&e);
     });
-    const auto stepBit = [](ParticleBit& b, int32_t slot) {
-        if (b.callback)
-            b.callback(&b, slot);
-    };
-    walkLiveSlots(bit1, liveBitSlots[0], stepBit);
-    walkLiveSlots(bit2, liveBitSlots[1], stepBit);
+    stepBitPools();
 }
 
 void renderParticle(int camX, int camY)
