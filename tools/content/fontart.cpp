@@ -23,6 +23,7 @@ int rowNumber(int order) { return order < FIRST ? order : order + (LAST + 1 - FI
 
 void buildBitmapFont(Face face, float size, Picture& atlas, FontData& font)
 {
+    auto hold = holdType();
     PangoLayout* layout = faceLayout(face, 0, size);
     struct Glyph {
         PangoRectangle ink, logical;

@@ -62,6 +62,7 @@ TextSet setTextByInk(Canvas& canvas, AtlasRect box, const std::string& text, int
 
 void whiteFigures(Canvas& canvas, AtlasRect box, const char* text, Face face, float weight, uint32_t colour)
 {
+    auto hold = holdType();
     // The largest size whose ink, thickened, fits the box.
     auto inkAt = [&](float size, PangoRectangle& ink) {
         PangoLayout* layout = faceLayout(face, 0, size);

@@ -1289,6 +1289,7 @@ std::string levelHeading(int level, int language)
 
 float baselineOffset(Face face, int language, float size)
 {
+    auto hold = holdType();
     PangoLayout* layout = faceLayout(face, language, size);
     pango_layout_set_text(layout, "Hg", -1);
     const float baseline = float(pango_layout_get_baseline(layout)) / float(PANGO_SCALE);

@@ -19,6 +19,7 @@ const char* const BOOK_FAMILY = "EB Garamond";
 const char* const JAPANESE_FAMILY = "IPAexMincho";
 const char* const FIGURES_FAMILY = "DejaVu Sans";
 
+std::recursive_mutex typeLock;
 std::once_flag configOnce;
 FcConfig* config = nullptr;
 std::string configError;
@@ -50,6 +51,7 @@ struct ThreadType {
     PangoContext* context = nullptr;
     ~ThreadType()
     {
+        auto hold = holdType();
         if (context)
             g_object_unref(context);
         if (fontMap)
@@ -213,8 +215,11 @@ bool typeReady(std::string& error)
     return configError.empty();
 }
 
+std::unique_lock<std::recursive_mutex> holdType() { return std::unique_lock<std::recursive_mutex>(typeLock); }
+
 PangoLayout* faceLayout(Face face, int language, float size)
 {
+    auto hold = holdType();
     PangoLayout* layout = newLayout("", language);
     PangoFontDescription* d = faceDescription(face, language, size);
     pango_layout_set_font_description(layout, d);
@@ -224,6 +229,7 @@ PangoLayout* faceLayout(Face face, int language, float size)
 
 TextSet measureText(AtlasRect box, const std::string& text, int language, const TextStyle& style)
 {
+    auto hold = holdType();
     PangoLayout* layout = newLayout(text, language, style.proportional);
     Fit f = bestFit(layout, box, style, language);
     g_object_unref(layout);
@@ -232,6 +238,7 @@ TextSet measureText(AtlasRect box, const std::string& text, int language, const 
 
 TextSet setText(Canvas& canvas, AtlasRect box, const std::string& text, int language, const TextStyle& style)
 {
+    auto hold = holdType();
     PangoLayout* layout = newLayout(text, language, style.proportional);
     Fit f = bestFit(layout, box, style, language);
     cairo_t* cr = canvas.cr;

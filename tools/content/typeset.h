@@ -7,6 +7,7 @@
 
 #include <pango/pango.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,13 @@ TextSet setText(Canvas& canvas, AtlasRect box, const std::string& text, int lang
 TextSet measureText(AtlasRect box, const std::string& text, int language, const TextStyle& style);
 
 // A Pango layout of one face at a size, from this thread's private context (unref it when done): for setting
-// type glyph by glyph.
+// type glyph by glyph, under holdType.
 PangoLayout* faceLayout(Face face, int language, float size);
+
+// Type is set one thread at a time. Every thread's font map shares the font caches beneath it, and two threads
+// setting type at once can take their locks in opposite orders and wait on each other for good. Hold this over
+// every use of a layout from faceLayout; setText and measureText hold it themselves.
+std::unique_lock<std::recursive_mutex> holdType();
 
 // The font files type is set in, each with its licence file.
 struct FontFile {
