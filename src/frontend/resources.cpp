@@ -16,6 +16,7 @@
 #include "shell/config.h"
 #include "shell/ingametext.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 // Loads a picture into a new texture; false when the loader failed (the texture stays 0). keep: the texels are
@@ -84,37 +85,35 @@ bool loadScreenPicture(ScreenPicture p, unsigned int* texture, int32_t* width, i
     return loadTexture(texture, width, height, pictureFolder(p), pictureName(p));
 }
 
-// The main menu's picture, and which of its pages are opaque: those the menu draws without the blend.
-bool loadMainPicture()
+// A picture of the screens, and which of the given pages of it hold only opaque texels: those a menu draws
+// without the blend, or copies. A texture shrunk from a larger picture holds no page where the lists look for it.
+bool loadPictureSeeingPages(ScreenPicture p, unsigned int* texture, int32_t* width, int32_t* height,
+                            const AtlasRect* pages, bool* opaque, int count)
 {
     uint8_t* texels = nullptr;
     int32_t tw = 0, th = 0;
-    for (bool& o : mainPageOpaque)
-        o = false;
-    if (renderLoadImage(&texels, &mainWidth, &mainHeight, pictureFolder(PIC_MAIN), pictureName(PIC_MAIN), &tw, &th))
+    std::fill(opaque, opaque + count, false);
+    if (renderLoadImage(&texels, width, height, pictureFolder(p), pictureName(p), &tw, &th))
         return false;
-    mainGL = renderMakeAtlasTexture(texels, tw, th);
-    // A texture shrunk from a larger picture holds no page where the lists look for it.
-    const AtlasRect pages[3] = {MAIN_PLAY_PAGE, MAIN_EXTRAS_PAGE, MAIN_OPTIONS_PAGE};
-    for (int p = 0; p < 3; p++)
-        mainPageOpaque[p] = tw == mainWidth && th == mainHeight && renderRectOpaque(texels, tw, th, pages[p]);
+    *texture = renderMakeAtlasTexture(texels, tw, th);
+    for (int k = 0; k < count; k++)
+        opaque[k] = tw == *width && th == *height && renderRectOpaque(texels, tw, th, pages[k]);
     free(texels);
     return true;
 }
 
-// The shared atlas, and whether its plain page, which the main menu's quit page starts with, is opaque.
+// The main menu's picture and its three pages.
+bool loadMainPicture()
+{
+    const AtlasRect pages[3] = {MAIN_PLAY_PAGE, MAIN_EXTRAS_PAGE, MAIN_OPTIONS_PAGE};
+    return loadPictureSeeingPages(PIC_MAIN, &mainGL, &mainWidth, &mainHeight, pages, mainPageOpaque, 3);
+}
+
+// The shared atlas and its plain page, which the main menu's quit page starts with.
 bool loadGlobalPicture()
 {
-    uint8_t* texels = nullptr;
-    int32_t tw = 0, th = 0;
-    quitPageOpaque = false;
-    if (renderLoadImage(&texels, &globalWidth, &globalHeight, pictureFolder(PIC_GLOBAL), pictureName(PIC_GLOBAL), &tw,
-                        &th))
-        return false;
-    globalGL = renderMakeAtlasTexture(texels, tw, th);
-    quitPageOpaque = tw == globalWidth && th == globalHeight && renderRectOpaque(texels, tw, th, GLOBAL_PLAIN_PAGE);
-    free(texels);
-    return true;
+    return loadPictureSeeingPages(PIC_GLOBAL, &globalGL, &globalWidth, &globalHeight, &GLOBAL_PLAIN_PAGE,
+                                  &quitPageOpaque, 1);
 }
 
 } // namespace
