@@ -75,20 +75,26 @@ mkdir -p build-tests build-tsan/test-home
   echo "# a short run of each benchmark, for one ctest."
   echo "subdirs([==[$PWD/build-sanitize]==])"
   echo "subdirs([==[$PWD/build]==])"
-  echo "add_test(tsan/test_audio /usr/bin/env [==[HOME=$PWD/build-tsan/test-home]==]" \
-    "[==[XDG_DATA_HOME=$PWD/build-tsan/test-home/.local/share]==] SDL_AUDIODRIVER=dummy" \
-    "[==[QUORVANE_BUILD_DIR=$PWD/build-tsan]==] TSAN_OPTIONS=halt_on_error=1" \
-    "[==[$PWD/build-tsan/tests/test_audio]==] --gtest_brief=1)"
-  echo "set_tests_properties(tsan/test_audio PROPERTIES TIMEOUT 600 COST 5000)"
+  # Only a program that was built: a tree without tests shows as one where ctest found none.
+  if [ -x build-tsan/tests/test_audio ]; then
+    echo "add_test(tsan/test_audio /usr/bin/env [==[HOME=$PWD/build-tsan/test-home]==]" \
+      "[==[XDG_DATA_HOME=$PWD/build-tsan/test-home/.local/share]==] SDL_AUDIODRIVER=dummy" \
+      "[==[QUORVANE_BUILD_DIR=$PWD/build-tsan]==] TSAN_OPTIONS=halt_on_error=1" \
+      "[==[$PWD/build-tsan/tests/test_audio]==] --gtest_brief=1)"
+    echo "set_tests_properties(tsan/test_audio PROPERTIES TIMEOUT 600 COST 5000)"
+  fi
   shopt -s nullglob
   benches=(build/bench/*_bench)
   shopt -u nullglob
   for bench in "${benches[@]}"; do
     echo "add_test(bench/$(basename "$bench") bash [==[$PWD/tools/benchbrief.sh]==] 1 [==[$PWD/$bench]==])"
-    # Some draw on the software renderer's own threads.
-    echo "set_tests_properties(bench/$(basename "$bench") PROPERTIES PROCESSORS 2 COST 1000)"
+    echo "set_tests_properties(bench/$(basename "$bench") PROPERTIES COST 1000)"
   done
 } > build-tests/CTestTestfile.cmake
+if [ ! -x build-tsan/tests/test_audio ]; then
+  echo "the sound tests were not built under ThreadSanitizer"
+  status=1
+fi
 if [ ${#benches[@]} -eq 0 ]; then
   echo "no benchmark was built"
   status=1
