@@ -7,7 +7,6 @@
 #include "benchlength.h"
 #include "benchlevel.h"
 
-#include "effects/hudlists.h"
 #include "frontend/frontstate.h"
 #include "frontend/mainmenu.h"
 #include "frontend/pagecache.h"
@@ -96,12 +95,12 @@ static void BM_LevelFrameCpu(benchmark::State& state)
     const int32_t whole = (int32_t)state.range(0);
     PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
         GRADE_ALWAYS_READ = TARGET_CLEARED_FIRST = HUD_COVERED_DRAWN = POST_EFFECTS_EVERYWHERE =
-            PARALLAX_BACKDROP_DRAWN = HUD_FRAME_BLENDED = whole;
+            PARALLAX_BACKDROP_DRAWN = whole;
     timeFrames(
         state, [](int frame) { benchStepPlay(frame); }, [] { render(); });
     PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
         GRADE_ALWAYS_READ = TARGET_CLEARED_FIRST = HUD_COVERED_DRAWN = POST_EFFECTS_EVERYWHERE =
-            PARALLAX_BACKDROP_DRAWN = HUD_FRAME_BLENDED = 0;
+            PARALLAX_BACKDROP_DRAWN = 0;
     if (GAME_STATE != GAME_STATE_PLAY)
         state.SkipWithError("the level left play");
 }

@@ -8,7 +8,6 @@
 #include "render/guest.h"
 #include "render/image.h"
 #include "render/tilemap.h"
-#include "render/viewport.h"
 #include "shell/config.h"
 
 #include <cstdlib>
@@ -25,8 +24,6 @@ unsigned int bldbadgeGL = 0;
 
 unsigned int hudFrameDL = 0;
 unsigned int hudFrameBlocksDL = 0;
-unsigned int hudFrameSolidDL = 0, hudFrameSeenDL = 0;
-int32_t HUD_FRAME_BLENDED = 0;
 std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen;
 unsigned int viewingReplayDL = 0;
 unsigned int viewingReplaySignDL[3];
@@ -206,41 +203,33 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
     // left out when its texels and their neighbours are all clear, so no pixel in it could take a visible texel.
     constexpr int32_t W = 1280, H = 720, BLOCK = 16;
     deleteList(&hudFrameBlocksDL);
-    deleteList(&hudFrameSolidDL);
-    deleteList(&hudFrameSeenDL);
     hudFrameOpaque.clear();
     hudFrameOpen.clear();
     if (!texels || w != W || h != H || hudFrameWidth != W || hudFrameHeight != H)
         return;
-    // Whether a block of `size` and the texels around it are all clear.
-    auto clear = [&](int32_t size, int32_t bx, int32_t by) {
-        for (int32_t y = by * size - 1; y <= by * size + size; y++)
-            for (int32_t x = bx * size - 1; x <= bx * size + size; x++)
+    auto clear = [&](int32_t bx, int32_t by) {
+        for (int32_t y = by * BLOCK - 1; y <= by * BLOCK + BLOCK; y++)
+            for (int32_t x = bx * BLOCK - 1; x <= bx * BLOCK + BLOCK; x++)
                 if (x >= 0 && y >= 0 && x < W && y < H && texels[((size_t)y * W + (size_t)x) * 4 + 3] != 0)
                     return false;
         return true;
     };
-    // A list of the runs, along each row of blocks of `size`, of the blocks `shown` accepts, each run one quad.
-    auto compileRuns = [&](int32_t size, auto shown) {
-        unsigned int list = GLDevice.glGenLists(1);
-        GLDevice.glNewList(list, GL_COMPILE);
-        for (int32_t by = 0; by < H / size; by++)
-            for (int32_t bx = 0; bx < W / size;) {
-                if (!shown(bx, by)) {
-                    bx++;
-                    continue;
-                }
-                int32_t end = bx + 1;
-                while (end < W / size && shown(end, by))
-                    end++;
-                float x = (float)(bx * size), y = (float)(by * size), run = (float)((end - bx) * size);
-                addImagePart(W, H, x, y, run, (float)size, x, y, run, (float)size);
-                bx = end;
+    hudFrameBlocksDL = GLDevice.glGenLists(1);
+    GLDevice.glNewList(hudFrameBlocksDL, GL_COMPILE);
+    for (int32_t by = 0; by < H / BLOCK; by++)
+        for (int32_t bx = 0; bx < W / BLOCK;) {
+            if (clear(bx, by)) {
+                bx++;
+                continue;
             }
-        GLDevice.glEndList();
-        return list;
-    };
-    hudFrameBlocksDL = compileRuns(BLOCK, [&](int32_t bx, int32_t by) { return !clear(BLOCK, bx, by); });
+            int32_t end = bx + 1; // a run of shown blocks is one quad
+            while (end < W / BLOCK && !clear(end, by))
+                end++;
+            float x = (float)(bx * BLOCK), y = (float)(by * BLOCK), run = (float)((end - bx) * BLOCK);
+            addImagePart(W, H, x, y, run, (float)BLOCK, x, y, run, (float)BLOCK);
+            bx = end;
+        }
+    GLDevice.glEndList();
 
     // What the frame covers, in blocks of 8: finer than the drawn blocks, as a covered block must be opaque
     // texel for texel, and the panels' edges are drawn by hand.
@@ -277,32 +266,6 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
         rowOpen = hudFrameOpen.size();
         hudFrameOpen.insert(hudFrameOpen.end(), open.begin(), open.end());
     }
-
-    // The lighter form: the opaque blocks, which replace what lies under them, drawn without the blend, and the
-    // other visible blocks in the covered blocks' finer size, so fewer clear texels are blended.
-    hudFrameSolidDL = GLDevice.glGenLists(1);
-    GLDevice.glNewList(hudFrameSolidDL, GL_COMPILE);
-    for (const ScreenRect& r : hudFrameOpaque) {
-        const float x = (float)r.x0, y = (float)r.y0, rw = (float)(r.x1 - r.x0), rh = (float)(r.y1 - r.y0);
-        addImagePart(W, H, x, y, rw, rh, x, y, rw, rh);
-    }
-    GLDevice.glEndList();
-    hudFrameSeenDL =
-        compileRuns(COVER, [&](int32_t bx, int32_t by) { return !clear(COVER, bx, by) && !opaque(bx, by); });
-}
-
-void hudDrawFrame()
-{
-    if (!hudFrameBlocksDL || !viewportWholeScale()) {
-        GLDevice.glCallList(hudFrameDL);
-    } else if (HUD_FRAME_BLENDED) {
-        GLDevice.glCallList(hudFrameBlocksDL);
-    } else {
-        GLDevice.glDisable(GL_BLEND);
-        GLDevice.glCallList(hudFrameSolidDL);
-        GLDevice.glEnable(GL_BLEND);
-        GLDevice.glCallList(hudFrameSeenDL);
-    }
 }
 
 void cleanupHUD()
@@ -314,8 +277,6 @@ void cleanupHUD()
     if (GLDevice.hasBasicGL) {
         deleteList(&hudFrameDL);
         deleteList(&hudFrameBlocksDL);
-        deleteList(&hudFrameSolidDL);
-        deleteList(&hudFrameSeenDL);
         deleteList(&viewingReplayDL);
         deleteLists(viewingReplaySignDL);
         deleteLists(hudDetailsDL);

@@ -25,12 +25,8 @@ enum : int { HUD_BADGE_LISTS = 157 };
 // failed to load).
 extern unsigned int hudFrameDL;
 // The frame's visible blocks alone, for a viewport of whole-pixel units; 0 when the frame picture does not map
-// texel for unit. The lighter form of the same: its opaque blocks, to be drawn without the blend, and the rest of
-// its visible blocks, finer.
+// texel for unit.
 extern unsigned int hudFrameBlocksDL;
-extern unsigned int hudFrameSolidDL, hudFrameSeenDL;
-// 1 draws the frame's visible blocks blended, opaque or not (the reference for the lighter form); 0 by default.
-extern int32_t HUD_FRAME_BLENDED;
 extern unsigned int viewingReplayDL;
 extern unsigned int viewingReplaySignDL[3];
 extern unsigned int hudDetailsDL[HUD_DETAILS];
@@ -54,8 +50,6 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h);
 // the screen as rectangles; both empty where the texture does not hold the frame texel for texel. Where the
 // frame lands texel for pixel, what lies under its opaque blocks is replaced and need not be drawn.
 extern std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen;
-// The frame over the whole screen, from the bound frame texture, in the lightest form the viewport allows.
-void hudDrawFrame();
 // Deletes every list and texture built and frees the kept texels.
 void cleanupHUD();
 

@@ -610,11 +610,10 @@ TEST_F(ShaderLevelWindow, TheCaptureHoldsTheFrameOnBothPaths)
     }
 }
 
-// The HUD frame's visible blocks, and its opaque blocks unblended with the rest of its visible ones finer, draw
-// exactly the pixels of the whole frame quad, and its covered and open rectangles share the screen out between
-// them, the covered ones opaque in every texel: for the demo's frame, and for a bonus level's that puts single
-// texels at block corners and edges, a fading run, a visible row and an opaque panel off the blocks' edges into
-// the texture.
+// The HUD frame's visible blocks draw exactly the pixels of the whole frame quad, and its covered and open
+// rectangles share the screen out between them, the covered ones opaque in every texel: for the demo's frame,
+// and for a bonus level's that puts single texels at block corners and edges, a fading run, a visible row and an
+// opaque panel off the blocks' edges into the texture.
 TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
 {
     PrivateHome home;
@@ -651,24 +650,14 @@ TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
         GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, c.texels);
         hudCompileFrameBlocks(c.texels, 1280, 720);
         ASSERT_NE(hudFrameBlocksDL, 0u);
-        ASSERT_NE(hudFrameSolidDL, 0u);
-        ASSERT_NE(hudFrameSeenDL, 0u);
-        ASSERT_TRUE(viewportWholeScale());
-        // The whole quad, the visible blocks blended, and the opaque ones unblended with the rest blended.
-        std::vector<uint8_t> shot[3];
-        for (int form : {0, 1, 2}) {
+        std::vector<uint8_t> shot[2];
+        for (int blocks : {0, 1}) {
             GLDevice.glClearColor(0.3f, 0.5f, 0.7f, 1.0f);
             GLDevice.glClear(GL_COLOR_BUFFER_BIT);
-            HUD_FRAME_BLENDED = form == 1;
-            if (form == 0)
-                GLDevice.glCallList(hudFrameDL);
-            else
-                hudDrawFrame();
-            shot[form] = readWindow(1280, 720);
+            GLDevice.glCallList(blocks ? hudFrameBlocksDL : hudFrameDL);
+            shot[blocks] = readWindow(1280, 720);
         }
-        HUD_FRAME_BLENDED = 0;
-        EXPECT_EQ(firstMismatch(shot[0], shot[1], 1280, 0, 0, 1280, 720), "") << "the visible blocks";
-        EXPECT_EQ(firstMismatch(shot[0], shot[2], 1280, 0, 0, 1280, 720), "") << "the lighter form";
+        EXPECT_EQ(firstMismatch(shot[0], shot[1], 1280, 0, 0, 1280, 720), "");
         EXPECT_FALSE(hudFrameOpaque.empty()) << "the frame has opaque panels";
         std::vector<uint8_t> cover((size_t)1280 * 720, 0);
         for (const auto* rects : {&hudFrameOpaque, &hudFrameOpen})
@@ -684,8 +673,6 @@ TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
     // A frame that does not map texel for unit is drawn whole.
     hudCompileFrameBlocks(scattered.data(), 640, 360);
     EXPECT_EQ(hudFrameBlocksDL, 0u);
-    EXPECT_EQ(hudFrameSolidDL, 0u);
-    EXPECT_EQ(hudFrameSeenDL, 0u);
     EXPECT_TRUE(hudFrameOpaque.empty() && hudFrameOpen.empty());
     GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     cleanupHUD();
@@ -855,7 +842,6 @@ void drawEverything(int32_t all)
     HUD_COVERED_DRAWN = all;
     POST_EFFECTS_EVERYWHERE = all;
     PARALLAX_BACKDROP_DRAWN = all;
-    HUD_FRAME_BLENDED = all;
 }
 
 // The copies between framebuffers a frame makes, counted through a wrapper of the entry point.
