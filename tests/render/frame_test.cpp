@@ -842,6 +842,7 @@ void drawEverything(int32_t all)
     HUD_COVERED_DRAWN = all;
     POST_EFFECTS_EVERYWHERE = all;
     PARALLAX_BACKDROP_DRAWN = all;
+    TILE_RUNS_SPLIT = all;
 }
 
 // The copies between framebuffers a frame makes, counted through a wrapper of the entry point.

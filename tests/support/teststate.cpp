@@ -203,6 +203,7 @@ void forgetGlObjects()
     paperTexelsW = paperTexelsH = 0;
     pageCacheDropNames();
     parallaxDropBackdropNames();
+    mapDropPictureTextureNames();
     // The movie's planes: the game makes them once and keeps them for its one context, so a movie in a later
     // test would upload into textures that context never had.
     std::free(YUVData);
