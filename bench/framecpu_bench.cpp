@@ -134,7 +134,7 @@ static void BM_LevelFrameCpu(benchmark::State& state)
 BENCHMARK(BM_LevelFrameCpu)->Arg(0)->Arg(1)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);
 
 // The same frames with one saving off, the one the argument numbers (the label names its switch), and every
-// other on: what each saving is worth, under the load of the same run.
+// other on: what each saving is worth against BM_LevelFrameCpu/0, under the load of the same run.
 static void BM_LevelFrameCpuOneSavingOff(benchmark::State& state)
 {
     if (state.range(0) < 0 || state.range(0) >= LEVEL_SAVING_COUNT) {
@@ -146,7 +146,7 @@ static void BM_LevelFrameCpuOneSavingOff(benchmark::State& state)
 }
 BENCHMARK(BM_LevelFrameCpuOneSavingOff)
     ->DenseRange(0, LEVEL_SAVING_COUNT - 1)
-    ->Apply(benchIterations<600>)
+    ->Apply(benchIterations<1200>)
     ->Unit(benchmark::kMillisecond);
 
 // A frame of the main menu, as a menu pass draws it. The argument 1 draws its page blended and in place every
