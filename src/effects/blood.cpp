@@ -159,8 +159,12 @@ struct FlightLevel {
     float xEnd, yEnd;
     float g;
 #ifdef __SSE2__
-    // The same as vectors over x, y (and two lanes more): [OUTER, limit) and the gravity (-0, 0.25 g).
-    __m128 low, high, gravity;
+    // The same as vectors over x, y (and two lanes more): [OUTER, limit) and the gravity (-0, 0.25 g); the world's
+    // speed in every lane; the drag on the velocity, 0.99, or 1 in slow motion, where blood does not slow (and a
+    // velocity times 1 is itself, bit for bit).
+    __m128 low, high, gravity, speed, drag;
+    // 1 in slow motion, where blood does not age: the step gives back the life it took.
+    int32_t ageless;
 #endif
 };
 
@@ -188,7 +192,10 @@ FlightLevel flightLevel()
             ,
             _mm_setr_ps(outer, outer, outer, outer),
             _mm_setr_ps(xLimit, yLimit, xLimit, yLimit),
-            _mm_setr_ps(-0.0f, fall, -0.0f, fall)
+            _mm_setr_ps(-0.0f, fall, -0.0f, fall),
+            _mm_set1_ps(GLOBAL_SPEED),
+            _mm_set1_ps(GLOBAL_SPEED < 1.0f ? 1.0f : 0.99f),
+            GLOBAL_SPEED < 1.0f ? 1 : 0
 #endif
     };
 }
@@ -269,12 +276,17 @@ static_assert(offsetof(ParticleBit, y) == offsetof(ParticleBit, x) + 4 &&
               "x, y, vx and vy lie side by side");
 #endif
 
-// Inline, for the walk over the pools runs it for most live bits of a step.
+static_assert(TILE_SOLID == TILE_SPIKE + 1 && TILE_ICE == TILE_SOLID + 1, "the tiles blood meets are one run");
+
+// Inline, for the walk over the pools runs it for most live bits of a step. True when the bit is gone after it.
 template <bool Girl>
-inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
+inline bool flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
 {
-    if (--b->life == 0)
-        return;
+    const int32_t life = b->life - 1;
+    if (life == 0) {
+        b->life = 0;
+        return true;
+    }
     // trunc(v) >= OUTER exactly when v >= OUTER, and trunc(v) >> 5 below the last tile exactly when v is below
     // that tile's first unit; a NaN fails both tests.
 #ifdef __SSE2__
@@ -284,42 +296,49 @@ inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
     const __m128 inside = _mm_and_ps(_mm_cmpge_ps(next, level.low), _mm_cmplt_ps(next, level.high));
     if ((_mm_movemask_ps(inside) & 3) != 3) {
         b->life = 0;
-        return;
+        return true;
     }
     const __m128i whole = _mm_cvttps_epi32(next);
-    const int32_t nx = _mm_cvtsi128_si32(whole), ny = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
+    const __m128i tile = _mm_srai_epi32(whole, TILE_SHIFT);
+    const int32_t column = _mm_cvtsi128_si32(tile), row = _mm_cvtsi128_si32(_mm_shuffle_epi32(tile, 1));
 #else
     const float fx = b->x + b->vx, fy = b->y + b->vy;
     if (!(fy >= static_cast<float>(OUTER) && fy < level.yLimit && fx >= static_cast<float>(OUTER) &&
           fx < level.xLimit)) {
         b->life = 0;
-        return;
+        return true;
     }
     const int32_t nx = static_cast<int32_t>(fx), ny = static_cast<int32_t>(fy);
+    const int32_t column = nx >> TILE_SHIFT, row = ny >> TILE_SHIFT;
 #endif
-    const size_t at = static_cast<size_t>(ny >> TILE_SHIFT) * level.width + static_cast<size_t>(nx >> TILE_SHIFT);
+    const size_t at = static_cast<size_t>(row) * level.width + static_cast<size_t>(column);
     const int32_t kind = level.logical[at];
-    // Every step whose next tile qualifies stains it, also while the bit flies through a spike tile.
-    if (kind == TILE_SPIKE || kind == TILE_SOLID)
-        stain(&level.graphical[at], Girl);
-    if (bloodBlocks(kind) && (b->vx != 0.0f || b->vy != 0.0f)) {
-        collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny, level);
-        return;
+    // Air and the tiles blood passes by one test; spikes, solid and ice go on.
+    if (static_cast<uint32_t>(kind - TILE_SPIKE) <= static_cast<uint32_t>(TILE_ICE - TILE_SPIKE)) {
+        b->life = life;
+        // Every step whose next tile qualifies stains it, also while the bit flies through a spike tile.
+        if (kind != TILE_ICE)
+            stain(&level.graphical[at], Girl);
+        if (kind != TILE_SPIKE && (b->vx != 0.0f || b->vy != 0.0f)) {
+#ifdef __SSE2__
+            const int32_t nx = _mm_cvtsi128_si32(whole), ny = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
+#endif
+            collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny, level);
+            return b->life == 0;
+        }
     }
 #ifdef __SSE2__
-    // vy + 0.25 g, and vx + -0, which leaves every vx as it is.
-    __m128 v = _mm_add_ps(velocity, level.gravity);
-    if (level.g < 1.0f)
-        b->life += 1; // in slow motion blood neither ages nor slows
-    else
-        v = _mm_mul_ps(v, _mm_set1_ps(0.99f));
-    const __m128 position = _mm_add_ps(state, _mm_mul_ps(v, _mm_set1_ps(level.g)));
+    // vy + 0.25 g, and vx + -0, which leaves every vx as it is; then the drag.
+    const __m128 v = _mm_mul_ps(_mm_add_ps(velocity, level.gravity), level.drag);
+    const __m128 position = _mm_add_ps(state, _mm_mul_ps(v, level.speed));
     _mm_storeu_ps(&b->x, _mm_movelh_ps(position, v));
+    const int32_t aged = life + level.ageless;
 #else
     const float g = level.g;
+    int32_t aged = life;
     b->vy += 0.25f * g;
     if (g < 1.0f) {
-        b->life += 1; // in slow motion blood neither ages nor slows
+        aged += 1; // in slow motion blood neither ages nor slows
     } else {
         b->vx *= 0.99f;
         b->vy *= 0.99f;
@@ -327,7 +346,9 @@ inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
     b->x += b->vx * g;
     b->y += b->vy * g;
 #endif
-    b->size = std::min(b->size, (b->life >> 6) + 1);
+    b->life = aged;
+    b->size = std::min(b->size, (aged >> 6) + 1);
+    return aged == 0;
 }
 
 void drip(ParticleBit* b, const Blood& k)
@@ -648,15 +669,16 @@ void stepBitPools()
     const auto step = [level = flightLevel()](ParticleBit& b, int32_t slot) {
         const BitRoutine routine = b.callback;
         if (routine == fnBITTYPE_BLOOD_REG)
-            flyingBlood<false>(&b, slot, level);
-        else if (routine == fnBITTYPE_GIRL_BLOOD_REG)
-            flyingBlood<true>(&b, slot, level);
-        else if (routine == fnBITTYPE_BLOOD_WALL_REG)
+            return flyingBlood<false>(&b, slot, level);
+        if (routine == fnBITTYPE_GIRL_BLOOD_REG)
+            return flyingBlood<true>(&b, slot, level);
+        if (routine == fnBITTYPE_BLOOD_WALL_REG)
             wallBlood(&b, ENEMY_BLOOD, level);
         else if (routine == fnBITTYPE_GIRL_BLOOD_WALL_REG)
             wallBlood(&b, GIRL_BLOOD, level);
         else if (routine)
             routine(&b, slot);
+        return b.life == 0;
     };
     walkLiveSlots(bit1, liveBitSlots[0], step);
     walkLiveSlots(bit2, liveBitSlots[1], step);

@@ -2,6 +2,7 @@
 // the one-shot sprite effects (dust, flashes, bursts, splats) that live in the effect pool.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 struct AiAgent;
 
@@ -140,7 +141,8 @@ inline void slotSetAdd(SlotSet<N>& s, int32_t i)
 }
 // Every live record of a pool in slot order, as a plain scan of the pool would meet it: a record made ahead of
 // the walk by a routine is reached in the same walk, one made behind it waits for the next (so the word is read
-// again after every visit).
+// again after every visit). A visit may return whether the record is free after it (its life is 0), which
+// spares the walk reading the life again.
 template <class Record, int N, class Visit>
 inline void walkLiveSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
 {
@@ -149,9 +151,16 @@ inline void walkLiveSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
         for (uint64_t bits = live.word[w]; bits != 0;) {
             const int32_t k = __builtin_ctzll(bits), i = w * 64 + k;
             Record& r = pool[i];
-            if (r.life != 0)
-                visit(r, i);
-            if (r.life == 0)
+            bool free = r.life == 0;
+            if (!free) {
+                if constexpr (std::is_same_v<decltype(visit(r, i)), bool>) {
+                    free = visit(r, i);
+                } else {
+                    visit(r, i);
+                    free = r.life == 0;
+                }
+            }
+            if (free)
                 live.word[w] &= ~(uint64_t(1) << k);
             bits = live.word[w] & (~uint64_t(1) << k); // the slots after i
         }
