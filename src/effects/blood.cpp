@@ -63,6 +63,16 @@ bool wholeUnits(float v, int32_t* out)
     return true;
 }
 
+// trunc(v) as the processor's conversion gives it: INT32_MIN for a NaN, an infinity or a value past int32.
+int32_t truncOrLeast(float v)
+{
+#ifdef __SSE2__
+    return _mm_cvtt_ss2si(_mm_set_ss(v));
+#else
+    return v > -2147483904.0f && v < 2147483648.0f ? static_cast<int32_t>(v) : INT32_MIN;
+#endif
+}
+
 // The tile row or column of a coordinate, -1 for one no map reaches.
 int32_t tileOf(float v)
 {
@@ -155,8 +165,9 @@ struct FlightLevel {
     // The first position past the ring where blood dies, on each axis, and the bound of the whole units a map
     // reaches (2^24): a position passes when it lies in [OUTER, limit).
     float xLimit, yLimit;
-    // Past the map's last unit on each axis (or at 2^24): a point in (-1, end) on both axes lies on the map.
-    float xEnd, yEnd;
+    // Past the map's last unit on each axis (or at 2^24), 0 without a map: a point whose whole units
+    // (truncOrLeast) lie in [0, end) on both axes lies on the map.
+    uint32_t xEnd, yEnd;
     float g;
 #ifdef __SSE2__
     // The same as vectors over x, y (and two lanes more): [OUTER, limit) and the gravity (-0, 0.25 g); the world's
@@ -185,8 +196,8 @@ FlightLevel flightLevel()
             static_cast<size_t>(std::max(TILEMAP_X, 0)),
             xLimit,
             yLimit,
-            map ? limit(int64_t(TILEMAP_X) + 1) : -1.0f,
-            map ? limit(int64_t(TILEMAP_Y) + 1) : -1.0f,
+            map ? static_cast<uint32_t>(limit(int64_t(TILEMAP_X) + 1)) : 0u,
+            map ? static_cast<uint32_t>(limit(int64_t(TILEMAP_Y) + 1)) : 0u,
             GLOBAL_SPEED
 #ifdef __SSE2__
             ,
@@ -215,19 +226,26 @@ FlightLevel flightLevel()
     // The blocking tile lies about |v| ahead; float error may carry the march past it, so the march stops after
     // that distance and a step and takes the tile at the next position.
     const int32_t steps = static_cast<int32_t>(length) + 2;
+    // The tile last looked at, which let the march through; the tile is looked at again only when it changes.
+    int32_t passedColumn = -1, passedRow = -1;
     for (int32_t i = 0; i < steps; i++) {
         const float qx = px + dx, qy = py + dy;
-        // Off the map every point blocks.
-        if (!(qx > -1.0f && qx < level.xEnd && qy > -1.0f && qy < level.yEnd)) {
+        // trunc(q) in [0, end) on both axes exactly when q lies in (-1, end); off the map every point blocks.
+        const int32_t wx = truncOrLeast(qx), wy = truncOrLeast(qy);
+        if (static_cast<uint32_t>(wx) >= level.xEnd || static_cast<uint32_t>(wy) >= level.yEnd) {
             cq = tileOf(qx);
             rq = tileOf(qy);
             break;
         }
-        const int32_t c = static_cast<int32_t>(qx) >> TILE_SHIFT, r = static_cast<int32_t>(qy) >> TILE_SHIFT;
-        if (bloodBlocks(level.logical[static_cast<size_t>(r) * level.width + static_cast<size_t>(c)])) {
-            cq = c;
-            rq = r;
-            break;
+        const int32_t c = wx >> TILE_SHIFT, r = wy >> TILE_SHIFT;
+        if (c != passedColumn || r != passedRow) {
+            if (bloodBlocks(level.logical[static_cast<size_t>(r) * level.width + static_cast<size_t>(c)])) {
+                cq = c;
+                rq = r;
+                break;
+            }
+            passedColumn = c;
+            passedRow = r;
         }
         px = qx;
         py = qy;
