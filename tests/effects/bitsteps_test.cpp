@@ -78,15 +78,30 @@ struct ArenaBits : ::testing::Test {
 using RandomBits = ParticleFixture;
 
 // The world hash's values of what the bits read and write alone (the table's index, the world's speed, the tiles'
-// pictures and the particle pools), so that what other tests leave in the agents and the rest does not count.
+// pictures and the particle pools), in the same order, so that what other tests leave in the agents and the rest
+// does not count (and the agents' many fields are not walked at every step).
 uint64_t bitsHash()
 {
     uint64_t h = DIGEST_START;
-    stateWalk([&](const StateValue& v) {
-        const std::string module = v.module->name;
-        if (module == "random" || module == "slow motion" || module == "stains" || module == "particles")
-            h = (h ^ v.bits) * 1099511628211ull;
-    });
+    for (int32_t m = 0; m < STATE_MODULE_COUNT; m++) {
+        const StateModule& module = STATE_MODULES[m];
+        const std::string name = module.name;
+        if (name != "random" && name != "slow motion" && name != "stains" && name != "particles")
+            continue;
+        for (int32_t e = 0; e < module.count; e++) {
+            const StateEntry& entry = module.entries[e];
+            EXPECT_NE(entry.kind, STATE_RECORDS) << entry.name;
+            int32_t n = entry.count;
+            const void* base = entry.list ? entry.list(&n) : entry.address;
+            if (!base || entry.kind == STATE_RECORDS)
+                continue;
+            const int32_t total = entry.stride ? n * n : n;
+            for (int32_t k = 0; k < total; k++) {
+                const int32_t i = entry.stride ? k / n * entry.stride + k % n : k;
+                h = (h ^ stateElementBits(entry.kind, base, i, entry.pitch)) * 1099511628211ull;
+            }
+        }
+    }
     return h;
 }
 
