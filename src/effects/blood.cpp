@@ -296,14 +296,14 @@ static_assert(offsetof(ParticleBit, y) == offsetof(ParticleBit, x) + 4 &&
 
 static_assert(TILE_SOLID == TILE_SPIKE + 1 && TILE_ICE == TILE_SOLID + 1, "the tiles blood meets are one run");
 
-// Inline, for the walk over the pools runs it for most live bits of a step. True when the bit is gone after it.
+// Inline, for the walk over the pools runs it for most live bits of a step. Only a strike makes bits.
 template <bool Girl>
-inline bool flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
+inline SlotOutcome flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
 {
     const int32_t life = b->life - 1;
     if (life == 0) {
         b->life = 0;
-        return true;
+        return SLOT_FREED;
     }
     // trunc(v) >= OUTER exactly when v >= OUTER, and trunc(v) >> 5 below the last tile exactly when v is below
     // that tile's first unit; a NaN fails both tests.
@@ -314,7 +314,7 @@ inline bool flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
     const __m128 inside = _mm_and_ps(_mm_cmpge_ps(next, level.low), _mm_cmplt_ps(next, level.high));
     if ((_mm_movemask_ps(inside) & 3) != 3) {
         b->life = 0;
-        return true;
+        return SLOT_FREED;
     }
     const __m128i whole = _mm_cvttps_epi32(next);
     const __m128i tile = _mm_srai_epi32(whole, TILE_SHIFT);
@@ -324,7 +324,7 @@ inline bool flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
     if (!(fy >= static_cast<float>(OUTER) && fy < level.yLimit && fx >= static_cast<float>(OUTER) &&
           fx < level.xLimit)) {
         b->life = 0;
-        return true;
+        return SLOT_FREED;
     }
     const int32_t nx = static_cast<int32_t>(fx), ny = static_cast<int32_t>(fy);
     const int32_t column = nx >> TILE_SHIFT, row = ny >> TILE_SHIFT;
@@ -342,7 +342,7 @@ inline bool flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
             const int32_t nx = _mm_cvtsi128_si32(whole), ny = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
 #endif
             collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny, level);
-            return b->life == 0;
+            return b->life == 0 ? SlotOutcome(SLOT_MAYBE_MADE | SLOT_FREED) : SLOT_MAYBE_MADE;
         }
     }
 #ifdef __SSE2__
@@ -366,7 +366,7 @@ inline bool flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
 #endif
     b->life = aged;
     b->size = std::min(b->size, (aged >> 6) + 1);
-    return aged == 0;
+    return aged == 0 ? SLOT_FREED : SLOT_LIVE;
 }
 
 void drip(ParticleBit* b, const Blood& k)
@@ -690,13 +690,15 @@ void stepBitPools()
             return flyingBlood<false>(&b, slot, level);
         if (routine == fnBITTYPE_GIRL_BLOOD_REG)
             return flyingBlood<true>(&b, slot, level);
+        // Wall blood makes no bits; any other routine may.
+        SlotOutcome made = SLOT_LIVE;
         if (routine == fnBITTYPE_BLOOD_WALL_REG)
             wallBlood(&b, ENEMY_BLOOD, level);
         else if (routine == fnBITTYPE_GIRL_BLOOD_WALL_REG)
             wallBlood(&b, GIRL_BLOOD, level);
         else if (routine)
-            routine(&b, slot);
-        return b.life == 0;
+            routine(&b, slot), made = SLOT_MAYBE_MADE;
+        return b.life == 0 ? SlotOutcome(made | SLOT_FREED) : made;
     };
     walkLiveSlots(bit1, liveBitSlots[0], step);
     walkLiveSlots(bit2, liveBitSlots[1], step);
