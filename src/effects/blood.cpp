@@ -162,6 +162,7 @@ struct FlightLevel {
     const int32_t* logical;
     int32_t* graphical;
     size_t width;
+    uint32_t columns; // the width again
     // The first position past the ring where blood dies, on each axis, and the bound of the whole units a map
     // reaches (2^24): a position passes when it lies in [OUTER, limit).
     float xLimit, yLimit;
@@ -194,6 +195,7 @@ FlightLevel flightLevel()
     return {mapLogical,
             mapGraphical,
             static_cast<size_t>(std::max(TILEMAP_X, 0)),
+            static_cast<uint32_t>(std::max(TILEMAP_X, 0)),
             xLimit,
             yLimit,
             map ? static_cast<uint32_t>(limit(int64_t(TILEMAP_X) + 1)) : 0u,
@@ -329,7 +331,8 @@ inline SlotOutcome flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& 
     const int32_t nx = static_cast<int32_t>(fx), ny = static_cast<int32_t>(fy);
     const int32_t column = nx >> TILE_SHIFT, row = ny >> TILE_SHIFT;
 #endif
-    const size_t at = static_cast<size_t>(row) * level.width + static_cast<size_t>(column);
+    // A tile of the map: its index is below the map's size, which the loader holds to MAP_MAX_TILES.
+    const uint32_t at = static_cast<uint32_t>(row) * level.columns + static_cast<uint32_t>(column);
     const int32_t kind = level.logical[at];
     // Air and the tiles blood passes by one test; spikes, solid and ice go on.
     if (static_cast<uint32_t>(kind - TILE_SPIKE) <= static_cast<uint32_t>(TILE_ICE - TILE_SPIKE)) {
@@ -366,7 +369,8 @@ inline SlotOutcome flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& 
 #endif
     b->life = aged;
     b->size = std::min(b->size, (aged >> 6) + 1);
-    return aged == 0 ? SLOT_FREED : SLOT_LIVE;
+    // Not 0: the life before the step was not 0, nor is the life after the bit's step of age.
+    return SLOT_LIVE;
 }
 
 void drip(ParticleBit* b, const Blood& k)

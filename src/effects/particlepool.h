@@ -156,9 +156,10 @@ inline void walkLiveSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
 {
     for (uint64_t words = live.words; words != 0;) {
         const int32_t w = __builtin_ctzll(words);
+        Record* const first = pool + w * 64;
         for (uint64_t bits = live.word[w]; bits != 0;) {
             const int32_t k = __builtin_ctzll(bits), i = w * 64 + k;
-            Record& r = pool[i];
+            Record& r = first[k];
             uint32_t outcome = SLOT_FREED;
             if (r.life != 0) {
                 if constexpr (std::is_same_v<decltype(visit(r, i)), SlotOutcome>) {
