@@ -369,7 +369,7 @@ inline SlotOutcome flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& 
 #endif
     b->life = aged;
     b->size = std::min(b->size, (aged >> 6) + 1);
-    // Not 0: the life before the step was not 0, nor is the life after the bit's step of age.
+    // Still live: the walk steps no record whose life is 0, and a life of 1 has ended above.
     return SLOT_LIVE;
 }
 
@@ -700,8 +700,10 @@ void stepBitPools()
             wallBlood(&b, ENEMY_BLOOD, level);
         else if (routine == fnBITTYPE_GIRL_BLOOD_WALL_REG)
             wallBlood(&b, GIRL_BLOOD, level);
-        else if (routine)
-            routine(&b, slot), made = SLOT_MAYBE_MADE;
+        else if (routine) {
+            routine(&b, slot);
+            made = SLOT_MAYBE_MADE;
+        }
         return b.life == 0 ? SlotOutcome(made | SLOT_FREED) : made;
     };
     walkLiveSlots(bit1, liveBitSlots[0], step);
