@@ -17,9 +17,10 @@ inline double processCpuMs()
         (double)(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
 }
 
-// The run's label: LP_NUM_THREADS as set, or "default".
-inline void benchLabelThreads(benchmark::State& state)
+// The run's label: what it leaves out, when it is told, then LP_NUM_THREADS as set, or "default".
+inline void benchLabelThreads(benchmark::State& state, const char* what = nullptr)
 {
     const char* threads = getenv("LP_NUM_THREADS");
-    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default"));
+    state.SetLabel(std::string(what ? what : "") + (what ? " " : "") +
+                   "LP_NUM_THREADS=" + (threads ? threads : "default"));
 }

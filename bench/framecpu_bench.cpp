@@ -73,12 +73,30 @@ void timeFrames(benchmark::State& state, Step step, Draw draw)
     benchLabelThreads(state);
 }
 
-} // namespace
+// The switches of the savings that leave out of a level frame work whose pixels would not change, by name: a
+// switch at 1 turns its saving off.
+struct LevelSaving {
+    const char* name;
+    int32_t* drawn;
+};
+const LevelSaving LEVEL_SAVINGS[] = {
+    {"PARALLAX_HIDDEN_DRAWN", &PARALLAX_HIDDEN_DRAWN},
+    {"PARALLAX_SOLID_BLENDED", &PARALLAX_SOLID_BLENDED},
+    {"TILE_OPAQUE_BLENDED", &TILE_OPAQUE_BLENDED},
+    {"PAPER_OWN_PASS", &PAPER_OWN_PASS},
+    {"POST_QUAD_BLENDED", &POST_QUAD_BLENDED},
+    {"GRADE_ALWAYS_READ", &GRADE_ALWAYS_READ},
+    {"TARGET_CLEARED_FIRST", &TARGET_CLEARED_FIRST},
+    {"HUD_COVERED_DRAWN", &HUD_COVERED_DRAWN},
+    {"POST_EFFECTS_EVERYWHERE", &POST_EFFECTS_EVERYWHERE},
+    {"PARALLAX_BACKDROP_DRAWN", &PARALLAX_BACKDROP_DRAWN},
+    {"TILE_RUNS_SPLIT", &TILE_RUNS_SPLIT},
+};
+constexpr int LEVEL_SAVING_COUNT = (int)(sizeof LEVEL_SAVINGS / sizeof LEVEL_SAVINGS[0]);
 
-// A frame of play on story level 1 with the settings at their defaults (full parallax layers, the film program,
-// the paper). The argument 1 draws the frame whole, without leaving out the work whose pixels would not
-// change: the drawing the lighter frame is measured against, under the same load.
-static void BM_LevelFrameCpu(benchmark::State& state)
+// Frames of play on story level 1 with the settings at their defaults, after `drawn` has set the savings'
+// switches from the benchmark's argument; every saving is on again afterwards.
+void levelFrames(benchmark::State& state, void (*drawn)(int64_t arg))
 {
     if (!start()) {
         state.SkipWithError(failure.c_str());
@@ -92,17 +110,44 @@ static void BM_LevelFrameCpu(benchmark::State& state)
         state.SkipWithError("not a frame of level 1 in play with the default settings");
         return;
     }
-    const int32_t whole = (int32_t)state.range(0);
-    PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
-        GRADE_ALWAYS_READ = TARGET_CLEARED_FIRST = HUD_COVERED_DRAWN = POST_EFFECTS_EVERYWHERE = whole;
+    drawn(state.range(0));
     timeFrames(
         state, [](int frame) { benchStepPlay(frame); }, [] { render(); });
-    PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
-        GRADE_ALWAYS_READ = TARGET_CLEARED_FIRST = HUD_COVERED_DRAWN = POST_EFFECTS_EVERYWHERE = 0;
+    for (const LevelSaving& s : LEVEL_SAVINGS)
+        *s.drawn = 0;
     if (GAME_STATE != GAME_STATE_PLAY)
         state.SkipWithError("the level left play");
 }
+
+} // namespace
+
+// A frame of play on story level 1 with the settings at their defaults (full parallax layers, the film program,
+// the paper). The argument 1 draws the frame whole, without leaving out the work whose pixels would not
+// change: the drawing the lighter frame is measured against, under the same load.
+static void BM_LevelFrameCpu(benchmark::State& state)
+{
+    levelFrames(state, [](int64_t whole) {
+        for (const LevelSaving& s : LEVEL_SAVINGS)
+            *s.drawn = (int32_t)whole;
+    });
+}
 BENCHMARK(BM_LevelFrameCpu)->Arg(0)->Arg(1)->Apply(benchIterations<1200>)->Unit(benchmark::kMillisecond);
+
+// The same frames with one saving off, the one the argument numbers (the label names its switch), and every
+// other on: what each saving is worth against BM_LevelFrameCpu/0, under the load of the same run.
+static void BM_LevelFrameCpuOneSavingOff(benchmark::State& state)
+{
+    if (state.range(0) < 0 || state.range(0) >= LEVEL_SAVING_COUNT) {
+        state.SkipWithError("no such saving");
+        return;
+    }
+    levelFrames(state, [](int64_t k) { *LEVEL_SAVINGS[k].drawn = 1; });
+    benchLabelThreads(state, LEVEL_SAVINGS[state.range(0)].name);
+}
+BENCHMARK(BM_LevelFrameCpuOneSavingOff)
+    ->DenseRange(0, LEVEL_SAVING_COUNT - 1)
+    ->Apply(benchIterations<1200>)
+    ->Unit(benchmark::kMillisecond);
 
 // A frame of the main menu, as a menu pass draws it. The argument 1 draws its page blended and in place every
 // frame, as the frame the lighter one is measured against.

@@ -1,11 +1,13 @@
 // Where a level frame's time goes, layer by layer, on each path: the frame of the demo's first level at 1280 x 720
 // is drawn by render() itself, which reports each of its parts as it is drawn; the driver's finish after each,
-// and each part reports its wall time, the main thread's processor time, the fragments it shaded and its draw
-// calls. Run with LP_NUM_THREADS=0 the software
-// renderer rasterises on the main thread, so the processor times are the whole work and hardly move with the
-// machine's load:
+// and each part reports its wall time, the main thread's processor time, the fragments it shaded, its draw
+// calls and the quads of its array draws. The scene quad's part outside the effects' box (postRest) and the
+// HUD's draws after its frame (hudDetails) are reported apart from their parts. Run with LP_NUM_THREADS=0 the
+// software renderer rasterises on the main thread, so the processor times are the whole work and move less with
+// the machine's load:
 //   LP_NUM_THREADS=0 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/layers_bench
 #include "effects/hud.h"
+#include "effects/hudlists.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "game/level.h"
@@ -75,9 +77,11 @@ void APIENTRY countBegin(GLenum mode)
     drawCalls++;
     realBegin(mode);
 }
+int64_t arrayVertices = 0;
 void APIENTRY countDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     drawCalls++;
+    arrayVertices += count;
     realDrawArrays(mode, first, count);
 }
 void APIENTRY countDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
@@ -90,6 +94,11 @@ void APIENTRY countClear(GLbitfield mask)
     drawCalls++;
     realClear(mask);
 }
+
+void APIENTRY splitUseProgram(GLuint program);
+void APIENTRY splitBindTexture(GLenum target, GLuint texture);
+void(APIENTRY* realUseProgram)(GLuint);
+void(APIENTRY* realBindTexture)(GLenum, GLuint);
 
 bool startFirstLevel()
 {
@@ -107,6 +116,8 @@ bool startFirstLevel()
     realDrawArrays = GLDevice.glDrawArrays, GLDevice.glDrawArrays = countDrawArrays;
     realDrawElements = GLDevice.glDrawElements, GLDevice.glDrawElements = countDrawElements;
     realClear = GLDevice.glClear, GLDevice.glClear = countClear;
+    realUseProgram = GLDevice.glUseProgram, GLDevice.glUseProgram = splitUseProgram;
+    realBindTexture = GLDevice.glBindTexture, GLDevice.glBindTexture = splitBindTexture;
     return true;
 }
 
@@ -122,25 +133,32 @@ double wallMs()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The parts of render(), then the swap.
-constexpr int L_SWAP = RENDER_PARTS, LAYERS = RENDER_PARTS + 1;
-const char* const LAYER_NAMES[LAYERS] = {"clear",  "parallax", "objPre",    "outlines", "objMid", "particles", "tiles",
-                                         "labels", "paper",    "fallbacks", "post",     "hud",    "swap"};
+// The parts of render(), then the swap, then the pieces some parts are split into: the scene quad's second
+// program (the part outside the effects' box, where the quad is cut round it) and the HUD's draws after its frame.
+constexpr int L_SWAP = RENDER_PARTS, L_POST_REST = RENDER_PARTS + 1, L_HUD_DETAILS = RENDER_PARTS + 2,
+              LAYERS = RENDER_PARTS + 3;
+const char* const LAYER_NAMES[LAYERS] = {"clear",     "parallax", "objPre", "outlines", "objMid",
+                                         "particles", "tiles",    "labels", "paper",    "fallbacks",
+                                         "post",      "hud",      "swap",   "postRest", "hudDetails"};
 
 struct Totals {
     double wall[LAYERS] = {}, cpu[LAYERS] = {};
-    double fragments[LAYERS] = {}, calls[LAYERS] = {};
+    double fragments[LAYERS] = {}, calls[LAYERS] = {}, quads[LAYERS] = {};
 };
 
 // Where the part in hand started: the marks the next finish is measured from.
 Totals* totals = nullptr;
-int64_t callsMark = 0;
+int64_t callsMark = 0, verticesMark = 0;
 double wallMark = 0, cpuMark = 0;
 int partsSeen = 0;
+int lastPart = -1;        // the part last reported this frame
+int splitLayer = -1;      // the piece the part in hand was split into, or -1
+int programsSelected = 0; // programs the scene quad has selected so far this frame
 
 void startPart()
 {
     callsMark = drawCalls;
+    verticesMark = arrayVertices;
     wallMark = wallMs();
     cpuMark = threadMs();
     glBeginQueryNow(GL_SAMPLES_PASSED, query);
@@ -158,13 +176,40 @@ void endPart(int layer)
     glGetQueryObjectuivNow(query, GL_QUERY_RESULT, &n);
     t.fragments[layer] += n;
     t.calls[layer] += (double)(drawCalls - callsMark);
+    t.quads[layer] += (double)(arrayVertices - verticesMark) / 4.0;
 }
 
 void partDrawn(int32_t part)
 {
-    endPart(part);
+    endPart(splitLayer >= 0 ? splitLayer : part);
     partsSeen++;
+    lastPart = part;
+    splitLayer = -1;
     startPart();
+}
+
+// Ends the part in hand, `part`, where its piece `layer` starts.
+void split(int part, int layer)
+{
+    endPart(part);
+    splitLayer = layer;
+    startPart();
+}
+
+// The splits: the scene quad's second program starts the rest of the quad, and the HUD's atlas bound after its
+// frame starts its other draws.
+void APIENTRY splitUseProgram(GLuint program)
+{
+    if (renderPartDrawn && lastPart == PART_PAPER && program != 0 && ++programsSelected == 2)
+        split(PART_POST, L_POST_REST);
+    realUseProgram(program);
+}
+void APIENTRY splitBindTexture(GLenum target, GLuint texture)
+{
+    if (renderPartDrawn && (lastPart == PART_POST || lastPart == PART_STAND_INS) && splitLayer < 0 &&
+        texture == hudDetailsGL)
+        split(PART_HUD, L_HUD_DETAILS);
+    realBindTexture(target, texture);
 }
 
 std::string shotPath;
@@ -175,6 +220,9 @@ void layeredFrame(Totals& t)
 {
     totals = &t;
     partsSeen = 0;
+    lastPart = -1;
+    splitLayer = -1;
+    programsSelected = 0;
     GLDevice.glFinish();
     renderPartDrawn = partDrawn;
     startPart();
@@ -219,7 +267,7 @@ void layers(benchmark::State& state, int32_t shaderFlag)
     const char* whole = getenv("LAYERS_WHOLE");
     PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
         GRADE_ALWAYS_READ = TARGET_CLEARED_FIRST = HUD_COVERED_DRAWN = POST_EFFECTS_EVERYWHERE =
-            whole && atoi(whole) == 1;
+            PARALLAX_BACKDROP_DRAWN = TILE_RUNS_SPLIT = whole && atoi(whole) == 1;
     startLevel(1, 1);
     Totals t;
     int frames = 0;
@@ -248,6 +296,7 @@ void layers(benchmark::State& state, int32_t shaderFlag)
         state.counters[std::string(LAYER_NAMES[l]) + "_cpu"] = t.cpu[l] / frames;
         state.counters[std::string(LAYER_NAMES[l]) + "_kfrag"] = t.fragments[l] / frames / 1000.0;
         state.counters[std::string(LAYER_NAMES[l]) + "_calls"] = t.calls[l] / frames;
+        state.counters[std::string(LAYER_NAMES[l]) + "_arrayQuads"] = t.quads[l] / frames;
         wall += t.wall[l], cpu += t.cpu[l], fragments += t.fragments[l], calls += t.calls[l];
     }
     state.counters["frame_ms"] = wall / frames;

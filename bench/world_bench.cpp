@@ -228,49 +228,12 @@ bool startDemoLevel(int level)
     return GAME_STATE == GAME_STATE_PLAY && girlAI != nullptr;
 }
 
-// The enemies of the arena, or the awake ones among them.
-int32_t arenaEnemies(bool awakeOnly)
-{
-    int32_t n = 0;
-    for (int32_t i = 0; i < objLenCURRENT_LEVEL; i++)
-        for (int kind : {AI_STRETCH, AI_SPIKEBLOB, AI_STABBY, AI_SQUIDY, AI_BOMBER, AI_GHOST})
-            n += ais[i].type == kind && (!awakeOnly || ais[i].active);
-    return n;
-}
-
-// The arena started and run through: she is carried along its floor eight tiles at a time, two steps at each
-// stop, to the last pen before its end, and set down again where she started, so that every pen has woken. Empty
-// when every enemy of the arena is awake, else what is wrong.
+// The arena started and run through, every pen awake (see wakeArenaPens).
 std::string wakeArena()
 {
     if (!startDemoLevel(ARENA_SLOT))
         return "the demo content is missing (build it first)";
-    const std::string why = startArenaLevel();
-    if (!why.empty())
-        return why;
-    const AiAgent* end = aiTypeHead[AI_LEVELEND];
-    if (!end || !girlAI)
-        return "the arena has no girl or no level end";
-    const float startX = girlAI->x, floorY = girlAI->y, lastPen = end->x - 256.0f;
-    *in_cur = {};
-    auto carry = [&](float x) {
-        cellRemove(girlAI);
-        girlAI->x = girlAI->prevX = x;
-        girlAI->y = girlAI->prevY = floorY;
-        girlAI->vx = girlAI->vy = 0.0f;
-        cellInsert(girlAI);
-        for (int k = 0; k < 2; k++) {
-            girlAI->health = 100;
-            simulationStep(false);
-        }
-    };
-    for (float x = startX; x < lastPen; x += 256.0f)
-        carry(x);
-    carry(startX);
-    const int32_t enemies = arenaEnemies(false), awake = arenaEnemies(true);
-    if (GAME_STATE != GAME_STATE_PLAY || enemies == 0 || awake != enemies)
-        return std::to_string(awake) + " of the arena's " + std::to_string(enemies) + " enemies are awake";
-    return "";
+    return wakeArenaPens();
 }
 
 } // namespace
@@ -388,11 +351,7 @@ static void BM_ArenaLevelStep(benchmark::State& state)
             fault = wakeArena();
             state.ResumeTiming();
         }
-        in_cur->moveX = steps % 120 < 60 ? 1 : -1;
-        in_cur->attack = steps % 6 < 2 ? 1u : 0u;
-        in_cur->jump = steps % 50 < 10 ? 1u : 0u;
-        girlAI->health = 100;
-        simulationStep(false);
+        arenaFightStep(steps);
         benchmark::ClobberMemory();
     }
     if (!fault.empty())

@@ -63,6 +63,16 @@ bool wholeUnits(float v, int32_t* out)
     return true;
 }
 
+// trunc(v) as the processor's conversion gives it: INT32_MIN for a NaN, an infinity or a value past int32.
+int32_t truncOrLeast(float v)
+{
+#ifdef __SSE2__
+    return _mm_cvtt_ss2si(_mm_set_ss(v));
+#else
+    return v > -2147483904.0f && v < 2147483648.0f ? static_cast<int32_t>(v) : INT32_MIN;
+#endif
+}
+
 // The tile row or column of a coordinate, -1 for one no map reaches.
 int32_t tileOf(float v)
 {
@@ -152,15 +162,21 @@ struct FlightLevel {
     const int32_t* logical;
     int32_t* graphical;
     size_t width;
+    uint32_t columns; // the width again
     // The first position past the ring where blood dies, on each axis, and the bound of the whole units a map
     // reaches (2^24): a position passes when it lies in [OUTER, limit).
     float xLimit, yLimit;
-    // Past the map's last unit on each axis (or at 2^24): a point in (-1, end) on both axes lies on the map.
-    float xEnd, yEnd;
+    // Past the map's last unit on each axis (or at 2^24), 0 without a map: a point whose whole units
+    // (truncOrLeast) lie in [0, end) on both axes lies on the map.
+    uint32_t xEnd, yEnd;
     float g;
 #ifdef __SSE2__
-    // The same as vectors over x, y (and two lanes more): [OUTER, limit) and the gravity (-0, 0.25 g).
-    __m128 low, high, gravity;
+    // The same as vectors over x, y (and two lanes more): [OUTER, limit) and the gravity (-0, 0.25 g); the world's
+    // speed in every lane; the drag on the velocity, 0.99, or 1 in slow motion, where blood does not slow (and a
+    // velocity times 1 is itself, bit for bit).
+    __m128 low, high, gravity, speed, drag;
+    // 1 in slow motion, where blood does not age: the step gives back the life it took.
+    int32_t ageless;
 #endif
 };
 
@@ -179,16 +195,20 @@ FlightLevel flightLevel()
     return {mapLogical,
             mapGraphical,
             static_cast<size_t>(std::max(TILEMAP_X, 0)),
+            static_cast<uint32_t>(std::max(TILEMAP_X, 0)),
             xLimit,
             yLimit,
-            map ? limit(int64_t(TILEMAP_X) + 1) : -1.0f,
-            map ? limit(int64_t(TILEMAP_Y) + 1) : -1.0f,
+            map ? static_cast<uint32_t>(limit(int64_t(TILEMAP_X) + 1)) : 0u,
+            map ? static_cast<uint32_t>(limit(int64_t(TILEMAP_Y) + 1)) : 0u,
             GLOBAL_SPEED
 #ifdef __SSE2__
             ,
             _mm_setr_ps(outer, outer, outer, outer),
             _mm_setr_ps(xLimit, yLimit, xLimit, yLimit),
-            _mm_setr_ps(-0.0f, fall, -0.0f, fall)
+            _mm_setr_ps(-0.0f, fall, -0.0f, fall),
+            _mm_set1_ps(GLOBAL_SPEED),
+            _mm_set1_ps(GLOBAL_SPEED < 1.0f ? 1.0f : 0.99f),
+            GLOBAL_SPEED < 1.0f ? 1 : 0
 #endif
     };
 }
@@ -208,19 +228,26 @@ FlightLevel flightLevel()
     // The blocking tile lies about |v| ahead; float error may carry the march past it, so the march stops after
     // that distance and a step and takes the tile at the next position.
     const int32_t steps = static_cast<int32_t>(length) + 2;
+    // The tile last looked at, which let the march through; the tile is looked at again only when it changes.
+    int32_t passedColumn = -1, passedRow = -1;
     for (int32_t i = 0; i < steps; i++) {
         const float qx = px + dx, qy = py + dy;
-        // Off the map every point blocks.
-        if (!(qx > -1.0f && qx < level.xEnd && qy > -1.0f && qy < level.yEnd)) {
+        // trunc(q) in [0, end) on both axes exactly when q lies in (-1, end); off the map every point blocks.
+        const int32_t wx = truncOrLeast(qx), wy = truncOrLeast(qy);
+        if (static_cast<uint32_t>(wx) >= level.xEnd || static_cast<uint32_t>(wy) >= level.yEnd) {
             cq = tileOf(qx);
             rq = tileOf(qy);
             break;
         }
-        const int32_t c = static_cast<int32_t>(qx) >> TILE_SHIFT, r = static_cast<int32_t>(qy) >> TILE_SHIFT;
-        if (bloodBlocks(level.logical[static_cast<size_t>(r) * level.width + static_cast<size_t>(c)])) {
-            cq = c;
-            rq = r;
-            break;
+        const int32_t c = wx >> TILE_SHIFT, r = wy >> TILE_SHIFT;
+        if (c != passedColumn || r != passedRow) {
+            if (bloodBlocks(level.logical[static_cast<size_t>(r) * level.width + static_cast<size_t>(c)])) {
+                cq = c;
+                rq = r;
+                break;
+            }
+            passedColumn = c;
+            passedRow = r;
         }
         px = qx;
         py = qy;
@@ -269,12 +296,17 @@ static_assert(offsetof(ParticleBit, y) == offsetof(ParticleBit, x) + 4 &&
               "x, y, vx and vy lie side by side");
 #endif
 
-// Inline, for the walk over the pools runs it for most live bits of a step.
+static_assert(TILE_SOLID == TILE_SPIKE + 1 && TILE_ICE == TILE_SOLID + 1, "the tiles blood meets are one run");
+
+// Inline, for the walk over the pools runs it for most live bits of a step. Only a strike makes bits.
 template <bool Girl>
-inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
+inline SlotOutcome flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
 {
-    if (--b->life == 0)
-        return;
+    const int32_t life = b->life - 1;
+    if (life == 0) {
+        b->life = 0;
+        return SLOT_FREED;
+    }
     // trunc(v) >= OUTER exactly when v >= OUTER, and trunc(v) >> 5 below the last tile exactly when v is below
     // that tile's first unit; a NaN fails both tests.
 #ifdef __SSE2__
@@ -284,42 +316,50 @@ inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
     const __m128 inside = _mm_and_ps(_mm_cmpge_ps(next, level.low), _mm_cmplt_ps(next, level.high));
     if ((_mm_movemask_ps(inside) & 3) != 3) {
         b->life = 0;
-        return;
+        return SLOT_FREED;
     }
     const __m128i whole = _mm_cvttps_epi32(next);
-    const int32_t nx = _mm_cvtsi128_si32(whole), ny = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
+    const __m128i tile = _mm_srai_epi32(whole, TILE_SHIFT);
+    const int32_t column = _mm_cvtsi128_si32(tile), row = _mm_cvtsi128_si32(_mm_shuffle_epi32(tile, 1));
 #else
     const float fx = b->x + b->vx, fy = b->y + b->vy;
     if (!(fy >= static_cast<float>(OUTER) && fy < level.yLimit && fx >= static_cast<float>(OUTER) &&
           fx < level.xLimit)) {
         b->life = 0;
-        return;
+        return SLOT_FREED;
     }
     const int32_t nx = static_cast<int32_t>(fx), ny = static_cast<int32_t>(fy);
+    const int32_t column = nx >> TILE_SHIFT, row = ny >> TILE_SHIFT;
 #endif
-    const size_t at = static_cast<size_t>(ny >> TILE_SHIFT) * level.width + static_cast<size_t>(nx >> TILE_SHIFT);
+    // A tile of the map: its index is below the map's size, which the loader holds to MAP_MAX_TILES.
+    const uint32_t at = static_cast<uint32_t>(row) * level.columns + static_cast<uint32_t>(column);
     const int32_t kind = level.logical[at];
-    // Every step whose next tile qualifies stains it, also while the bit flies through a spike tile.
-    if (kind == TILE_SPIKE || kind == TILE_SOLID)
-        stain(&level.graphical[at], Girl);
-    if (bloodBlocks(kind) && (b->vx != 0.0f || b->vy != 0.0f)) {
-        collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny, level);
-        return;
+    // Air and the tiles blood passes by one test; spikes, solid and ice go on.
+    if (static_cast<uint32_t>(kind - TILE_SPIKE) <= static_cast<uint32_t>(TILE_ICE - TILE_SPIKE)) {
+        b->life = life;
+        // Every step whose next tile qualifies stains it, also while the bit flies through a spike tile.
+        if (kind != TILE_ICE)
+            stain(&level.graphical[at], Girl);
+        if (kind != TILE_SPIKE && (b->vx != 0.0f || b->vy != 0.0f)) {
+#ifdef __SSE2__
+            const int32_t nx = _mm_cvtsi128_si32(whole), ny = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
+#endif
+            collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny, level);
+            return b->life == 0 ? SlotOutcome(SLOT_MAYBE_MADE | SLOT_FREED) : SLOT_MAYBE_MADE;
+        }
     }
 #ifdef __SSE2__
-    // vy + 0.25 g, and vx + -0, which leaves every vx as it is.
-    __m128 v = _mm_add_ps(velocity, level.gravity);
-    if (level.g < 1.0f)
-        b->life += 1; // in slow motion blood neither ages nor slows
-    else
-        v = _mm_mul_ps(v, _mm_set1_ps(0.99f));
-    const __m128 position = _mm_add_ps(state, _mm_mul_ps(v, _mm_set1_ps(level.g)));
+    // vy + 0.25 g, and vx + -0, which leaves every vx as it is; then the drag.
+    const __m128 v = _mm_mul_ps(_mm_add_ps(velocity, level.gravity), level.drag);
+    const __m128 position = _mm_add_ps(state, _mm_mul_ps(v, level.speed));
     _mm_storeu_ps(&b->x, _mm_movelh_ps(position, v));
+    const int32_t aged = life + level.ageless;
 #else
     const float g = level.g;
+    int32_t aged = life;
     b->vy += 0.25f * g;
     if (g < 1.0f) {
-        b->life += 1; // in slow motion blood neither ages nor slows
+        aged += 1; // in slow motion blood neither ages nor slows
     } else {
         b->vx *= 0.99f;
         b->vy *= 0.99f;
@@ -327,7 +367,10 @@ inline void flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
     b->x += b->vx * g;
     b->y += b->vy * g;
 #endif
-    b->size = std::min(b->size, (b->life >> 6) + 1);
+    b->life = aged;
+    b->size = std::min(b->size, (aged >> 6) + 1);
+    // Still live: the walk steps no record whose life is 0, and a life of 1 has ended above.
+    return SLOT_LIVE;
 }
 
 void drip(ParticleBit* b, const Blood& k)
@@ -648,15 +691,20 @@ void stepBitPools()
     const auto step = [level = flightLevel()](ParticleBit& b, int32_t slot) {
         const BitRoutine routine = b.callback;
         if (routine == fnBITTYPE_BLOOD_REG)
-            flyingBlood<false>(&b, slot, level);
-        else if (routine == fnBITTYPE_GIRL_BLOOD_REG)
-            flyingBlood<true>(&b, slot, level);
-        else if (routine == fnBITTYPE_BLOOD_WALL_REG)
+            return flyingBlood<false>(&b, slot, level);
+        if (routine == fnBITTYPE_GIRL_BLOOD_REG)
+            return flyingBlood<true>(&b, slot, level);
+        // Wall blood makes no bits; any other routine may.
+        SlotOutcome made = SLOT_LIVE;
+        if (routine == fnBITTYPE_BLOOD_WALL_REG)
             wallBlood(&b, ENEMY_BLOOD, level);
         else if (routine == fnBITTYPE_GIRL_BLOOD_WALL_REG)
             wallBlood(&b, GIRL_BLOOD, level);
-        else if (routine)
+        else if (routine) {
             routine(&b, slot);
+            made = SLOT_MAYBE_MADE;
+        }
+        return b.life == 0 ? SlotOutcome(made | SLOT_FREED) : made;
     };
     walkLiveSlots(bit1, liveBitSlots[0], step);
     walkLiveSlots(bit2, liveBitSlots[1], step);

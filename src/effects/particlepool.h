@@ -2,6 +2,7 @@
 // the one-shot sprite effects (dust, flashes, bursts, splats) that live in the effect pool.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 struct AiAgent;
 
@@ -138,22 +139,40 @@ inline void slotSetAdd(SlotSet<N>& s, int32_t i)
     s.word[i >> 6] |= uint64_t(1) << (i & 63);
     s.words |= uint64_t(1) << (i >> 6);
 }
+// What a visit of walkLiveSlots may tell the walk of the record it visited: whether it is free after the visit
+// (its life is 0), and whether the visit may have made records in the pool (so the walk looks at its slots anew).
+enum SlotOutcome : uint32_t {
+    SLOT_LIVE = 0,
+    SLOT_FREED = 1,
+    SLOT_MAYBE_MADE = 2,
+};
+
 // Every live record of a pool in slot order, as a plain scan of the pool would meet it: a record made ahead of
 // the walk by a routine is reached in the same walk, one made behind it waits for the next (so the word is read
-// again after every visit).
+// again after every visit that may have made one). A visit returns a SlotOutcome, or nothing: then it may have
+// made records, and the walk reads the record's life again.
 template <class Record, int N, class Visit>
 inline void walkLiveSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
 {
     for (uint64_t words = live.words; words != 0;) {
         const int32_t w = __builtin_ctzll(words);
+        Record* const first = pool + w * 64;
         for (uint64_t bits = live.word[w]; bits != 0;) {
             const int32_t k = __builtin_ctzll(bits), i = w * 64 + k;
-            Record& r = pool[i];
-            if (r.life != 0)
-                visit(r, i);
-            if (r.life == 0)
+            Record& r = first[k];
+            uint32_t outcome = SLOT_FREED;
+            if (r.life != 0) {
+                if constexpr (std::is_same_v<decltype(visit(r, i)), SlotOutcome>) {
+                    outcome = visit(r, i);
+                } else {
+                    visit(r, i);
+                    outcome = SLOT_MAYBE_MADE | (r.life == 0 ? SLOT_FREED : SLOT_LIVE);
+                }
+            }
+            if (outcome & SLOT_FREED)
                 live.word[w] &= ~(uint64_t(1) << k);
-            bits = live.word[w] & (~uint64_t(1) << k); // the slots after i
+            // The slots after i: as they were, or as they are now.
+            bits = outcome & SLOT_MAYBE_MADE ? live.word[w] & (~uint64_t(1) << k) : bits & (bits - 1);
         }
         if (live.word[w] == 0)
             live.words &= ~(uint64_t(1) << w);

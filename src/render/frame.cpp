@@ -321,7 +321,9 @@ void render()
         efsX = EF_scaleX;
         efsY = EF_scaleY;
         EF_scaleX = EF_scaleY = 1.0f;
-        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+        // A backdrop that fills the scene target replaces its clear.
+        if (!parallaxCopyBackdrop(cwx, cwy))
+            GLDevice.glClear(GL_COLOR_BUFFER_BIT);
     }
     // 3. The clocks only drawing reads advance once per drawn frame; those the world reads advance once per
     // simulation step, after the camera's.

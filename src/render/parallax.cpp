@@ -13,6 +13,7 @@
 #include "shell/gamestate.h"
 #include "shell/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,7 @@ int32_t HorizonPosX = 0, HorizonPosY = 0;
 int32_t PARALLAX_WHOLE_QUADS = 0;
 int32_t PARALLAX_HIDDEN_DRAWN = 0;
 int32_t PARALLAX_SOLID_BLENDED = 0;
+int32_t PARALLAX_BACKDROP_DRAWN = 0;
 const ScreenRect* parallaxCoveredAfter = nullptr;
 size_t parallaxCoveredAfterCount = 0;
 
@@ -332,11 +334,26 @@ void placeColumn(CopyPlacer& d, const ParallaxElement& el, double x, double oy)
             d.at(x, y);
 }
 
+// Where element e's first copy lies this frame, in whole units, from its clocks as they stand; false where that
+// is no number.
+bool firstCopyAt(int e, int camX, int camY, double* x0, double* y0)
+{
+    const ParallaxElement& el = plxCurrent->elements[e];
+    const ParallaxRect& r = parallaxRects[el.index];
+    // The camera and horizon differences in 64 bits: both come from files.
+    float ox = (float)el.x + ((float)r.offsetX + (float)((int64_t)HorizonPosX - camX) * 0.75f * el.dx) + plx_ScrollX[e];
+    float oy = (float)el.y + ((float)r.offsetY + (float)((int64_t)HorizonPosY - 480 - camY) * 0.75f * el.dy) + 360.0f +
+        plx_ScrollY[e];
+    if (!std::isfinite(ox) || !std::isfinite(oy))
+        return false;
+    *x0 = std::trunc((double)ox), *y0 = std::trunc((double)oy);
+    return true;
+}
+
 // Advances element e's clocks and places its copies for this frame.
 void placeElement(int e, int camX, int camY)
 {
     const ParallaxElement& el = plxCurrent->elements[e];
-    const ParallaxRect& r = parallaxRects[el.index];
     parallaxStepScroll(e);
 
     ElementLook& look = looks[e];
@@ -350,14 +367,10 @@ void placeElement(int e, int camX, int camY)
         parallaxStepOpacity(e);
     }
 
-    // The camera and horizon differences in 64 bits: both come from files.
-    float ox = (float)el.x + ((float)r.offsetX + (float)((int64_t)HorizonPosX - camX) * 0.75f * el.dx) + plx_ScrollX[e];
-    float oy = (float)el.y + ((float)r.offsetY + (float)((int64_t)HorizonPosY - 480 - camY) * 0.75f * el.dy) + 360.0f +
-        plx_ScrollY[e];
-    look.shown = std::isfinite(ox) && std::isfinite(oy);
+    double x0, y0;
+    look.shown = firstCopyAt(e, camX, camY, &x0, &y0);
     if (!look.shown)
         return;
-    double x0 = std::trunc((double)ox), y0 = std::trunc((double)oy);
 
     CopyPlacer d{e, parBlocksIndex != 0};
     d.at(x0, y0);
@@ -525,6 +538,84 @@ void drawPlaced(const PlacedCopy& c)
     GLDevice.glPopMatrix();
 }
 
+// The backdrop: the set's first layer where it is opaque in every texel, fixed on the screen and covering all of
+// it. It is the same every frame, so it is drawn once into a target of its own, as the scene target would hold
+// it, and copied from there into the scene target in place of its clear: a copy of rows for a software driver,
+// where drawing it cost as much as any other full-screen layer.
+unsigned int backdropFBO = 0, backdropTexture = 0;
+bool backdropRefused = false; // the target could not be made: not tried again every frame
+bool backdropHeld = false;    // the target holds the layer's copy at backdropX, backdropY of load backdropLoad
+double backdropX = 0.0, backdropY = 0.0;
+int32_t parallaxLoads = 0, backdropLoad = -1;
+bool backdropCopied = false; // the scene target holds this frame's copy; the layer pass leaves it out
+
+void deleteBackdrop()
+{
+    if (backdropFBO)
+        GLDevice.glDeleteFramebuffers(1, &backdropFBO);
+    if (backdropTexture)
+        GLDevice.glDeleteTextures(1, &backdropTexture);
+    backdropFBO = backdropTexture = 0;
+    backdropHeld = backdropRefused = backdropCopied = false;
+}
+
+// The backdrop's target, of the scene target's size and texel format, so that the copy between them is one of
+// rows.
+bool makeBackdrop()
+{
+    GLDevice.glGenTextures(1, &backdropTexture);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, backdropTexture);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1280, 720, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLDevice.glGenFramebuffers(1, &backdropFBO);
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, backdropFBO);
+    GLDevice.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropTexture, 0);
+    const bool complete = GLDevice.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
+    if (!complete) {
+        deleteBackdrop();
+        backdropRefused = true;
+    }
+    return complete;
+}
+
+// Whether the first element is a backdrop this frame, and where its first copy lies.
+bool backdropFits(int camX, int camY, double* x, double* y)
+{
+    if (!plxCurrent || plxSIZE <= 0 || !parBlocksIndex)
+        return false;
+    const ParallaxElement& el = plxCurrent->elements[0];
+    const ParallaxRect& r = parallaxRects[el.index];
+    const std::vector<uint8_t>& kinds = elementBlocks[0].kinds;
+    // No depth, drift or sway moves it, it neither pulses nor adds its light, and every texel is opaque.
+    if (el.dx != 0.0f || el.dy != 0.0f || el.scrollX != 0.0f || el.scrollY != 0.0f || el.alphaMax < 0.0f ||
+        parallaxPulses(el) || kinds.empty() ||
+        std::any_of(kinds.begin(), kinds.end(), [](uint8_t k) { return k != BLOCK_SOLID; }))
+        return false;
+    return firstCopyAt(0, camX, camY, x, y) && *x <= 0.0 && *y <= 0.0 && *x + r.recW3 >= SCREEN_W &&
+        *y + r.recH3 >= SCREEN_H;
+}
+
+// The backdrop's copy drawn into its target as the layer pass draws a copy at whole units, without the blend,
+// which gives an opaque texel unchanged.
+void drawBackdrop(double x, double y)
+{
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, backdropFBO);
+    GLDevice.glDisable(GL_BLEND);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    GLDevice.glPushMatrix();
+    GLDevice.glTranslatef((float)x, (float)y, 0.0f);
+    GLDevice.glCallList(parDisplayIndex);
+    GLDevice.glPopMatrix();
+    GLDevice.glEnable(GL_BLEND);
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
+    backdropHeld = true;
+    backdropX = x, backdropY = y;
+    backdropLoad = parallaxLoads;
+}
+
 // Every element's clocks, then its copies drawn back to front. Blocks that what is drawn after them covers
 // with opaque texels are left out: the layers behind the opaque parts of nearer layers and, when the tile
 // pass follows, of the opaque tile pictures, were most of the parallax's pixels.
@@ -536,6 +627,11 @@ void drawLayers(int camX, int camY, bool tilesFollow)
     placed.clear();
     for (int e = 0; e < plxSIZE; e++)
         placeElement(e, camX, camY);
+    // The backdrop's copy is in the target already: the first copy placed, where it was copied from.
+    if (backdropCopied && !placed.empty() && placed[0].element == 0 && placed[0].x == backdropX &&
+        placed[0].y == backdropY)
+        placed.erase(placed.begin());
+    backdropCopied = false;
 
     cullVertices.clear();
     cullTexCoords.clear();
@@ -764,6 +860,7 @@ void loadParallax(int level)
     GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     // 4. The set and one list per element, and one of its blocks where the texture holds the picture as it is.
     deleteLists();
+    parallaxLoads++; // a backdrop held from the last load is not this one's
     const ParallaxSet* set = full ? &plxDATA[l] : &plxSimpleDATA[l];
     if (set->count > 0) {
         parDisplayIndex = GLDevice.glGenLists(set->count);
@@ -799,6 +896,31 @@ void loadParallax(int level)
     free(texels);
 }
 
+bool parallaxCopyBackdrop(int camX, int camY)
+{
+    backdropCopied = false;
+    double x, y;
+    if (PARALLAX_BACKDROP_DRAWN || PARALLAX_WHOLE_QUADS || backdropRefused || !GLDevice.hasFramebuffers ||
+        !GLDevice.glBlitFramebuffer || fboBound != TARGET_SCENE || fboBuilt.supersample != 1 ||
+        fboBuilt.sceneW != 1280 || fboBuilt.sceneH != 720 || !backdropFits(camX, camY, &x, &y))
+        return false;
+    if (!backdropFBO && !makeBackdrop())
+        return false;
+    if (!backdropHeld || backdropLoad != parallaxLoads || x != backdropX || y != backdropY)
+        drawBackdrop(x, y);
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFBO);
+    GLDevice.glBlitFramebuffer(0, 0, 1280, 720, 0, 0, 1280, 720, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, tmpFBO1);
+    backdropCopied = true;
+    return true;
+}
+
+void parallaxDropBackdropNames()
+{
+    backdropFBO = backdropTexture = 0;
+    deleteBackdrop();
+}
+
 void renderParallax(int camX, int camY)
 {
     if (!plxCurrent || plxSIZE <= 0)
@@ -816,6 +938,7 @@ void renderParallaxUnderMap(int camX, int camY)
 void cleanupParallax()
 {
     deleteLists();
+    deleteBackdrop();
     if (parallaxTextureGL)
         GLDevice.glDeleteTextures(1, &parallaxTextureGL);
     parallaxTextureGL = 0;

@@ -73,6 +73,9 @@ extern int32_t PARALLAX_HIDDEN_DRAWN;
 // 1 draws the opaque blocks of an opaque copy blended, like the rest (the reference for drawing them without
 // the blend); 0 by default.
 extern int32_t PARALLAX_SOLID_BLENDED;
+// 1 draws the backdrop, the first layer where it is opaque, fixed on the screen and covers all of it, like the
+// other layers over a cleared target (the reference its copy must match); 0 by default.
+extern int32_t PARALLAX_BACKDROP_DRAWN;
 // Rectangles of the screen that what the frame draws after the scene covers with opaque texels pixel for pixel:
 // set by the frame before the layers for the frames where that holds, else none. Blocks under them are left
 // out like those under the tiles.
@@ -92,6 +95,12 @@ void loadParallax(int level);
 void renderParallax(int camX, int camY);
 // The same in a frame whose tile pass follows at this camera: what its opaque tile pictures cover is not drawn.
 void renderParallaxUnderMap(int camX, int camY);
+// Into the bound scene target, at one texel a pixel: the backdrop of the current set at this camera, copied from
+// the target it was drawn into once, in place of the target's clear; the next layer pass leaves that copy out.
+// False, with nothing done, where the set has no backdrop or the copy cannot be made.
+bool parallaxCopyBackdrop(int camX, int camY);
+// Forgets the backdrop's target without deleting it, for a context that never had it.
+void parallaxDropBackdropNames();
 void cleanupParallax();
 
 // Reads one file into the rectangles or a set; false after a fatal error naming it.

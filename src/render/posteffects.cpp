@@ -73,17 +73,30 @@ constexpr std::array<char, A + B - 1> joinTexts(const char (&a)[A], const char (
     return out;
 }
 
-constexpr char VERTEX_1[] = R"(#version 110
-void main()
+// The version line of both vertex programs. A build that multiplies the scene by the paper is given the paper's
+// texture coordinate at each corner of the scene quad, whose corners lie at virtual-screen units: interpolated,
+// it costs a software renderer far less per pixel than reckoning it from the pixel's window position.
+constexpr char VERTEX_HEAD[] = R"(#version 110
+#ifdef PAPER
+uniform float paperX;
+uniform float paperY;
+varying vec2 paperAt;
+#define PLACE_PAPER() paperAt = (gl_Vertex.xy - vec2(paperX, paperY)) / vec2(1280.0, 720.0)
+#else
+#define PLACE_PAPER()
+#endif
+)";
+
+constexpr char VERTEX_1_BODY[] = R"(void main()
 {
     gl_TexCoord[0] = gl_MultiTexCoord0;
     gl_Position = ftransform();
+    PLACE_PAPER();
 }
 )";
 
 // The film turns through its four mirrorings over one cycle of index, each fading into the next.
-constexpr char VERTEX_2[] = R"(#version 110
-uniform float index;
+constexpr char VERTEX_2_BODY[] = R"(uniform float index;
 varying vec2 filmFirst;
 varying vec2 filmSecond;
 varying float filmWeight;
@@ -91,6 +104,7 @@ void main()
 {
     gl_TexCoord[0] = gl_MultiTexCoord0;
     gl_Position = ftransform();
+    PLACE_PAPER();
     vec2 p = (gl_Position.xy + 1.0) * 0.5;
     vec2 flipV = vec2(p.x, 1.0 - p.y);
     vec2 flipBoth = vec2(1.0 - p.x, 1.0 - p.y);
@@ -241,14 +255,12 @@ vec2 bend(vec2 uv, inout float redden, inout float brighten)
 }
 
 #ifdef PAPER
-// The paper the scene is multiplied by, where the frame would have laid it: its corner in window units.
+// The paper the scene is multiplied by, where the frame would have laid it.
 uniform sampler2D PaperTexture;
-uniform float paperX;
-uniform float paperY;
+varying vec2 paperAt;
 vec3 paper()
 {
-    vec2 p = vec2(gl_FragCoord.x - paperX, paperY - gl_FragCoord.y);
-    return texture2D(PaperTexture, p / vec2(1280.0, 720.0)).rgb;
+    return texture2D(PaperTexture, paperAt).rgb;
 }
 #endif
 
@@ -342,13 +354,15 @@ void main()
 }
 )";
 
+constexpr auto VERTEX_1 = joinTexts(VERTEX_HEAD, VERTEX_1_BODY);
+constexpr auto VERTEX_2 = joinTexts(VERTEX_HEAD, VERTEX_2_BODY);
 constexpr auto FRAGMENT_1 = joinTexts(EFFECTS, COLOUR_1);
 constexpr auto FRAGMENT_2 = joinTexts(EFFECTS, COLOUR_2);
 
 } // namespace
 
-const char* const vertexShaderPrg1 = VERTEX_1;
-const char* const vertexShaderPrg2 = VERTEX_2;
+const char* const vertexShaderPrg1 = VERTEX_1.data();
+const char* const vertexShaderPrg2 = VERTEX_2.data();
 const char* const fragmentShaderPrg1 = FRAGMENT_1.data();
 const char* const fragmentShaderPrg2 = FRAGMENT_2.data();
 
@@ -509,8 +523,11 @@ bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = 
         snprintf(name, sizeof name, "PROGRAM%d", program + 1);
     else
         snprintf(name, sizeof name, "PROGRAM%d, effects %d", program + 1, (int)effects);
-    bool linked = LoadShader(name, &v.program, &v.vertexShader, &v.fragmentShader,
-                             program == 0 ? vertexShaderPrg1 : vertexShaderPrg2, fragment.c_str());
+    // The vertex program's switches follow its version line.
+    std::string vertex = program == 0 ? vertexShaderPrg1 : vertexShaderPrg2;
+    if (paper)
+        vertex.insert(vertex.find('\n') + 1, "#define PAPER\n");
+    bool linked = LoadShader(name, &v.program, &v.vertexShader, &v.fragmentShader, vertex.c_str(), fragment.c_str());
     v.built = linked ? 1 : -1;
     initUniforms(program, v);
     if (paper && linked)
@@ -982,8 +999,8 @@ void glslUseProgram(int32_t on)
     const int32_t* at = v.location;
     GLDevice.glUseProgram(v.program);
     if (paper) {
-        GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperX"), (float)vpX + glslPaper.x);
-        GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperY"), (float)vpY + 720.0f - glslPaper.y);
+        GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperX"), glslPaper.x);
+        GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperY"), glslPaper.y);
         GLDevice.glActiveTexture(GL_TEXTURE4);
         GLDevice.glBindTexture(GL_TEXTURE_2D, glslPaper.texture);
     }

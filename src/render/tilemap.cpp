@@ -14,6 +14,7 @@
 #include "shell/log.h"
 #include "tutorial/tutorial.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +41,12 @@ CellCoords tileImageCoords[TILE_PICTURES];
 CellCoords tileOutlineCoords[TILE_PICTURES];
 // Whether each tile picture covers its whole cell (every texel opaque).
 bool tilePictureOpaque[TILE_PICTURES];
+// The texels of each opaque picture, and a texture of its own that repeats them, made the first time a run of it
+// is drawn after its texels were taken: a row of cells of one opaque picture is then one quad.
+constexpr int32_t PICTURE_TEXELS = 8;
+uint8_t opaquePictureTexels[TILE_PICTURES][PICTURE_TEXELS * PICTURE_TEXELS * 4];
+unsigned int pictureRunGL[TILE_PICTURES];
+int32_t pictureTexelsTaken = 0, pictureRunMade[TILE_PICTURES];
 // The most quads of one outline in pieces: two runs in each of its three piece rows.
 constexpr int32_t MAX_OUTLINE_PIECES = 6;
 // The batched pass's quads, four corners of two floats each, refilled by every pass.
@@ -97,6 +104,10 @@ void releaseAtlas()
     if (mapOutlineGL)
         GLDevice.glDeleteTextures(1, &mapOutlineGL);
     tileOutlineDL = tileImageDL = mapImageGL = mapOutlineGL = 0;
+    for (unsigned int& t : pictureRunGL)
+        if (t)
+            GLDevice.glDeleteTextures(1, &t);
+    memset(pictureRunGL, 0, sizeof pictureRunGL);
     guestKeepTexture(GUEST_MAP_IMAGE, 0, nullptr, 0, 0);
     guestKeepTexture(GUEST_MAP_OUTLINE, 0, nullptr, 0, 0);
     mapSetTileOpacity(nullptr, 0, 0);
@@ -305,6 +316,83 @@ void callLists(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst,
     }
 }
 
+// One run of cells of one opaque picture along a row.
+struct PictureRun {
+    int32_t picture; // 1..500
+    float x, y;
+    int32_t cells;
+};
+std::vector<PictureRun> pictureRuns;
+
+// The texture that repeats an opaque picture's texels, made again when they were taken since it was made.
+unsigned int pictureRunTexture(int32_t picture)
+{
+    const int32_t c = picture - 1;
+    if (pictureRunGL[c] && pictureRunMade[c] == pictureTexelsTaken)
+        return pictureRunGL[c];
+    if (!pictureRunGL[c])
+        GLDevice.glGenTextures(1, &pictureRunGL[c]);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, pictureRunGL[c]);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    GLDevice.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, PICTURE_TEXELS, PICTURE_TEXELS, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          opaquePictureTexels[c]);
+    pictureRunMade[c] = pictureTexelsTaken;
+    return pictureRunGL[c];
+}
+
+// The tile pass's opaque pictures as runs of one picture along each row, in the order of their pictures, each
+// run one quad that repeats the picture's own texture, from quad `quads` of the arrays on; returns the quads then
+// filled. At a whole scale every pixel centre lies a clear third of a texel inside the texel the cell's own quad
+// gives it, so the run gives each pixel that texel.
+int32_t fillPictureRuns(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast)
+{
+    pictureRuns.clear();
+    for (int32_t r = rFirst; r <= rLast; r++) {
+        const int32_t* row = mapGraphical + cellIndex(0, r);
+        const float y = (float)(p.y0 + TILE_STEP * (r - p.r0));
+        for (int32_t c = cFirst; c <= cLast;) {
+            const int32_t v = row[c];
+            if (v < 1 || v > TILE_PICTURES || !tilePictureOpaque[v - 1]) {
+                c++;
+                continue;
+            }
+            int32_t end = c + 1;
+            while (end <= cLast && row[end] == v)
+                end++;
+            pictureRuns.push_back({v, (float)(p.x0 + TILE_STEP * (c - p.c0)), y, end - c});
+            c = end;
+        }
+    }
+    std::stable_sort(pictureRuns.begin(), pictureRuns.end(),
+                     [](const PictureRun& a, const PictureRun& b) { return a.picture < b.picture; });
+    int32_t quads = 0;
+    const float q = (float)p.quad;
+    for (const PictureRun& run : pictureRuns)
+        addQuad(&quads, run.x, run.y, run.x + q * (float)run.cells, run.y + q, 0.0f, 0.0f, (float)run.cells, 1.0f);
+    return quads;
+}
+
+// Draws the runs' quads, from the first of the arrays, each picture's from its own texture, without the blend;
+// the atlas is bound again after them.
+void drawPictureRuns()
+{
+    GLDevice.glDisable(GL_BLEND);
+    for (size_t i = 0; i < pictureRuns.size();) {
+        size_t end = i + 1;
+        while (end < pictureRuns.size() && pictureRuns[end].picture == pictureRuns[i].picture)
+            end++;
+        GLDevice.glBindTexture(GL_TEXTURE_2D, pictureRunTexture(pictureRuns[i].picture));
+        GLDevice.glDrawArrays(GL_QUADS, (GLint)i * 4, (GLsizei)(end - i) * 4);
+        i = end;
+    }
+    GLDevice.glEnable(GL_BLEND);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, mapImageGL);
+}
+
 void drawCells(const CellPass& p)
 {
     int32_t cFirst, cLast, rFirst, rLast;
@@ -318,11 +406,15 @@ void drawCells(const CellPass& p)
     // One draw for the whole pass: a draw per cell costs more than its pixels on a software renderer. The tile
     // pass draws its opaque pictures first and without the blend, which gives their texels unchanged, for less
     // work per pixel.
+    // Where a unit is whole pixels, a row's run of cells of one opaque picture is one quad.
+    const bool runs = !p.bottomFirst && !TILE_OPAQUE_BLENDED && !TILE_RUNS_SPLIT &&
+        (fboBound == TARGET_SCENE || viewportWholeScale());
     int32_t opaque = 0, quads;
     if (p.bottomFirst || TILE_OPAQUE_BLENDED) {
         quads = fillQuads(p, cFirst, cLast, rFirst, rLast);
     } else {
-        opaque = fillQuads(p, cFirst, cLast, rFirst, rLast, 0, TAKE_OPAQUE);
+        opaque = runs ? fillPictureRuns(p, cFirst, cLast, rFirst, rLast)
+                      : fillQuads(p, cFirst, cLast, rFirst, rLast, 0, TAKE_OPAQUE);
         quads = fillQuads(p, cFirst, cLast, rFirst, rLast, opaque, TAKE_SEEN_THROUGH);
     }
     if (quads == 0)
@@ -331,7 +423,9 @@ void drawCells(const CellPass& p)
     GLDevice.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     GLDevice.glVertexPointer(2, GL_FLOAT, 0, quadVertices);
     GLDevice.glTexCoordPointer(2, GL_FLOAT, 0, quadTexCoords);
-    if (opaque > 0) {
+    if (runs) {
+        drawPictureRuns();
+    } else if (opaque > 0) {
         GLDevice.glDisable(GL_BLEND);
         GLDevice.glDrawArrays(GL_QUADS, 0, opaque * 4);
         GLDevice.glEnable(GL_BLEND);
@@ -359,6 +453,7 @@ unsigned int mapOutlineGL = 0;
 unsigned int tileImageDL = 0, tileOutlineDL = 0;
 int32_t TILE_PASS_LISTS = 0;
 int32_t TILE_OPAQUE_BLENDED = 0;
+int32_t TILE_RUNS_SPLIT = 0;
 
 int32_t mapTilePicture(int32_t column, int32_t row)
 {
@@ -382,7 +477,12 @@ void mapSetTileOpacity(const uint8_t* texels, int32_t w, int32_t h)
         // A texture shrunk from a larger picture no longer holds the rectangles where they were: nothing is
         // known to be opaque.
         tilePictureOpaque[c] = w == mapImageWidth && h == mapImageHeight && renderRectOpaque(texels, w, h, r);
+        if (tilePictureOpaque[c])
+            for (int32_t y = 0; y < PICTURE_TEXELS; y++)
+                memcpy(&opaquePictureTexels[c][(size_t)y * PICTURE_TEXELS * 4],
+                       &texels[((size_t)(r.y + y) * (size_t)w + (size_t)r.x) * 4], PICTURE_TEXELS * 4);
     }
+    pictureTexelsTaken++; // every picture's own texture is made again before it is next drawn
 }
 
 unsigned int renderMakeAtlasTexture(const uint8_t* texels, int32_t w, int32_t h)
@@ -585,6 +685,8 @@ void renderOutlineMap(float camX, float camY)
     bool pieces = wholeScale && tx0 - x0 == 3 && ty0 - y0 == 3;
     drawCells({tileOutlineDL, tileOutlineCoords, OUTLINE_QUAD, c0, r0, x0, y0, true, pieces});
 }
+
+void mapDropPictureTextureNames() { memset(pictureRunGL, 0, sizeof pictureRunGL); }
 
 void cleanupMap()
 {

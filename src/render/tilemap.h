@@ -59,6 +59,11 @@ extern int32_t TILE_PASS_LISTS;
 // 1 draws the tile pass's opaque pictures blended, like the rest (the reference for drawing them without the
 // blend); 0 by default.
 extern int32_t TILE_OPAQUE_BLENDED;
+// 1 draws each opaque tile picture as its own quad from the atlas (the reference for a row's run of cells of one
+// opaque picture drawn as one quad from a texture that repeats the picture); 0 by default.
+extern int32_t TILE_RUNS_SPLIT;
+// Forgets the opaque pictures' own textures without deleting them, for a context that never had them.
+void mapDropPictureTextureNames();
 
 // The one checked way into the layers. Every tile outside the map is solid, so no box can leave the map and
 // no lookup leaves the layers; pictures outside the map are 0 and give no spike.

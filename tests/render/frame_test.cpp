@@ -841,19 +841,44 @@ void drawEverything(int32_t all)
     TARGET_CLEARED_FIRST = all;
     HUD_COVERED_DRAWN = all;
     POST_EFFECTS_EVERYWHERE = all;
+    PARALLAX_BACKDROP_DRAWN = all;
+    TILE_RUNS_SPLIT = all;
 }
+
+// The copies between framebuffers a frame makes, counted through a wrapper of the entry point.
+struct FramebufferCopies {
+    static inline int count = 0;
+    static inline void(APIENTRY* real)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+                                       GLenum) = nullptr;
+    static void APIENTRY copy(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,
+                              GLbitfield mask, GLenum filter)
+    {
+        count++;
+        real(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
+    }
+    FramebufferCopies()
+    {
+        count = 0;
+        real = GLDevice.glBlitFramebuffer;
+        if (real)
+            GLDevice.glBlitFramebuffer = copy;
+    }
+    ~FramebufferCopies() { GLDevice.glBlitFramebuffer = real; }
+};
 
 } // namespace
 
 // The frame that leaves out the parallax blocks nearer layers and tiles cover, draws the opaque parallax blocks,
-// the opaque tile pictures and the scene quad unblended, multiplies the paper in the film program and leaves
-// its target's clear to the scene quad shows what the frame that draws all of it blended, over a cleared target,
-// shows, to a level per channel, whatever the target held: over a run through the first level, on
-// the default path, through the first program and on the plain path, and with the ripple bending the scene,
-// alone and with the parked ring.
+// the opaque tile pictures and the scene quad unblended, multiplies the paper in the film program, leaves its
+// target's clear to the scene quad and copies the sky in for the scene target's clear shows what the frame that
+// draws all of it blended, over cleared targets, shows, to a level per channel, whatever the target held: over a
+// run through the first level, on the default path, through the first program and on the plain path, and with
+// the ripple bending the scene, alone and with the parked ring.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
-    int paperInProgram = 0, paperBeside = 0, frames = 0;
+    int paperInProgram = 0, paperBeside = 0, frames = 0, backdropCopies = 0;
+    FramebufferCopies copies;
+    ASSERT_NE(copies.real, nullptr);
     for (int step = 0; step < 240; step++) {
         in_cur->moveX = step < 200 ? 1 : -1;
         in_cur->jump = step % 90 < 20 ? 1u : 0u;
@@ -882,7 +907,14 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             clocks.restore();
             drawEverything(all);
             paintTarget();
+            const int copiesBefore = copies.count;
             render();
+            // The lighter frame on the shader path copies the level's sky in, as its backdrop; the whole frame
+            // draws it.
+            if (all)
+                EXPECT_EQ(copies.count, copiesBefore);
+            else
+                backdropCopies += flag != 0 && copies.count == copiesBefore + 1;
             // The frame's state is as it was when it chose.
             ScreenRect box;
             paperInProgram += all == 0 && flag != 0 && glslPostTakesPaper(glslPaper);
@@ -898,6 +930,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_EQ(frames, 15);
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
     EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
+    EXPECT_EQ(backdropCopies, 10) << "every lighter frame on the shader path copied the backdrop in";
 }
 
 namespace {

@@ -495,6 +495,59 @@ TEST_F(TileMapTest, BatchedPassesGiveTheListsPixelsAndCoverTheView)
     cleanupMap(); // while the context lasts
 }
 
+// A row's run of cells of one opaque picture, drawn as one quad from the picture's own repeating texture, gives
+// the pixels of the cells' own quads from the atlas, for runs of 1 to 9 cells and see-through pictures among them,
+// at cameras on and off the cells' edges; and after other texels are put into the atlas, as a bonus level puts its
+// pictures, it gives the new ones.
+TEST_F(TileMapTest, RunsOfOnePictureGiveTheCellsPixels)
+{
+    TestWindow window;
+    ASSERT_TRUE(window.opened) << SDL_GetError();
+    renderSetFixedState();
+    writePatternAtlas(home.folder);
+    ASSERT_EQ(initMap(), 0u);
+    ASSERT_TRUE(viewportWholeScale());
+    ASSERT_TRUE(loadTileArt(std::vector<std::string>(40, std::string(70, '.'))));
+    for (int i = 0; i < 70 * 40; i++) {
+        const int row = i / 70, run = 1 + row % 9;
+        mapGraphical[i] = i % 23 == 5 ? 0 : 1 + (row * 31 + i % 70 / run) % 500;
+    }
+    PixelReader px;
+    auto frame = [&](float camX, float camY, bool split) {
+        TILE_RUNS_SPLIT = split;
+        GLDevice.glClearColor(1, 0, 1, 1);
+        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+        renderTileMap(camX, camY);
+        std::vector<uint8_t> pixels(1280 * 720 * 4);
+        px.readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    auto compare = [&](const char* what) {
+        for (auto [x, y] : {std::pair{0.0f, 0.0f}, {13.0f, 7.0f}, {250.0f, 97.0f}, {31.0f, 31.0f}}) {
+            std::vector<uint8_t> cells = frame(x, y, true), runs = frame(x, y, false);
+            for (size_t i = 0; i < cells.size(); i += 4)
+                if (memcmp(&cells[i], &runs[i], 4) != 0) {
+                    ADD_FAILURE() << what << ", camera " << x << ", " << y
+                                  << ": the runs differ first at window pixel (" << (i / 4) % 1280 << ", "
+                                  << (i / 4) / 1280 << ")";
+                    break;
+                }
+        }
+    };
+    compare("the atlas's pictures");
+    // Every picture's colours turned, put into the texture and told of as a bonus level does.
+    std::vector<uint8_t> turned(mapImage, mapImage + (size_t)mapImageWidth * mapImageHeight * 4);
+    for (size_t i = 0; i < turned.size(); i += 4)
+        turned[i] ^= 0x5a, turned[i + 1] ^= 0xa5;
+    GLDevice.glBindTexture(GL_TEXTURE_2D, mapImageGL);
+    GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mapImageWidth, mapImageHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                             turned.data());
+    mapSetTileOpacity(turned.data(), mapImageWidth, mapImageHeight);
+    compare("the pictures put in");
+    TILE_RUNS_SPLIT = 0;
+    GLDevice.glClearColor(0, 0, 0, 1);
+}
+
 TEST_F(TileMapTest, TheOutlinePassFollowsTheTilesPutIntoTheTexture)
 {
     makeFolders(home.folder + "Content/LevelSpecific/");

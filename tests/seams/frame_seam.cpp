@@ -65,6 +65,13 @@ int32_t determineSupersample() { return supersample; }
 // ---- recorders in place of the layers ----
 static void note(const char* name, float a, float b) { glTrace.push_back(glCallText(name, a, b)); }
 void renderParallaxUnderMap(int x, int y) { note("renderParallaxUnderMap", (float)x, (float)y); }
+// The parallax has a backdrop to copy into the scene target when a test gives it one.
+static bool backdropCopied = false;
+bool parallaxCopyBackdrop(int x, int y)
+{
+    note("parallaxCopyBackdrop", (float)x, (float)y);
+    return backdropCopied;
+}
 void renderMakeList(int x, int y) { note("renderMakeList", (float)x, (float)y); }
 void renderObjectsPre(float x, float y) { note("renderObjectsPre", x, y); }
 void renderOutlineMap(float x, float y) { note("renderOutlineMap", x, y); }
@@ -110,6 +117,7 @@ struct FrameSeam : ::testing::Test {
         HurtPulse = 7;
         drawFrameCount = 300;
         supersample = 1;
+        backdropCopied = false;
         girl = AiAgent{};
         girl.x = 2000.0f;
         girl.y = 1000.0f;
@@ -252,11 +260,11 @@ TEST_F(FrameSeam, ShaderPathDrawsTheSceneTargetThenTheScreenQuadThenTheHud)
     // The targets are kept current before the scene target is bound; the clocks of the frame run once it is,
     // with the effect positions spanning the whole scene texture. The caller's target is cleared only when it is
     // bound again for the scene quad.
-    std::vector<std::string> start(glTrace.begin(), glTrace.begin() + 8);
+    std::vector<std::string> start(glTrace.begin(), glTrace.begin() + 9);
     EXPECT_EQ(glTraceMismatch(start,
-                              {"glslKeepScreen()", "fboBindTMP1()", "glViewport(0,0,2560,1440)", "glClear(16384)",
-                               "glslShaderCalc(7,300)", "calc scales(1,1)", "renderParallaxUnderMap(1000,2000)",
-                               "renderMakeList(1000,2000)"}),
+                              {"glslKeepScreen()", "fboBindTMP1()", "glViewport(0,0,2560,1440)",
+                               "parallaxCopyBackdrop(1000,2000)", "glClear(16384)", "glslShaderCalc(7,300)",
+                               "calc scales(1,1)", "renderParallaxUnderMap(1000,2000)", "renderMakeList(1000,2000)"}),
               "");
     EXPECT_TRUE(has("scales(1,1)")) << "the layers are drawn with the scene's scales";
     // The whole scene target fills the viewport, as the plain path draws the scene into it, unblended; the bars
@@ -271,6 +279,25 @@ TEST_F(FrameSeam, ShaderPathDrawsTheSceneTargetThenTheScreenQuadThenTheHud)
     EXPECT_EQ(glTraceMismatch(span("glBlendFunc(770,771)", "renderHud"), end), "");
     EXPECT_EQ(EF_scaleX, 0.75f) << "the window's scales are back after the frame";
     EXPECT_EQ(EF_scaleY, 1.0f);
+}
+
+// Where the parallax copies its backdrop into the scene target, which it then fills, the target is not cleared;
+// the plain path asks for no copy.
+TEST_F(FrameSeam, ABackdropCopiedInReplacesTheSceneTargetsClear)
+{
+    SHADER_FLAG = 2;
+    shaderReady = true;
+    backdropCopied = true;
+    render();
+    EXPECT_EQ(glTraceMismatch(span("fboBindTMP1()", "glslShaderCalc"),
+                              {"fboBindTMP1()", "glViewport(0,0,1280,720)", "parallaxCopyBackdrop(1000,2000)",
+                               "glslShaderCalc(7,300)"}),
+              "");
+    SetUp();
+    backdropCopied = true;
+    render();
+    EXPECT_FALSE(has("parallaxCopyBackdrop(1000,2000)"));
+    EXPECT_TRUE(has("glClear(16384)"));
 }
 
 TEST_F(FrameSeam, BothPathsEndInTheTargetTheCallerBound)

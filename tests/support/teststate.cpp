@@ -21,6 +21,7 @@
 #include "render/gldevice.h"
 #include "render/guest.h"
 #include "render/image.h"
+#include "render/parallax.h"
 #include "render/posteffects.h"
 #include "render/renderer.h"
 #include "render/rendertarget.h"
@@ -79,20 +80,58 @@ Initial initial(T& global)
 // and its bonus table.
 std::vector<Initial> initialGlobals()
 {
-    return {initial(gameHooks),        initial(levelEndRules),   initial(GAME_STATE_OLD), initial(CURRENT_SCREEN),
-            initial(OLD_SCREEN),       initial(NEXT_SCREEN),     initial(PREPAUSE_SCREEN), initial(LEADERBOARD_SCREEN),
-            initial(SHOW_VIDEO_FLAG),  initial(BNK_MUSIC),       initial(PAUSE_INDEX),     initial(SELECT_INDEX),
-            initial(SELECT_TUT_INDEX), initial(titleScreenPos),  initial(CURRENT_LEVEL),   initial(REPLAY_SPEED),
-            initial(EASY_FLAG),        initial(TUTORIAL_FLAG),   initial(TUTORIAL_PLAYBACK), initial(in_cur),
-            initial(in_old),           initial(LANG_DIR),        initial(bonusToBeat),     initial(END_TIMER),
-            initial(EP_HM_TIMER),      initial(EP_RIP_TIMER),    initial(EPRank),          initial(EPRipTutorial_FLAG),
-            initial(EPRipArt_FLAG),    initial(EPRipLevel_FLAG), initial(MAIN_INDEX),      initial(PLAY_INDEX),
-            initial(EXTRA_INDEX),      initial(EXTRA_INDEX_OLD), initial(EXTRA_IN_TOOLBAR), initial(extraXOffset),
-            initial(EXTRA_LVL_INDEX),  initial(EXTRA_BB_INDEX),  initial(EXTRA_GAL_INDEX), initial(EXTRA_VID_INDEX),
-            initial(extraUpArrowY),    initial(extraDnArrowY),   initial(SELECTION_MESSAGE_FLAG),
-            initial(selectYOffset),    initial(selectionLeftOffset), initial(selectionRightOffset),
-            initial(selTextPos),       initial(selecttutXPos),   initial(GAL_MAG_FLAG),    initial(GAL_MENU_FLAG),
-            initial(galleryPosX),      initial(galleryPosY)};
+    return {initial(gameHooks),
+            initial(levelEndRules),
+            initial(GAME_STATE_OLD),
+            initial(CURRENT_SCREEN),
+            initial(OLD_SCREEN),
+            initial(NEXT_SCREEN),
+            initial(PREPAUSE_SCREEN),
+            initial(LEADERBOARD_SCREEN),
+            initial(SHOW_VIDEO_FLAG),
+            initial(BNK_MUSIC),
+            initial(PAUSE_INDEX),
+            initial(SELECT_INDEX),
+            initial(SELECT_TUT_INDEX),
+            initial(titleScreenPos),
+            initial(CURRENT_LEVEL),
+            initial(REPLAY_SPEED),
+            initial(EASY_FLAG),
+            initial(TUTORIAL_FLAG),
+            initial(TUTORIAL_PLAYBACK),
+            initial(in_cur),
+            initial(in_old),
+            initial(LANG_DIR),
+            initial(bonusToBeat),
+            initial(END_TIMER),
+            initial(EP_HM_TIMER),
+            initial(EP_RIP_TIMER),
+            initial(EPRank),
+            initial(EPRipTutorial_FLAG),
+            initial(EPRipArt_FLAG),
+            initial(EPRipLevel_FLAG),
+            initial(MAIN_INDEX),
+            initial(PLAY_INDEX),
+            initial(EXTRA_INDEX),
+            initial(EXTRA_INDEX_OLD),
+            initial(EXTRA_IN_TOOLBAR),
+            initial(extraXOffset),
+            initial(EXTRA_LVL_INDEX),
+            initial(EXTRA_BB_INDEX),
+            initial(EXTRA_GAL_INDEX),
+            initial(EXTRA_VID_INDEX),
+            initial(extraUpArrowY),
+            initial(extraDnArrowY),
+            initial(SELECTION_MESSAGE_FLAG),
+            initial(selectYOffset),
+            initial(selectionLeftOffset),
+            initial(selectionRightOffset),
+            initial(selTextPos),
+            initial(selecttutXPos),
+            initial(GAL_MAG_FLAG),
+            initial(GAL_MENU_FLAG),
+            initial(galleryPosX),
+            initial(galleryPosY)};
 }
 
 const std::vector<Initial> startGlobals = initialGlobals();
@@ -163,6 +202,8 @@ void forgetGlObjects()
     paperTextureGL = paperTextureDL = 0;
     paperTexelsW = paperTexelsH = 0;
     pageCacheDropNames();
+    parallaxDropBackdropNames();
+    mapDropPictureTextureNames();
     // The movie's planes: the game makes them once and keeps them for its one context, so a movie in a later
     // test would upload into textures that context never had.
     std::free(YUVData);
