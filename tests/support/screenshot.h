@@ -7,5 +7,7 @@
 // Reads back the current window's drawable (rows from the top, opaque); its size in *w and *h, 0 x 0 when there
 // is no window.
 std::vector<uint8_t> readWindow(int* w, int* h);
+// A picture of the screen written as a PNG, quickly rather than small; whether it was written.
+bool writeScreenPng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
 // Reads back the window and writes it as a PNG.
 void saveScreenshot(const std::string& path);

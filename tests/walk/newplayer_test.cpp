@@ -38,7 +38,6 @@
 #include "shell/stats.h"
 #include "support/loopdriver.h"
 #include "support/owndisplay.h"
-#include "support/pictures.h"
 #include "support/screenshot.h"
 #include "support/testhome.h"
 #include "support/worldfixture.h"
@@ -340,7 +339,7 @@ TEST_F(NewPlayer, FirstStartThroughTheLessonsLevelOneItsResultsAndOutThroughQuit
     EXPECT_EQ(SHADER_FLAG, 2);
     const std::vector<uint8_t> capture = readCapture();
     if (!capture.empty())
-        writePng(shots + "lesson6-capture.png", 1280, 720, capture);
+        writeScreenPng(shots + "lesson6-capture.png", 1280, 720, capture);
     EXPECT_GT(coloursIn(capture, 8), 3u) << "the capture holds a frame";
     EXPECT_GT(sharedPixels(capture, lastShot, 180, 320, 1040, 440), 0.95) << "the capture is the last lesson frame";
     passes(20);
