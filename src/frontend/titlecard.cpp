@@ -7,6 +7,7 @@
 #include "frontend/textures.h"
 #include "render/frame.h"
 #include "render/gldevice.h"
+#include "render/viewport.h"
 #include "shell/gamestate.h"
 #include "shell/inputstate.h"
 #include "world/agent.h"
@@ -52,7 +53,9 @@ void renderSCStartTitle()
     if (!SHOW_VIDEO_FLAG && girlAI) {
         GLDevice.glPushMatrix();
         GLDevice.glTranslatef(0.0f, 719.0f, 0.0f);
+        viewportShiftedByPart = titleScreenPos != std::floor(titleScreenPos);
         render();
+        viewportShiftedByPart = false;
         GLDevice.glPopMatrix();
         GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }

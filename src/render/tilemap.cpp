@@ -403,14 +403,16 @@ void drawCells(const CellPass& p)
         callLists(p, cFirst, cLast, rFirst, rLast);
         return;
     }
-    // One draw for the whole pass: a draw per cell costs more than its pixels on a software renderer. The tile
-    // pass draws its opaque pictures first and without the blend, which gives their texels unchanged, for less
-    // work per pixel.
-    // Where a unit is whole pixels, a row's run of cells of one opaque picture is one quad.
-    const bool runs = !p.bottomFirst && !TILE_OPAQUE_BLENDED && !TILE_RUNS_SPLIT &&
-        (fboBound == TARGET_SCENE || viewportWholeScale());
+    // One draw for the whole pass: a draw per cell costs more than its pixels on a software renderer. Where a
+    // unit is whole pixels, the pass draws its opaque pictures first and without the blend, which gives their
+    // texels unchanged for less work per pixel, and a row's run of cells of one opaque picture is one quad.
+    // Elsewhere a pixel centre on a cell's edge can sample the clear texel beside its picture, which only the
+    // blend leaves unseen.
+    const bool whole = fboBound == TARGET_SCENE || viewportWholeScale();
+    const bool opaqueFirst = !p.bottomFirst && !TILE_OPAQUE_BLENDED && whole;
+    const bool runs = opaqueFirst && !TILE_RUNS_SPLIT;
     int32_t opaque = 0, quads;
-    if (p.bottomFirst || TILE_OPAQUE_BLENDED) {
+    if (!opaqueFirst) {
         quads = fillQuads(p, cFirst, cLast, rFirst, rLast);
     } else {
         opaque = runs ? fillPictureRuns(p, cFirst, cLast, rFirst, rLast)

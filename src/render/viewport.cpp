@@ -39,7 +39,12 @@ void popViewport()
     EF_scaleY = pushedScaleY;
 }
 
-bool viewportWholeScale() { return vpW > 0 && vpW % 1280 == 0 && vpH % 720 == 0 && vpW / 1280 == vpH / 720; }
+bool viewportShiftedByPart = false;
+
+bool viewportWholeScale()
+{
+    return !viewportShiftedByPart && vpW > 0 && vpW % 1280 == 0 && vpH % 720 == 0 && vpW / 1280 == vpH / 720;
+}
 
 int32_t determineSupersample()
 {

@@ -16,8 +16,12 @@ extern float EF_scaleX, EF_scaleY;
 
 // Sets the GL viewport and keeps it in vpX .. vpH.
 void applyViewport(int32_t x, int32_t y, int32_t w, int32_t h);
-// Whether a unit of the virtual screen is a whole number of the viewport's pixels, the same each way: then
-// quads cut at whole units sample the texels the uncut quad gives every pixel.
+// Set while the level is drawn shifted by part of a unit (the title card's slide): its pixel centres can then
+// fall on texel edges, where a cut quad or a draw without the blend could pick another texel.
+extern bool viewportShiftedByPart;
+// Whether a unit of the virtual screen is a whole number of the viewport's pixels, the same each way, and
+// nothing is shifted by part of one: then quads cut at whole units sample the texels the uncut quad gives
+// every pixel.
 bool viewportWholeScale();
 // The viewport of the scene target, with the effect scales set aside and both made 1; popViewport undoes both.
 void pushViewport();

@@ -14,6 +14,7 @@
 #include "effects/particle.h"
 #include "effects/particlepool.h"
 #include "frontend/drawing.h"
+#include "frontend/frontstate.h"
 #include "frontend/mainmenu.h"
 #include "frontend/menulists.h"
 #include "frontend/options.h"
@@ -931,6 +932,40 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
     EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
     EXPECT_EQ(backdropCopies, 10) << "every lighter frame on the shader path copied the backdrop in";
+}
+
+// The level rising under the title card lies part of a pixel off the whole positions at most moments of the
+// slide, so pixel centres can fall on texel edges: there the lighter frame draws its tiles, parallax and HUD in
+// their general forms and shows the whole frame's pixels.
+TEST_F(DefaultLevelWindow, TheLevelRisingUnderTheTitleCardShowsTheWholeFramesPixels)
+{
+    GAME_STATE = GAME_STATE_MENU;
+    CURRENT_SCREEN = SCREEN_START_TITLE;
+    const int32_t video = SHOW_VIDEO_FLAG;
+    SHOW_VIDEO_FLAG = 0; // the level is drawn under the card only when no video covers it
+    for (float pos : {719.5f, 719.25f, 718.75f, 718.4336f, 700.5f, 693.9375f, 719.0f}) {
+        SCOPED_TRACE("the card at " + std::to_string(pos));
+        titleScreenPos = pos;
+        DrawnClocks clocks;
+        clocks.keep();
+        std::vector<uint8_t> shot[2];
+        for (int32_t all : {1, 0}) {
+            clocks.restore();
+            drawEverything(all);
+            PARALLAX_WHOLE_QUADS = all;
+            paintTarget();
+            renderSCStartTitle();
+            shot[all] = readWindow(1280, 720);
+            renderSwapBuffers();
+        }
+        drawEverything(0);
+        PARALLAX_WHOLE_QUADS = 0;
+        EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+    }
+    titleScreenPos = 0.0f;
+    SHOW_VIDEO_FLAG = video;
+    CURRENT_SCREEN = 0;
+    GAME_STATE = GAME_STATE_PLAY;
 }
 
 namespace {
