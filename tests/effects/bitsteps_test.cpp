@@ -155,7 +155,8 @@ TEST_F(ArenaBits, TheArenasFightStepsToItsRecordedWorlds)
 
 // Both pools filled with bits of every routine at random, on and off the map and in its outer ring, with
 // lives about their turns, every size and speeds from 0 to infinite and NaN, some with their children's pool
-// their own; stepped with spawns among them at full speed and in slow motion.
+// their own; stepped with spawns among them at full speed and in slow motion, and last at world speeds that play
+// never sets, NaN and infinite among them.
 TEST_F(RandomBits, RandomPoolsStepToTheirRecordedWorlds)
 {
     std::mt19937 draw(20261225);
@@ -165,6 +166,7 @@ TEST_F(RandomBits, RandomPoolsStepToTheirRecordedWorlds)
                          1e30f, -1e30f,  inf,    -inf,   nan};
     const int32_t lives[] = {1, 2, 3, 63, 64, 65, 180, 181, 182, 239, 240, 254};
     const float speeds[] = {1.0f, 0.25f, 0.5f, 0.9f, 1.0f, 0.3f};
+    const float outOfPlay[] = {nan, inf, 0.0f, 1.5f, -0.5f, 1e-30f}; // world speeds play never sets
     const BitRoutine routines[] = {fnBITTYPE_BLOOD_REG,      fnBITTYPE_BLOOD_DRIP_REG,      fnBITTYPE_BLOOD_WALL_REG,
                                    fnBITTYPE_SPARK_REG,      fnBITTYPE_GIRL_BLOOD_REG,      fnBITTYPE_GIRL_BLOOD_DRIP_REG,
                                    fnBITTYPE_GIRL_BLOOD_WALL_REG};
@@ -177,7 +179,7 @@ TEST_F(RandomBits, RandomPoolsStepToTheirRecordedWorlds)
     auto speed = [&] { return draw() % 3 == 0 ? odd[draw() % 16] : unit() * 30.0f - 15.0f; };
     std::vector<uint64_t> digests;
     uint64_t digest = DIGEST_START;
-    for (int round = 0; round < 8; round++) {
+    for (int round = 0; round < 10; round++) {
         clearParticle();
         for (int32_t pool = 0; pool < BIT_POOLS; pool++)
             for (int32_t slot = 0; slot < BIT_POOL; slot++) {
@@ -201,7 +203,7 @@ TEST_F(RandomBits, RandomPoolsStepToTheirRecordedWorlds)
             }
         for (int step = 0; step < 240; step++) {
             if (step % 40 == 0)
-                GLOBAL_SPEED = speeds[(round + step / 40) % 6];
+                GLOBAL_SPEED = round < 8 ? speeds[(round + step / 40) % 6] : outOfPlay[(round + step / 40) % 6];
             if (step % 5 == 0)
                 addParticle(static_cast<int>(draw() % PARTICLE_TYPES), nullptr, unit() * width, unit() * height,
                             speed(), speed());
@@ -212,6 +214,7 @@ TEST_F(RandomBits, RandomPoolsStepToTheirRecordedWorlds)
     }
     expectDigests(digests,
                   {0xcc6102dcc70b3ee8ull, 0x90560d116c5c450aull, 0x4b8a3fa90fa5820cull, 0xa27dbdc2989feccbull,
-                   0xdc2a6fbc68c2407eull, 0x814f10a632ac3718ull, 0xf9c99e21d1d8376aull, 0x45f0008f7a7cbb4cull},
+                   0xdc2a6fbc68c2407eull, 0x814f10a632ac3718ull, 0xf9c99e21d1d8376aull, 0x45f0008f7a7cbb4cull,
+                   0x5980f790a1d376e3ull, 0xd4778f1394df18dbull},
                   "round");
 }
