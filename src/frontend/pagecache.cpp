@@ -2,6 +2,7 @@
 #include "frontend/pagecache.h"
 
 #include "render/gldevice.h"
+#include "render/rendertarget.h"
 #include "render/viewport.h"
 
 int32_t MENU_PAGE_REDRAWN = 0;
@@ -17,11 +18,7 @@ int32_t refusedW = 0, refusedH = 0;
 
 void deleteTarget()
 {
-    if (fbo)
-        GLDevice.glDeleteFramebuffers(1, &fbo);
-    if (texture)
-        GLDevice.glDeleteTextures(1, &texture);
-    fbo = texture = 0;
+    deleteColourTarget(&fbo, &texture);
     targetW = targetH = 0;
     holds = false;
 }
@@ -31,20 +28,8 @@ void deleteTarget()
 bool makeTarget(int32_t w, int32_t h)
 {
     deleteTarget();
-    GLDevice.glGenTextures(1, &texture);
-    GLDevice.glBindTexture(GL_TEXTURE_2D, texture);
-    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    GLDevice.glGenFramebuffers(1, &fbo);
-    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    GLDevice.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    const bool complete = GLDevice.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        deleteTarget();
+    if (!makeColourTarget(w, h, GL_BGRA, 0, &fbo, &texture))
         return false;
-    }
     targetW = w, targetH = h;
     return true;
 }

@@ -551,11 +551,7 @@ bool backdropCopied = false; // the scene target holds this frame's copy; the la
 
 void deleteBackdrop()
 {
-    if (backdropFBO)
-        GLDevice.glDeleteFramebuffers(1, &backdropFBO);
-    if (backdropTexture)
-        GLDevice.glDeleteTextures(1, &backdropTexture);
-    backdropFBO = backdropTexture = 0;
+    deleteColourTarget(&backdropFBO, &backdropTexture);
     backdropHeld = backdropRefused = backdropCopied = false;
 }
 
@@ -563,21 +559,11 @@ void deleteBackdrop()
 // rows.
 bool makeBackdrop()
 {
-    GLDevice.glGenTextures(1, &backdropTexture);
-    GLDevice.glBindTexture(GL_TEXTURE_2D, backdropTexture);
-    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1280, 720, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    GLDevice.glGenFramebuffers(1, &backdropFBO);
-    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, backdropFBO);
-    GLDevice.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropTexture, 0);
-    const bool complete = GLDevice.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
-    if (!complete) {
-        deleteBackdrop();
-        backdropRefused = true;
-    }
-    return complete;
+    if (makeColourTarget(1280, 720, GL_RGBA, tmpFBO1, &backdropFBO, &backdropTexture))
+        return true;
+    deleteBackdrop();
+    backdropRefused = true;
+    return false;
 }
 
 // Whether the first element is a backdrop this frame, and where its first copy lies.

@@ -103,6 +103,33 @@ void fboInit()
     fboBind(bound);
 }
 
+bool makeColourTarget(int32_t w, int32_t h, unsigned int order, unsigned int rebound, unsigned int* fbo,
+                      unsigned int* texture)
+{
+    GLDevice.glGenTextures(1, texture);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, *texture);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, order, GL_UNSIGNED_BYTE, nullptr);
+    GLDevice.glGenFramebuffers(1, fbo);
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    GLDevice.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *texture, 0);
+    const bool complete = GLDevice.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, rebound);
+    if (!complete)
+        deleteColourTarget(fbo, texture);
+    return complete;
+}
+
+void deleteColourTarget(unsigned int* fbo, unsigned int* texture)
+{
+    if (*fbo)
+        GLDevice.glDeleteFramebuffers(1, fbo);
+    if (*texture)
+        GLDevice.glDeleteTextures(1, texture);
+    *fbo = *texture = 0;
+}
+
 void fboCleanup()
 {
     if (!tmpFBO1 && !tmpFBO2 && !tmpTexture1 && !tmpTexture2 && !tmpDepthbuffer1 && !tmpDepthbuffer2)

@@ -32,6 +32,14 @@ void fboBindTMP2();
 void fboUnbind();
 // Binds a target by its id.
 void fboBind(int32_t target);
+// A picture kept between frames: a w x h colour texture, nearest filtered both ways, whose first texels are
+// uploaded in `order` (GL_RGBA, or GL_BGRA, the window's own), with a framebuffer that draws into it. Where the
+// driver cannot draw into it, both are deleted and false returned. Framebuffer `rebound` is bound after, and
+// the texture stays bound.
+bool makeColourTarget(int32_t w, int32_t h, unsigned int order, unsigned int rebound, unsigned int* fbo,
+                      unsigned int* texture);
+// Deletes what makeColourTarget made, where it made anything, and makes both names 0.
+void deleteColourTarget(unsigned int* fbo, unsigned int* texture);
 // Checks the bound framebuffer: true when complete; any other status is a fatal error naming it.
 bool CheckFBOStatus();
 // The name of a framebuffer status, as the check reports it.

@@ -457,8 +457,9 @@ TEST_F(BloodTest, EachEmitterPutsItsBitsWhereItsRuleSays)
         EXPECT_NEAR(slow[k].vy, fast[k].vy, 1e-5f);
         EXPECT_EQ(slow[k].x, 700.0f);
         EXPECT_LE(std::fabs(slow[k].vx), 2.0f * 2.25f + 1e-5f);
-        if (k % 2 == 1)
+        if (k % 2 == 1) {
             EXPECT_LE(slow[k].vy, 0.0f) << "bit " << k;
+        }
     }
     // The girl's second burst keeps the caller's speed and throws the blood back against it by 5.
     for (float vx : {-2.0f, 2.0f})

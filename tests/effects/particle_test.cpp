@@ -68,8 +68,9 @@ TEST_F(ParticleTest, BusyBitSlotsGoByTheirRuleAndTheSharedToggle)
                 : c.rule == DROP               ? bitSlotDrop(pool, &slot)
                                                : bitSlotOverwriteOrAdvance(pool, &slot);
             EXPECT_EQ(got, c.written ? slotBit : nullptr) << "pool " << pool;
-            if (c.written)
+            if (c.written) {
                 EXPECT_EQ(slot, EMIT_AT);
+            }
             EXPECT_EQ(*bitPoolIndex(pool), c.indexAfter);
             EXPECT_EQ(EMIT, c.emitAfter);
             EXPECT_EQ(*bitPoolIndex(1 - pool), pool == 0 ? 0 : c.indexAfter) << "the other pool's index stays";

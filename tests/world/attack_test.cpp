@@ -148,8 +148,9 @@ TEST_F(AttackTest, ResolverScenarios)
         EXPECT_EQ(marked(g, v), c.marked);
         EXPECT_EQ(draws.draws(), c.draws + requests.spawnDraws()) << "its own draws, then the sparks'";
         EXPECT_EQ(requests.summary(), c.requests);
-        if (c.result == ATTACK_PUSHED && c.hitState == 0)
+        if (c.result == ATTACK_PUSHED && c.hitState == 0) {
             EXPECT_EQ(v->vx, (c.girlOnIce ? 0.5f : 0.25f) * g->maxSpeed);
+        }
         // The swing resolves once: later frames of it strike nothing new.
         EXPECT_EQ(aiCheckForAttackSuccess(g), ATTACK_NOTHING);
         TearDown();

@@ -185,14 +185,16 @@ TEST_F(BomberTest, BlastVictimTable)
         ASSERT_EQ(requests.count(REQUEST_SOUND, SND_EXPLOSION), 1u);
         EXPECT_EQ(v->inKindList, c.removed ? 0 : 1);
         EXPECT_EQ(v->health, c.health);
-        if (c.action >= 0)
+        if (c.action >= 0) {
             EXPECT_EQ(v->action, c.action);
+        }
         if (!std::isnan(c.vx)) {
             EXPECT_FLOAT_EQ(v->vx, c.vx);
             EXPECT_FLOAT_EQ(v->vy, c.vy);
         }
-        if (c.sound)
+        if (c.sound) {
             EXPECT_NE(requests.summary().find(c.sound), std::string::npos) << requests.summary();
+        }
         EXPECT_EQ(draws.draws(), c.ownDraws + requests.spawnDraws());
         if (c.type == AI_BOMBER) {
             EXPECT_EQ(v->chainCount, 1);

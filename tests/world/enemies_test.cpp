@@ -123,8 +123,9 @@ TEST_F(EnemyTest, AStabbyBlowKillsUnlessGuardedWithFiveSprays)
         stabbyExecute(s);
         EXPECT_EQ(s->hitFrom, 0);
         EXPECT_EQ(s->inKindList, c.dies ? 0 : 1);
-        if (c.badge)
+        if (c.badge) {
             EXPECT_NE(requests.summary().find(c.badge), std::string::npos) << requests.summary();
+        }
         if (!c.dies) {
             EXPECT_EQ(requests.count(REQUEST_SCORE), 0u);
             if (c.badge && std::string(c.badge) == "badge 17") {
@@ -217,8 +218,9 @@ TEST_F(EnemyTest, SquidyDashLastsThirtyStepsAndShrugsOffBlows)
             q->hitFrom = 1; // a blow mid-dash
         squidyExecute(q);
         steps++;
-        if (q->action == AN_ATTACK_UP)
+        if (q->action == AN_ATTACK_UP) {
             EXPECT_EQ(q->vx, -24.0f) << "twice its top speed, facing left";
+        }
     }
     EXPECT_EQ(steps, 30);
     EXPECT_EQ(q->health, 50) << "the blow was ignored";
@@ -384,8 +386,9 @@ TEST_F(EnemyTest, SpikeblobRaisesItsSpikesOnlyUnderHer)
         b->floorLeft = b->floorRight = 1;
         spikeblobDetermine(b);
         EXPECT_EQ(b->inputAttack, c.attack);
-        if (c.attack)
+        if (c.attack) {
             EXPECT_EQ(b->inputX, 0) << "it holds still under her";
+        }
     }
 }
 

@@ -87,8 +87,9 @@ TEST_F(GirlFightTest, HitReactionTable)
         EXPECT_EQ(EF_ring_timer, 0.9f) << "the ring is parked";
         EXPECT_EQ(requests.summary(), c.requests);
         EXPECT_EQ(draws.draws(), 0u);
-        if (c.action == AN_DIE_HIT)
+        if (c.action == AN_DIE_HIT) {
             EXPECT_EQ(g->facingRight, 1) << "she falls the way the blood flew";
+        }
         if (!requests.requests.empty()) {
             const Request& blood = requests.requests[0];
             EXPECT_EQ(blood.y, g->y - 60.0f);

@@ -188,8 +188,9 @@ TEST_F(HazardTest, BladeDoorCrushesEachKindAndBleedsWhereTheVictimIs)
         aiBladeDoorDamage(agent(1));
         EXPECT_EQ(v->health, c.healthAfter);
         EXPECT_EQ(v->inKindList, c.removed ? 0 : 1);
-        if (c.action >= 0)
+        if (c.action >= 0) {
             EXPECT_EQ(v->action, c.action);
+        }
         EXPECT_EQ(requests.summary(), c.requests);
         EXPECT_EQ(draws.draws(), c.ownDraws + requests.spawnDraws());
         for (const Request& r : requests.of(REQUEST_PARTICLE))
@@ -262,8 +263,9 @@ TEST_F(HazardTest, ActivationDistancesAndSleepers)
         int32_t result = c.type == AI_GHOST ? aiCheckIfGhostACTIVE(e) : aiCheckIfOtherACTIVE(e);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(e->active, c.active);
-        if (!c.active)
+        if (!c.active) {
             EXPECT_EQ(e->inputX + e->inputAttack, 0) << "asleep, its commands are cleared";
+        }
     }
 }
 

@@ -217,8 +217,9 @@ TEST(Registry, ListsStayConsistentUnderRandomOperations)
             ASSERT_EQ(hits, listed[k] && inside ? 1 : 0)
                 << "op " << op << ": agent " << k << " at " << b->x << "," << b->y;
             // A search for its kind must not pass its cell by.
-            if (hits)
+            if (hits) {
                 ASSERT_TRUE(cellMayHold(ty >> 9, tx >> 9, kindBit(b->type))) << "op " << op << ": agent " << k;
+            }
             if (b->cellNext) {
                 ASSERT_EQ(b->cellNext->cellPrev, b) << "op " << op << ": agent " << k;
             }

@@ -187,8 +187,9 @@ TEST_F(SignalTest, ButtonPressesOnUpKickOrSignal)
         EXPECT_EQ(agent(2)->inputY, c.fires ? 1 : 0) << c.name;
         EXPECT_EQ(rec.count(REQUEST_SOUND, SND_WSWITCH), c.fires ? 1u : 0u) << c.name;
         EXPECT_EQ(w->action, AN_PUNCH_2) << c.name << ": a button keeps its pose";
-        if (c.fires)
+        if (c.fires) {
             EXPECT_EQ(w->frame * 10 + w->frameTick, 1) << c.name << ": the press restarts, then animates one step";
+        }
     }
 }
 

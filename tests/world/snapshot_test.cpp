@@ -138,8 +138,9 @@ TEST_F(SnapshotTest, PayloadBytesAtTheirOffsetsAndTheRoundTrip)
     const AiAgent& back = aisBackup[1];
     for (int32_t f = 0; f < AGENT_FIELD_COUNT; f++) {
         const AgentField& field = AGENT_FIELDS[f];
-        if ((field.use & FIELD_CHECKPOINT) && field.kind != FIELD_AGENT)
+        if ((field.use & FIELD_CHECKPOINT) && field.kind != FIELD_AGENT) {
             EXPECT_EQ(agentFieldBits(back, field), agentFieldBits(stored, field)) << field.name;
+        }
     }
     EXPECT_EQ(back.dashMeter, built.dashMeter);
     EXPECT_EQ(back.prevX, built.prevX);

@@ -219,8 +219,9 @@ TEST_F(StretchTest, HitOutcomeTable)
             EXPECT_EQ(r.x, x - 1.0f);
             EXPECT_LE(r.y, y - 50.0f);
         }
-        if (c.girlAction == AN_ATTACK_UP)
+        if (c.girlAction == AN_ATTACK_UP) {
             EXPECT_EQ(s->vy, -s->maxRiseSpeed) << "thrown up as fast as it may rise";
+        }
     }
 }
 
@@ -248,8 +249,9 @@ TEST_F(StretchTest, KicksLaunchItAndTheSideKickLeavesItAlert)
         EXPECT_EQ(s->action, c.action);
         EXPECT_EQ(s->stunTimer, c.stunTimer);
         EXPECT_FLOAT_EQ(s->vx, c.vx);
-        if (c.vy < 0.0f)
+        if (c.vy < 0.0f) {
             EXPECT_FLOAT_EQ(s->vy, c.vy);
+        }
         EXPECT_EQ(s->kickPush, 0);
         EXPECT_EQ(s->hitCount, 0);
         EXPECT_EQ(s->aiState, -1);
@@ -300,8 +302,9 @@ TEST_F(StretchTest, SpikeDeathsBySideAndTheCornerBurst)
         }
         EXPECT_EQ(s->action, c.action);
         EXPECT_EQ(s->health, -10);
-        if (c.facing >= 0)
+        if (c.facing >= 0) {
             EXPECT_EQ(s->facingRight, c.facing) << "facing away from the spikes";
+        }
         const Request& first = requests.requests[0];
         if (first.id == PARTICLE_BLOOD_GENERALBURST) {
             EXPECT_EQ(first.vx, -2.0f) << "its stored velocity, negated";
