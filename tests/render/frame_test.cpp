@@ -844,6 +844,7 @@ void drawEverything(int32_t all)
     POST_EFFECTS_EVERYWHERE = all;
     PARALLAX_BACKDROP_DRAWN = all;
     TILE_RUNS_SPLIT = all;
+    PARALLAX_OFF_UNITS_WHOLE = all;
 }
 
 // The copies between framebuffers a frame makes, counted through a wrapper of the entry point.
