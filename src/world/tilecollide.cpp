@@ -519,9 +519,10 @@ void floorsFromCells(AiAgent* a, const WorldBox& box, Vec2f pos, int32_t px, int
 
 } // namespace
 
-// The test of aiCheckForAgentCollisionWithTiles for a frame with a body box; wroteImpaled is set when it wrote
-// impaledOn.
-static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, const FrameRecord* frame, bool* wroteImpaled)
+// The test of aiCheckForAgentCollisionWithTiles for a frame with a body box at pos, truncated to (px, py);
+// wroteImpaled is set when it wrote impaledOn.
+static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, int32_t px, int32_t py, const FrameRecord* frame,
+                        bool* wroteImpaled)
 {
     a->standingOn = nullptr;
     if (a->action == AN_IMPALED) {
@@ -529,7 +530,6 @@ static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, const FrameRe
         return;
     }
     const TileLayer map;
-    const int32_t px = worldTrunc(pos.x), py = worldTrunc(pos.y);
     const WorldBox box = placeBox(frame->body, a->facingRight, px, py);
     const int32_t left = box.left, right = box.right, top = box.top, bottom = box.bottom;
     const bool squidy = a->type == AI_SQUIDY;
@@ -603,7 +603,7 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos
         return;
     }
     bool wroteImpaled = false;
-    testFrameAt(a, solids, pos, frame, &wroteImpaled);
+    testFrameAt(a, solids, pos, px, py, frame, &wroteImpaled);
     // solids.tilesKnown now tells whether the tiles it read were free of spikes.
     last.known = a->type != AI_GIRL && a->action != AN_IMPALED && solids.count >= 0 && solids.tilesKnown;
     if (!last.known)
