@@ -176,6 +176,8 @@ static void BM_EveryKindAwakeStep(benchmark::State& state)
     state.counters["agents"] = objLenCURRENT_LEVEL;
 }
 BENCHMARK(BM_EveryKindAwakeStep)->Arg(120)->Arg(600)->Unit(benchmark::kMicrosecond);
+// The same steps, a fixed 600 of them after one build for each argument, for counting instructions under a profiler.
+BENCHMARK(BM_EveryKindAwakeStep)->Arg(120)->Arg(600)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // One world step of the arena of every enemy kind with all of its pens awake: she fights by the first pens,
 // turning every second, jumping and punching, and shrugs off every blow; the arena is started and run through
