@@ -61,7 +61,7 @@ bool extentsMeet(int32_t a0, int32_t a1, int32_t b0, int32_t b1)
 bool isHorizontalBladeDoor(const AiAgent* s) { return s->type == AI_HLBLADEDOOR || s->type == AI_HRBLADEDOOR; }
 
 // The collision flags while a test gathers them, stored into the agent once at the end of the tile part:
-// as locals they stay in registers between the many tile lookups. Value-initialised, every flag starts at 0.
+// as locals they stay in registers between the many tile lookups.
 struct Contacts : ContactFlags {
     bool metSpike; // a spike tile was among the tiles read
 };
