@@ -60,8 +60,7 @@ int32_t FILM_READ_TWICE = 0;
 GlslVariant glslPremixedVariants[GLSL_EFFECT_SETS];
 GlslVariant glslPremixedPaperVariant;
 GlslVariant glslPremixedRestVariants[2];
-GlslVariant glslFilmMix;
-unsigned int filmMixFbo = 0, filmMixTexture = 0;
+unsigned int filmMixTexture = 0;
 int32_t filmMixW = 0, filmMixH = 0;
 int32_t glslPremixedFilmDraws = 0;
 
@@ -105,20 +104,16 @@ constexpr char VERTEX_1_BODY[] = R"(void main()
 )";
 
 // The film turns through its four mirrorings over one cycle of index, each fading into the next. A build that
-// reads the film premixed takes it at the plain place; the pass that premixes it draws its target whole.
+// reads the film premixed takes it at the plain place.
 constexpr char VERTEX_2_BODY[] = R"(uniform float index;
 varying vec2 filmFirst;
 varying vec2 filmSecond;
 varying float filmWeight;
 void main()
 {
-#ifdef FILM_MIX_PASS
-    gl_Position = gl_Vertex;
-#else
     gl_TexCoord[0] = gl_MultiTexCoord0;
     gl_Position = ftransform();
     PLACE_PAPER();
-#endif
     vec2 p = (gl_Position.xy + 1.0) * 0.5;
 #ifdef FILM_PREMIXED
     filmFirst = p;
@@ -346,9 +341,6 @@ vec3 film()
 }
 void main()
 {
-#ifdef FILM_MIX_PASS
-    gl_FragColor = vec4(film(), 1.0);
-#else
     float redden = 1.0;
     float brighten = 1.0;
     vec2 uv = bend(gl_TexCoord[0].st, redden, brighten);
@@ -383,7 +375,6 @@ void main()
         c = blend * brighten;
     }
     gl_FragColor = vec4(redder(c, redden), 1.0);
-#endif
 }
 )";
 
@@ -479,13 +470,15 @@ std::vector<std::string> splitShaderSource(const char* source)
 // Loads one picture of the post effects into a texture with clamped edges; false after a failure, which the
 // loader has reported.
 bool loadEffectPicture(const char* name, unsigned int* texture, GLint filter, int32_t* texelsW = nullptr,
-                       int32_t* texelsH = nullptr)
+                       int32_t* texelsH = nullptr, std::vector<uint8_t>* kept = nullptr)
 {
     uint8_t* texels;
     int32_t w, h, tw, th;
     if (renderLoadImage(&texels, &w, &h, "", name, &tw, &th) != 0)
         return false;
     *texture = renderMakeTexture(texels, tw, th, nullptr);
+    if (kept)
+        kept->assign(texels, texels + (size_t)tw * th * 4);
     free(texels);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
@@ -589,31 +582,55 @@ bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = 
     return linked;
 }
 
-// The pass that premixes the film into its target: PROGRAM2's own mixing, drawn once a texel of the film.
-bool buildFilmMix()
-{
-    std::string vertex = vertexShaderPrg2, fragment = std::string("#version 110\n") + FRAGMENT_2.data();
-    vertex.insert(vertex.find('\n') + 1, "#define FILM_MIX_PASS\n");
-    fragment.insert(fragment.find('\n') + 1, "#define FILM_MIX_PASS\n");
-    GlslVariant& v = glslFilmMix;
-    bool linked = LoadShader("PROGRAM2's film mix", &v.program, &v.vertexShader, &v.fragmentShader, vertex.c_str(),
-                             fragment.c_str());
-    v.built = linked ? 1 : -1;
-    initUniforms(1, v);
-    return linked;
-}
+// The film's texels as uploaded, rows from v = 0, and the same with each row reversed (mirrored in u), kept for
+// the premixing; the premixed film.
+std::vector<uint8_t> filmTexels, filmTexelsFlippedU, filmMixed;
 
-// The place in the film cycle the premixed film's target holds, -1 for none.
+// The place in the film cycle the premixed film holds, -1 for none.
 float filmMixedAt = -1.0f;
 
-// Whether this frame's PROGRAM2 can read the film premixed, the target drawn for this place in the cycle if it
-// is not yet: the first scene quad of a frame draws it, and a frame in the pause draws it not at all. The scene
-// quad is drawn over the viewport into the caller's target, which are bound again after.
+// The premixed film for a place in the cycle, as PROGRAM2's vertex stage chooses the two mirrorings and their
+// weight, cross-faded per channel with the weight in 1/4096 and rounded to the nearest level.
+void mixFilm(float index)
+{
+    // The mirrorings of each quarter as (mirrored in u, mirrored in v), and the weight of the second.
+    struct Mirroring {
+        bool u, v;
+    };
+    const Mirroring PLAIN{false, false}, FLIP_V{false, true}, FLIP_BOTH{true, true}, FLIP_U{true, false};
+    Mirroring first, second;
+    float weight;
+    if (index < 0.25f)
+        first = PLAIN, second = FLIP_V, weight = 4.0f * index;
+    else if (index < 0.5f)
+        first = FLIP_V, second = FLIP_BOTH, weight = 4.0f * (index - 0.25f);
+    else if (index < 0.75f)
+        first = FLIP_BOTH, second = FLIP_U, weight = 4.0f * (index - 0.5f);
+    else
+        first = FLIP_U, second = PLAIN, weight = 4.0f * (index - 0.75f);
+    const uint32_t q = (uint32_t)std::lround(std::min(std::max(weight, 0.0f), 1.0f) * 4096.0f), p = 4096 - q;
+    const size_t row = (size_t)filmMixW * 4;
+    filmMixed.resize(row * filmMixH);
+    for (int32_t y = 0; y < filmMixH; y++) {
+        auto source = [&](const Mirroring& m) {
+            const std::vector<uint8_t>& texels = m.u ? filmTexelsFlippedU : filmTexels;
+            return texels.data() + row * (size_t)(m.v ? filmMixH - 1 - y : y);
+        };
+        const uint8_t* a = source(first);
+        const uint8_t* b = source(second);
+        uint8_t* out = filmMixed.data() + row * (size_t)y;
+        for (size_t i = 0; i < row; i++)
+            out[i] = (uint8_t)((a[i] * p + b[i] * q + 2048) >> 12);
+    }
+}
+
+// Whether this frame's PROGRAM2 can read the film premixed, the premixed film made for this place in the cycle
+// and uploaded if it is not yet: once a drawn frame, and not at all in the pause.
 bool filmPremixed()
 {
     static int32_t clearFor[4] = {-1, -1, -1, -1};
     static bool clear = false;
-    if (FILM_READ_TWICE || !filmMixFbo || glslFilmMix.built != 1)
+    if (FILM_READ_TWICE || !filmMixTexture)
         return false;
     if (clearFor[0] != vpW || clearFor[1] != vpH || clearFor[2] != filmMixW || clearFor[3] != filmMixH) {
         clear = glslFilmTexelsClear(vpW, filmMixW) && glslFilmTexelsClear(vpH, filmMixH);
@@ -623,22 +640,10 @@ bool filmPremixed()
         return false;
     if (filmMixedAt == EF_indexTimer)
         return true;
-    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, filmMixFbo);
-    GLDevice.glViewport(0, 0, filmMixW, filmMixH);
-    GLDevice.glUseProgram(glslFilmMix.program);
-    GLDevice.glUniform1f(glslFilmMix.location[U_INDEX], EF_indexTimer);
+    mixFilm(EF_indexTimer);
     GLDevice.glActiveTexture(GL_TEXTURE2);
-    GLDevice.glBindTexture(GL_TEXTURE_2D, OverlayGL);
-    GLDevice.glDisable(GL_BLEND);
-    GLDevice.glBegin(GL_QUADS);
-    GLDevice.glVertex2f(-1.0f, -1.0f);
-    GLDevice.glVertex2f(1.0f, -1.0f);
-    GLDevice.glVertex2f(1.0f, 1.0f);
-    GLDevice.glVertex2f(-1.0f, 1.0f);
-    GLDevice.glEnd();
-    GLDevice.glEnable(GL_BLEND);
-    fboBind(fboBound);
-    GLDevice.glViewport(vpX, vpY, vpW, vpH);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, filmMixTexture);
+    GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, filmMixW, filmMixH, GL_RGBA, GL_UNSIGNED_BYTE, filmMixed.data());
     filmMixedAt = EF_indexTimer;
     return true;
 }
@@ -901,11 +906,11 @@ void glslShaderInit()
         builds[0] = builds[1] = GlslVariant{};
     for (GlslVariant& v : glslPremixedVariants)
         v = GlslVariant{};
-    glslPremixedPaperVariant = glslPremixedRestVariants[0] = glslPremixedRestVariants[1] = glslFilmMix = GlslVariant{};
+    glslPremixedPaperVariant = glslPremixedRestVariants[0] = glslPremixedRestVariants[1] = GlslVariant{};
     filmMixedAt = -1.0f;
     glslScaleRatioXY();
     // Without either picture no program is built; the loader has reported the failure.
-    if (!loadEffectPicture(FILTER_PICTURE, &OverlayGL, GL_NEAREST, &filmMixW, &filmMixH))
+    if (!loadEffectPicture(FILTER_PICTURE, &OverlayGL, GL_NEAREST, &filmMixW, &filmMixH, &filmTexels))
         return;
     if (!loadEffectPicture(FLAME_PICTURE, &flameGL, GL_LINEAR))
         return;
@@ -924,16 +929,17 @@ void glslShaderInit()
     program2 = full2.program;
     vertexShaderid2 = full2.vertexShader;
     fragmentShaderid2 = full2.fragmentShader;
-    // The film premixed once a frame, a texel of its target for each of the film's, where the driver can draw
-    // into one; without it PROGRAM2 reads the film twice a pixel.
-    if (glslProgramLinked[1] && GLDevice.hasFramebuffers && filmMixW > 0 && filmMixH > 0 &&
-        makeColourTarget(filmMixW, filmMixH, GL_RGBA, 0, &filmMixFbo, &filmMixTexture)) {
+    // The film premixed once a drawn frame into a texture of its own; without PROGRAM2 it is not needed.
+    if (glslProgramLinked[1] && filmMixW > 0 && filmMixH > 0 && filmTexels.size() == (size_t)filmMixW * filmMixH * 4) {
+        filmTexelsFlippedU.resize(filmTexels.size());
+        for (int32_t y = 0; y < filmMixH; y++)
+            for (int32_t x = 0; x < filmMixW; x++)
+                std::copy_n(&filmTexels[((size_t)y * filmMixW + x) * 4], 4,
+                            &filmTexelsFlippedU[((size_t)y * filmMixW + (filmMixW - 1 - x)) * 4]);
+        filmMixTexture = renderMakeTexture(filmTexels.data(), filmMixW, filmMixH, nullptr);
         GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
         GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-        if (!buildFilmMix())
-            deleteColourTarget(&filmMixFbo, &filmMixTexture);
     }
-    fboBind(fboBound);
 }
 
 void glslInit()
@@ -973,7 +979,7 @@ void glslShaderDelete()
     deleteVariant(glslPremixedPaperVariant);
     for (GlslVariant& v : glslPremixedRestVariants)
         deleteVariant(v);
-    deleteVariant(glslFilmMix);
+
     program1 = vertexShaderid1 = fragmentShaderid1 = 0;
     program2 = vertexShaderid2 = fragmentShaderid2 = 0;
     glslProgramLinked[0] = glslProgramLinked[1] = 0;
@@ -986,15 +992,19 @@ void glslCleanup()
     if (flameGL)
         GLDevice.glDeleteTextures(1, &flameGL);
     OverlayGL = flameGL = 0;
-    deleteColourTarget(&filmMixFbo, &filmMixTexture);
+    if (filmMixTexture)
+        GLDevice.glDeleteTextures(1, &filmMixTexture);
+    filmMixTexture = 0;
     filmMixedAt = -1.0f;
+    for (std::vector<uint8_t>* texels : {&filmTexels, &filmTexelsFlippedU, &filmMixed})
+        std::vector<uint8_t>().swap(*texels);
     if (GLDevice.hasGLSL)
         glslShaderDelete();
 }
 
 void glslDropFilmMixNames()
 {
-    filmMixFbo = filmMixTexture = 0;
+    filmMixTexture = 0;
     filmMixedAt = -1.0f;
 }
 

@@ -201,7 +201,7 @@ void forgetGlObjects()
         builds[0] = builds[1] = GlslVariant{};
     for (GlslVariant& v : glslPremixedVariants)
         v = GlslVariant{};
-    glslPremixedPaperVariant = glslPremixedRestVariants[0] = glslPremixedRestVariants[1] = glslFilmMix = GlslVariant{};
+    glslPremixedPaperVariant = glslPremixedRestVariants[0] = glslPremixedRestVariants[1] = GlslVariant{};
     glslDropFilmMixNames();
     paperTextureGL = paperTextureDL = 0;
     paperTexelsW = paperTexelsH = 0;
