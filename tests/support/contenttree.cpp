@@ -20,6 +20,11 @@ std::string buildFolder()
 const std::string& contentRoot()
 {
     static const std::string root = [] {
+        // The build's own tree, when this very builder wrote it (the game's build writes it with the code the
+        // tests link); a sanitizer build has its tree written by another build's builder, and so builds one of
+        // its own here, with its own checked code.
+        if (contentTreeCurrent(buildFolder()))
+            return buildFolder();
         std::string r = buildFolder() + "/test-content";
         std::string error;
         if (!ensureContentTree(r, ContentOptions{}, error))

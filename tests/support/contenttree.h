@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// The tree's root (QUORVANE_BUILD_DIR/test-content), built on the first call when it is missing or stale; a
-// failure to build it is a test failure.
+// The tree's root: QUORVANE_BUILD_DIR itself when its Content/ is current for this builder, else
+// QUORVANE_BUILD_DIR/test-content, built on the first call when it is missing or stale; a failure to build it is
+// a test failure.
 const std::string& contentRoot();
 
 // A tree without the videos, built by this process on the first call whatever lies on disk, with the texts that
