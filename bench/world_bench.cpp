@@ -360,6 +360,8 @@ static void BM_ArenaLevelStep(benchmark::State& state)
     state.counters["enemies awake"] = arenaEnemies(true);
 }
 BENCHMARK(BM_ArenaLevelStep)->Unit(benchmark::kMicrosecond);
+// The same steps, a fixed number of them after one start, for counting instructions under a profiler.
+BENCHMARK(BM_ArenaLevelStep)->Iterations(1199)->Unit(benchmark::kMicrosecond);
 
 // A step of story level 1 with the girl standing still where she starts, nothing pressed: what the world costs
 // when nothing happens near her. Fails unless she stands idle on the level's floor at the end.
