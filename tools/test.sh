@@ -83,7 +83,9 @@ if [ ${#benches[@]} -eq 0 ]; then
 fi
 normal_tests=0
 if [ "$normal" = 0 ]; then
-  run ctest --test-dir build-tests/normal -j "$jobs" --output-on-failure --timeout 300 --no-tests=error \
+  # At a lower priority: the sanitizer builds, and then their tests, which start later and end with the sanitizer
+  # walk, the longest of all, take the cores they need first, and these fill the rest.
+  run nice -n 4 ctest --test-dir build-tests/normal -j "$jobs" --output-on-failure --timeout 300 --no-tests=error \
     > build-tests/normal.log 2>&1 &
   normal_tests=$!
   trap 'kill "$sanitizers" "$normal_tests" 2>/dev/null' EXIT
