@@ -73,15 +73,16 @@ inline CellBlock cellBlock3x3(float x, float y)
     int col = tx >> CELL_SHIFT;
     return cutToGrid(row - 1, row + 1, col - 1, col + 1);
 }
-// The 2 x 2 cells made of the cell of (x, y) and its neighbours toward the nearer half of that cell.
-inline CellBlock cellBlock2x2(float x, float y)
+// The 2 x 2 cells made of the cell of the truncated point (tx, ty) and its neighbours toward the nearer half of
+// that cell.
+inline CellBlock cellBlock2x2At(int32_t tx, int32_t ty)
 {
-    int32_t tx = worldTrunc(x);
-    int32_t ty = worldTrunc(y);
     int row = (ty >> CELL_SHIFT) + ((ty >> (CELL_SHIFT - 1)) & 1) - 1;
     int col = (tx >> CELL_SHIFT) + ((tx >> (CELL_SHIFT - 1)) & 1) - 1;
     return cutToGrid(row, row + 1, col, col + 1);
 }
+// The same block around (x, y).
+inline CellBlock cellBlock2x2(float x, float y) { return cellBlock2x2At(worldTrunc(x), worldTrunc(y)); }
 
 // Builds a list through scratchNext of the agents in the block for which keep(agent) holds. Cells are visited
 // row by row, upper row first, columns left to right, each cell's list from its head; every kept agent is

@@ -61,7 +61,7 @@ bool extentsMeet(int32_t a0, int32_t a1, int32_t b0, int32_t b1)
 bool isHorizontalBladeDoor(const AiAgent* s) { return s->type == AI_HLBLADEDOOR || s->type == AI_HRBLADEDOOR; }
 
 // The collision flags while a test gathers them, stored into the agent once at the end of the tile part:
-// as locals they stay in registers between the many tile lookups. Value-initialised, every flag starts at 0.
+// as locals they stay in registers between the many tile lookups.
 struct Contacts : ContactFlags {
     bool metSpike; // a spike tile was among the tiles read
 };
@@ -72,14 +72,30 @@ static_assert(offsetof(AiAgent, spikeBelow) - offsetof(AiAgent, lowCeiling) ==
               "the collision flags are one run of i32");
 static_assert(sizeof(ContactFlags) == COLLISION_FLAG_COUNT * sizeof(int32_t), "ContactFlags is the 21 flags");
 
+// The 84 bytes of flags moved in pieces of 16 and a last one of 4: moved as one block, the compiler may pick a
+// string instruction, whose start costs more than the move itself.
+void moveFlags(void* to, const void* from)
+{
+    unsigned char* t = static_cast<unsigned char*>(to);
+    const unsigned char* f = static_cast<const unsigned char*>(from);
+    std::memcpy(t, f, 16);
+    std::memcpy(t + 16, f + 16, 16);
+    std::memcpy(t + 32, f + 32, 16);
+    std::memcpy(t + 48, f + 48, 16);
+    std::memcpy(t + 64, f + 64, 16);
+    std::memcpy(t + 80, f + 80, sizeof(ContactFlags) - 80);
+}
+
+constexpr ContactFlags NO_CONTACTS{};
+
 void storeContacts(AiAgent* a, const ContactFlags& c)
 {
-    std::memcpy(reinterpret_cast<unsigned char*>(a) + offsetof(AiAgent, lowCeiling), &c, sizeof c);
+    moveFlags(reinterpret_cast<unsigned char*>(a) + offsetof(AiAgent, lowCeiling), &c);
 }
 
 void takeContacts(const AiAgent* a, ContactFlags* c)
 {
-    std::memcpy(c, reinterpret_cast<const unsigned char*>(a) + offsetof(AiAgent, lowCeiling), sizeof *c);
+    moveFlags(c, reinterpret_cast<const unsigned char*>(a) + offsetof(AiAgent, lowCeiling));
 }
 
 // The logical layer as mapTileKind reads it (outside the map, or without one, every tile is solid), held in
@@ -174,13 +190,8 @@ void borderTile(const Layer& map, AiAgent* a, Contacts* c, int32_t column, int32
         touchSpike(a, c, column, row, place, box);
 }
 
-bool sameTiles(const int32_t* a, const int32_t* b)
-{
-    for (int k = 0; k < 8; k++)
-        if (a[k] != b[k])
-            return false;
-    return true;
-}
+// All eight at once: the compiler compares the two keys as whole vectors.
+bool sameTiles(const int32_t* a, const int32_t* b) { return std::memcmp(a, b, 8 * sizeof(int32_t)) == 0; }
 
 // Whether a solid's box can give the box any contact: the side, floor and ceiling tests all need the box grown by
 // one unit to overlap it. Boxes with an edge out of order are always tested.
@@ -280,6 +291,42 @@ void borderContacts(const Layer& map, AiAgent* a, Contacts& c, const WorldBox& b
     c.floorRight = map.blocks(rightOutside, floorRow) ? 1 : 0;
 }
 
+// Steps 3, 4 and 7 for a box on the map whose tiles from the low ceiling row down to its bottom row are all
+// air, from the border columns outside it: the rows' tiles would raise no flag and meet no spike, so only the
+// floor row below the box can give anything. False, with nothing written, when a tile there is not air.
+bool airAboveFloor(const InsideLayer& map, Contacts& c, const WorldBox& box)
+{
+    const int32_t leftOutside = (box.left - 1) >> TILE_SHIFT, rightOutside = (box.right + 1) >> TILE_SHIFT;
+    const int32_t bottomRow = box.bottom >> TILE_SHIFT, floorRow = (box.bottom + 1) >> TILE_SHIFT;
+    for (int32_t r = (box.top - 33) >> TILE_SHIFT; r <= bottomRow; r++) {
+        const int32_t* row = map.kinds + static_cast<size_t>(r) * map.width;
+        int32_t any = 0;
+        for (int32_t col = leftOutside; col <= rightOutside; col++)
+            any |= row[col];
+        if (any != 0)
+            return false;
+    }
+    if (floorRow == bottomRow)
+        return true; // the floor row is the box's own bottom row, all air
+    // The floor row as borderContacts reads it.
+    const int32_t leftColumn = box.left >> TILE_SHIFT, rightColumn = box.right >> TILE_SHIFT;
+    bool allIceOrInvisible = true, allInvisible = true;
+    for (int32_t col = leftColumn; col <= rightColumn; col++) {
+        int32_t floorKind = map.kind(col, floorRow);
+        if (tileBlocks(floorKind))
+            c.onFloor = 1;
+        if (floorKind != TILE_ICE && floorKind != TILE_INVISIBLE)
+            allIceOrInvisible = false;
+        if (floorKind != TILE_INVISIBLE)
+            allInvisible = false;
+    }
+    if (allIceOrInvisible && !allInvisible)
+        c.onIce = 1;
+    c.floorLeft = map.blocks(leftOutside, floorRow) ? 1 : 0;
+    c.floorRight = map.blocks(rightOutside, floorRow) ? 1 : 0;
+    return true;
+}
+
 } // namespace
 
 void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids)
@@ -309,131 +356,96 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
     aiCheckForAgentCollisionWithTiles(a, listed, pos);
 }
 
-// The test of aiCheckForAgentCollisionWithTiles for a frame with a body box; wroteImpaled is set when it wrote
-// impaledOn.
-static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, const FrameRecord* frame, bool* wroteImpaled)
+namespace {
+
+// Step 2 for one solid's box. Horizontal blade doors are only ceilings here, except for a squidy; their floor
+// role is step 9.
+void touchSolid(Contacts& c, const WorldBox& box, const WorldBox& sb, bool sideAndFloor)
 {
-    a->standingOn = nullptr;
-    Contacts c{};
-    if (a->action == AN_IMPALED) {
-        storeContacts(a, c);
-        return;
-    }
-    const TileLayer map;
-    const int32_t px = worldTrunc(pos.x), py = worldTrunc(pos.y);
-    const WorldBox box = placeBox(frame->body, a->facingRight, px, py);
     const int32_t left = box.left, right = box.right, top = box.top, bottom = box.bottom;
-    const bool squidy = a->type == AI_SQUIDY;
-
-    // 3, 4 and 7. The tiles around the box, read without the edge tests when all of them lie on the map. They
-    // come before the solids of step 2, as every part only ever raises a flag. Without a spike among them, what
-    // they give depends on the rows and columns read alone; the ceiling row is the one below lowCeilingRow.
-    const int32_t leftOutside = (left - 1) >> TILE_SHIFT, rightOutside = (right + 1) >> TILE_SHIFT;
-    const int32_t lowCeilingRow = (top - 33) >> TILE_SHIFT, floorRow = (bottom + 1) >> TILE_SHIFT;
-    const int32_t tileKey[8] = {leftOutside,   left >> TILE_SHIFT, right >> TILE_SHIFT,    rightOutside,
-                                lowCeilingRow, top >> TILE_SHIFT,  bottom >> TILE_SHIFT, floorRow};
-    if (solids.tilesKnown && sameTiles(solids.tileKey, tileKey)) {
-        static_cast<ContactFlags&>(c) = solids.tiles;
-    } else {
-        const bool onMap = left <= right && top <= bottom && leftOutside >= 0 &&
-            static_cast<uint32_t>(rightOutside) < map.width && lowCeilingRow >= 0 &&
-            static_cast<uint32_t>(floorRow) < map.height;
-        if (onMap)
-            borderContacts(InsideLayer(map), a, c, box);
-        else
-            borderContacts(map, a, c, box);
-        solids.tilesKnown = !c.metSpike;
-        if (solids.tilesKnown) {
-            for (int k = 0; k < 8; k++)
-                solids.tileKey[k] = tileKey[k];
-            solids.tiles = c;
+    if (sideAndFloor && extentsMeet(top, bottom, sb.top, sb.bottom)) {
+        if (left <= sb.left) {
+            if (right + 1 >= sb.left)
+                c.touchRight = 1;
+            if (right >= sb.left)
+                c.inRight = 1;
+        }
+        if (right >= sb.right) {
+            if (left - 1 <= sb.right)
+                c.touchLeft = 1;
+            if (left <= sb.right)
+                c.inLeft = 1;
         }
     }
+    if (extentsMeet(left, right, sb.left, sb.right)) {
+        if (sideAndFloor && top <= sb.top) {
+            if (bottom + 1 >= sb.top)
+                c.onFloor = 1;
+            if (bottom >= sb.top)
+                c.inFloor = 1;
+        }
+        if (bottom >= sb.bottom) {
+            if (top - 1 <= sb.bottom)
+                c.touchCeiling = 1;
+            if (top <= sb.bottom)
+                c.inCeiling = 1;
+        }
+    }
+}
 
-    // 2. Solid agents. Horizontal blade doors are only ceilings here, except for a squidy; their floor role
-    // is step 9.
-    auto touchSolid = [&](const WorldBox& sb, bool horizontalBlade) {
-        bool sideAndFloor = !horizontalBlade || squidy;
-        if (sideAndFloor && extentsMeet(top, bottom, sb.top, sb.bottom)) {
-            if (left <= sb.left) {
-                if (right + 1 >= sb.left)
-                    c.touchRight = 1;
-                if (right >= sb.left)
-                    c.inRight = 1;
-            }
-            if (right >= sb.right) {
-                if (left - 1 <= sb.right)
-                    c.touchLeft = 1;
-                if (left <= sb.right)
-                    c.inLeft = 1;
-            }
-        }
-        if (extentsMeet(left, right, sb.left, sb.right)) {
-            if (sideAndFloor && top <= sb.top) {
-                if (bottom + 1 >= sb.top)
-                    c.onFloor = 1;
-                if (bottom >= sb.top)
-                    c.inFloor = 1;
-            }
-            if (bottom >= sb.bottom) {
-                if (top - 1 <= sb.bottom)
-                    c.touchCeiling = 1;
-                if (top <= sb.bottom)
-                    c.inCeiling = 1;
-            }
-        }
-    };
-    if (solids.count >= 0 && outOfOrder(box)) {
+// 2. Solid agents, from the placed boxes near the box or, without them, from the list.
+void touchSolids(Contacts& c, SolidBoxes& solids, const WorldBox& box, bool squidy)
+{
+    if (solids.count > 0 && outOfOrder(box)) {
         for (int32_t i = 0; i < solids.count; i++)
-            touchSolid(solids.box[i], solids.horizontalBlade[i]);
-    } else if (solids.count >= 0) {
+            touchSolid(c, box, solids.box[i], !solids.horizontalBlade[i] || squidy);
+    } else if (solids.count > 0) {
         if (!solids.windowKnown || !boxWithin(box, solids.window))
             chooseNearSolids(&solids, box);
         for (int32_t k = 0; k < solids.nearCount; k++) {
             const int32_t i = solids.near[k];
             if (solids.outOfOrder[i] || grownMeets(box, solids.box[i]))
-                touchSolid(solids.box[i], solids.horizontalBlade[i]);
+                touchSolid(c, box, solids.box[i], !solids.horizontalBlade[i] || squidy);
         }
-    } else {
-        eachSolidBox(solids, touchSolid);
+    } else if (solids.count < 0) {
+        eachSolidBox(solids, [&](const WorldBox& sb, bool horizontalBlade) {
+            touchSolid(c, box, sb, !horizontalBlade || squidy);
+        });
     }
+}
 
-    // 5. Wall grab: only off the floor and the ceiling, facing the wall touched, and only when the whole
-    // column outside (from 80 units above the position down) is plain solid: ice and invisible walls cannot
-    // be grabbed.
-    const bool facingRight = a->facingRight != 0;
-    if (!c.touchCeiling && !c.onFloor && ((c.touchLeft && !facingRight) || (c.touchRight && facingRight))) {
-        c.canWallSlide = 1;
-        int32_t column = facingRight ? rightOutside : leftOutside;
-        for (int32_t r = (py - 80) >> TILE_SHIFT; r <= py >> TILE_SHIFT; r++)
-            if (map.kind(column, r) != TILE_SOLID)
-                c.canWallSlide = 0;
+// 5. Wall grab, for an agent off the floor and the ceiling that faces the wall it touches: only when the whole
+// column outside (from 80 units above the position down) is plain solid; ice and invisible walls cannot be
+// grabbed.
+void wallGrab(const TileLayer& map, Contacts& c, int32_t column, int32_t py)
+{
+    c.canWallSlide = 1;
+    for (int32_t r = (py - 80) >> TILE_SHIFT; r <= py >> TILE_SHIFT; r++)
+        if (map.kind(column, r) != TILE_SOLID)
+            c.canWallSlide = 0;
+}
+
+// 6. Corners, for a box wedged on all four sides: a corner is solid when its point lies in a blocking tile or in
+// the box of a solid agent (both at world positions).
+void solidCorners(const TileLayer& map, Contacts& c, const SolidBoxes& solids, const WorldBox& box)
+{
+    const int32_t cornerX[4] = {box.left, box.right, box.left, box.right};
+    const int32_t cornerY[4] = {box.top, box.top, box.bottom, box.bottom};
+    for (int k = 0; k < 4; k++) {
+        c.cornerSolid[k] = map.blocks(cornerX[k] >> TILE_SHIFT, cornerY[k] >> TILE_SHIFT) ? 1 : 0;
+        eachSolidBox(solids, [&](const WorldBox& sb, bool) {
+            if (pointInBox(cornerX[k], cornerY[k], sb))
+                c.cornerSolid[k] = 1;
+        });
     }
+}
 
-    // 6. Corners, only when wedged on all four sides: a corner is solid when its point lies in a blocking
-    // tile or in the box of a solid agent (both at world positions).
-    if (c.inLeft && c.inRight && c.inCeiling && c.inFloor) {
-        const int32_t cornerX[4] = {left, right, left, right};
-        const int32_t cornerY[4] = {top, top, bottom, bottom};
-        for (int k = 0; k < 4; k++) {
-            c.cornerSolid[k] = map.blocks(cornerX[k] >> TILE_SHIFT, cornerY[k] >> TILE_SHIFT) ? 1 : 0;
-            eachSolidBox(solids, [&](const WorldBox& sb, bool) {
-                if (pointInBox(cornerX[k], cornerY[k], sb))
-                    c.cornerSolid[k] = 1;
-            });
-        }
-    }
-    storeContacts(a, c);
-
-    // 8. Ghosts pass over doors and platforms; nobody needs them when the floor reaches past both corners.
-    if (a->type == AI_GHOST)
-        return;
-    if (a->onFloor && a->floorLeft && a->floorRight)
-        return;
-
-    // 9. Horizontal blade doors as floors, and 10. platforms, both from the 2 x 2 cells around the
-    // position. The cells are walked directly: scratchNext still holds the caller's solids list.
-    const CellBlock block = cellBlock2x2(pos.x, pos.y);
+// 9. Horizontal blade doors as floors, and 10. platforms, both from the 2 x 2 cells around the truncated
+// position (px, py). The cells are walked directly: scratchNext still holds the caller's solids list.
+void floorsFromCells(AiAgent* a, const WorldBox& box, Vec2f pos, int32_t px, int32_t py, bool* wroteImpaled)
+{
+    const int32_t left = box.left, right = box.right, bottom = box.bottom;
+    const CellBlock block = cellBlock2x2At(px, py);
     bool groundServed = false;
     const uint32_t doorKinds = kindBit(AI_HLBLADEDOOR) | kindBit(AI_HRBLADEDOOR);
     for (int row = block.row0; row <= block.row1; row++)
@@ -455,7 +467,7 @@ static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, const FrameRe
                 if (meet && within(bottom + 3, db.top + 5, db.bottom))
                     a->inFloor = 1;
             }
-    if (squidy)
+    if (a->type == AI_SQUIDY)
         return;
     const bool notRising = pos.y >= a->y && a->vy >= 0;
     for (int row = block.row0; row <= block.row1; row++)
@@ -505,6 +517,70 @@ static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, const FrameRe
             }
 }
 
+} // namespace
+
+// The test of aiCheckForAgentCollisionWithTiles for a frame with a body box at pos, truncated to (px, py);
+// wroteImpaled is set when it wrote impaledOn.
+static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, int32_t px, int32_t py, const FrameRecord* frame,
+                        bool* wroteImpaled)
+{
+    a->standingOn = nullptr;
+    if (a->action == AN_IMPALED) {
+        storeContacts(a, NO_CONTACTS);
+        return;
+    }
+    const TileLayer map;
+    const WorldBox box = placeBox(frame->body, a->facingRight, px, py);
+    const int32_t left = box.left, right = box.right, top = box.top, bottom = box.bottom;
+    const bool squidy = a->type == AI_SQUIDY;
+
+    // 3, 4 and 7. The tiles around the box, read without the edge tests when all of them lie on the map. They
+    // come before the solids of step 2, as every part only ever raises a flag. Without a spike among them, what
+    // they give depends on the rows and columns read alone; the ceiling row is the one below lowCeilingRow.
+    const int32_t leftOutside = (left - 1) >> TILE_SHIFT, rightOutside = (right + 1) >> TILE_SHIFT;
+    const int32_t lowCeilingRow = (top - 33) >> TILE_SHIFT, floorRow = (bottom + 1) >> TILE_SHIFT;
+    const int32_t tileKey[8] = {leftOutside,   left >> TILE_SHIFT, right >> TILE_SHIFT,    rightOutside,
+                                lowCeilingRow, top >> TILE_SHIFT,  bottom >> TILE_SHIFT, floorRow};
+    Contacts c; // every flag is written in either branch
+    if (solids.tilesKnown && sameTiles(solids.tileKey, tileKey)) {
+        moveFlags(&c, &solids.tiles);
+        c.metSpike = false;
+    } else {
+        moveFlags(&c, &NO_CONTACTS);
+        c.metSpike = false;
+        const bool onMap = left <= right && top <= bottom && leftOutside >= 0 &&
+            static_cast<uint32_t>(rightOutside) < map.width && lowCeilingRow >= 0 &&
+            static_cast<uint32_t>(floorRow) < map.height;
+        if (onMap) {
+            const InsideLayer inside(map);
+            if (!airAboveFloor(inside, c, box))
+                borderContacts(inside, a, c, box);
+        } else {
+            borderContacts(map, a, c, box);
+        }
+        solids.tilesKnown = !c.metSpike;
+        if (solids.tilesKnown) {
+            for (int k = 0; k < 8; k++)
+                solids.tileKey[k] = tileKey[k];
+            moveFlags(&solids.tiles, &c);
+        }
+    }
+
+    if (solids.count != 0)
+        touchSolids(c, solids, box, squidy);
+    const bool facingRight = a->facingRight != 0;
+    if (!c.touchCeiling && !c.onFloor && ((c.touchLeft && !facingRight) || (c.touchRight && facingRight)))
+        wallGrab(map, c, facingRight ? rightOutside : leftOutside, py);
+    if (c.inLeft && c.inRight && c.inCeiling && c.inFloor)
+        solidCorners(map, c, solids, box);
+    storeContacts(a, c);
+
+    // 8. Ghosts pass over doors and platforms; nobody needs them when the floor reaches past both corners.
+    if (a->type == AI_GHOST || (c.onFloor && c.floorLeft && c.floorRight))
+        return;
+    floorsFromCells(a, box, pos, px, py, wroteImpaled);
+}
+
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos)
 {
     // 1. The box of the current frame at the trial position.
@@ -527,7 +603,7 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos
         return;
     }
     bool wroteImpaled = false;
-    testFrameAt(a, solids, pos, frame, &wroteImpaled);
+    testFrameAt(a, solids, pos, px, py, frame, &wroteImpaled);
     // solids.tilesKnown now tells whether the tiles it read were free of spikes.
     last.known = a->type != AI_GIRL && a->action != AN_IMPALED && solids.count >= 0 && solids.tilesKnown;
     if (!last.known)
