@@ -73,6 +73,7 @@ void render_gldevice_init_with(void* (*lookup)(const char* name))
     GLDevice.hasBasicGL = GLDevice.hasVertexArrays = GLDevice.hasFramebuffers = GLDevice.hasGLSL = 1;
     GLDevice.maxTextureSize = 0;
     GLDevice.glBlitFramebuffer = nullptr;
+    GLDevice.glScissor = reinterpret_cast<decltype(GLDevice.glScissor)>(lookup("glScissor"));
     const char* firstMissingBasic = nullptr;
     for (int i = 0; i < GL_ENTRY_POINT_COUNT; i++) {
         void* p = lookup(glEntryPoints[i].name);

@@ -106,6 +106,9 @@ struct GLDeviceTable {
     // without it keeps every group above; null when the context lacks it, and then nothing calls it.
     void(APIENTRY* glBlitFramebuffer)(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0,
                                       GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter);
+    // The scissor box, looked up on its own likewise: null where the driver does not give it, and then a drawing
+    // that would cut a quad with it draws the quad whole.
+    void(APIENTRY* glScissor)(GLint x, GLint y, GLsizei width, GLsizei height);
 };
 
 extern GLDeviceTable GLDevice;

@@ -42,6 +42,7 @@ int32_t PARALLAX_WHOLE_QUADS = 0;
 int32_t PARALLAX_HIDDEN_DRAWN = 0;
 int32_t PARALLAX_SOLID_BLENDED = 0;
 int32_t PARALLAX_BACKDROP_DRAWN = 0;
+int32_t PARALLAX_OFF_UNITS_WHOLE = 0;
 const ScreenRect* parallaxCoveredAfter = nullptr;
 size_t parallaxCoveredAfterCount = 0;
 
@@ -276,8 +277,11 @@ struct PlacedCopy {
     bool culled; // drawn from the quads below, not from a list
     int32_t first, count;
     int32_t solid; // the first quads of the count, of opaque blocks only, drawn without the blend
+    bool cut;      // off whole units: the whole quad drawn within each of the pixel rectangles below
+    int32_t cutFirst, cutCount;
 };
 std::vector<PlacedCopy> placed;
+std::vector<ScreenRect> cutRects; // pixels of the scene target, rows down from its top
 std::vector<float> cullVertices, cullTexCoords;
 
 // How an element is drawn this frame.
@@ -300,7 +304,7 @@ struct CopyPlacer {
             return;
         drawn++;
         bool whole = blocks && blocksAllowed && x == std::trunc(x) && y == std::trunc(y);
-        placed.push_back({x, y, element, whole, false, 0, 0, 0});
+        placed.push_back({x, y, element, whole, false, 0, 0, 0, false, 0, 0});
     }
 };
 
@@ -512,8 +516,92 @@ void cullCopy(PlacedCopy& c)
     }
 }
 
+// A copy off whole units, whose texel edges may fall on pixel centres, cut to the pixels that can show one of
+// its texels: the pixel rectangles of its blocks that hold a texel not wholly clear, less those under what is
+// drawn later. A pixel belongs to the block its centre lies in, its left and upper edges included; a clear
+// block's texels and the texels round it are clear, so a pixel of it shows a clear texel, whichever of two
+// texels a tie picks. The whole quad is drawn within each rectangle, so every pixel drawn takes the texel the
+// whole quad gives it; the rectangles do not overlap, so none is blended twice.
+void cutCopy(PlacedCopy& c)
+{
+    const ParallaxRect& r = parallaxRects[plxCurrent->elements[c.element].index];
+    const ElementBlocks& b = elementBlocks[c.element];
+    if (b.kinds.empty())
+        return;
+    // The first pixel whose centre lies at or past a unit position.
+    auto pixel = [](double at) { return (int64_t)std::ceil(at - 0.5); };
+    auto columnEnd = [&](int32_t bx) { return bx * BLOCK + BLOCK < r.recW ? bx * BLOCK + BLOCK : r.recW; };
+    auto rowEnd = [&](int32_t by) { return by * BLOCK + BLOCK < r.recH ? by * BLOCK + BLOCK : r.recH; };
+    c.cut = true;
+    c.cutFirst = (int32_t)cutRects.size();
+    size_t rowStart = cutRects.size(), lastRowStart = cutRects.size();
+    bool lastRowEmpty = true;
+    for (int32_t by = 0; by < b.rows; by++) {
+        int64_t y0 = pixel(c.y + 3.0 * by * BLOCK), y1 = pixel(c.y + 3.0 * rowEnd(by));
+        if (y1 <= 0 || y0 >= 720 || y0 >= y1)
+            continue;
+        y0 = std::max<int64_t>(y0, 0), y1 = std::min<int64_t>(y1, 720);
+        const uint8_t* kinds = &b.kinds[(size_t)by * b.columns];
+        auto columnPixels = [&](int32_t bx0, int32_t bx1, int64_t* x0, int64_t* x1) {
+            *x0 = std::max<int64_t>(pixel(c.x + 3.0 * bx0 * BLOCK), 0);
+            *x1 = std::min<int64_t>(pixel(c.x + 3.0 * columnEnd(bx1)), 1280);
+            return *x0 < *x1;
+        };
+        auto shows = [&](int32_t bx) {
+            int64_t x0, x1;
+            return kinds[bx] != BLOCK_CLEAR && columnPixels(bx, bx, &x0, &x1) &&
+                (PARALLAX_HIDDEN_DRAWN || !hidden(x0, y0, x1, y1));
+        };
+        rowStart = cutRects.size();
+        for (int32_t bx = 0; bx < b.columns;) {
+            if (!shows(bx)) {
+                bx++;
+                continue;
+            }
+            int32_t end = bx + 1;
+            while (end < b.columns && shows(end))
+                end++;
+            int64_t x0, x1;
+            columnPixels(bx, end - 1, &x0, &x1);
+            cutRects.push_back({(int32_t)x0, (int32_t)y0, (int32_t)x1, (int32_t)y1});
+            bx = end;
+        }
+        // A row of the same rectangles across as the row above, and touching it, lengthens them.
+        const size_t n = cutRects.size() - rowStart;
+        bool same = !lastRowEmpty && n == rowStart - lastRowStart && n > 0;
+        for (size_t i = 0; same && i < n; i++) {
+            const ScreenRect &above = cutRects[lastRowStart + i], &here = cutRects[rowStart + i];
+            same = above.x0 == here.x0 && above.x1 == here.x1 && above.y1 == here.y0;
+        }
+        if (same) {
+            for (size_t i = 0; i < n; i++)
+                cutRects[lastRowStart + i].y1 = cutRects[rowStart + i].y1;
+            cutRects.resize(rowStart);
+            continue;
+        }
+        lastRowStart = rowStart;
+        lastRowEmpty = n == 0;
+    }
+    c.cutCount = (int32_t)cutRects.size() - c.cutFirst;
+}
+
 void drawPlaced(const PlacedCopy& c)
 {
+    if (c.cut) {
+        if (c.cutCount == 0)
+            return;
+        GLDevice.glEnable(GL_SCISSOR_TEST);
+        GLDevice.glPushMatrix();
+        GLDevice.glTranslatef((float)c.x, (float)c.y, 0.0f);
+        for (int32_t k = c.cutFirst; k < c.cutFirst + c.cutCount; k++) {
+            const ScreenRect& q = cutRects[(size_t)k];
+            GLDevice.glScissor(q.x0, 720 - q.y1, q.x1 - q.x0, q.y1 - q.y0);
+            GLDevice.glCallList(parDisplayIndex + (unsigned int)c.element);
+        }
+        GLDevice.glPopMatrix();
+        GLDevice.glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     if (c.culled) {
         if (c.count == 0)
             return;
@@ -621,7 +709,12 @@ void drawLayers(int camX, int camY, bool tilesFollow)
 
     cullVertices.clear();
     cullTexCoords.clear();
-    if (blocksAllowed && !PARALLAX_HIDDEN_DRAWN && GLDevice.hasVertexArrays) {
+    cutRects.clear();
+    // Copies off whole units are cut by the scissor in the scene target at one pixel a unit, whose rows the
+    // scissor counts up from the bottom.
+    const bool cutOffUnits = blocksAllowed && !PARALLAX_OFF_UNITS_WHOLE && GLDevice.glScissor &&
+        fboBound == TARGET_SCENE && determineSupersample() == 1 && parBlocksIndex;
+    if (blocksAllowed && (!PARALLAX_HIDDEN_DRAWN || cutOffUnits) && GLDevice.hasVertexArrays) {
         memset(coverMask, 0, sizeof coverMask);
         if (tilesFollow)
             tileVisitOpaque((float)camX, (float)camY, coverTile);
@@ -629,9 +722,14 @@ void drawLayers(int camX, int camY, bool tilesFollow)
             const ScreenRect& r = parallaxCoveredAfter[k];
             cover(r.x0, r.y0, r.x1, r.y1);
         }
-        for (size_t i = placed.size(); i-- > 0;)
-            if (placed[i].whole && looks[placed[i].element].shown)
+        for (size_t i = placed.size(); i-- > 0;) {
+            if (!looks[placed[i].element].shown)
+                continue;
+            if (placed[i].whole && !PARALLAX_HIDDEN_DRAWN)
                 cullCopy(placed[i]);
+            else if (!placed[i].whole && cutOffUnits)
+                cutCopy(placed[i]);
+        }
     }
 
     size_t i = 0;

@@ -382,7 +382,7 @@ void expectDrawingLeavesTheWorld()
         renderSwapBuffers();
         CURRENT_SCREEN = 0;
         EXPECT_EQ(counter.draws(), 0u) << "step " << step;
-        EXPECT_EQ(worldHash(), hash) << "step " << step << ": " << worldDifference(captureWorld(), before);
+        EXPECT_EQ(worldHash(), hash) << "step " << step << ": " << worldDifferenceNow(before);
         frames++;
     });
     EXPECT_EQ(frames, 16);
@@ -844,6 +844,7 @@ void drawEverything(int32_t all)
     POST_EFFECTS_EVERYWHERE = all;
     PARALLAX_BACKDROP_DRAWN = all;
     TILE_RUNS_SPLIT = all;
+    PARALLAX_OFF_UNITS_WHOLE = all;
 }
 
 // The copies between framebuffers a frame makes, counted through a wrapper of the entry point.
@@ -867,19 +868,41 @@ struct FramebufferCopies {
     ~FramebufferCopies() { GLDevice.glBlitFramebuffer = real; }
 };
 
+// The frame's cuts by the scissor, counted through a wrapper of the entry point.
+struct ScissorCuts {
+    static inline int count = 0;
+    static inline void(APIENTRY* real)(GLint, GLint, GLsizei, GLsizei) = nullptr;
+    static void APIENTRY cut(GLint x, GLint y, GLsizei w, GLsizei h)
+    {
+        count++;
+        real(x, y, w, h);
+    }
+    ScissorCuts()
+    {
+        count = 0;
+        real = GLDevice.glScissor;
+        if (real)
+            GLDevice.glScissor = cut;
+    }
+    ~ScissorCuts() { GLDevice.glScissor = real; }
+};
+
 } // namespace
 
 // The frame that leaves out the parallax blocks nearer layers and tiles cover, draws the opaque parallax blocks,
 // the opaque tile pictures and the scene quad unblended, multiplies the paper in the film program, leaves its
-// target's clear to the scene quad and copies the sky in for the scene target's clear shows what the frame that
-// draws all of it blended, over cleared targets, shows, to a level per channel, whatever the target held: over a
-// run through the first level, on the default path, through the first program and on the plain path, and with
-// the ripple bending the scene, alone and with the parked ring.
+// target's clear to the scene quad, copies the sky in for the scene target's clear and cuts the clouds drifting
+// off whole units to their shown blocks shows what the frame that draws all of it blended, over cleared targets,
+// shows, to a level per channel, whatever the target held: over a run through the first level, on the default
+// path, through the first program and on the plain path, and with the ripple bending the scene, alone and with
+// the parked ring.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
-    int paperInProgram = 0, paperBeside = 0, frames = 0, backdropCopies = 0;
+    int paperInProgram = 0, paperBeside = 0, frames = 0, backdropCopies = 0, cutFrames = 0;
     FramebufferCopies copies;
     ASSERT_NE(copies.real, nullptr);
+    ScissorCuts cuts;
+    ASSERT_NE(cuts.real, nullptr);
     for (int step = 0; step < 240; step++) {
         in_cur->moveX = step < 200 ? 1 : -1;
         in_cur->jump = step % 90 < 20 ? 1u : 0u;
@@ -908,8 +931,14 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             clocks.restore();
             drawEverything(all);
             paintTarget();
-            const int copiesBefore = copies.count;
+            const int copiesBefore = copies.count, cutsBefore = ScissorCuts::count;
             render();
+            // The lighter frame on the shader path cuts the clouds off whole units by the scissor; the whole
+            // frame draws them whole.
+            if (all)
+                EXPECT_EQ(ScissorCuts::count, cutsBefore);
+            else
+                cutFrames += flag != 0 && ScissorCuts::count > cutsBefore;
             // The lighter frame on the shader path copies the level's sky in, as its backdrop; the whole frame
             // draws it.
             if (all)
@@ -932,6 +961,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
     EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
     EXPECT_EQ(backdropCopies, 10) << "every lighter frame on the shader path copied the backdrop in";
+    EXPECT_EQ(cutFrames, 10) << "every lighter frame on the shader path cut the clouds drifting off whole units";
 }
 
 // The level rising under the title card lies part of a pixel off the whole positions at most moments of the
