@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (normal, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and the sound tests a third time with ThreadSanitizer (the sound runtime's mixer,
-# stream and output threads), then runs under one ctest every test of both builds, the sound tests under
-# ThreadSanitizer and a short run of each benchmark, so one that crashes fails the command. Besides one process per
+# stream and output threads), then runs every test of both builds, the sound tests under ThreadSanitizer and a
+# short run of each benchmark, so one that crashes fails the command; the normal build's tests start while the
+# sanitizer builds still compile and link. Besides one process per
 # test, ctest runs each test program of the normal build once whole and once whole in a shuffled order, with a seed
 # that changes from run to run and is printed here, so a test that passes only alone or only after another
 # fails. GL tests and benchmarks need a display: without one they run under a virtual X server. Whatever the
@@ -41,14 +42,6 @@ trap 'kill "$sanitizers" 2>/dev/null' EXIT
 normal=0
 cmake --build build -j "$jobs" || normal=1
 stage "normal build done"
-if ! wait "$sanitizers"; then
-  cat build-sanitizers.log
-  echo "the sanitizer builds failed (build-sanitizers.log)"
-  exit 1
-fi
-trap - EXIT
-[ "$normal" = 0 ] || exit 1
-stage "sanitizer builds done"
 
 run() {
   if [ -z "${DISPLAY:-}" ]; then
@@ -63,18 +56,53 @@ GTEST_RANDOM_SEED=$(( $(date +%s) % 99999 + 1 ))
 export GTEST_RANDOM_SEED
 echo "== the shuffled runs use GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED"
 
-# Every test of the command goes under one ctest, which keeps all the cores busy until the last test ends: the
-# sanitizer build's tests, the normal build's, the sound tests under ThreadSanitizer (which wait on their threads
-# and on the sound clock more than they compute) and a short run of each benchmark. The long tests of either build
-# start first, and the short ones fill the cores they leave idle. The sanitizer builds' tests are named by their
-# build ("sanitize/...", "tsan/..."), the benchmarks' runs "bench/..."; ctest's summary comes last.
+# Two ctests run the command's tests, the normal build's with a short run of each benchmark, and the sanitizer
+# builds' with the sound tests under ThreadSanitizer (which wait on their threads and on the sound clock more than
+# they compute). The normal build's start as soon as that build is done: the sanitizer builds end on a few long
+# links, whose idle cores they fill. Each ctest starts its long tests first (the walks, the whole and shuffled
+# runs, the content checks), and the short ones fill the cores they leave idle. The sanitizer builds' tests are
+# named by their build ("sanitize/...", "tsan/..."), the benchmarks' runs "bench/..."; the normal build's run is
+# shown whole once it ends, and the summaries come last.
 status=0
-mkdir -p build-tests build-tsan/test-home
+mkdir -p build-tests/normal build-tests/sanitizers build-tsan/test-home
+rm -f build-tests/CTestTestfile.cmake # an earlier command's single run
+shopt -s nullglob
+benches=(build/bench/*_bench)
+shopt -u nullglob
 {
-  echo "# Written by tools/test.sh: the tests of the sanitizer and normal builds, the ThreadSanitizer sound tests and"
-  echo "# a short run of each benchmark, for one ctest."
-  echo "subdirs([==[$PWD/build-sanitize]==])"
+  echo "# Written by tools/test.sh: the tests of the normal build and a short run of each benchmark, for one ctest."
   echo "subdirs([==[$PWD/build]==])"
+  for bench in "${benches[@]}"; do
+    echo "add_test(bench/$(basename "$bench") bash [==[$PWD/tools/benchbrief.sh]==] 1 [==[$PWD/$bench]==])"
+    echo "set_tests_properties(bench/$(basename "$bench") PROPERTIES COST 1000)"
+  done
+} > build-tests/normal/CTestTestfile.cmake
+if [ ${#benches[@]} -eq 0 ]; then
+  echo "no benchmark was built"
+  status=1
+fi
+normal_tests=0
+if [ "$normal" = 0 ]; then
+  # At a lower priority: the sanitizer builds, and then their tests, which start later and end with the sanitizer
+  # walk, the longest of all, take the cores they need first, and these fill the rest.
+  run nice -n 4 ctest --test-dir build-tests/normal -j "$jobs" --output-on-failure --timeout 300 --no-tests=error \
+    > build-tests/normal.log 2>&1 &
+  normal_tests=$!
+  trap 'kill "$sanitizers" "$normal_tests" 2>/dev/null' EXIT
+fi
+
+if ! wait "$sanitizers"; then
+  cat build-sanitizers.log
+  echo "the sanitizer builds failed (build-sanitizers.log)"
+  exit 1
+fi
+[ "$normal" = 0 ] || exit 1
+stage "sanitizer builds done"
+
+{
+  echo "# Written by tools/test.sh: the tests of the sanitizer build and the ThreadSanitizer sound tests, for one"
+  echo "# ctest."
+  echo "subdirs([==[$PWD/build-sanitize]==])"
   # Only a program that was built: a tree without tests shows as one where ctest found none.
   if [ -x build-tsan/tests/test_audio ]; then
     echo "add_test(tsan/test_audio /usr/bin/env [==[HOME=$PWD/build-tsan/test-home]==]" \
@@ -83,23 +111,27 @@ mkdir -p build-tests build-tsan/test-home
       "[==[$PWD/build-tsan/tests/test_audio]==] --gtest_brief=1)"
     echo "set_tests_properties(tsan/test_audio PROPERTIES TIMEOUT 600 COST 5000)"
   fi
-  shopt -s nullglob
-  benches=(build/bench/*_bench)
-  shopt -u nullglob
-  for bench in "${benches[@]}"; do
-    echo "add_test(bench/$(basename "$bench") bash [==[$PWD/tools/benchbrief.sh]==] 1 [==[$PWD/$bench]==])"
-    echo "set_tests_properties(bench/$(basename "$bench") PROPERTIES COST 1000)"
-  done
-} > build-tests/CTestTestfile.cmake
+} > build-tests/sanitizers/CTestTestfile.cmake
 if [ ! -x build-tsan/tests/test_audio ]; then
   echo "the sound tests were not built under ThreadSanitizer"
   status=1
 fi
-if [ ${#benches[@]} -eq 0 ]; then
-  echo "no benchmark was built"
-  status=1
+stage "tests: the sanitizer builds' and the ThreadSanitizer sound tests beside the normal build's and the benchmarks"
+sanitizer_tests=0
+run ctest --test-dir build-tests/sanitizers -j "$jobs" --output-on-failure --timeout 300 --no-tests=error 2>&1 |
+  tee build-tests/sanitizers.log || sanitizer_tests=1
+normal_status=0
+if [ "$normal_tests" != 0 ]; then
+  wait "$normal_tests" || normal_status=1
 fi
-stage "tests: the sanitizer build, the normal build, the ThreadSanitizer sound tests and the benchmarks"
-run ctest --test-dir build-tests -j "$jobs" --output-on-failure --timeout 300 --no-tests=error || status=1
+trap - EXIT
+echo "== the normal build's tests and the benchmarks (build-tests/normal.log)"
+cat build-tests/normal.log
+echo "== summaries"
+for part in sanitizers normal; do
+  echo "$part: $(grep -E "tests passed|No tests were found" "build-tests/$part.log" | tail -1)"
+done
+[ "$normal_status" = 0 ] || { echo "the normal build's tests failed (build-tests/normal.log)"; status=1; }
+[ "$sanitizer_tests" = 0 ] || { echo "the sanitizer builds' tests failed (build-tests/sanitizers.log)"; status=1; }
 stage "done"
 exit $status

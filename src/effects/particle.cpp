@@ -170,6 +170,7 @@ void spawnEmitter(const ParticleSpawn& s, AiAgent* agent, float x, float y, floa
         break;
     }
     *slot = e;
+    slotSetAdd(liveEmitterSlots, static_cast<int32_t>(slot - emitter));
 }
 
 void spawnEffect(const ParticleSpawn& s, float x, float y)
@@ -184,6 +185,7 @@ void spawnEffect(const ParticleSpawn& s, float x, float y)
         oldMultiBurst = variant;
     }
     *slot = ParticleEffect{s.life, s.kind, 0, x, y, variant, s.effectRoutine}; // its routine sets the frame
+    slotSetAdd(liveEffectSlots, static_cast<int32_t>(slot - effect));
 }
 
 // ---- sparks ----

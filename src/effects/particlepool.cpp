@@ -34,21 +34,32 @@ constexpr SplatSize SPLAT_SIZES[3] = {
     {EFFECT_SPLAT_LARGE, 36, -6.0f, -13.0f},
 };
 
+// The first clear bit of the live set after the ring index, in ring order: in these pools a clear bit is a
+// record whose life is 0 and a set one a live record, so it is the first free record a scan of the pool would
+// meet. The slot at the index itself comes last in ring order and is never taken.
 template <class Record, int N>
-Record* ringFreeSlot(Record (&pool)[N], SlotSet<N>& live, int32_t* index)
+Record* ringFreeSlot(Record (&pool)[N], const SlotSet<N>& live, int32_t* index)
 {
-    int32_t i = *index;
+    constexpr int32_t WORDS = SlotSet<N>::WORDS;
+    static_assert((WORDS & (WORDS - 1)) == 0, "the words wrap by masking");
+    const int32_t i = *index;
     *index = (i + 1) & (N - 1);
-    for (int32_t k = 1; k < N; k++) {
-        const int32_t slot = (i + k) & (N - 1);
-        if (pool[slot].life == 0) {
-            slotSetAdd(live, slot);
-            return &pool[slot];
-        }
+    const int32_t start = (i + 1) & (N - 1), w0 = start >> 6;
+    const uint64_t fromStart = ~uint64_t(0) << (start & 63);
+    int32_t found = -1;
+    if (const uint64_t f = ~live.word[w0] & fromStart)
+        found = w0 * 64 + __builtin_ctzll(f);
+    for (int32_t k = 1; found < 0 && k < WORDS; k++) {
+        const int32_t w = (w0 + k) & (WORDS - 1);
+        if (const uint64_t f = ~live.word[w])
+            found = w * 64 + __builtin_ctzll(f);
     }
-    return nullptr;
+    if (found < 0) {
+        if (const uint64_t f = ~live.word[w0] & ~fromStart)
+            found = w0 * 64 + __builtin_ctzll(f);
+    }
+    return found < 0 || found == i ? nullptr : &pool[found];
 }
-
 
 } // namespace
 

@@ -117,9 +117,13 @@ extern ParticleBit bit1[BIT_POOL];
 extern ParticleBit bit2[BIT_POOL];
 
 // Which slots of a pool may be live, a bit per slot, so that a step walks the live records and not the whole
-// pool. Every record whose life is not 0 has its bit set: the slot rules set it as they hand a record out, and a
-// walk clears the bit of a record it finds or leaves dead. Code that writes a live record in place without a slot rule
-// (a test placing a bit) sets its bit with slotSetAdd.
+// pool. Every record whose life is not 0 has its bit set: the bit slot rules set it as they hand a record out, a
+// spawn sets it as it fills the slot an emitter or effect search found, and a walk clears the bit of a record it
+// finds or leaves dead. Code that writes a live record in place without a slot rule (a test placing a bit) sets
+// its bit with slotSetAdd.
+// In the emitter and effect pools the bit is set only while the record's life is not 0 (a record dies only in
+// its own routine, whose walk clears the bit at once), and their searches read the bits alone; code that frees
+// such a record in place clears its bit with slotSetRemove.
 // A second level, a bit per word that may be non-zero, lets a walk of a nearly empty pool pass by its empty words.
 template <int N>
 struct SlotSet {
@@ -138,6 +142,13 @@ inline void slotSetAdd(SlotSet<N>& s, int32_t i)
 {
     s.word[i >> 6] |= uint64_t(1) << (i & 63);
     s.words |= uint64_t(1) << (i >> 6);
+}
+template <int N>
+inline void slotSetRemove(SlotSet<N>& s, int32_t i)
+{
+    s.word[i >> 6] &= ~(uint64_t(1) << (i & 63));
+    if (s.word[i >> 6] == 0)
+        s.words &= ~(uint64_t(1) << (i >> 6));
 }
 // What a visit of walkLiveSlots may tell the walk of the record it visited: whether it is free after the visit
 // (its life is 0), and whether the visit may have made records in the pool (so the walk looks at its slots anew).
@@ -195,7 +206,8 @@ int32_t takeBitPool();
 void particlePoolsClear();
 
 // The free slot of an emitter or effect spawn: the first free record after the ring index (the slot at the
-// index itself is never looked at), or null; the index moves on by one either way.
+// index itself is never looked at), or null; the index moves on by one either way. The spawn that fills the
+// record sets its bit in the live set.
 ParticleEmitter* emitterFreeSlot();
 ParticleEffect* effectFreeSlot();
 

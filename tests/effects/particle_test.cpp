@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,42 @@ void fillBits(int32_t pool)
 {
     for (int32_t i = 0; i < BIT_POOL; i++)
         placeBit(pool, i, flyingBit(100.0f, 100.0f, 0.0f, 0.0f));
+}
+
+// Gives a record its life and its bit in the live set together, as a spawn or a walk leaves them.
+template <class Record, int N>
+void setLife(Record (&pool)[N], SlotSet<N>& live, int32_t slot, int32_t life)
+{
+    pool[slot].life = life;
+    if (life != 0)
+        slotSetAdd(live, slot);
+    else
+        slotSetRemove(live, slot);
+}
+void setEmitterLife(int32_t slot, int32_t life) { setLife(emitter, liveEmitterSlots, slot, life); }
+void setEffectLife(int32_t slot, int32_t life) { setLife(effect, liveEffectSlots, slot, life); }
+
+// The free record a scan of the pool meets first after the ring index, in ring order, or -1.
+template <class Record, int N>
+int32_t firstFreeByScan(const Record (&pool)[N], int32_t index)
+{
+    for (int32_t k = 1; k < N; k++)
+        if (pool[(index + k) & (N - 1)].life == 0)
+            return (index + k) & (N - 1);
+    return -1;
+}
+
+// The slots of a pool whose bit in the live set does not match their life.
+template <class Record, int N>
+std::vector<int32_t> unmatchedBits(const Record (&pool)[N], const SlotSet<N>& live)
+{
+    std::vector<int32_t> out;
+    for (int32_t i = 0; i < N; i++) {
+        const bool marked = (live.word[i >> 6] >> (i & 63)) & 1;
+        if (marked != (pool[i].life != 0))
+            out.push_back(i);
+    }
+    return out;
 }
 
 } // namespace
@@ -83,31 +121,31 @@ TEST_F(ParticleTest, EmitterAndEffectSearchesPassTheRingIndexAndAFullPoolDropsTh
     AiAgent a{};
     a.health = 100;
     // Every emitter busy but the one at the ring index, which the search never looks at.
-    for (ParticleEmitter& e : emitter)
-        e.life = 9;
-    emitter[500].life = 0;
+    for (int32_t i = 0; i < EMITTER_POOL; i++)
+        setEmitterLife(i, 9);
+    setEmitterLife(500, 0);
     indexEmitter = 500;
     RandCounter draws;
     addParticle(PARTICLE_BLOOD_STREAM, &a, 0.0f, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(emitter[500].life, 0) << "slot i is never examined";
     EXPECT_EQ(indexEmitter, 501);
     // A free slot further on is taken; the index still moves on by one only.
-    emitter[503].life = 0;
+    setEmitterLife(503, 0);
     addParticle(PARTICLE_BLOOD_STREAM, &a, 0.0f, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(emitter[503].life, 40);
     EXPECT_EQ(emitter[503].callback, fnEMITTER_BLOOD_STREAM);
     EXPECT_EQ(emitter[503].agent, &a);
     EXPECT_EQ(indexEmitter, 502);
     // The search wraps: from the last slot the first free one is at the pool's start.
-    emitter[2].life = 0;
+    setEmitterLife(2, 0);
     indexEmitter = 1023;
     addParticle(PARTICLE_BLOOD_BURST, &a, 0.0f, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(emitter[2].life, 5);
     EXPECT_EQ(indexEmitter, 0);
 
     // The effect pool alike, and a multiplier burst dropped for want of a slot draws nothing.
-    for (ParticleEffect& e : effect)
-        e.life = 9;
+    for (int32_t i = 0; i < EFFECT_POOL; i++)
+        setEffectLife(i, 9);
     indexEffect = 127;
     oldMultiBurst = 2;
     draws.reset();
@@ -115,12 +153,105 @@ TEST_F(ParticleTest, EmitterAndEffectSearchesPassTheRingIndexAndAFullPoolDropsTh
     EXPECT_EQ(indexEffect, 0);
     EXPECT_EQ(oldMultiBurst, 2);
     EXPECT_EQ(draws.draws(), 0u);
-    effect[64].life = 0;
+    setEffectLife(64, 0);
     addParticle(PARTICLE_BLOCKFLASH, nullptr, 10.0f, 20.0f, 0.0f, 0.0f);
     EXPECT_EQ(effect[64].life, 18);
     EXPECT_EQ(effect[64].kind, EFFECT_BLOCKFLASH);
     EXPECT_EQ(effect[64].x, 10.0f);
     EXPECT_EQ(indexEffect, 1);
+}
+
+// The emitter and effect searches read the live set, not the records: on every pattern of free slots they take
+// the record a scan of the pool would meet first after the ring index.
+TEST_F(ParticleTest, RingSearchesTakeTheFirstFreeSlotAfterTheIndexInRingOrder)
+{
+    struct Case {
+        const char* name;
+        bool allFree;              // else every slot is busy but those in `free`
+        std::vector<int32_t> free; // a negative slot counts from the pool's end
+        int32_t index;
+        int32_t slot; // -1: none (negative counts from the end otherwise)
+    };
+    constexpr int32_t NONE = INT32_MIN;
+    const Case cases[] = {
+        {"empty: the slot after the index", true, {}, 5, 6},
+        {"empty, the index at the end: slot 0", true, {}, -1, 0},
+        {"full", false, {}, 0, NONE},
+        {"full but the index's own slot", false, {7}, 7, NONE},
+        {"one free at the wrap", false, {0}, -1, 0},
+        {"the last slot, the whole way round", false, {-1}, 0, -1},
+        {"behind the index in its own word: found last", false, {65}, 70, 65},
+        {"ahead in the index's word before behind it", false, {65, 100}, 70, 100},
+        {"the index at a word's last slot", false, {0, 64}, 63, 64},
+        {"just behind the index", false, {62}, 63, 62},
+        {"a later word before the wrap", false, {3, 120}, 10, 120},
+    };
+    auto test = [](auto& pool, auto& live, int32_t* index, auto search, const Case& c) {
+        constexpr int32_t N = static_cast<int32_t>(sizeof pool / sizeof pool[0]);
+        auto at = [&](int32_t slot) { return slot < 0 ? N + slot : slot; };
+        clearParticle();
+        for (int32_t i = 0; i < N && !c.allFree; i++)
+            setLife(pool, live, i, 9);
+        for (int32_t slot : c.free)
+            setLife(pool, live, at(slot), 0);
+        *index = at(c.index);
+        const int32_t byScan = firstFreeByScan(pool, *index);
+        const auto* got = search();
+        EXPECT_EQ(got ? static_cast<int32_t>(got - pool) : -1, byScan);
+        EXPECT_EQ(byScan, c.slot == NONE ? -1 : at(c.slot));
+        EXPECT_EQ(*index, (at(c.index) + 1) % N);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test(emitter, liveEmitterSlots, &indexEmitter, emitterFreeSlot, c);
+        test(effect, liveEffectSlots, &indexEffect, effectFreeSlot, c);
+    }
+    // Random patterns, from nearly empty to nearly full, at every kind of index.
+    std::mt19937 rng(39);
+    for (int round = 0; round < 400; round++) {
+        const double busy = round % 4 == 0 ? 0.1 : round % 4 == 1 ? 0.9 : round % 4 == 2 ? 0.995 : 1.0;
+        std::bernoulli_distribution isBusy(busy);
+        clearParticle();
+        for (int32_t i = 0; i < EMITTER_POOL; i++)
+            setEmitterLife(i, isBusy(rng) ? 9 : 0);
+        for (int32_t i = 0; i < EFFECT_POOL; i++)
+            setEffectLife(i, isBusy(rng) ? 9 : 0);
+        indexEmitter = static_cast<int32_t>(rng() % EMITTER_POOL);
+        indexEffect = static_cast<int32_t>(rng() % EFFECT_POOL);
+        const int32_t emitterByScan = firstFreeByScan(emitter, indexEmitter);
+        const int32_t effectByScan = firstFreeByScan(effect, indexEffect);
+        const ParticleEmitter* e = emitterFreeSlot();
+        const ParticleEffect* f = effectFreeSlot();
+        ASSERT_EQ(e ? static_cast<int32_t>(e - emitter) : -1, emitterByScan) << "round " << round;
+        ASSERT_EQ(f ? static_cast<int32_t>(f - effect) : -1, effectByScan) << "round " << round;
+    }
+}
+
+// A spawn marks the record it fills as live, and one dropped after its search (no agent to bleed from, or no
+// health to give the stream a life) leaves its slot free for the next search.
+TEST_F(ParticleTest, SpawnsMarkWhatTheyFillAndADroppedSpawnLeavesItsSlotFree)
+{
+    AiAgent weak{};
+    weak.health = 1; // half of it is no life
+    AiAgent a{};
+    a.health = 100;
+    addParticle(PARTICLE_BLOOD_SPIKEUDBURST, nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
+    addParticle(PARTICLE_BLOOD_GIBSTREAM, &weak, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(liveEmitters(), 0);
+    EXPECT_EQ(indexEmitter, 2) << "each search moved the index on";
+    indexEmitter = 0;
+    addParticle(PARTICLE_BLOOD_STREAM, &a, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(emitter[1].life, 40) << "the dropped spawn's slot is taken";
+    addParticle(PARTICLE_BLOCKFLASH, nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
+    addSplat(1, 0, 0.0f, 0.0f);
+    EXPECT_EQ(liveEffects(), 2);
+    EXPECT_EQ(unmatchedBits(emitter, liveEmitterSlots), std::vector<int32_t>{});
+    EXPECT_EQ(unmatchedBits(effect, liveEffectSlots), std::vector<int32_t>{});
+    // Stepped past the emitter's end (its blood may leave splats), every bit still matches its record.
+    particleSteps(60);
+    EXPECT_EQ(liveEmitters(), 0);
+    EXPECT_EQ(unmatchedBits(emitter, liveEmitterSlots), std::vector<int32_t>{});
+    EXPECT_EQ(unmatchedBits(effect, liveEffectSlots), std::vector<int32_t>{});
 }
 
 // For every type 0..33 (and a few outside): the pool flips, and the spawn makes what the table says with the

@@ -257,9 +257,9 @@ TEST(LevelStart, NothingAnEarlierPlayLeftCarriesIntoTheLevel)
         WorldState clean = captureWorld();
 
         scribbleStepState();
-        ASSERT_NE(worldDifference(captureWorld(), clean), "") << "the scribble reached the state";
+        ASSERT_NE(worldDifferenceNow(clean), "") << "the scribble reached the state";
         startLevel(2, 1);
-        EXPECT_EQ(worldDifference(captureWorld(), clean), "");
+        EXPECT_EQ(worldDifferenceNow(clean), "");
     }
 }
 
@@ -357,7 +357,7 @@ TEST_F(LevelAfterPlay, ALevelStartedAfterOtherPlayGivesTheSameWorldAtEveryStep)
     std::string difference;
     const std::vector<uint64_t> again = play(1, bytes, [&](int step) {
         if (difference.empty() && step < static_cast<int>(first.size())) {
-            std::string d = worldDifference(captureWorld(), first[static_cast<size_t>(step)]);
+            std::string d = worldDifferenceNow(first[static_cast<size_t>(step)]);
             if (!d.empty())
                 difference = "step " + std::to_string(step) + ": " + d;
         }

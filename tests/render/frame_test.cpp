@@ -382,7 +382,7 @@ void expectDrawingLeavesTheWorld()
         renderSwapBuffers();
         CURRENT_SCREEN = 0;
         EXPECT_EQ(counter.draws(), 0u) << "step " << step;
-        EXPECT_EQ(worldHash(), hash) << "step " << step << ": " << worldDifference(captureWorld(), before);
+        EXPECT_EQ(worldHash(), hash) << "step " << step << ": " << worldDifferenceNow(before);
         frames++;
     });
     EXPECT_EQ(frames, 16);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -44,26 +45,155 @@ std::string describeValue(const WorldValue& v) { return nameOf(v) + " " + valueT
 
 WorldState captureWorld()
 {
+    // The runs capture every step, and the list's size changes little from one to the next: reserved at the last
+    // size, it is not grown (and copied) a dozen times over.
+    static size_t lastCount = 0;
     WorldState s;
+    s.values.reserve(lastCount);
     stateWalk([&s](const StateValue& v) { s.values.push_back(valueOf(v)); });
+    lastCount = s.values.size();
     return s;
 }
 
-uint64_t worldHash()
+namespace {
+
+constexpr uint8_t REFERENCE = 0xff;
+
+// How the hash reads one step field of a record: where it lies and how, in the fields' table order.
+struct FieldRead {
+    uint32_t offset;
+    uint8_t width; // bytes read into the value's low bits (at most 4), or REFERENCE: an agent, read as its id
+};
+
+std::vector<FieldRead> stepFieldReads()
 {
-    // Each value's 32 bits go in at once, into two lanes in turn so the mixes do not wait on each other; every
-    // step of a lane is a bijection of its state, so any one value that differs changes the result. The proofs
-    // of long runs hash every step of them.
-    constexpr uint64_t PRIME = 1099511628211ull;
+    std::vector<FieldRead> reads;
+    for (int32_t f = 0; f < AGENT_FIELD_COUNT; f++) {
+        const AgentField& field = AGENT_FIELDS[f];
+        if (field.use & FIELD_STEP)
+            reads.push_back({field.offset, static_cast<uint8_t>(field.kind == FIELD_AGENT ? REFERENCE
+                                                                     : field.size < 4 ? field.size : 4)});
+    }
+    return reads;
+}
+
+// The hash's two lanes: each value's 32 bits go in at once, into the lanes in turn, in the manner of FNV-1a.
+struct Lanes {
+    static constexpr uint64_t PRIME = 1099511628211ull;
     uint64_t even = 1469598103934665603ull, odd = even ^ 1;
     uint32_t n = 0;
-    stateWalk([&](const StateValue& v) {
+
+    void mix(uint32_t bits)
+    {
         if (n++ & 1)
-            odd = (odd ^ v.bits) * PRIME;
+            odd = (odd ^ bits) * PRIME;
         else
-            even = (even ^ v.bits) * PRIME;
-    });
-    return ((even ^ n) * PRIME ^ (odd >> 29)) * PRIME ^ odd;
+            even = (even ^ bits) * PRIME;
+    }
+    // The values read(0) .. read(count - 1) in turn, two to a round once the even lane is next.
+    template <class Read>
+    void mixAll(int32_t count, Read read)
+    {
+        int32_t k = 0;
+        if (k < count && (n & 1))
+            mix(read(k++));
+        const int32_t pairs = (count - k) / 2;
+        for (int32_t p = 0; p < pairs; p++, k += 2) {
+            even = (even ^ read(k)) * PRIME;
+            odd = (odd ^ read(k + 1)) * PRIME;
+        }
+        n += static_cast<uint32_t>(2 * pairs);
+        if (k < count)
+            mix(read(k));
+    }
+};
+
+// `count` elements of an entry that is not a record, from element `first` on.
+void mixElements(Lanes& lanes, StateKind kind, const unsigned char* base, int32_t pitch, int32_t first, int32_t count)
+{
+    switch (kind) {
+    case STATE_U8: {
+        const size_t step = pitch ? static_cast<size_t>(pitch) : 1;
+        const unsigned char* p = base + step * static_cast<size_t>(first);
+        lanes.mixAll(count, [&](int32_t k) { return uint32_t{p[step * static_cast<size_t>(k)]}; });
+        break;
+    }
+    case STATE_AGENT: {
+        const size_t step = pitch ? static_cast<size_t>(pitch) : sizeof(AiAgent*);
+        const unsigned char* p = base + step * static_cast<size_t>(first);
+        lanes.mixAll(count, [&](int32_t k) {
+            const AiAgent* r;
+            memcpy(&r, p + step * static_cast<size_t>(k), sizeof r);
+            return static_cast<uint32_t>(agentRefId(r));
+        });
+        break;
+    }
+    default: { // i32 and f32, bit for bit
+        const size_t step = pitch ? static_cast<size_t>(pitch) : 4;
+        const unsigned char* p = base + step * static_cast<size_t>(first);
+        lanes.mixAll(count, [&](int32_t k) {
+            uint32_t bits;
+            memcpy(&bits, p + step * static_cast<size_t>(k), sizeof bits);
+            return bits;
+        });
+        break;
+    }
+    }
+}
+
+} // namespace
+
+uint64_t worldHash()
+{
+    // Every step of a lane is a bijection of its state, so any one value that differs changes the result. The
+    // proofs of long runs hash every step of them, so the values go in as stateWalk hands them over, in its order,
+    // but read a run at a time: an entry's elements by their kind, a record's step fields through a table made
+    // once.
+    static const std::vector<FieldRead> reads = stepFieldReads();
+    Lanes lanes;
+    for (int32_t m = 0; m < STATE_MODULE_COUNT; m++) {
+        const StateModule& module = STATE_MODULES[m];
+        for (int32_t e = 0; e < module.count; e++) {
+            const StateEntry& entry = module.entries[e];
+            int32_t count = entry.count;
+            const void* base = entry.list ? entry.list(&count) : entry.address;
+            if (!base)
+                continue;
+            const auto* bytes = static_cast<const unsigned char*>(base);
+            if (entry.kind != STATE_RECORDS) {
+                if (!entry.stride) {
+                    mixElements(lanes, entry.kind, bytes, entry.pitch, 0, count);
+                    continue;
+                }
+                for (int32_t row = 0; row < count; row++) // the first `count` elements of each row
+                    mixElements(lanes, entry.kind, bytes, entry.pitch, row * entry.stride, count);
+                continue;
+            }
+            const int32_t total = entry.stride ? count * count : count;
+            for (int32_t k = 0; k < total; k++) {
+                const int32_t i = entry.stride ? k / count * entry.stride + k % count : k;
+                const auto* record = reinterpret_cast<const unsigned char*>(static_cast<const AiAgent*>(base) + i);
+                lanes.mixAll(static_cast<int32_t>(reads.size()), [&](int32_t f) {
+                    const FieldRead& r = reads[static_cast<size_t>(f)];
+                    const unsigned char* p = record + r.offset;
+                    uint32_t bits = 0;
+                    switch (r.width) {
+                    case REFERENCE: {
+                        const AiAgent* ref;
+                        memcpy(&ref, p, sizeof ref);
+                        return static_cast<uint32_t>(agentRefId(ref));
+                    }
+                    case 4: memcpy(&bits, p, 4); break;
+                    case 1: bits = *p; break;
+                    default: memcpy(&bits, p, r.width); break;
+                    }
+                    return bits;
+                });
+            }
+        }
+    }
+    constexpr uint64_t PRIME = Lanes::PRIME;
+    return ((lanes.even ^ lanes.n) * PRIME ^ (lanes.odd >> 29)) * PRIME ^ lanes.odd;
 }
 
 std::string worldDifference(const WorldState& got, const WorldState& expected)
@@ -81,6 +211,27 @@ std::string worldDifference(const WorldState& got, const WorldState& expected)
         return "the worlds hold " + std::to_string(got.values.size()) + " values, expected " +
             std::to_string(expected.values.size());
     return "";
+}
+
+std::string worldDifferenceNow(const WorldState& expected)
+{
+    std::string difference;
+    size_t i = 0;
+    stateWalk([&](const StateValue& v) {
+        const size_t at = i++;
+        if (!difference.empty() || at >= expected.values.size())
+            return;
+        const WorldValue g = valueOf(v);
+        const WorldValue& e = expected.values[at];
+        if (g.entry != e.entry || g.index != e.index || g.field != e.field)
+            difference = "the worlds differ in shape at " + describeValue(g) + ", expected " + describeValue(e);
+        else if (g.bits != e.bits)
+            difference = describeValue(g) + ", expected " + valueText(e);
+    });
+    if (difference.empty() && i != expected.values.size())
+        difference = "the worlds hold " + std::to_string(i) + " values, expected " +
+            std::to_string(expected.values.size());
+    return difference;
 }
 
 std::string firstHashDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)

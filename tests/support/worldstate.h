@@ -25,6 +25,9 @@ WorldState captureWorld();
 uint64_t worldHash();
 // "" when equal; otherwise the first value that differs, e.g. "ais[3].x 1604.5, expected 1603".
 std::string worldDifference(const WorldState& got, const WorldState& expected);
+// worldDifference(captureWorld(), expected), walked from the state as it stands without building its list: the
+// proofs compare every step of long runs.
+std::string worldDifferenceNow(const WorldState& expected);
 // A value's name and value: "ais[3].x 1604.5", "cameraPosition[1] 212", "mapGraphical[300] (tile 44,2) 201".
 std::string describeValue(const WorldValue& v);
 // "" when two runs' hashes agree at every step; otherwise "step 412", the first step where they differ, or

@@ -855,35 +855,39 @@ TEST(ContentTree, FontsOpenAndDrawNonAsciiText)
 }
 
 // Two builds write the same bytes: nothing the builder draws depends on time, the machine's fonts or the order
-// its steps finish in.
+// its steps finish in. This process's own build (without the videos) is held to the shared tree, which another
+// call of the builder wrote (another process's, or this one's just before).
 TEST(ContentTree, TwoBuildsWriteTheSameBytes)
 {
-    const char* build = std::getenv("QUORVANE_BUILD_DIR");
-    const std::string base = std::string(build ? build : "/tmp") + "/test-tmp/twice-" + std::to_string(::getpid());
-    ContentOptions options;
-    options.videos = false;
-    for (const char* side : {"/a", "/b"}) {
-        std::string error;
-        ASSERT_TRUE(buildContentTree(base + side, options, error)) << error;
-    }
+    const FreshTree& fresh = freshTreeWithoutVideos();
+    ASSERT_EQ(fresh.error, "");
     namespace fs = std::filesystem;
-    std::map<std::string, fs::path> files;
-    for (const auto& e : fs::recursive_directory_iterator(base + "/a"))
-        if (e.is_regular_file())
-            files[fs::relative(e.path(), base + "/a").generic_string()] = e.path();
-    size_t others = 0;
-    for (const auto& e : fs::recursive_directory_iterator(base + "/b"))
-        others += e.is_regular_file();
-    EXPECT_EQ(files.size(), others) << "the two trees hold other files";
+    // The files of a tree's Content/ but its videos, which the fresh build leaves out, and the shared tree's
+    // manifest.
+    const auto filesOf = [](const std::string& root) {
+        std::map<std::string, fs::path> files;
+        for (const auto& e : fs::recursive_directory_iterator(root + "/Content")) {
+            const std::string name = fs::relative(e.path(), root + "/Content").generic_string();
+            if (e.is_regular_file() && name.rfind("Videos/", 0) != 0 && name != ".quorvane-content")
+                files[name] = e.path();
+        }
+        return files;
+    };
+    const std::map<std::string, fs::path> files = filesOf(fresh.root), others = filesOf(contentRoot());
     EXPECT_GT(files.size(), 300u);
+    for (const auto& [name, path] : files)
+        if (!others.count(name)) {
+            ADD_FAILURE() << "only one tree holds " << name;
+            break;
+        }
+    EXPECT_EQ(files.size(), others.size()) << "the two trees hold other files";
     for (const auto& [name, path] : files) {
-        std::vector<uint8_t> a = readAll(path.string()), b = readAll(base + "/b/" + name);
-        if (a != b) {
+        auto there = others.find(name);
+        if (there != others.end() && readAll(path.string()) != readAll(there->second.string())) {
             ADD_FAILURE() << "the first file that differs: " << name;
             break;
         }
     }
-    fs::remove_all(base);
 }
 
 // The content folder's budget: the whole folder as a player's disk holds it, and within it the pictures, fonts
@@ -1048,13 +1052,10 @@ uint32_t tinted(uint32_t colour, uint32_t tint)
 // behind it there.
 TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
 {
-    const char* build = std::getenv("QUORVANE_BUILD_DIR");
-    const std::string root = std::string(build ? build : "/tmp") + "/test-tmp/legible-" + std::to_string(::getpid());
-    ContentOptions options;
-    options.videos = false;
-    std::string error;
-    ASSERT_TRUE(buildContentTree(root, options, error)) << error;
-    const std::vector<ContentText> texts = builtTexts(); // the texts of the build just made, by file
+    const FreshTree& fresh = freshTreeWithoutVideos();
+    ASSERT_EQ(fresh.error, "");
+    const std::string& root = fresh.root;
+    const std::vector<ContentText>& texts = fresh.texts; // the texts of that build, by file
     ASSERT_GT(texts.size(), 100u);
 
     // The files that hold texts (a backdrop without any is a placeholder), and how many texts each placement holds.
@@ -1139,7 +1140,6 @@ TEST(ContentArt, EveryTextFitsAndReadsWhereItIsDrawnInBothLanguages)
             screens.insert(std::string(table->texts[i].key).substr(0, std::string(table->texts[i].key).find('.')));
     for (const std::string& key : missingTextKeys())
         EXPECT_EQ(screens.count(key.substr(0, key.find('.'))), 0u) << "no table holds " << key;
-    std::filesystem::remove_all(root);
 }
 
 // The words of the HUD atlases, the badges and the labels, at the size the game draws each (the labels at three

@@ -189,7 +189,7 @@ TEST_F(LessonTest, TheFirstRunChainsFromLessonZeroIntoLevelOneAsFreshAsAColdStar
     startLevel(1, 0);
     bool reported = false;
     driveWorld(bytes, applyRecordedByte, [&](int s) {
-        std::string diff = worldDifference(captureWorld(), handedOver[(size_t)s]);
+        std::string diff = worldDifferenceNow(handedOver[(size_t)s]);
         if (!reported && !diff.empty()) {
             reported = true;
             ADD_FAILURE() << "step " << s << ": " << diff;

@@ -45,6 +45,18 @@ std::vector<uint8_t> someBytes(int n, int salt)
     return b;
 }
 
+// The world hash folded over the values captureWorld lists, a value at a time into two lanes in turn: what the
+// hash's own walk must give.
+uint64_t hashOfList(const WorldState& s)
+{
+    constexpr uint64_t PRIME = 1099511628211ull;
+    uint64_t lanes[2] = {1469598103934665603ull, 1469598103934665603ull ^ 1};
+    for (size_t i = 0; i < s.values.size(); i++)
+        lanes[i & 1] = (lanes[i & 1] ^ s.values[i].bits) * PRIME;
+    const uint64_t n = static_cast<uint32_t>(s.values.size());
+    return ((lanes[0] ^ n) * PRIME ^ (lanes[1] >> 29)) * PRIME ^ lanes[1];
+}
+
 } // namespace
 
 TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep)
@@ -63,7 +75,7 @@ TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep)
     startLevel(3, 1);
     int step = 0;
     std::vector<uint64_t> b = driveWorld(bytes, moveGirl, [&](int s) {
-        std::string d = worldDifference(captureWorld(), first[static_cast<size_t>(s)]);
+        std::string d = worldDifferenceNow(first[static_cast<size_t>(s)]);
         if (!d.empty() && step == 0) {
             step = s + 1;
             ADD_FAILURE() << "step " << s << ": " << d;
@@ -77,7 +89,7 @@ TEST(Harness, ReplayedInputGivesTheSameWorldAtEveryStep)
     other[10] = static_cast<uint8_t>(other[10] + 1);
     std::vector<uint64_t> c = driveWorld(other, moveGirl);
     EXPECT_EQ(firstHashDifference(a, c), "step 10");
-    std::string d = worldDifference(captureWorld(), first.back());
+    std::string d = worldDifferenceNow(first.back());
     EXPECT_EQ(d.rfind("ais[0].x ", 0), 0u) << d;
 }
 
@@ -139,9 +151,22 @@ TEST(Harness, DifferenceNamesTheFirstChangedValue)
         gibs[5] = AiAgent{};
         WorldState before = captureWorld();
         uint64_t hash = worldHash();
+        EXPECT_EQ(hash, hashOfList(before));
         c.change();
         EXPECT_NE(worldHash(), hash) << c.expected;
+        EXPECT_EQ(worldHash(), hashOfList(captureWorld())) << c.expected;
         EXPECT_EQ(worldDifference(captureWorld(), before), c.expected);
+        EXPECT_EQ(worldDifferenceNow(before), c.expected) << "walked from the state as it stands";
+    }
+    // A shorter tile map moves every value after it: both forms tell where the two worlds part.
+    {
+        const WorldState before = captureWorld();
+        TILEMAP_Y = 1;
+        const std::string parted = worldDifference(captureWorld(), before);
+        EXPECT_NE(parted, "");
+        EXPECT_EQ(worldDifferenceNow(before), parted);
+        TILEMAP_Y = 2;
+        EXPECT_EQ(worldDifferenceNow(before), "");
     }
     // The swing marks are compared for the level's agents only: no id reaches past them.
     buildFixtureLevel(3, smallLevel());

@@ -574,7 +574,7 @@ TEST_F(EnemyTest, AScriptedFightAgainstEachKindReplaysToItsWorldAtEveryStep)
                 if (states)
                     states->push_back(captureWorld());
                 if (against && !reported) {
-                    std::string diff = worldDifference(captureWorld(), (*against)[static_cast<size_t>(step)]);
+                    std::string diff = worldDifferenceNow((*against)[static_cast<size_t>(step)]);
                     if (!diff.empty()) {
                         reported = true;
                         ADD_FAILURE() << "step " << step << ": " << diff;
@@ -645,7 +645,7 @@ TEST_F(ArenaFight, ScriptedFightInTheArenaReplaysToItsWorldAtEveryStep)
     bool reported = false;
     std::vector<uint64_t> replayed = driveWorld(bytes, applyRecordedByte, [&](int step) {
         if (!reported) {
-            std::string diff = worldDifference(captureWorld(), played[static_cast<size_t>(step)]);
+            std::string diff = worldDifferenceNow(played[static_cast<size_t>(step)]);
             if (!diff.empty()) {
                 reported = true;
                 ADD_FAILURE() << "step " << step << ": " << diff;

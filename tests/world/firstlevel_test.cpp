@@ -128,7 +128,7 @@ TEST_F(FirstLevel, ScriptedPlayRepeatsAndReplaysFromItsBytes)
     std::vector<uint64_t> c = driveWorld(bytes, applyRecordedByte, [&](int step) {
         if (reported)
             return;
-        std::string diff = worldDifference(captureWorld(), first[(size_t)step]);
+        std::string diff = worldDifferenceNow(first[(size_t)step]);
         if (!diff.empty()) {
             reported = true;
             ADD_FAILURE() << "step " << step << ": " << diff;
@@ -208,7 +208,7 @@ TEST_F(DemoFight, ScriptedFightReplaysToItsWorldAtEveryStep)
     std::vector<uint64_t> replayed = driveWorld(bytes, applyRecordedByte, [&](int step) {
         if (reported)
             return;
-        std::string diff = worldDifference(captureWorld(), played[(size_t)step]);
+        std::string diff = worldDifferenceNow(played[(size_t)step]);
         if (!diff.empty()) {
             reported = true;
             ADD_FAILURE() << "step " << step << ": " << diff;

@@ -272,7 +272,7 @@ TEST_F(SnapshotTest, RestoreIsIdempotentAndFilesOnlyWhatComesBack)
     cameraLevelStart();
     aiRestore();
     setRandIndex(9);
-    EXPECT_EQ(worldDifference(captureWorld(), once), "") << "restoring twice gives the same world";
+    EXPECT_EQ(worldDifferenceNow(once), "") << "restoring twice gives the same world";
 
     EXPECT_EQ(CURRENT_SCORE, 55);
     EXPECT_EQ(girlAI->action, AN_TITLE_POSE);
