@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ GlslPaper glslPaper;
 GlslVariant glslPaperVariants[2];
 GlslVariant glslRestVariants[2][2];
 int32_t GRADE_ALWAYS_READ = 0;
+int32_t FILM_READ_TWICE = 0;
+GlslVariant glslPremixedVariants[GLSL_EFFECT_SETS];
+GlslVariant glslPremixedPaperVariant;
+GlslVariant glslPremixedRestVariants[2];
+unsigned int filmMixTexture = 0;
+int32_t filmMixW = 0, filmMixH = 0;
+int32_t glslPremixedFilmDraws = 0;
 
 // ---- the shader sources ----
 
@@ -95,7 +103,8 @@ constexpr char VERTEX_1_BODY[] = R"(void main()
 }
 )";
 
-// The film turns through its four mirrorings over one cycle of index, each fading into the next.
+// The film turns through its four mirrorings over one cycle of index, each fading into the next. A build that
+// reads the film premixed takes it at the plain place.
 constexpr char VERTEX_2_BODY[] = R"(uniform float index;
 varying vec2 filmFirst;
 varying vec2 filmSecond;
@@ -106,6 +115,9 @@ void main()
     gl_Position = ftransform();
     PLACE_PAPER();
     vec2 p = (gl_Position.xy + 1.0) * 0.5;
+#ifdef FILM_PREMIXED
+    filmFirst = p;
+#else
     vec2 flipV = vec2(p.x, 1.0 - p.y);
     vec2 flipBoth = vec2(1.0 - p.x, 1.0 - p.y);
     vec2 flipU = vec2(1.0 - p.x, p.y);
@@ -126,6 +138,7 @@ void main()
         filmFirst = flipU;
         filmSecond = p;
     }
+#endif
 }
 )";
 
@@ -312,8 +325,20 @@ void main()
 constexpr char COLOUR_2[] = R"(
 uniform sampler2D OverlayTexture;
 varying vec2 filmFirst;
+#ifndef FILM_PREMIXED
 varying vec2 filmSecond;
 varying float filmWeight;
+#endif
+// The film at this pixel: the two mirrorings cross-faded, or once from the target that holds them so.
+vec3 film()
+{
+#ifdef FILM_PREMIXED
+    return texture2D(OverlayTexture, filmFirst).rgb;
+#else
+    return texture2D(OverlayTexture, filmFirst).rgb * (1.0 - filmWeight) +
+        texture2D(OverlayTexture, filmSecond).rgb * filmWeight;
+#endif
+}
 void main()
 {
     float redden = 1.0;
@@ -323,8 +348,7 @@ void main()
 #ifdef PAPER
     base *= paper();
 #endif
-    vec3 g = texture2D(OverlayTexture, filmFirst).rgb * (1.0 - filmWeight) +
-        texture2D(OverlayTexture, filmSecond).rgb * filmWeight;
+    vec3 g = film();
     float o = overlayTimer();
     if (o <= 1.0) {
         g.r += o * (1.0 - g.r);
@@ -445,18 +469,25 @@ std::vector<std::string> splitShaderSource(const char* source)
 
 // Loads one picture of the post effects into a texture with clamped edges; false after a failure, which the
 // loader has reported.
-bool loadEffectPicture(const char* name, unsigned int* texture, GLint filter)
+bool loadEffectPicture(const char* name, unsigned int* texture, GLint filter, int32_t* texelsW = nullptr,
+                       int32_t* texelsH = nullptr, std::vector<uint8_t>* kept = nullptr)
 {
     uint8_t* texels;
     int32_t w, h, tw, th;
     if (renderLoadImage(&texels, &w, &h, "", name, &tw, &th) != 0)
         return false;
     *texture = renderMakeTexture(texels, tw, th, nullptr);
+    if (kept)
+        kept->assign(texels, texels + (size_t)tw * th * 4);
     free(texels);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    if (texelsW)
+        *texelsW = tw;
+    if (texelsH)
+        *texelsH = th;
     return true;
 }
 
@@ -499,13 +530,25 @@ void initUniforms(int program, GlslVariant& v)
 // The switches of the effects compiled into a build, in the fragment program's own order.
 constexpr const char* EFFECT_SWITCHES[] = {"RIPPLE", "SWIRL", "RING", "EXPLOSION", "TELEPORT", "FLAME"};
 
-// Builds one program with the effects of a set compiled in (none at rest); whether it linked.
-bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = false)
+// The slot of a build: PROGRAM2's that read the film premixed have slots of their own.
+GlslVariant& variantSlot(int program, int32_t effects, bool paper, bool rest, bool premixed)
 {
-    GlslVariant& v = rest ? glslRestVariants[program][paper ? 1 : 0]
-        : paper           ? glslPaperVariants[program]
-                          : glslVariants[program][effects];
+    if (premixed)
+        return rest ? glslPremixedRestVariants[paper ? 1 : 0]
+            : paper ? glslPremixedPaperVariant
+                    : glslPremixedVariants[effects];
+    return rest ? glslRestVariants[program][paper ? 1 : 0]
+        : paper ? glslPaperVariants[program]
+                : glslVariants[program][effects];
+}
+
+// Builds one program with the effects of a set compiled in (none at rest); whether it linked.
+bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = false, bool premixed = false)
+{
+    GlslVariant& v = variantSlot(program, effects, paper, rest, premixed);
     std::string fragment = "#version 110\n";
+    if (premixed)
+        fragment += "#define FILM_PREMIXED\n";
     if (paper)
         fragment += "#define PAPER\n";
     if (rest)
@@ -523,16 +566,96 @@ bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = 
         snprintf(name, sizeof name, "PROGRAM%d", program + 1);
     else
         snprintf(name, sizeof name, "PROGRAM%d, effects %d", program + 1, (int)effects);
+    if (premixed)
+        snprintf(name + strlen(name), sizeof name - strlen(name), ", film premixed");
     // The vertex program's switches follow its version line.
     std::string vertex = program == 0 ? vertexShaderPrg1 : vertexShaderPrg2;
     if (paper)
         vertex.insert(vertex.find('\n') + 1, "#define PAPER\n");
+    if (premixed)
+        vertex.insert(vertex.find('\n') + 1, "#define FILM_PREMIXED\n");
     bool linked = LoadShader(name, &v.program, &v.vertexShader, &v.fragmentShader, vertex.c_str(), fragment.c_str());
     v.built = linked ? 1 : -1;
     initUniforms(program, v);
     if (paper && linked)
         GLDevice.glUniform1i(GLDevice.glGetUniformLocation(v.program, "PaperTexture"), 4);
     return linked;
+}
+
+// The film's texels as uploaded, rows from v = 0, and the same with each row reversed (mirrored in u), kept for
+// the premixing; the premixed film.
+std::vector<uint8_t> filmTexels, filmTexelsFlippedU, filmMixed;
+
+// The place in the film cycle the premixed film holds, -1 for none.
+float filmMixedAt = -1.0f;
+
+// The premixed film for a place in the cycle, as PROGRAM2's vertex stage chooses the two mirrorings and their
+// weight, cross-faded per channel with the weight in 1/4096 and rounded to the nearest level.
+void mixFilm(float index)
+{
+    // The mirrorings of each quarter as (mirrored in u, mirrored in v), and the weight of the second.
+    struct Mirroring {
+        bool u, v;
+    };
+    const Mirroring PLAIN{false, false}, FLIP_V{false, true}, FLIP_BOTH{true, true}, FLIP_U{true, false};
+    Mirroring first, second;
+    float weight;
+    if (index < 0.25f)
+        first = PLAIN, second = FLIP_V, weight = 4.0f * index;
+    else if (index < 0.5f)
+        first = FLIP_V, second = FLIP_BOTH, weight = 4.0f * (index - 0.25f);
+    else if (index < 0.75f)
+        first = FLIP_BOTH, second = FLIP_U, weight = 4.0f * (index - 0.5f);
+    else
+        first = FLIP_U, second = PLAIN, weight = 4.0f * (index - 0.75f);
+    const uint32_t q = (uint32_t)std::lround(std::min(std::max(weight, 0.0f), 1.0f) * 4096.0f), p = 4096 - q;
+    const size_t row = (size_t)filmMixW * 4;
+    filmMixed.resize(row * filmMixH);
+    for (int32_t y = 0; y < filmMixH; y++) {
+        auto source = [&](const Mirroring& m) {
+            const std::vector<uint8_t>& texels = m.u ? filmTexelsFlippedU : filmTexels;
+            return texels.data() + row * (size_t)(m.v ? filmMixH - 1 - y : y);
+        };
+        const uint8_t* a = source(first);
+        const uint8_t* b = source(second);
+        uint8_t* out = filmMixed.data() + row * (size_t)y;
+        for (size_t i = 0; i < row; i++)
+            out[i] = (uint8_t)((a[i] * p + b[i] * q + 2048) >> 12);
+    }
+}
+
+// Whether this frame's PROGRAM2 can read the film premixed, the premixed film made for this place in the cycle
+// and uploaded if it is not yet: once a drawn frame, and not at all in the pause.
+bool filmPremixed()
+{
+    static int32_t clearFor[4] = {-1, -1, -1, -1};
+    static bool clear = false;
+    if (FILM_READ_TWICE || !filmMixTexture)
+        return false;
+    if (clearFor[0] != vpW || clearFor[1] != vpH || clearFor[2] != filmMixW || clearFor[3] != filmMixH) {
+        clear = glslFilmTexelsClear(vpW, filmMixW) && glslFilmTexelsClear(vpH, filmMixH);
+        clearFor[0] = vpW, clearFor[1] = vpH, clearFor[2] = filmMixW, clearFor[3] = filmMixH;
+    }
+    if (!clear)
+        return false;
+    if (filmMixedAt == EF_indexTimer)
+        return true;
+    mixFilm(EF_indexTimer);
+    GLDevice.glActiveTexture(GL_TEXTURE2);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, filmMixTexture);
+    GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, filmMixW, filmMixH, GL_RGBA, GL_UNSIGNED_BYTE, filmMixed.data());
+    filmMixedAt = EF_indexTimer;
+    return true;
+}
+
+// PROGRAM2's build that reads the film premixed for the build chosen, made the first time it is asked for;
+// null where it cannot be made.
+const GlslVariant* premixedBuild(int32_t effects, bool paper, bool rest)
+{
+    GlslVariant& v = variantSlot(1, effects, paper, rest, true);
+    if (v.built == 0)
+        buildVariant(1, effects, paper, rest, true);
+    return v.built == 1 ? &v : nullptr;
 }
 
 // The scene's pixels come to the program unmoved, one texel a pixel: the paper can be multiplied in there.
@@ -781,9 +904,13 @@ void glslShaderInit()
     glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
     for (auto& builds : glslRestVariants)
         builds[0] = builds[1] = GlslVariant{};
+    for (GlslVariant& v : glslPremixedVariants)
+        v = GlslVariant{};
+    glslPremixedPaperVariant = glslPremixedRestVariants[0] = glslPremixedRestVariants[1] = GlslVariant{};
+    filmMixedAt = -1.0f;
     glslScaleRatioXY();
     // Without either picture no program is built; the loader has reported the failure.
-    if (!loadEffectPicture(FILTER_PICTURE, &OverlayGL, GL_NEAREST))
+    if (!loadEffectPicture(FILTER_PICTURE, &OverlayGL, GL_NEAREST, &filmMixW, &filmMixH, &filmTexels))
         return;
     if (!loadEffectPicture(FLAME_PICTURE, &flameGL, GL_LINEAR))
         return;
@@ -802,6 +929,17 @@ void glslShaderInit()
     program2 = full2.program;
     vertexShaderid2 = full2.vertexShader;
     fragmentShaderid2 = full2.fragmentShader;
+    // The film premixed once a drawn frame into a texture of its own; without PROGRAM2 it is not needed.
+    if (glslProgramLinked[1] && filmMixW > 0 && filmMixH > 0 && filmTexels.size() == (size_t)filmMixW * filmMixH * 4) {
+        filmTexelsFlippedU.resize(filmTexels.size());
+        for (int32_t y = 0; y < filmMixH; y++)
+            for (int32_t x = 0; x < filmMixW; x++)
+                std::copy_n(&filmTexels[((size_t)y * filmMixW + x) * 4], 4,
+                            &filmTexelsFlippedU[((size_t)y * filmMixW + (filmMixW - 1 - x)) * 4]);
+        filmMixTexture = renderMakeTexture(filmTexels.data(), filmMixW, filmMixH, nullptr);
+        GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    }
 }
 
 void glslInit()
@@ -836,6 +974,12 @@ void glslShaderDelete()
         for (GlslVariant& v : glslRestVariants[program])
             deleteVariant(v);
     }
+    for (GlslVariant& v : glslPremixedVariants)
+        deleteVariant(v);
+    deleteVariant(glslPremixedPaperVariant);
+    for (GlslVariant& v : glslPremixedRestVariants)
+        deleteVariant(v);
+
     program1 = vertexShaderid1 = fragmentShaderid1 = 0;
     program2 = vertexShaderid2 = fragmentShaderid2 = 0;
     glslProgramLinked[0] = glslProgramLinked[1] = 0;
@@ -848,8 +992,35 @@ void glslCleanup()
     if (flameGL)
         GLDevice.glDeleteTextures(1, &flameGL);
     OverlayGL = flameGL = 0;
+    if (filmMixTexture)
+        GLDevice.glDeleteTextures(1, &filmMixTexture);
+    filmMixTexture = 0;
+    filmMixedAt = -1.0f;
+    for (std::vector<uint8_t>* texels : {&filmTexels, &filmTexelsFlippedU, &filmMixed})
+        std::vector<uint8_t>().swap(*texels);
     if (GLDevice.hasGLSL)
         glslShaderDelete();
+}
+
+void glslDropFilmMixNames()
+{
+    filmMixTexture = 0;
+    filmMixedAt = -1.0f;
+}
+
+bool glslFilmTexelsClear(int32_t pixels, int32_t texels)
+{
+    // Pixel centre i lies (2i + 1) texels / (2 pixels) texels in: a remainder of that over 2 pixels within
+    // 1/256 of a texel of 0 puts it on, or a rounding away from, an edge.
+    if (pixels <= 0 || texels <= 0)
+        return false;
+    const int64_t span = 2 * (int64_t)pixels;
+    for (int64_t i = 0; i < pixels; i++) {
+        const int64_t r = (2 * i + 1) * (int64_t)texels % span;
+        if (std::min(r, span - r) * 256 < span)
+            return false;
+    }
+    return true;
 }
 
 // ---- sizes and drawing ----
@@ -994,8 +1165,17 @@ void glslUseProgram(int32_t on)
     }
     int32_t effects = on == 2 ? 0 : glslActiveEffects();
     bool paper = glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
-    const GlslVariant* rest = effects == 0 && EF_overlay_index == 0.0f ? restVariant(p, paper) : nullptr;
-    const GlslVariant& v = rest ? *rest : paper ? glslPaperVariants[p] : variantFor(p, effects);
+    const bool atRest = effects == 0 && EF_overlay_index == 0.0f && !GRADE_ALWAYS_READ;
+    // The film premixed, where it can be, in the build that reads it so; else the build that reads it twice.
+    const GlslVariant* premixed = nullptr;
+    if (p == 1 && filmPremixed()) {
+        premixed = atRest ? premixedBuild(0, paper, true) : nullptr;
+        if (!premixed)
+            premixed = premixedBuild(effects, paper, false);
+    }
+    const GlslVariant* rest = !premixed && atRest ? restVariant(p, paper) : nullptr;
+    const GlslVariant& v = premixed ? *premixed : rest ? *rest : paper ? glslPaperVariants[p] : variantFor(p, effects);
+    glslPremixedFilmDraws += premixed ? 1 : 0;
     const int32_t* at = v.location;
     GLDevice.glUseProgram(v.program);
     if (paper) {
@@ -1012,7 +1192,7 @@ void glslUseProgram(int32_t on)
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, still ? GL_NEAREST : GL_LINEAR);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, still ? GL_NEAREST : GL_LINEAR);
     GLDevice.glActiveTexture(GL_TEXTURE2);
-    GLDevice.glBindTexture(GL_TEXTURE_2D, OverlayGL);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, premixed ? filmMixTexture : OverlayGL);
     GLDevice.glActiveTexture(GL_TEXTURE3);
     GLDevice.glBindTexture(GL_TEXTURE_2D, flameGL);
     if (p == 1)

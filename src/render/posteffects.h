@@ -163,6 +163,27 @@ extern GlslVariant glslPaperVariants[2];
 extern GlslVariant glslRestVariants[2][2];
 // 1 never takes those builds (the reference they must match); 0 by default.
 extern int32_t GRADE_ALWAYS_READ;
+// PROGRAM2 reads the film at two mirrorings a pixel, cross-faded. Where no pixel centre of the viewport lies on
+// or near a film texel's edge, the nearest texel of a mirrored place is the mirror of the nearest texel, so the
+// cross-faded film is made once for each place in the cycle into a texture of the film's size, and the program
+// reads that once a pixel at the plain place (rounded to 8 bits: half a level of the film at most).
+// 1 always reads the film twice (the reference the premixed film must match); 0 by default.
+extern int32_t FILM_READ_TWICE;
+// The builds of PROGRAM2 that read the premixed film, by effect set, with the paper, and at rest without the
+// paper ([0]) and with it ([1]), each made the first time it is used.
+extern GlslVariant glslPremixedVariants[GLSL_EFFECT_SETS];
+extern GlslVariant glslPremixedPaperVariant;
+extern GlslVariant glslPremixedRestVariants[2];
+// The premixed film's texture, made with the programs, of the film picture's size in texels.
+extern unsigned int filmMixTexture;
+extern int32_t filmMixW, filmMixH;
+// The scene quads drawn through a build that reads the premixed film, counted.
+extern int32_t glslPremixedFilmDraws;
+// Whether every pixel centre across `pixels` pixels lies at least 1/256 of a texel off the edges of `texels`
+// texels spread over the same span.
+bool glslFilmTexelsClear(int32_t pixels, int32_t texels);
+// Forgets the premixed film's texture name without deleting it, for a context that is gone.
+void glslDropFilmMixNames();
 
 // ---- the clocks ----
 // Once per simulation step: the hurt pulse, the common rate, the ripple, swirl and explosion clocks. The world

@@ -845,6 +845,7 @@ void drawEverything(int32_t all)
     PARALLAX_BACKDROP_DRAWN = all;
     TILE_RUNS_SPLIT = all;
     PARALLAX_OFF_UNITS_WHOLE = all;
+    FILM_READ_TWICE = all;
 }
 
 // The copies between framebuffers a frame makes, counted through a wrapper of the entry point.
@@ -898,7 +899,7 @@ struct ScissorCuts {
 // the parked ring.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
-    int paperInProgram = 0, paperBeside = 0, frames = 0, backdropCopies = 0, cutFrames = 0;
+    int paperInProgram = 0, paperBeside = 0, frames = 0, backdropCopies = 0, cutFrames = 0, premixedFrames = 0;
     FramebufferCopies copies;
     ASSERT_NE(copies.real, nullptr);
     ScissorCuts cuts;
@@ -932,7 +933,13 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             drawEverything(all);
             paintTarget();
             const int copiesBefore = copies.count, cutsBefore = ScissorCuts::count;
+            const int premixedBefore = glslPremixedFilmDraws;
             render();
+            // The lighter frame through the film program reads the film premixed; the whole frame reads it twice.
+            if (all || flag != 2)
+                EXPECT_EQ(glslPremixedFilmDraws, premixedBefore);
+            else
+                premixedFrames += glslPremixedFilmDraws > premixedBefore;
             // The lighter frame on the shader path cuts the clouds off whole units by the scissor; the whole
             // frame draws them whole.
             if (all)
@@ -962,6 +969,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
     EXPECT_EQ(backdropCopies, 10) << "every lighter frame on the shader path copied the backdrop in";
     EXPECT_EQ(cutFrames, 10) << "every lighter frame on the shader path cut the clouds drifting off whole units";
+    EXPECT_EQ(premixedFrames, 5) << "every lighter frame through the film program read the film premixed";
 }
 
 // The level rising under the title card lies part of a pixel off the whole positions at most moments of the
@@ -1236,7 +1244,7 @@ void recordUseProgram(GLuint program)
 } // namespace
 
 // A frame with no effect running and the grade at rest is drawn through the build that has the grade folded in
-// (the first test shows its pixels agree); the reference frame never takes it.
+// (the first test shows its pixels agree), reading the film premixed or not; the reference frame never takes it.
 TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
 {
     simulationStep(false);
@@ -1254,8 +1262,9 @@ TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
         ASSERT_EQ(glslActiveEffects(), 0);
         int rest = 0;
         for (unsigned int p : programsUsed)
-            for (const GlslVariant& v : glslRestVariants[1])
-                rest += p != 0 && p == v.program;
+            for (const auto* builds : {glslRestVariants[1], glslPremixedRestVariants})
+                for (int k = 0; k < 2; k++)
+                    rest += p != 0 && p == builds[k].program;
         if (all)
             EXPECT_EQ(rest, 0);
         else

@@ -464,3 +464,26 @@ TEST(PostEffects, WithoutGlslTheShadersAreOffAndNothingIsCalled)
     EXPECT_TRUE(glTrace.empty()) << glTrace.front();
     GLDevice.hasGLSL = 1;
 }
+
+// The film is read premixed only where no pixel centre of the viewport lies on, or within a rounding of, a film
+// texel's edge: there the nearest texel of a mirrored place is the mirror of the nearest texel.
+TEST(PostEffects, TheFilmTexelsAreClearOfThePixelCentresAtTheSizesThatAllowIt)
+{
+    const struct {
+        int32_t pixels, texels;
+        bool clear;
+    } cases[] = {
+        {1280, 640, true},  // a quarter of a texel in from each edge
+        {720, 360, true},   // the same up the screen
+        {1920, 640, true},  // a sixth
+        {768, 360, true},   // 1/64 of a texel off at the nearest
+        {640, 640, true},   // the texels' centres
+        {1366, 640, false}, // pixel 341's centre lies on an edge
+        {320, 640, false},  // every centre on an edge
+        {100, 1, true},     // the first centre 1/200 of a texel in
+        {200, 1, false},    // 1/400 in: within a rounding
+        {0, 640, false},    {1280, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(glslFilmTexelsClear(c.pixels, c.texels), c.clear) << c.pixels << " pixels, " << c.texels << " texels";
+}

@@ -199,6 +199,10 @@ void forgetGlObjects()
     glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
     for (auto& builds : glslRestVariants)
         builds[0] = builds[1] = GlslVariant{};
+    for (GlslVariant& v : glslPremixedVariants)
+        v = GlslVariant{};
+    glslPremixedPaperVariant = glslPremixedRestVariants[0] = glslPremixedRestVariants[1] = GlslVariant{};
+    glslDropFilmMixNames();
     paperTextureGL = paperTextureDL = 0;
     paperTexelsW = paperTexelsH = 0;
     pageCacheDropNames();
