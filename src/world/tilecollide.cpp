@@ -242,6 +242,28 @@ void eachSolidBox(const SolidBoxes& solids, Visit visit)
     }
 }
 
+// The floor row below the box (step 4's last part) and the floor just beyond each lower corner (step 7).
+template <class Layer>
+void floorContacts(const Layer& map, Contacts& c, const WorldBox& box)
+{
+    const int32_t floorRow = (box.bottom + 1) >> TILE_SHIFT;
+    bool allIceOrInvisible = true, allInvisible = true;
+    for (int32_t col = box.left >> TILE_SHIFT; col <= box.right >> TILE_SHIFT; col++) {
+        int32_t floorKind = map.kind(col, floorRow);
+        if (tileBlocks(floorKind))
+            c.onFloor = 1;
+        if (floorKind != TILE_ICE && floorKind != TILE_INVISIBLE)
+            allIceOrInvisible = false;
+        if (floorKind != TILE_INVISIBLE)
+            allInvisible = false;
+    }
+    // Invisible tiles alone are no ice; next to ice they count as ice. (No column at all is no ice either.)
+    if (allIceOrInvisible && !allInvisible)
+        c.onIce = 1;
+    c.floorLeft = map.blocks((box.left - 1) >> TILE_SHIFT, floorRow) ? 1 : 0;
+    c.floorRight = map.blocks((box.right + 1) >> TILE_SHIFT, floorRow) ? 1 : 0;
+}
+
 // Steps 3, 4 and 7 of the test: the box's border tiles, the rows above and below it and the floor beyond its
 // lower corners.
 template <class Layer>
@@ -261,11 +283,9 @@ void borderContacts(const Layer& map, AiAgent* a, Contacts& c, const WorldBox& b
             c.touchRight = 1;
     }
 
-    // 4. The top and bottom rows, the ceiling rows above and the floor row below.
-    const int32_t floorRow = (bottom + 1) >> TILE_SHIFT;
+    // 4. The top and bottom rows and the ceiling rows above; the floor row below comes with step 7.
     if (leftColumn <= rightColumn) {
         const int32_t ceilingRow = (top - 1) >> TILE_SHIFT, lowCeilingRow = (top - 33) >> TILE_SHIFT;
-        bool allIceOrInvisible = true, allInvisible = true;
         for (int32_t col = leftColumn; col <= rightColumn; col++) {
             borderTile(map, a, &c, col, topRow, PLACE_TOP_ROW, box, &c.inCeiling);
             if (map.blocks(col, ceilingRow))
@@ -273,22 +293,9 @@ void borderContacts(const Layer& map, AiAgent* a, Contacts& c, const WorldBox& b
             if (map.blocks(col, lowCeilingRow))
                 c.lowCeiling = 1;
             borderTile(map, a, &c, col, bottomRow, PLACE_BOTTOM_ROW, box, &c.inFloor);
-            int32_t floorKind = map.kind(col, floorRow);
-            if (tileBlocks(floorKind))
-                c.onFloor = 1;
-            if (floorKind != TILE_ICE && floorKind != TILE_INVISIBLE)
-                allIceOrInvisible = false;
-            if (floorKind != TILE_INVISIBLE)
-                allInvisible = false;
         }
-        // Invisible tiles alone are no ice; next to ice they count as ice.
-        if (allIceOrInvisible && !allInvisible)
-            c.onIce = 1;
     }
-
-    // 7. The floor just beyond each lower corner.
-    c.floorLeft = map.blocks(leftOutside, floorRow) ? 1 : 0;
-    c.floorRight = map.blocks(rightOutside, floorRow) ? 1 : 0;
+    floorContacts(map, c, box);
 }
 
 // Steps 3, 4 and 7 for a box on the map whose tiles from the low ceiling row down to its bottom row are all
@@ -306,24 +313,8 @@ bool airAboveFloor(const InsideLayer& map, Contacts& c, const WorldBox& box)
         if (any != 0)
             return false;
     }
-    if (floorRow == bottomRow)
-        return true; // the floor row is the box's own bottom row, all air
-    // The floor row as borderContacts reads it.
-    const int32_t leftColumn = box.left >> TILE_SHIFT, rightColumn = box.right >> TILE_SHIFT;
-    bool allIceOrInvisible = true, allInvisible = true;
-    for (int32_t col = leftColumn; col <= rightColumn; col++) {
-        int32_t floorKind = map.kind(col, floorRow);
-        if (tileBlocks(floorKind))
-            c.onFloor = 1;
-        if (floorKind != TILE_ICE && floorKind != TILE_INVISIBLE)
-            allIceOrInvisible = false;
-        if (floorKind != TILE_INVISIBLE)
-            allInvisible = false;
-    }
-    if (allIceOrInvisible && !allInvisible)
-        c.onIce = 1;
-    c.floorLeft = map.blocks(leftOutside, floorRow) ? 1 : 0;
-    c.floorRight = map.blocks(rightOutside, floorRow) ? 1 : 0;
+    if (floorRow != bottomRow) // else the floor row is the box's own bottom row, all air
+        floorContacts(map, c, box);
     return true;
 }
 
