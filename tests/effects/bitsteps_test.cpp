@@ -9,6 +9,7 @@
 #include "shell/gamestate.h"
 #include "shell/log.h"
 #include "shell/random.h"
+#include "support/arenafixture.h"
 #include "support/arenalevel.h"
 #include "support/particlefixture.h"
 #include "support/worldfixture.h"
@@ -55,23 +56,13 @@ void expectDigests(const std::vector<uint64_t>& got, const std::vector<uint64_t>
         }
 }
 
-struct ArenaBits : ::testing::Test {
-    void SetUp() override
-    {
-        resetForDemoPlay();
-        ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
-        aiInit();
-        ASSERT_EQ(errorRaised, 0) << "the demo's object files load";
-        GAME_STATE = GAME_STATE_PLAY;
-        CURRENT_LEVEL = ARENA_SLOT;
-    }
+// The arena's fight, with the particles and the world's speed put back after it.
+struct ArenaBits : ArenaFixture {
     void TearDown() override
     {
-        arenaLevelEnd();
-        cellClear();
+        ArenaFixture::TearDown();
         clearParticle();
         GLOBAL_SPEED = 1.0f;
-        GAME_STATE = GAME_STATE_MENU;
     }
 };
 

@@ -1,12 +1,12 @@
 // The window as a picture. glReadPixels is no entry point of the game's GL table, so it is fetched here.
 #include "support/screenshot.h"
 
+#include "content/writers.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
-#include <lodepng.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <cstring>
 
 std::vector<uint8_t> readWindow(int* w, int* h)
@@ -28,45 +28,15 @@ std::vector<uint8_t> readWindow(int* w, int* h)
     return flipped;
 }
 
-// zlib at its fastest level: a screen is written to be looked at, and the drawing tests write hundreds of them, at
-// about a quarter of the time the default level takes (for about two fifths more bytes). The buffer is LodePNG's
-// to free, so it comes from malloc.
-static unsigned fastDeflate(unsigned char** out, size_t* outSize, const unsigned char* in, size_t inSize,
-                            const LodePNGCompressSettings*)
-{
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK)
-        return 1;
-    const uLong bound = deflateBound(&z, uLong(inSize));
-    *out = static_cast<unsigned char*>(std::malloc(bound));
-    if (!*out) {
-        deflateEnd(&z);
-        return 1;
-    }
-    z.next_in = const_cast<Bytef*>(in);
-    z.avail_in = uInt(inSize);
-    z.next_out = *out;
-    z.avail_out = uInt(bound);
-    const int result = deflate(&z, Z_FINISH);
-    *outSize = z.total_out;
-    deflateEnd(&z);
-    return result == Z_STREAM_END ? 0 : 1;
-}
-
 bool writeScreenPng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba)
 {
-    if (w <= 0 || h <= 0 || rgba.size() != (size_t)w * (size_t)h * 4)
-        return false;
-    lodepng::State state;
-    state.info_raw.colortype = state.info_png.color.colortype = LCT_RGBA;
-    state.info_raw.bitdepth = state.info_png.color.bitdepth = 8;
-    state.encoder.auto_convert = 0;
-    state.encoder.filter_strategy = LFS_ZERO;
-    state.encoder.zlibsettings.custom_zlib = fastDeflate;
-    std::vector<unsigned char> png;
-    if (lodepng::encode(png, rgba, (unsigned)w, (unsigned)h, state) != 0)
-        return false;
-    return lodepng::save_file(png, path) == 0;
+    // zlib at its fastest level: a screen is written to be looked at, and the drawing tests write hundreds of them,
+    // at about a quarter of the time the default level takes (for about two fifths more bytes).
+    Picture screen;
+    screen.width = w;
+    screen.height = h;
+    screen.rgba = rgba;
+    return writePng(path.c_str(), screen, Z_BEST_SPEED);
 }
 
 void saveScreenshot(const std::string& path)

@@ -10,6 +10,7 @@
 #include "shell/folders.h"
 #include "shell/gamestate.h"
 #include "shell/log.h"
+#include "support/arenafixture.h"
 #include "support/arenalevel.h"
 #include "support/fightfixture.h"
 #include "support/randcount.h"
@@ -593,27 +594,7 @@ TEST_F(EnemyTest, AScriptedFightAgainstEachKindReplaysToItsWorldAtEveryStep)
     }
 }
 
-namespace {
-
-struct ArenaFight : ::testing::Test {
-    void SetUp() override
-    {
-        resetForDemoPlay();
-        ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
-        aiInit();
-        ASSERT_EQ(errorRaised, 0) << "the demo's object files load";
-        GAME_STATE = GAME_STATE_PLAY;
-        CURRENT_LEVEL = ARENA_SLOT;
-    }
-    void TearDown() override
-    {
-        arenaLevelEnd();
-        cellClear();
-        GAME_STATE = GAME_STATE_MENU;
-    }
-};
-
-} // namespace
+using ArenaFight = ArenaFixture;
 
 TEST_F(ArenaFight, ScriptedFightInTheArenaReplaysToItsWorldAtEveryStep)
 {

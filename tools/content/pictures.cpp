@@ -29,12 +29,13 @@ Picture makePicture(int width, int height, uint32_t rgba)
 // zlib at its default level in place of LodePNG's own deflate, which is several times slower on the large atlases
 // (the builder runs before every play and every test suite). Level 6 keeps about a tenth more off the content
 // folder than the fastest level for a second or two of the build; level 9 saves one or two per cent more for twice
-// the time. The buffer is LodePNG's to free, so it comes from malloc.
+// the time. The level comes in the settings' context (the tests write their screens at the fastest). The buffer is
+// LodePNG's to free, so it comes from malloc.
 static unsigned zlibDeflate(unsigned char** out, size_t* outSize, const unsigned char* in, size_t inSize,
-                            const LodePNGCompressSettings*)
+                            const LodePNGCompressSettings* settings)
 {
     z_stream z{};
-    if (deflateInit(&z, 6) != Z_OK)
+    if (deflateInit(&z, *static_cast<const int*>(settings->custom_context)) != Z_OK)
         return 1;
     uLong bound = deflateBound(&z, uLong(inSize));
     *out = static_cast<unsigned char*>(std::malloc(bound));
@@ -57,7 +58,7 @@ static bool wellFormed(const Picture& p)
     return p.width > 0 && p.height > 0 && p.rgba.size() == size_t(p.width) * p.height * 4;
 }
 
-bool writePng(const char* path, const Picture& picture)
+bool writePng(const char* path, const Picture& picture, int deflateLevel)
 {
     if (!wellFormed(picture))
         return false;
@@ -71,6 +72,7 @@ bool writePng(const char* path, const Picture& picture)
     state.encoder.auto_convert = 0;
     state.encoder.filter_strategy = LFS_ZERO;
     state.encoder.zlibsettings.custom_zlib = zlibDeflate;
+    state.encoder.zlibsettings.custom_context = &deflateLevel;
     std::vector<unsigned char> png;
     if (lodepng::encode(png, picture.rgba, unsigned(picture.width), unsigned(picture.height), state) != 0)
         return false;
@@ -93,7 +95,9 @@ bool writeDrawnPng(const char* path, const Picture& picture)
     }
     state.encoder.auto_convert = 0;
     state.encoder.filter_strategy = LFS_ZERO; // an index is no quantity: differences of indexes only add noise
+    static const int DEFAULT_LEVEL = 6;
     state.encoder.zlibsettings.custom_zlib = zlibDeflate;
+    state.encoder.zlibsettings.custom_context = &DEFAULT_LEVEL;
     std::vector<unsigned char> png;
     if (lodepng::encode(png, indexed.indexes, unsigned(picture.width), unsigned(picture.height), state) != 0)
         return false;

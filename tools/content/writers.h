@@ -98,8 +98,8 @@ struct Picture {
 };
 
 Picture makePicture(int width, int height, uint32_t rgba = 0x000000ffu);
-// PNG through LodePNG; false also when the picture's buffer does not match its size.
-bool writePng(const char* path, const Picture& picture);
+// PNG through LodePNG with zlib at the level given; false also when the picture's buffer does not match its size.
+bool writePng(const char* path, const Picture& picture, int deflateLevel = 6);
 // A drawn picture as an indexed PNG when 256 colours hold it within the limits of indexedPicture (palette.h):
 // a page of paper and ink then takes about a third of its bytes in full colour. Otherwise as writePng.
 bool writeDrawnPng(const char* path, const Picture& picture);
