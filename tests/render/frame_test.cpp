@@ -846,22 +846,27 @@ void drawEverything(int32_t all)
     TILE_RUNS_SPLIT = all;
     PARALLAX_OFF_UNITS_WHOLE = all;
     FILM_READ_TWICE = all;
+    TILE_PICTURES_DRAWN = all;
 }
 
-// The copies between framebuffers a frame makes, counted through a wrapper of the entry point.
+// The copies between framebuffers a frame makes, counted through a wrapper of the entry point: those of the
+// whole scene target, and those of a part of it.
 struct FramebufferCopies {
-    static inline int count = 0;
+    static inline int count = 0, parts = 0;
     static inline void(APIENTRY* real)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
                                        GLenum) = nullptr;
     static void APIENTRY copy(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,
                               GLbitfield mask, GLenum filter)
     {
-        count++;
+        if (dx1 - dx0 == 1280 && dy1 - dy0 == 720)
+            count++;
+        else
+            parts++;
         real(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
     }
     FramebufferCopies()
     {
-        count = 0;
+        count = parts = 0;
         real = GLDevice.glBlitFramebuffer;
         if (real)
             GLDevice.glBlitFramebuffer = copy;
@@ -893,13 +898,14 @@ struct ScissorCuts {
 // The frame that leaves out the parallax blocks nearer layers and tiles cover, draws the opaque parallax blocks,
 // the opaque tile pictures and the scene quad unblended, multiplies the paper in the film program, leaves its
 // target's clear to the scene quad, copies the sky in for the scene target's clear and cuts the clouds drifting
-// off whole units to their shown blocks shows what the frame that draws all of it blended, over cleared targets,
+// off whole units to their shown blocks and copies its opaque tile pictures from those it kept shows what the frame that draws all of it blended, over cleared targets,
 // shows, to a level per channel, whatever the target held: over a run through the first level, on the default
 // path, through the first program and on the plain path, and with the ripple bending the scene, alone and with
 // the parked ring.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
     int paperInProgram = 0, paperBeside = 0, frames = 0, backdropCopies = 0, cutFrames = 0, premixedFrames = 0;
+    int tileCopies = 0;
     FramebufferCopies copies;
     ASSERT_NE(copies.real, nullptr);
     ScissorCuts cuts;
@@ -932,7 +938,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             clocks.restore();
             drawEverything(all);
             paintTarget();
-            const int copiesBefore = copies.count, cutsBefore = ScissorCuts::count;
+            const int copiesBefore = copies.count, cutsBefore = ScissorCuts::count, partsBefore = copies.parts;
             const int premixedBefore = glslPremixedFilmDraws;
             render();
             // The lighter frame through the film program reads the film premixed; the whole frame reads it twice.
@@ -952,6 +958,12 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
                 EXPECT_EQ(copies.count, copiesBefore);
             else
                 backdropCopies += flag != 0 && copies.count == copiesBefore + 1;
+            // The lighter frame on the shader path copies its opaque tile pictures in from those it kept; the
+            // whole frame draws them.
+            if (all)
+                EXPECT_EQ(copies.parts, partsBefore);
+            else
+                tileCopies += flag != 0 && copies.parts > partsBefore;
             // The frame's state is as it was when it chose.
             ScreenRect box;
             paperInProgram += all == 0 && flag != 0 && glslPostTakesPaper(glslPaper);
@@ -968,6 +980,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
     EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
     EXPECT_EQ(backdropCopies, 10) << "every lighter frame on the shader path copied the backdrop in";
+    EXPECT_EQ(tileCopies, 10) << "every lighter frame on the shader path copied its opaque tile pictures in";
     EXPECT_EQ(cutFrames, 10) << "every lighter frame on the shader path cut the clouds drifting off whole units";
     EXPECT_EQ(premixedFrames, 5) << "every lighter frame through the film program read the film premixed";
 }
