@@ -400,7 +400,10 @@ void drawPictureRuns()
 // in slot (c mod RING_COLUMNS, r mod RING_ROWS), so that a view moving over the map finds most of its cells there
 // and draws only those it brings in. A rectangle of opaque cells is then copied into the scene target, rows of
 // texels for a software driver, where drawing the same pixels cost about ten times as much.
-constexpr int32_t RING_COLUMNS = 80, RING_ROWS = 40; // more than the 55 x 32 cells a view can show
+constexpr int32_t RING_COLUMNS = 56, RING_ROWS = 33;
+static_assert((VIEW_W - 1 + PICTURE_QUAD) / TILE_STEP + 1 < RING_COLUMNS &&
+                  (VIEW_H - 1 + PICTURE_QUAD) / TILE_STEP + 1 < RING_ROWS,
+              "no two cells of a view share a slot");
 constexpr int32_t RING_W = RING_COLUMNS * TILE_STEP, RING_H = RING_ROWS * TILE_STEP;
 unsigned int ringFBO = 0, ringTexture = 0;
 bool ringRefused = false;                  // the target could not be made: not tried again every frame
