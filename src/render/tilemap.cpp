@@ -487,10 +487,14 @@ bool copyOpaqueCells(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t r
         fboBound != TARGET_SCENE || fboBuilt.supersample != 1 || fboBuilt.sceneW != VIEW_W ||
         fboBuilt.sceneH != VIEW_H || cLast - cFirst >= RING_COLUMNS || rLast - rFirst >= RING_ROWS)
         return false;
-    if (!ringFBO && !makeColourTarget(RING_W, RING_H, GL_RGBA, tmpFBO1, &ringFBO, &ringTexture)) {
-        deleteRing();
-        ringRefused = true;
-        return false;
+    if (!ringFBO) {
+        const bool made = makeColourTarget(RING_W, RING_H, GL_RGBA, tmpFBO1, &ringFBO, &ringTexture);
+        GLDevice.glBindTexture(GL_TEXTURE_2D, mapImageGL);
+        if (!made) {
+            deleteRing();
+            ringRefused = true;
+            return false;
+        }
     }
     if (ringTexelsTaken != pictureTexelsTaken) {
         memset(ringHeld, 0, sizeof ringHeld);

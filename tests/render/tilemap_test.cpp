@@ -572,7 +572,7 @@ struct TargetCopies {
 };
 
 // In the scene target the opaque pictures are copied from those kept between frames, and give the pixels of the
-// pictures drawn: as the view moves over more of the map than the kept slots hold, both ways, by a cell and by
+// pictures drawn: from a first view of see-through pictures alone, as the view moves over more of the map than the kept slots hold, both ways, by a cell and by
 // more than the slots at once; after stains change a picture in view, to another opaque one, a see-through one
 // and none; and after other texels are put into the atlas, as a bonus level puts its pictures.
 TEST_F(TileMapTest, TheKeptOpaquePicturesGiveTheDrawnPixels)
@@ -603,10 +603,10 @@ TEST_F(TileMapTest, TheKeptOpaquePicturesGiveTheDrawnPixels)
         px.readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     };
-    auto compare = [&](const std::string& what, float camX, float camY) {
+    auto compare = [&](const std::string& what, float camX, float camY, bool opaqueInView = true) {
         const int copiesBefore = TargetCopies::count;
         std::vector<uint8_t> kept = frame(camX, camY, false);
-        EXPECT_GT(TargetCopies::count, copiesBefore) << what << ": nothing was copied";
+        EXPECT_EQ(TargetCopies::count > copiesBefore, opaqueInView) << what << ": the copies";
         std::vector<uint8_t> drawn = frame(camX, camY, true);
         for (size_t i = 0; i < drawn.size(); i += 4)
             if (memcmp(&drawn[i], &kept[i], 4) != 0) {
@@ -615,6 +615,11 @@ TEST_F(TileMapTest, TheKeptOpaquePicturesGiveTheDrawnPixels)
                 return;
             }
     };
+    // First a view of see-through pictures alone, where nothing is copied.
+    std::vector<int32_t> pattern(mapGraphical, mapGraphical + COLUMNS * ROWS);
+    std::fill(mapGraphical, mapGraphical + COLUMNS * ROWS, 4);
+    compare("see-through pictures alone", 0, 0, false);
+    std::copy(pattern.begin(), pattern.end(), mapGraphical);
     const float cameras[][2] = {{0, 0},       {37, 5},      {69, 29},     {900, 40},  {2600, 40}, {2633, 71},
                                 {5600, 1200}, {5500, 1180}, {3000, 1000}, {1301, 12}, {0, 1280},  {40, 300}};
     for (const auto& c : cameras)
