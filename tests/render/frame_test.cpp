@@ -1376,17 +1376,22 @@ TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
 
 // Other levels' frames show the whole frame's pixels too: the first frame of a level that opens with the
 // checkpoint ring parked, the first the renderer draws since it started, where the program's paper build is made
-// beside the ring in the middle of the frame.
+// beside the ring in the middle of the frame; and a frame whose clouds drifting off whole units, cut to their
+// shown blocks, have a pixel centre on a picture's edge, where the texel beyond it may be taken.
 TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels)
 {
+    enum Shows { PAPER_BESIDE_THE_RING, CLOUDS_CUT };
     const struct {
         int level;
         bool running;
         int firstShown, lastShown; // the steps whose frames are compared
-        bool paperBesideTheRing;   // what the first frame compared must show
+        Shows shows;               // what each lighter frame compared does
     } cases[] = {
-        {6, false, 0, 1, true},
+        {6, false, 0, 1, PAPER_BESIDE_THE_RING},
+        {9, true, 35, 35, CLOUDS_CUT},
     };
+    ScissorCuts cuts;
+    ASSERT_NE(cuts.real, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         CURRENT_LEVEL = c.level;
@@ -1407,11 +1412,17 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
             for (int32_t all : {1, 0}) {
                 clocks.restore();
                 drawEverything(all);
+                // The slow layers drawn with the rest, so that the clouds are cut in this very frame.
+                PARALLAX_SLOW_DRAWN = 1;
                 paintTarget();
+                const int cutsBefore = ScissorCuts::count;
                 render();
                 ScreenRect box;
-                if (!all && step == c.firstShown) {
-                    EXPECT_EQ(glslEffectsBox(&box) && glslPostTakesPaper(glslPaper, true), c.paperBesideTheRing);
+                if (!all && c.shows == PAPER_BESIDE_THE_RING && step == c.firstShown) {
+                    EXPECT_TRUE(glslEffectsBox(&box) && glslPostTakesPaper(glslPaper, true));
+                }
+                if (!all && c.shows == CLOUDS_CUT) {
+                    EXPECT_GT(ScissorCuts::count, cutsBefore);
                 }
                 shot[all] = readWindow(1280, 720);
                 renderSwapBuffers();
