@@ -238,6 +238,54 @@ TEST_F(HazardTest, SafetyProbeLooksAsFarAsAStepBeyondEachSide)
     }
 }
 
+// A move's sub-steps keep the spears of their block and search those. Along a path across the cells, over a few
+// spears in pairs close enough that both reach one body, and over more spears than the room (which are walked),
+// a search with the spears kept must find the spear the cells' own walk finds, the first of a pair among them.
+TEST_F(HazardTest, ASearchOverTheSpearsKeptFindsTheSpearOfTheCellsWalk)
+{
+    setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -95, 0), frameBox(-6, 6, -95, -80), 4)});
+    for (int spears : {6, 2 * NEAR_SPEARS + 8}) {
+        SCOPED_TRACE(std::to_string(spears) + " spears");
+        TearDown();
+        SetUp();
+        setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -95, 0), frameBox(-6, 6, -95, -80), 4)});
+        std::vector<ObjectRecord> others = {objectAt(AI_STABBY, 100, static_cast<int>(FIGHT_FLOOR_Y))};
+        for (int k = 0; k < spears; k++)
+            others.push_back(objectAt(AI_SPEAR, 80 + (k / 2) * 1100 / (spears / 2 - 1) + (k % 2) * 10,
+                                      static_cast<int>(FIGHT_FLOOR_Y)));
+        build(40.0f, FIGHT_FLOOR_Y, others);
+        const AiAgent start = *agent(1);
+        SpearsNear kept;
+        int found = 0, firstOfPair = 0, overTheRoom = 0;
+        for (float prevY : {440.0f, 470.0f}) // its last bottom above the tips, then below them
+            for (float x = 50.0f; x < 1240.0f; x += 3.0f) {
+                AiAgent walked = start, searched = start;
+                for (AiAgent* a : {&walked, &searched}) {
+                    a->x = x;
+                    a->y = 460.0f;
+                    a->prevY = prevY;
+                    a->vy = 1.0f;
+                }
+                aiCheckForSpearHit(&walked);
+                aiCheckForSpearHit(&searched, &kept);
+                ASSERT_EQ(searched.impaledOn, walked.impaledOn) << "at " << x << ", last bottom " << prevY;
+                ASSERT_EQ(searched.action, walked.action) << "at " << x << ", last bottom " << prevY;
+                found += walked.impaledOn != nullptr;
+                overTheRoom += kept.count < 0;
+                if (walked.impaledOn) {
+                    const float other = walked.impaledOn->x + ((walked.impaledOn->id % 2) ? 10.0f : -10.0f);
+                    firstOfPair += std::fabs(other - x) <= 18.0f;
+                }
+            }
+        if (spears > 2 * NEAR_SPEARS)
+            EXPECT_GT(overTheRoom, 0);
+        else
+            EXPECT_EQ(overTheRoom, 0);
+        EXPECT_GT(found, spears * 3);
+        EXPECT_GT(firstOfPair, spears / 2);
+    }
+}
+
 TEST_F(HazardTest, ActivationDistancesAndSleepers)
 {
     struct Case {
