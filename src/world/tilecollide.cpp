@@ -542,7 +542,8 @@ bool aiSquidySweepMeetsNothing(const AiAgent* a, const SolidBoxes& solids, Vec2f
     if (x0 == WORLD_OUTSIDE || y0 == WORLD_OUTSIDE || x1 == WORLD_OUTSIDE || y1 == WORLD_OUTSIDE)
         return false;
     // Every box between lies within the boxes at the two ends.
-    const WorldBox b0 = placeBox(frame->body, a->facingRight, x0, y0), b1 = placeBox(frame->body, a->facingRight, x1, y1);
+    const WorldBox b0 = placeBox(frame->body, a->facingRight, x0, y0),
+                   b1 = placeBox(frame->body, a->facingRight, x1, y1);
     const WorldBox swept = {Mini(b0.left, b1.left), Maxi(b0.right, b1.right), Mini(b0.top, b1.top),
                             Maxi(b0.bottom, b1.bottom)};
     if (outOfOrder(b0))
