@@ -419,7 +419,20 @@ void aiCheckSafety(const AiAgent* a, bool* left, bool* right, bool* below, bool*
     if (!agentBodyBox(a, &b))
         return;
     const int32_t m = static_cast<int32_t>(a->maxSpeed);
-    auto anyTile = [](int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
+    // A band that lies on the map is read straight from its rows; one that reaches past the map's edge through
+    // mapTileKind, which counts every tile outside as rock.
+    const int32_t* kinds = mapLogical;
+    const int32_t width = kinds ? TILEMAP_X : 0, height = kinds ? TILEMAP_Y : 0;
+    auto anyTile = [kinds, width, height](int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
+        if (c0 >= 0 && r0 >= 0 && c1 < width && r1 < height) {
+            for (int32_t r = r0; r <= r1; r++) {
+                const int32_t* row = kinds + static_cast<size_t>(r) * static_cast<size_t>(width);
+                for (int32_t c = c0; c <= c1; c++)
+                    if (row[c] != TILE_NONE)
+                        return true;
+            }
+            return false;
+        }
         for (int32_t r = r0; r <= r1; r++)
             for (int32_t c = c0; c <= c1; c++)
                 if (mapTileKind(c, r) != TILE_NONE)

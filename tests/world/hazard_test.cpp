@@ -286,6 +286,57 @@ TEST_F(HazardTest, ASearchOverTheSpearsKeptFindsTheSpearOfTheCellsWalk)
     }
 }
 
+// The probe reads a band that lies on the map straight from its rows, and one that reaches past the map's edge
+// tile by tile, where every tile outside counts as rock. On a small map whose edges are air, with rock, ice and
+// spikes inside, at random places on it, across its edges and far outside, with random speeds, each side must be
+// what a tile-by-tile reading of its band gives.
+TEST_F(HazardTest, SafetyProbeReadsEachBandAsItsTilesOneByOne)
+{
+    ASSERT_TRUE(loadTileArt({"..........", "..#....~..", "..........", ".....D....", "..........", ".##.......",
+                             "..........", "........#."}));
+    setFrames(AI_SQUIDY, AN_IDLE, {bodyFrame(frameBox(-12, 11, -40, 0))});
+    auto band = [](int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
+        for (int32_t r = r0; r <= r1; r++)
+            for (int32_t c = c0; c <= c1; c++)
+                if (mapTileKind(c, r) != TILE_NONE)
+                    return true;
+        return false;
+    };
+    uint32_t seed = 99;
+    auto draw = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    int sides[4] = {0, 0, 0, 0}, pastTheEdge = 0;
+    for (int k = 0; k < 4000; k++) {
+        AiAgent a = {};
+        a.type = AI_SQUIDY;
+        a.action = AN_IDLE;
+        a.x = static_cast<float>(draw(480) - 80);
+        a.y = static_cast<float>(draw(420) - 80);
+        a.maxSpeed = static_cast<float>(draw(40));
+        bool got[4];
+        aiCheckSafety(&a, &got[0], &got[1], &got[2], &got[3]);
+        const int32_t x = static_cast<int32_t>(a.x), y = static_cast<int32_t>(a.y),
+                      m = static_cast<int32_t>(a.maxSpeed);
+        const int32_t left = x - 12, right = x + 11, top = y - 40, bottom = y;
+        const bool want[4] = {
+            band((left - 24 - m) >> 5, (left - 24) >> 5, top >> 5, bottom >> 5),
+            band((right + 24) >> 5, (right + m + 24) >> 5, top >> 5, bottom >> 5),
+            band(left >> 5, right >> 5, (bottom + 24) >> 5, (bottom + m + 24) >> 5),
+            band(left >> 5, right >> 5, (top - 24 - m) >> 5, (top - 24) >> 5),
+        };
+        for (int side = 0; side < 4; side++) {
+            ASSERT_EQ(got[side], want[side]) << "side " << side << " at " << x << ", " << y << ", speed " << m;
+            sides[side] += got[side];
+        }
+        pastTheEdge += (left - 24 - m) < 0 || (right + m + 24) >= 320 || (top - 24 - m) < 0 || (bottom + m + 24) >= 256;
+    }
+    for (int side = 0; side < 4; side++)
+        EXPECT_GT(sides[side], 400) << "side " << side;
+    EXPECT_GT(pastTheEdge, 1000);
+}
+
 TEST_F(HazardTest, ActivationDistancesAndSleepers)
 {
     struct Case {
