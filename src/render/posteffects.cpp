@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 float EF_ripple_timer = 1.0f;
 float EF_ripple_size = 0.36666667f;
 float EF_ripple_actual_pos[2] = {0.0f, 0.0f};
@@ -56,6 +60,7 @@ GlslPaper glslPaper;
 GlslVariant glslPaperVariants[2];
 GlslVariant glslRestVariants[2][2];
 int32_t GRADE_ALWAYS_READ = 0;
+int32_t GRADE_BRANCHED = 0;
 int32_t FILM_READ_TWICE = 0;
 GlslVariant glslPremixedVariants[GLSL_EFFECT_SETS];
 GlslVariant glslPremixedPaperVariant;
@@ -339,6 +344,33 @@ vec3 film()
         texture2D(OverlayTexture, filmSecond).rgb * filmWeight;
 #endif
 }
+#ifdef UNBENT
+// With no effect compiled in, brighten and redden stay 1. The overlay blend less the scene is then
+// (2 g - 1) min(base, 1 - base) for either of its forms, and the grade tints the film and weighs that blend
+// affinely: the whole grade is a scale and a shift of the film, reckoned once a frame (constants at rest).
+uniform float gradeScaleR;
+uniform float gradeScaleG;
+uniform float gradeScaleB;
+uniform float gradeShiftR;
+uniform float gradeShiftG;
+uniform float gradeShiftB;
+uniform float gradeDeep;
+void main()
+{
+    vec3 base = texture2D(RenderTexture, gl_TexCoord[0].st).rgb;
+#ifdef PAPER
+    base *= paper();
+#endif
+    vec3 g = film();
+#ifdef GRADE_AT_REST
+    vec3 k = g * 0.6 - 0.3;
+#else
+    g.b += gradeDeep * (g.g - g.b); // the deeper red tints the film's green into its blue
+    vec3 k = g * vec3(gradeScaleR, gradeScaleG, gradeScaleB) + vec3(gradeShiftR, gradeShiftG, gradeShiftB);
+#endif
+    gl_FragColor = vec4(base + k * min(base, 1.0 - base), 1.0);
+}
+#else
 void main()
 {
     float redden = 1.0;
@@ -376,6 +408,7 @@ void main()
     }
     gl_FragColor = vec4(redder(c, redden), 1.0);
 }
+#endif
 )";
 
 constexpr auto VERTEX_1 = joinTexts(VERTEX_HEAD, VERTEX_1_BODY);
@@ -556,6 +589,8 @@ bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = 
     for (int k = 0; k < 6; k++)
         if (effects & (1 << k))
             fragment += std::string("#define ") + EFFECT_SWITCHES[k] + "\n";
+    if (effects == 0)
+        fragment += "#define UNBENT\n";
     fragment += program == 0 ? FRAGMENT_1.data() : FRAGMENT_2.data();
     char name[64];
     if (rest)
@@ -619,7 +654,29 @@ void mixFilm(float index)
         const uint8_t* a = source(first);
         const uint8_t* b = source(second);
         uint8_t* out = filmMixed.data() + row * (size_t)y;
-        for (size_t i = 0; i < row; i++)
+        size_t i = 0;
+#ifdef __SSE2__
+        // Sixteen levels at once, in the same whole numbers: each pair of levels times the pair of weights.
+        const __m128i weights = _mm_set1_epi32((int)(p | q << 16)), half = _mm_set1_epi32(2048),
+                      zero = _mm_setzero_si128();
+        for (; i + 16 <= row; i += 16) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            __m128i mixed[4];
+            for (int half8 = 0; half8 < 2; half8++) {
+                const __m128i a16 = half8 ? _mm_unpackhi_epi8(va, zero) : _mm_unpacklo_epi8(va, zero);
+                const __m128i b16 = half8 ? _mm_unpackhi_epi8(vb, zero) : _mm_unpacklo_epi8(vb, zero);
+                const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(a16, b16), weights);
+                const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(a16, b16), weights);
+                mixed[half8 * 2] = _mm_srli_epi32(_mm_add_epi32(lo, half), 12);
+                mixed[half8 * 2 + 1] = _mm_srli_epi32(_mm_add_epi32(hi, half), 12);
+            }
+            const __m128i levels =
+                _mm_packus_epi16(_mm_packs_epi32(mixed[0], mixed[1]), _mm_packs_epi32(mixed[2], mixed[3]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), levels);
+        }
+#endif
+        for (; i < row; i++)
             out[i] = (uint8_t)((a[i] * p + b[i] * q + 2048) >> 12);
     }
 }
@@ -692,6 +749,40 @@ const GlslVariant* restVariant(int program, bool paper)
     if (v.built == 0)
         buildVariant(program, 0, paper, true);
     return v.built == 1 ? &v : nullptr;
+}
+
+// PROGRAM2's grade for a build with no effect compiled in, as a scale and a shift of the film (with the film's
+// blue first taken from its green in the deeper red): the tint of the film is affine in it, and so is the blend
+// weighed against the scene, whose weights add up to 1.
+struct GradeTerms {
+    float scale[3], shift[3], deep;
+};
+GradeTerms gradeTerms(float o)
+{
+    float m[3], a[3], p, deep = 0.0f;
+    if (o <= 1.0f) {
+        m[0] = 1.0f - o, m[1] = m[2] = 1.0f;
+        a[0] = o, a[1] = a[2] = 0.0f;
+        p = 0.3f + 0.35f * o;
+    } else if (o <= 2.0f) {
+        const float e = 2.0f - o;
+        m[0] = 1.0f - e, m[1] = m[2] = e;
+        a[0] = e, a[1] = a[2] = 0.0f;
+        p = 0.65f + 0.1f * o;
+        deep = 1.0f;
+    } else {
+        // Sepia: the blend alone, unweighed.
+        m[0] = 0.0f, m[1] = 1.0f - 0.662745f, m[2] = 1.0f - 0.239215f;
+        a[0] = 1.0f, a[1] = 0.662745f, a[2] = 0.239215f;
+        p = 1.0f;
+    }
+    GradeTerms t;
+    for (int k = 0; k < 3; k++) {
+        t.scale[k] = 2.0f * p * m[k];
+        t.shift[k] = 2.0f * p * a[k] - p;
+    }
+    t.deep = deep;
+    return t;
 }
 
 // The program SHADER_FLAG selects, 0 or 1, or -1 for none.
@@ -1145,7 +1236,7 @@ bool glslPostTakesPaper(const GlslPaper& paper, bool besideEffects)
 {
     glslPaper = paper;
     int p = selectedProgram();
-    if (PAPER_OWN_PASS || p < 0 || !glslProgramLinked[p] || !paper.texture ||
+    if (PAPER_OWN_PASS || GRADE_BRANCHED || p < 0 || !glslProgramLinked[p] || !paper.texture ||
         !postStill(besideEffects ? 0 : glslActiveEffects()))
         return false;
     if (!paperEdgesClear(paper.x, 1280, paper.texelsW) || !paperEdgesClear(paper.y, 720, paper.texelsH))
@@ -1164,17 +1255,22 @@ void glslUseProgram(int32_t on)
         return;
     }
     int32_t effects = on == 2 ? 0 : glslActiveEffects();
-    bool paper = glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
-    const bool atRest = effects == 0 && EF_overlay_index == 0.0f && !GRADE_ALWAYS_READ;
+    // The reference for the builds with no effect compiled in: such frames through the build of every effect.
+    const bool branched = GRADE_BRANCHED && effects == 0;
+    bool paper = !branched && glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
+    const bool atRest = !branched && effects == 0 && EF_overlay_index == 0.0f && !GRADE_ALWAYS_READ;
     // The film premixed, where it can be, in the build that reads it so; else the build that reads it twice.
     const GlslVariant* premixed = nullptr;
-    if (p == 1 && filmPremixed()) {
+    if (p == 1 && !branched && filmPremixed()) {
         premixed = atRest ? premixedBuild(0, paper, true) : nullptr;
         if (!premixed)
             premixed = premixedBuild(effects, paper, false);
     }
     const GlslVariant* rest = !premixed && atRest ? restVariant(p, paper) : nullptr;
-    const GlslVariant& v = premixed ? *premixed : rest ? *rest : paper ? glslPaperVariants[p] : variantFor(p, effects);
+    const GlslVariant& v = premixed ? *premixed
+        : rest                      ? *rest
+        : paper                     ? glslPaperVariants[p]
+                                    : variantFor(p, branched ? GLSL_ALL_EFFECTS : effects);
     glslPremixedFilmDraws += premixed ? 1 : 0;
     const int32_t* at = v.location;
     GLDevice.glUseProgram(v.program);
@@ -1205,6 +1301,18 @@ void glslUseProgram(int32_t on)
     GLDevice.glUniform1f(at[U_FLAME_FRAME_X], (float)(cell % 8) * 0.125f);
     GLDevice.glUniform1f(at[U_FLAME_FRAME_Y], (float)(cell / 8 + 1) * 0.125f);
     GLDevice.glUniform1f(at[U_OVERLAY_TIMER], EF_overlay_index);
+    // A build with no effect compiled in takes its grade as terms of the film (none at rest).
+    if (p == 1 && GLDevice.glGetUniformLocation(v.program, "gradeDeep") >= 0) {
+        const GradeTerms g = gradeTerms(EF_overlay_index);
+        const struct {
+            const char* name;
+            float value;
+        } terms[] = {{"gradeScaleR", g.scale[0]}, {"gradeScaleG", g.scale[1]}, {"gradeScaleB", g.scale[2]},
+                     {"gradeShiftR", g.shift[0]}, {"gradeShiftG", g.shift[1]}, {"gradeShiftB", g.shift[2]},
+                     {"gradeDeep", g.deep}};
+        for (const auto& t : terms)
+            GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, t.name), t.value);
+    }
     GLDevice.glActiveTexture(GL_TEXTURE0);
 }
 

@@ -846,6 +846,7 @@ void drawEverything(int32_t all)
     TILE_RUNS_SPLIT = all;
     PARALLAX_OFF_UNITS_WHOLE = all;
     FILM_READ_TWICE = all;
+    GRADE_BRANCHED = all;
 }
 
 // The copies between framebuffers a frame makes, counted through a wrapper of the entry point.
@@ -1271,4 +1272,80 @@ TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
             EXPECT_GE(rest, 1); // its first use also binds it to set its uniforms
     }
     drawEverything(0);
+}
+
+// Frames graded red by a hit, by low health and by the lowest, and sepia by a lesson's demonstration, with no
+// effect running: the lighter frame draws them through the short blend of the builds with no effect compiled
+// in, the grade uploaded as terms of the film, and shows the whole frame's pixels, with the paper in the program
+// and on one of its texel ties in its own pass; the whole frame never takes those builds.
+TEST_F(DefaultLevelWindow, GradedFramesThroughTheShortBlendShowTheWholeFramesPixels)
+{
+    for (int step = 0; step < 30; step++) {
+        in_cur->moveX = 1;
+        simulationStep(false);
+    }
+    ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+    ASSERT_NE(girlAI, nullptr);
+    ASSERT_GE(girlAI->health, 51);
+    const int32_t health = girlAI->health, pulse = HurtPulse;
+    const float cameraY = cameraPosition[1];
+    const struct {
+        const char* name;
+        int32_t health, pulse, lesson;
+        float overlay; // the grade before the frame's clocks move it
+        float graded;  // and after
+    } grades[] = {
+        {"a fading hit", health, 10, 0, 0.0f, 10.0f / 15.0f},
+        {"a fresh hit", health, 20, 0, 0.0f, 1.0f},
+        {"low health", 30, 0, 0, 0.5f, 0.55f},
+        {"the lowest health, deepening", 1, 0, 0, 1.2f, 1.225f},
+        {"the lowest health, at its deepest", 1, 0, 0, 1.99f, 2.0f},
+        {"a lesson's demonstration", health, 0, 1, 0.0f, 3.0f},
+    };
+    for (int32_t flag : {2, 1})
+        for (const auto& g : grades)
+            for (float paperShift : {0.37f, 0.0f}) {
+                SCOPED_TRACE(std::string(g.name) + ", SHADER_FLAG " + std::to_string(flag) +
+                             (paperShift != 0.0f ? ", the paper off its ties" : ", the camera as the step left it"));
+                SHADER_FLAG = flag;
+                EF_ring_timer = 1.0f; // put away, so no effect runs
+                cameraPosition[1] = cameraY + paperShift;
+                girlAI->health = g.health;
+                TUTORIAL_PLAYBACK = g.lesson;
+                HurtPulse = g.pulse;
+                EF_overlay_index = g.overlay;
+                DrawnClocks clocks;
+                clocks.keep();
+                std::vector<uint8_t> shot[2];
+                int shortBlends[2] = {0, 0};
+                for (int32_t all : {1, 0}) {
+                    clocks.restore();
+                    drawEverything(all);
+                    paintTarget();
+                    programsUsed.clear();
+                    realUseProgram = GLDevice.glUseProgram;
+                    GLDevice.glUseProgram = recordUseProgram;
+                    render();
+                    GLDevice.glUseProgram = realUseProgram;
+                    ASSERT_FLOAT_EQ(EF_overlay_index, g.graded);
+                    ASSERT_EQ(glslActiveEffects(), 0);
+                    for (unsigned int p : programsUsed)
+                        shortBlends[all] += p != 0 && GLDevice.glGetUniformLocation(p, "gradeDeep") >= 0;
+                    shot[all] = readWindow(1280, 720);
+                    renderSwapBuffers();
+                }
+                drawEverything(0);
+                EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+                // (A change of program rebinds every build to give it the new scales: counted through the film
+                // program alone.)
+                if (flag == 2) {
+                    EXPECT_EQ(shortBlends[1], 0) << "the whole frame";
+                    EXPECT_GE(shortBlends[0], 1) << "the lighter frame took the short blend";
+                }
+            }
+    girlAI->health = health;
+    HurtPulse = pulse;
+    TUTORIAL_PLAYBACK = 0;
+    EF_overlay_index = 0.0f;
+    cameraPosition[1] = cameraY;
 }
