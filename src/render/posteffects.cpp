@@ -344,30 +344,17 @@ vec3 film()
         texture2D(OverlayTexture, filmSecond).rgb * filmWeight;
 #endif
 }
-#ifdef UNBENT
-// With no effect compiled in, brighten and redden stay 1. The overlay blend less the scene is then
-// (2 g - 1) min(base, 1 - base) for either of its forms, and the grade tints the film and weighs that blend
-// affinely: the whole grade is a scale and a shift of the film, reckoned once a frame (constants at rest).
-uniform float gradeScaleR;
-uniform float gradeScaleG;
-uniform float gradeScaleB;
-uniform float gradeShiftR;
-uniform float gradeShiftG;
-uniform float gradeShiftB;
-uniform float gradeDeep;
+#ifdef GRADE_AT_REST
+// At rest (no effect compiled in, no grade), brighten and redden stay 1 and the weights are 0.3 and 0.7.
+// The overlay blend less the scene is (2 g - 1) min(base, 1 - base) in either of its forms, so the frame is the
+// scene and 0.3 of that, without a branch per channel.
 void main()
 {
     vec3 base = texture2D(RenderTexture, gl_TexCoord[0].st).rgb;
 #ifdef PAPER
     base *= paper();
 #endif
-    vec3 g = film();
-#ifdef GRADE_AT_REST
-    vec3 k = g * 0.6 - 0.3;
-#else
-    g.b += gradeDeep * (g.g - g.b); // the deeper red tints the film's green into its blue
-    vec3 k = g * vec3(gradeScaleR, gradeScaleG, gradeScaleB) + vec3(gradeShiftR, gradeShiftG, gradeShiftB);
-#endif
+    vec3 k = film() * 0.6 - 0.3;
     gl_FragColor = vec4(base + k * min(base, 1.0 - base), 1.0);
 }
 #else
@@ -589,8 +576,6 @@ bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = 
     for (int k = 0; k < 6; k++)
         if (effects & (1 << k))
             fragment += std::string("#define ") + EFFECT_SWITCHES[k] + "\n";
-    if (effects == 0)
-        fragment += "#define UNBENT\n";
     fragment += program == 0 ? FRAGMENT_1.data() : FRAGMENT_2.data();
     char name[64];
     if (rest)
@@ -749,40 +734,6 @@ const GlslVariant* restVariant(int program, bool paper)
     if (v.built == 0)
         buildVariant(program, 0, paper, true);
     return v.built == 1 ? &v : nullptr;
-}
-
-// PROGRAM2's grade for a build with no effect compiled in, as a scale and a shift of the film (with the film's
-// blue first taken from its green in the deeper red): the tint of the film is affine in it, and so is the blend
-// weighed against the scene, whose weights add up to 1.
-struct GradeTerms {
-    float scale[3], shift[3], deep;
-};
-GradeTerms gradeTerms(float o)
-{
-    float m[3], a[3], p, deep = 0.0f;
-    if (o <= 1.0f) {
-        m[0] = 1.0f - o, m[1] = m[2] = 1.0f;
-        a[0] = o, a[1] = a[2] = 0.0f;
-        p = 0.3f + 0.35f * o;
-    } else if (o <= 2.0f) {
-        const float e = 2.0f - o;
-        m[0] = 1.0f - e, m[1] = m[2] = e;
-        a[0] = e, a[1] = a[2] = 0.0f;
-        p = 0.65f + 0.1f * o;
-        deep = 1.0f;
-    } else {
-        // Sepia: the blend alone, unweighed.
-        m[0] = 0.0f, m[1] = 1.0f - 0.662745f, m[2] = 1.0f - 0.239215f;
-        a[0] = 1.0f, a[1] = 0.662745f, a[2] = 0.239215f;
-        p = 1.0f;
-    }
-    GradeTerms t;
-    for (int k = 0; k < 3; k++) {
-        t.scale[k] = 2.0f * p * m[k];
-        t.shift[k] = 2.0f * p * a[k] - p;
-    }
-    t.deep = deep;
-    return t;
 }
 
 // The program SHADER_FLAG selects, 0 or 1, or -1 for none.
@@ -1255,7 +1206,7 @@ void glslUseProgram(int32_t on)
         return;
     }
     int32_t effects = on == 2 ? 0 : glslActiveEffects();
-    // The reference for the builds with no effect compiled in: such frames through the build of every effect.
+    // The reference for the short blend at rest: the frames no effect bends through the build of every effect.
     const bool branched = GRADE_BRANCHED && effects == 0;
     bool paper = !branched && glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
     const bool atRest = !branched && effects == 0 && EF_overlay_index == 0.0f && !GRADE_ALWAYS_READ;
@@ -1301,18 +1252,6 @@ void glslUseProgram(int32_t on)
     GLDevice.glUniform1f(at[U_FLAME_FRAME_X], (float)(cell % 8) * 0.125f);
     GLDevice.glUniform1f(at[U_FLAME_FRAME_Y], (float)(cell / 8 + 1) * 0.125f);
     GLDevice.glUniform1f(at[U_OVERLAY_TIMER], EF_overlay_index);
-    // A build with no effect compiled in takes its grade as terms of the film (none at rest).
-    if (p == 1 && GLDevice.glGetUniformLocation(v.program, "gradeDeep") >= 0) {
-        const GradeTerms g = gradeTerms(EF_overlay_index);
-        const struct {
-            const char* name;
-            float value;
-        } terms[] = {{"gradeScaleR", g.scale[0]}, {"gradeScaleG", g.scale[1]}, {"gradeScaleB", g.scale[2]},
-                     {"gradeShiftR", g.shift[0]}, {"gradeShiftG", g.shift[1]}, {"gradeShiftB", g.shift[2]},
-                     {"gradeDeep", g.deep}};
-        for (const auto& t : terms)
-            GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, t.name), t.value);
-    }
     GLDevice.glActiveTexture(GL_TEXTURE0);
 }
 

@@ -1275,10 +1275,9 @@ TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
 }
 
 // Frames graded red by a hit, by low health and by the lowest, and sepia by a lesson's demonstration, with no
-// effect running: the lighter frame draws them through the short blend of the builds with no effect compiled
-// in, the grade uploaded as terms of the film, and shows the whole frame's pixels, with the paper in the program
-// and on one of its texel ties in its own pass; the whole frame never takes those builds.
-TEST_F(DefaultLevelWindow, GradedFramesThroughTheShortBlendShowTheWholeFramesPixels)
+// effect running, show the whole frame's pixels through both programs, with the camera where the steps left it
+// and moved off the paper's texel ties, so that the program takes the paper in.
+TEST_F(DefaultLevelWindow, GradedFramesShowTheWholeFramesPixels)
 {
     for (int step = 0; step < 30; step++) {
         in_cur->moveX = 1;
@@ -1317,31 +1316,18 @@ TEST_F(DefaultLevelWindow, GradedFramesThroughTheShortBlendShowTheWholeFramesPix
                 DrawnClocks clocks;
                 clocks.keep();
                 std::vector<uint8_t> shot[2];
-                int shortBlends[2] = {0, 0};
                 for (int32_t all : {1, 0}) {
                     clocks.restore();
                     drawEverything(all);
                     paintTarget();
-                    programsUsed.clear();
-                    realUseProgram = GLDevice.glUseProgram;
-                    GLDevice.glUseProgram = recordUseProgram;
                     render();
-                    GLDevice.glUseProgram = realUseProgram;
                     ASSERT_FLOAT_EQ(EF_overlay_index, g.graded);
                     ASSERT_EQ(glslActiveEffects(), 0);
-                    for (unsigned int p : programsUsed)
-                        shortBlends[all] += p != 0 && GLDevice.glGetUniformLocation(p, "gradeDeep") >= 0;
                     shot[all] = readWindow(1280, 720);
                     renderSwapBuffers();
                 }
                 drawEverything(0);
                 EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
-                // (A change of program rebinds every build to give it the new scales: counted through the film
-                // program alone.)
-                if (flag == 2) {
-                    EXPECT_EQ(shortBlends[1], 0) << "the whole frame";
-                    EXPECT_GE(shortBlends[0], 1) << "the lighter frame took the short blend";
-                }
             }
     girlAI->health = health;
     HurtPulse = pulse;
