@@ -30,10 +30,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=OFF -D
 # others leave idle (their links, the last few files of a library that the next waits for).
 cmake --build build -j "$jobs" --target content
 shared_content=(-DQUORVANE_CONTENT_BUILDER="$PWD/build/quorvane-content" -DQUORVANE_SOUND_CACHE_DIR="$PWD/build/sound-cache")
+# The sanitizer builds keep line tables only: their reports still name each frame's function, file and line, and
+# they compile in about three quarters of the CPU time that the full debugging information takes.
+line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON \
-  -DQUORVANE_BENCH=OFF "${shared_content[@]}" > /dev/null
+  -DQUORVANE_BENCH=OFF "${shared_content[@]}" "${line_tables[@]}" > /dev/null
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF \
-  "${shared_content[@]}" > /dev/null
+  "${shared_content[@]}" "${line_tables[@]}" > /dev/null
 stage "the builder and the content are current; building the three builds"
 # The sanitizer build makes its walk's program first (the game's code, the support library and the content are most
 # of the build), so that the walk, the longest of its tests, starts while the rest compiles.
@@ -65,8 +68,9 @@ walk_tests() { # build folder, test name prefix, log
       echo "include([==[$f]==])"
     done
   } > "build-tests/$1-walk/CTestTestfile.cmake"
-  ctest --test-dir "build-tests/$1-walk" -R "$(walk_regex "$2")" --output-on-failure --timeout 900 \
-    --no-tests=error > "$3" 2>&1
+  # An unbuilt walk program shows as the build's own ctest shows it: a test of its name that fails.
+  ctest --test-dir "build-tests/$1-walk" -R "$(walk_regex "$2")|^test_walk_NOT_BUILT\$" --output-on-failure \
+    --timeout 900 --no-tests=error > "$3" 2>&1
 }
 walks=()
 ( while [ ! -e build-tests/sanitize-walk.ready ] && kill -0 "$sanitizers" 2>/dev/null; do sleep 1; done
