@@ -2,8 +2,8 @@
 # Installs what is missing, builds the game twice (normal, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and the sound tests a third time with ThreadSanitizer (the sound runtime's mixer,
 # stream and output threads), then runs every test of both builds, the sound tests under ThreadSanitizer and a
-# short run of each benchmark, so one that crashes fails the command; the normal build's tests start while the
-# sanitizer builds still compile and link. Besides one process per
+# short run of each benchmark, so one that crashes fails the command; the normal build's tests, and each build's
+# walk, start while the sanitizer builds still compile and link. Besides one process per
 # test, ctest runs each test program of the normal build once whole and once whole in a shuffled order, with a seed
 # that changes from run to run and is printed here, so a test that passes only alone or only after another
 # fails. GL tests and benchmarks need a display: without one they run under a virtual X server. Whatever the
@@ -41,7 +41,7 @@ stage "the builder and the content are current; building the three builds"
 # The sanitizer build makes its walk's program first (the game's code, the support library and the content are most
 # of the build), so that the walk, the longest of its tests, starts while the rest compiles.
 mkdir -p build-tests
-rm -f build-tests/sanitize-walk.ready
+rm -f build-tests/sanitize-walk.ready build-tests/*-walk.log # an earlier command's
 bash -c "cmake --build build-tsan -j $jobs --target test_audio & tsan=\$!
   cmake --build build-sanitize -j $jobs --target test_walk content && touch build-tests/sanitize-walk.ready
   cmake --build build-sanitize -j $jobs; built=\$?; wait \$tsan || built=1; exit \$built" > build-sanitizers.log 2>&1 &
@@ -92,10 +92,10 @@ GTEST_RANDOM_SEED=$(( $(date +%s) % 99999 + 1 ))
 export GTEST_RANDOM_SEED
 echo "== the shuffled runs use GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED"
 
-# Two ctests run the command's tests, the normal build's with a short run of each benchmark, and the sanitizer
-# builds' with the sound tests under ThreadSanitizer (which wait on their threads and on the sound clock more than
-# they compute). The normal build's start as soon as that build is done: the sanitizer builds end on a few long
-# links, whose idle cores they fill. Each ctest starts its long tests first (the walks, the whole and shuffled
+# Two ctests run the command's tests besides the walks, the normal build's with a short run of each benchmark, and
+# the sanitizer builds' with the sound tests under ThreadSanitizer (which wait on their threads and on the sound
+# clock more than they compute). The normal build's start as soon as that build is done: the sanitizer builds end
+# on a few long links, whose idle cores they fill. Each ctest starts its long tests first (the whole and shuffled
 # runs, the content checks), and the short ones fill the cores they leave idle. The sanitizer builds' tests are
 # named by their build ("sanitize/...", "tsan/..."), the benchmarks' runs "bench/..."; the normal build's run is
 # shown whole once it ends, and the summaries come last.
