@@ -43,6 +43,7 @@ int32_t PARALLAX_HIDDEN_DRAWN = 0;
 int32_t PARALLAX_SOLID_BLENDED = 0;
 int32_t PARALLAX_BACKDROP_DRAWN = 0;
 int32_t PARALLAX_OFF_UNITS_WHOLE = 0;
+int32_t PARALLAX_SLOW_DRAWN = 0;
 const ScreenRect* parallaxCoveredAfter = nullptr;
 size_t parallaxCoveredAfterCount = 0;
 
@@ -635,10 +636,14 @@ bool backdropRefused = false; // the target could not be made: not tried again e
 bool backdropHeld = false;    // the target holds the layer's copy at backdropX, backdropY of load backdropLoad
 double backdropX = 0.0, backdropY = 0.0;
 int32_t parallaxLoads = 0, backdropLoad = -1;
+int32_t backdropDraws = 0;   // times the backdrop's target was drawn
 bool backdropCopied = false; // the scene target holds this frame's copy; the layer pass leaves it out
+
+void deleteSlow();
 
 void deleteBackdrop()
 {
+    deleteSlow();
     deleteColourTarget(&backdropFBO, &backdropTexture);
     backdropHeld = backdropRefused = backdropCopied = false;
 }
@@ -671,6 +676,13 @@ bool backdropFits(int camX, int camY, double* x, double* y)
         *y + r.recH3 >= SCREEN_H;
 }
 
+void copyBackdrop()
+{
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFBO);
+    GLDevice.glBlitFramebuffer(0, 0, 1280, 720, 0, 0, 1280, 720, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, tmpFBO1);
+}
+
 // The backdrop's copy drawn into its target as the layer pass draws a copy at whole units, without the blend,
 // which gives an opaque texel unchanged.
 void drawBackdrop(double x, double y)
@@ -688,6 +700,140 @@ void drawBackdrop(double x, double y)
     backdropHeld = true;
     backdropX = x, backdropY = y;
     backdropLoad = parallaxLoads;
+    backdropDraws++;
+}
+
+// The slow layers: the elements after the backdrop up to the first that moves with the camera or drifts faster,
+// which at a running pace move a whole pixel only every few frames. They are kept drawn over the backdrop in a
+// target of their own, which is copied into the scene target in place of the backdrop; where one has moved or
+// changed its opacity, only the screen rectangles its copies left and reach are drawn again, from the backdrop up.
+constexpr float SLOW_DEPTH = 0.05f, SLOW_DRIFT = 0.2f;
+int32_t slowEnd = 0; // elements 1 .. slowEnd - 1 of the current set are the slow layers
+unsigned int slowFBO = 0, slowTexture = 0;
+bool slowRefused = false;
+bool slowHeld = false; // the target holds the slow layers at slowKeys, over the backdrop of draw slowLoad
+int32_t slowLoad = -1;
+bool slowPending = false; // the backdrop is to be copied in by the layer pass, with the slow layers
+// Each slow layer's place in the target: its copies' corners and opacity, and their screen rectangles.
+std::vector<double> slowKeys[PARALLAX_MAX_ELEMENTS], keysNow[PARALLAX_MAX_ELEMENTS];
+std::vector<ScreenRect> slowAreas[PARALLAX_MAX_ELEMENTS], areasNow[PARALLAX_MAX_ELEMENTS];
+std::vector<ScreenRect> redrawn;
+
+void deleteSlow()
+{
+    deleteColourTarget(&slowFBO, &slowTexture);
+    slowRefused = slowHeld = slowPending = false;
+}
+
+bool isSlow(const ParallaxElement& el)
+{
+    return std::fabs(el.dx) <= SLOW_DEPTH && std::fabs(el.dy) <= SLOW_DEPTH && std::fabs(el.scrollX) <= SLOW_DRIFT &&
+        std::fabs(el.scrollY) <= SLOW_DRIFT;
+}
+
+// The screen rectangle a copy's pixels lie in, empty where it lies off the screen.
+ScreenRect copyArea(const PlacedCopy& c)
+{
+    const ParallaxRect& r = parallaxRects[plxCurrent->elements[c.element].index];
+    auto within = [](double v, double most) { return (int32_t)std::min(std::max(v, 0.0), most); };
+    return {within(std::floor(c.x), 1280.0), within(std::floor(c.y), 720.0), within(std::ceil(c.x + r.recW3), 1280.0),
+            within(std::ceil(c.y + r.recH3), 720.0)};
+}
+
+// The slow layers' copies as the layer pass would draw them without leaving any block out: at whole units from
+// their blocks, elsewhere as whole quads (a clear texel changes nothing).
+void drawSlowCopies(size_t first, size_t end)
+{
+    for (size_t i = first; i < end; i++) {
+        const PlacedCopy& c = placed[i];
+        const ElementLook& look = looks[c.element];
+        if (!look.shown)
+            continue;
+        GLDevice.glBlendFunc(GL_SRC_ALPHA, look.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        GLDevice.glColor4f(1.0f, 1.0f, 1.0f, look.opacity);
+        GLDevice.glPushMatrix();
+        GLDevice.glTranslatef((float)c.x, (float)c.y, 0.0f);
+        GLDevice.glCallList(c.whole ? parBlocksIndex + (unsigned int)c.element
+                                    : parDisplayIndex + (unsigned int)c.element);
+        GLDevice.glPopMatrix();
+    }
+    GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// Copies the backdrop and the slow layers into the scene target, drawing again in their own target what changed
+// since it was drawn; placed[first .. end) are the slow layers' copies. False, with nothing done, where their
+// target cannot be had.
+bool copySlowLayers(size_t first, size_t end)
+{
+    if (!slowFBO) {
+        const bool made = makeColourTarget(1280, 720, GL_RGBA, tmpFBO1, &slowFBO, &slowTexture);
+        GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
+        if (!made) {
+            deleteSlow();
+            slowRefused = true;
+            return false;
+        }
+    }
+    for (int e = 1; e < slowEnd; e++) {
+        keysNow[e].assign({looks[e].shown ? 1.0 : 0.0, looks[e].additive ? 1.0 : 0.0, (double)looks[e].opacity});
+        areasNow[e].clear();
+    }
+    // The backdrop's other copies, if any, are as still as it is.
+    for (size_t i = first; i < end; i++) {
+        const int e = placed[i].element;
+        if (e == 0)
+            continue;
+        keysNow[e].insert(keysNow[e].end(), {placed[i].x, placed[i].y});
+        areasNow[e].push_back(copyArea(placed[i]));
+    }
+    // Where the layers changed: the rectangles their copies left and reach. Past a third of the screen, all of
+    // it is drawn again.
+    redrawn.clear();
+    bool whole = !slowHeld || slowLoad != backdropDraws;
+    int64_t area = 0;
+    for (int e = 1; e < slowEnd && !whole; e++) {
+        if (keysNow[e] == slowKeys[e])
+            continue;
+        for (const std::vector<ScreenRect>* list : {&slowAreas[e], &areasNow[e]})
+            for (const ScreenRect& r : *list)
+                if (r.x0 < r.x1 && r.y0 < r.y1) {
+                    redrawn.push_back(r);
+                    area += (int64_t)(r.x1 - r.x0) * (r.y1 - r.y0);
+                }
+    }
+    if (whole || area > 1280 * 720 / 3) {
+        redrawn.assign(1, ScreenRect{0, 0, 1280, 720});
+        whole = true;
+    }
+    if (whole || !redrawn.empty()) {
+        GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, slowFBO);
+        GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFBO);
+        // Each rectangle from the backdrop up, within it alone: rectangles that overlap give their common
+        // pixels alike.
+        for (const ScreenRect& r : redrawn) {
+            GLDevice.glBlitFramebuffer(r.x0, 720 - r.y1, r.x1, 720 - r.y0, r.x0, 720 - r.y1, r.x1, 720 - r.y0,
+                                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (!whole) {
+                GLDevice.glEnable(GL_SCISSOR_TEST);
+                GLDevice.glScissor(r.x0, 720 - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+            }
+            drawSlowCopies(first, end);
+            if (!whole)
+                GLDevice.glDisable(GL_SCISSOR_TEST);
+        }
+        GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
+        for (int e = 1; e < slowEnd; e++) {
+            slowKeys[e] = keysNow[e];
+            slowAreas[e] = areasNow[e];
+        }
+        slowHeld = true;
+        slowLoad = backdropDraws;
+    }
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, slowFBO);
+    GLDevice.glBlitFramebuffer(0, 0, 1280, 720, 0, 0, 1280, 720, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, tmpFBO1);
+    return true;
 }
 
 // Every element's clocks, then its copies drawn back to front. Blocks that what is drawn after them covers
@@ -701,10 +847,22 @@ void drawLayers(int camX, int camY, bool tilesFollow)
     placed.clear();
     for (int e = 0; e < plxSIZE; e++)
         placeElement(e, camX, camY);
-    // The backdrop's copy is in the target already: the first copy placed, where it was copied from.
-    if (backdropCopied && !placed.empty() && placed[0].element == 0 && placed[0].x == backdropX &&
-        placed[0].y == backdropY)
+    // The backdrop's copy is in the target already, or is copied in now with the slow layers: the first copy
+    // placed, where it was copied from.
+    const bool backdropFirst =
+        !placed.empty() && placed[0].element == 0 && placed[0].x == backdropX && placed[0].y == backdropY;
+    if (slowPending) {
+        size_t end = backdropFirst ? 1 : 0;
+        while (end < placed.size() && placed[end].element < slowEnd)
+            end++;
+        if (!backdropFirst || !copySlowLayers(1, end))
+            copyBackdrop();
+        else
+            placed.erase(placed.begin(), placed.begin() + (ptrdiff_t)end);
+        slowPending = false;
+    } else if (backdropCopied && backdropFirst) {
         placed.erase(placed.begin());
+    }
     backdropCopied = false;
 
     cullVertices.clear();
@@ -958,6 +1116,9 @@ void loadParallax(int level)
     }
     plxCurrent = set;
     plxSIZE = set->count;
+    slowEnd = 1;
+    while (slowEnd < plxSIZE && isSlow(set->elements[slowEnd]))
+        slowEnd++;
     pictureW = w;
     pictureH = h;
     // 5. Texture coordinates by the picture's own size (a shrunk texture keeps them right), the list, and
@@ -992,16 +1153,17 @@ bool parallaxCopyBackdrop(int camX, int camY)
         return false;
     if (!backdropHeld || backdropLoad != parallaxLoads || x != backdropX || y != backdropY)
         drawBackdrop(x, y);
-    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFBO);
-    GLDevice.glBlitFramebuffer(0, 0, 1280, 720, 0, 0, 1280, 720, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, tmpFBO1);
     backdropCopied = true;
+    // With slow layers the layer pass copies it in with them, once it has placed them.
+    slowPending = slowEnd > 1 && !PARALLAX_SLOW_DRAWN && !slowRefused && GLDevice.glScissor;
+    if (!slowPending)
+        copyBackdrop();
     return true;
 }
 
 void parallaxDropBackdropNames()
 {
-    backdropFBO = backdropTexture = 0;
+    backdropFBO = backdropTexture = slowFBO = slowTexture = 0;
     deleteBackdrop();
 }
 

@@ -79,6 +79,9 @@ extern int32_t PARALLAX_BACKDROP_DRAWN;
 // 1 draws a copy that lies off whole units as its whole quad, as the blocks cannot be drawn there (the reference
 // for the quad cut to its shown blocks by the scissor); 0 by default.
 extern int32_t PARALLAX_OFF_UNITS_WHOLE;
+// 1 draws the slow layers after the backdrop every frame (the reference for copying them in with it from a target
+// that keeps them, drawn again only where they changed); 0 by default.
+extern int32_t PARALLAX_SLOW_DRAWN;
 // Rectangles of the screen that what the frame draws after the scene covers with opaque texels pixel for pixel:
 // set by the frame before the layers for the frames where that holds, else none. Blocks under them are left
 // out like those under the tiles.

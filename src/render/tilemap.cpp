@@ -93,8 +93,11 @@ void releaseLayers()
     TILEMAP_X = TILEMAP_Y = 0;
 }
 
+void deleteRing();
+
 void releaseAtlas()
 {
+    deleteRing();
     if (tileOutlineDL)
         GLDevice.glDeleteLists(tileOutlineDL, TILE_PICTURES);
     if (tileImageDL)
@@ -393,6 +396,165 @@ void drawPictureRuns()
     GLDevice.glBindTexture(GL_TEXTURE_2D, mapImageGL);
 }
 
+// The opaque pictures as the tile pass draws them, kept between frames in a target of their own: map cell (c, r)
+// in slot (c mod RING_COLUMNS, r mod RING_ROWS), so that a view moving over the map finds most of its cells there
+// and draws only those it brings in. A rectangle of opaque cells is then copied into the scene target, rows of
+// texels for a software driver, where drawing the same pixels cost about ten times as much.
+constexpr int32_t RING_COLUMNS = 56, RING_ROWS = 33;
+static_assert((VIEW_W - 1 + PICTURE_QUAD) / TILE_STEP + 1 < RING_COLUMNS &&
+                  (VIEW_H - 1 + PICTURE_QUAD) / TILE_STEP + 1 < RING_ROWS,
+              "no two cells of a view share a slot");
+constexpr int32_t RING_W = RING_COLUMNS * TILE_STEP, RING_H = RING_ROWS * TILE_STEP;
+unsigned int ringFBO = 0, ringTexture = 0;
+bool ringRefused = false;                  // the target could not be made: not tried again every frame
+int32_t ringHeld[RING_ROWS][RING_COLUMNS]; // the picture each slot holds, 0 none
+int32_t ringTexelsTaken = -1;              // the pictures' texels the slots were drawn from
+
+void deleteRing()
+{
+    deleteColourTarget(&ringFBO, &ringTexture);
+    ringRefused = false;
+    ringTexelsTaken = -1;
+}
+
+// A cell to draw into its slot, or a rectangle of cells to copy from the slots.
+struct SlotCell {
+    int32_t picture, column, row; // the slot's
+};
+std::vector<SlotCell> slotsToDraw;
+struct CellBlock {
+    int32_t c0, c1, r0, r1; // map cells, inclusive
+};
+std::vector<CellBlock> cellBlocks;
+
+// Draws the cells into their slots, each picture's from its own texture without the blend, through four windows
+// of the scene's size that between them reach every slot with whole cells. The scene target is bound after.
+void drawSlots()
+{
+    std::sort(slotsToDraw.begin(), slotsToDraw.end(),
+              [](const SlotCell& a, const SlotCell& b) { return a.picture < b.picture; });
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, ringFBO);
+    GLDevice.glDisable(GL_BLEND);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    GLDevice.glEnableClientState(GL_VERTEX_ARRAY);
+    GLDevice.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    GLDevice.glVertexPointer(2, GL_FLOAT, 0, quadVertices);
+    GLDevice.glTexCoordPointer(2, GL_FLOAT, 0, quadTexCoords);
+    constexpr int32_t SPARE_X = RING_W - VIEW_W, SPARE_Y = RING_H - VIEW_H;
+    static_assert(SPARE_X >= TILE_STEP && SPARE_Y >= TILE_STEP && VIEW_W >= SPARE_X + TILE_STEP &&
+                      VIEW_H >= SPARE_Y + TILE_STEP,
+                  "two windows each way reach every slot whole");
+    for (int32_t wy = 0; wy <= SPARE_Y; wy += SPARE_Y)
+        for (int32_t wx = 0; wx <= SPARE_X; wx += SPARE_X) {
+            // A slot belongs to the first window that holds it whole.
+            auto inWindow = [&](const SlotCell& s) {
+                const int32_t x = s.column * TILE_STEP, y = s.row * TILE_STEP;
+                return (x < SPARE_X) == (wx == 0) && (y < SPARE_Y) == (wy == 0);
+            };
+            GLDevice.glViewport(wx, RING_H - VIEW_H - wy, VIEW_W, VIEW_H);
+            for (size_t i = 0; i < slotsToDraw.size();) {
+                const int32_t picture = slotsToDraw[i].picture;
+                int32_t quads = 0;
+                for (; i < slotsToDraw.size() && slotsToDraw[i].picture == picture; i++) {
+                    if (!inWindow(slotsToDraw[i]))
+                        continue;
+                    const float x = (float)(slotsToDraw[i].column * TILE_STEP - wx);
+                    const float y = (float)(slotsToDraw[i].row * TILE_STEP - wy);
+                    addQuad(&quads, x, y, x + (float)PICTURE_QUAD, y + (float)PICTURE_QUAD, 0.0f, 0.0f, 1.0f, 1.0f);
+                }
+                if (quads == 0)
+                    continue;
+                GLDevice.glBindTexture(GL_TEXTURE_2D, pictureRunTexture(picture));
+                GLDevice.glDrawArrays(GL_QUADS, 0, quads * 4);
+            }
+        }
+    GLDevice.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    GLDevice.glDisableClientState(GL_VERTEX_ARRAY);
+    GLDevice.glEnable(GL_BLEND);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, mapImageGL);
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
+    GLDevice.glViewport(0, 0, VIEW_W, VIEW_H);
+    for (const SlotCell& s : slotsToDraw)
+        ringHeld[s.row][s.column] = s.picture;
+}
+
+// The tile pass's opaque pictures copied into the scene target from the slots, the cells a slot does not hold
+// drawn into it first; false, with nothing done, where the scene target is not the 1280 x 720 pixels the slots
+// are kept at or the slots cannot be had.
+bool copyOpaqueCells(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast)
+{
+    if (TILE_PICTURES_DRAWN || ringRefused || !GLDevice.hasFramebuffers || !GLDevice.glBlitFramebuffer ||
+        fboBound != TARGET_SCENE || fboBuilt.supersample != 1 || fboBuilt.sceneW != VIEW_W ||
+        fboBuilt.sceneH != VIEW_H || cLast - cFirst >= RING_COLUMNS || rLast - rFirst >= RING_ROWS)
+        return false;
+    if (!ringFBO) {
+        const bool made = makeColourTarget(RING_W, RING_H, GL_RGBA, tmpFBO1, &ringFBO, &ringTexture);
+        GLDevice.glBindTexture(GL_TEXTURE_2D, mapImageGL);
+        if (!made) {
+            deleteRing();
+            ringRefused = true;
+            return false;
+        }
+    }
+    if (ringTexelsTaken != pictureTexelsTaken) {
+        memset(ringHeld, 0, sizeof ringHeld);
+        ringTexelsTaken = pictureTexelsTaken;
+    }
+    // The runs of opaque cells along each row, cut where the slots wrap round; a run that matches a rectangle
+    // ending on the row above lengthens it. The cells lie on the map, so their numbers are not negative.
+    slotsToDraw.clear();
+    cellBlocks.clear();
+    static std::vector<size_t> open, reaching; // the rectangles ending on the row above, and on this row
+    open.clear();
+    for (int32_t r = rFirst; r <= rLast; r++) {
+        const int32_t* row = mapGraphical + cellIndex(0, r);
+        const int32_t slotRow = r % RING_ROWS;
+        reaching.clear();
+        size_t k = 0;
+        for (int32_t c = cFirst; c <= cLast;) {
+            if (!tileCovers(c, r)) {
+                c++;
+                continue;
+            }
+            int32_t end = c;
+            do {
+                const int32_t slotColumn = end % RING_COLUMNS;
+                if (ringHeld[slotRow][slotColumn] != row[end])
+                    slotsToDraw.push_back({row[end], slotColumn, slotRow});
+                end++;
+            } while (end <= cLast && end % RING_COLUMNS != 0 && tileCovers(end, r));
+            while (k < open.size() && cellBlocks[open[k]].c0 < c)
+                k++;
+            if (slotRow != 0 && k < open.size() && cellBlocks[open[k]].c0 == c && cellBlocks[open[k]].c1 == end - 1) {
+                cellBlocks[open[k]].r1 = r;
+                reaching.push_back(open[k]);
+            } else {
+                reaching.push_back(cellBlocks.size());
+                cellBlocks.push_back({c, end - 1, r, r});
+            }
+            c = end;
+        }
+        open.swap(reaching);
+    }
+    if (!slotsToDraw.empty())
+        drawSlots();
+    // Each rectangle from its slots, clipped to the view; the scene target's rows and the slots' count up from
+    // the bottom.
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, ringFBO);
+    for (const CellBlock& b : cellBlocks) {
+        int32_t x0 = p.x0 + TILE_STEP * (b.c0 - p.c0), y0 = p.y0 + TILE_STEP * (b.r0 - p.r0);
+        int32_t x1 = x0 + TILE_STEP * (b.c1 - b.c0 + 1), y1 = y0 + TILE_STEP * (b.r1 - b.r0 + 1);
+        const int32_t sx = TILE_STEP * (b.c0 % RING_COLUMNS) - x0, sy = TILE_STEP * (b.r0 % RING_ROWS) - y0;
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, VIEW_W), y1 = std::min(y1, VIEW_H);
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        GLDevice.glBlitFramebuffer(sx + x0, RING_H - (sy + y1), sx + x1, RING_H - (sy + y0), x0, VIEW_H - y1, x1,
+                                   VIEW_H - y0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, tmpFBO1);
+    return true;
+}
+
 void drawCells(const CellPass& p)
 {
     int32_t cFirst, cLast, rFirst, rLast;
@@ -414,6 +576,8 @@ void drawCells(const CellPass& p)
     int32_t opaque = 0, quads;
     if (!opaqueFirst) {
         quads = fillQuads(p, cFirst, cLast, rFirst, rLast);
+    } else if (runs && copyOpaqueCells(p, cFirst, cLast, rFirst, rLast)) {
+        quads = fillQuads(p, cFirst, cLast, rFirst, rLast, 0, TAKE_SEEN_THROUGH);
     } else {
         opaque = runs ? fillPictureRuns(p, cFirst, cLast, rFirst, rLast)
                       : fillQuads(p, cFirst, cLast, rFirst, rLast, 0, TAKE_OPAQUE);
@@ -425,7 +589,7 @@ void drawCells(const CellPass& p)
     GLDevice.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     GLDevice.glVertexPointer(2, GL_FLOAT, 0, quadVertices);
     GLDevice.glTexCoordPointer(2, GL_FLOAT, 0, quadTexCoords);
-    if (runs) {
+    if (runs && opaque > 0) {
         drawPictureRuns();
     } else if (opaque > 0) {
         GLDevice.glDisable(GL_BLEND);
@@ -456,6 +620,7 @@ unsigned int tileImageDL = 0, tileOutlineDL = 0;
 int32_t TILE_PASS_LISTS = 0;
 int32_t TILE_OPAQUE_BLENDED = 0;
 int32_t TILE_RUNS_SPLIT = 0;
+int32_t TILE_PICTURES_DRAWN = 0;
 
 int32_t mapTilePicture(int32_t column, int32_t row)
 {
@@ -688,7 +853,12 @@ void renderOutlineMap(float camX, float camY)
     drawCells({tileOutlineDL, tileOutlineCoords, OUTLINE_QUAD, c0, r0, x0, y0, true, pieces});
 }
 
-void mapDropPictureTextureNames() { memset(pictureRunGL, 0, sizeof pictureRunGL); }
+void mapDropPictureTextureNames()
+{
+    memset(pictureRunGL, 0, sizeof pictureRunGL);
+    ringFBO = ringTexture = 0;
+    deleteRing();
+}
 
 void cleanupMap()
 {

@@ -62,7 +62,11 @@ extern int32_t TILE_OPAQUE_BLENDED;
 // 1 draws each opaque tile picture as its own quad from the atlas (the reference for a row's run of cells of one
 // opaque picture drawn as one quad from a texture that repeats the picture); 0 by default.
 extern int32_t TILE_RUNS_SPLIT;
-// Forgets the opaque pictures' own textures without deleting them, for a context that never had them.
+// 1 draws the opaque tile pictures every frame (the reference for copying them into the scene target from the
+// pictures kept between frames in a target of their own); 0 by default.
+extern int32_t TILE_PICTURES_DRAWN;
+// Forgets the opaque pictures' own textures and the target that keeps them without deleting them, for a context
+// that never had them.
 void mapDropPictureTextureNames();
 
 // The one checked way into the layers. Every tile outside the map is solid, so no box can leave the map and

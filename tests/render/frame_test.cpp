@@ -31,6 +31,7 @@
 #include "render/parallax.h"
 #include "render/posteffects.h"
 #include "render/renderer.h"
+#include "render/rendertarget.h"
 #include "render/tilemap.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
@@ -846,27 +847,49 @@ void drawEverything(int32_t all)
     TILE_RUNS_SPLIT = all;
     PARALLAX_OFF_UNITS_WHOLE = all;
     FILM_READ_TWICE = all;
+    TILE_PICTURES_DRAWN = all;
+    PARALLAX_SLOW_DRAWN = all;
 }
 
-// The copies between framebuffers a frame makes, counted through a wrapper of the entry point.
+// The copies between framebuffers a frame makes, counted through wrappers of the entry points: those into the
+// scene target, of the whole of it and of a part, and those into the targets that keep pictures between frames.
 struct FramebufferCopies {
-    static inline int count = 0;
+    static inline int count = 0, parts = 0, kept = 0, keptParts = 0;
+    static inline GLuint drawn = 0; // the framebuffer drawn into
     static inline void(APIENTRY* real)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
                                        GLenum) = nullptr;
+    static inline void(APIENTRY* realBind)(GLenum, GLuint) = nullptr;
     static void APIENTRY copy(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,
                               GLbitfield mask, GLenum filter)
     {
-        count++;
+        const bool whole = dx1 - dx0 == 1280 && dy1 - dy0 == 720;
+        if (drawn == tmpFBO1)
+            (whole ? count : parts)++;
+        else
+            (whole ? kept : keptParts)++;
         real(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
+    }
+    static void APIENTRY bind(GLenum target, GLuint framebuffer)
+    {
+        if (target != GL_READ_FRAMEBUFFER)
+            drawn = framebuffer;
+        realBind(target, framebuffer);
     }
     FramebufferCopies()
     {
-        count = 0;
+        count = parts = kept = keptParts = 0;
+        drawn = fboBound == TARGET_SCENE ? tmpFBO1 : 0;
         real = GLDevice.glBlitFramebuffer;
+        realBind = GLDevice.glBindFramebuffer;
         if (real)
             GLDevice.glBlitFramebuffer = copy;
+        GLDevice.glBindFramebuffer = bind;
     }
-    ~FramebufferCopies() { GLDevice.glBlitFramebuffer = real; }
+    ~FramebufferCopies()
+    {
+        GLDevice.glBlitFramebuffer = real;
+        GLDevice.glBindFramebuffer = realBind;
+    }
 };
 
 // The frame's cuts by the scissor, counted through a wrapper of the entry point.
@@ -892,14 +915,15 @@ struct ScissorCuts {
 
 // The frame that leaves out the parallax blocks nearer layers and tiles cover, draws the opaque parallax blocks,
 // the opaque tile pictures and the scene quad unblended, multiplies the paper in the film program, leaves its
-// target's clear to the scene quad, copies the sky in for the scene target's clear and cuts the clouds drifting
-// off whole units to their shown blocks shows what the frame that draws all of it blended, over cleared targets,
-// shows, to a level per channel, whatever the target held: over a run through the first level, on the default
-// path, through the first program and on the plain path, and with the ripple bending the scene, alone and with
-// the parked ring.
+// target's clear to the scene quad, copies the sky in for the scene target's clear, with the slow layers kept over
+// it, or cuts the clouds drifting off whole units to their shown blocks, and copies its opaque tile pictures from
+// those it kept shows what the frame that draws all of it blended, over cleared targets, shows, to a level per
+// channel, whatever the target held: over a run through the first level, on the default path, through the first
+// program and on the plain path, and with the ripple bending the scene, alone and with the parked ring.
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
     int paperInProgram = 0, paperBeside = 0, frames = 0, backdropCopies = 0, cutFrames = 0, premixedFrames = 0;
+    int tileCopies = 0, cutWanted = 0;
     FramebufferCopies copies;
     ASSERT_NE(copies.real, nullptr);
     ScissorCuts cuts;
@@ -931,8 +955,11 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
         for (int32_t all : {1, 0}) {
             clocks.restore();
             drawEverything(all);
+            // Every other lighter frame draws the slow layers with the rest, so that its clouds drifting off
+            // whole units are cut by the scissor.
+            PARALLAX_SLOW_DRAWN = all || step % 32 == 31;
             paintTarget();
-            const int copiesBefore = copies.count, cutsBefore = ScissorCuts::count;
+            const int copiesBefore = copies.count, cutsBefore = ScissorCuts::count, partsBefore = copies.parts;
             const int premixedBefore = glslPremixedFilmDraws;
             render();
             // The lighter frame through the film program reads the film premixed; the whole frame reads it twice.
@@ -940,18 +967,24 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
                 EXPECT_EQ(glslPremixedFilmDraws, premixedBefore);
             else
                 premixedFrames += glslPremixedFilmDraws > premixedBefore;
-            // The lighter frame on the shader path cuts the clouds off whole units by the scissor; the whole
-            // frame draws them whole.
+            // The lighter frame on the shader path that draws its slow layers cuts the clouds off whole units by
+            // the scissor; the whole frame draws them whole.
             if (all)
                 EXPECT_EQ(ScissorCuts::count, cutsBefore);
-            else
-                cutFrames += flag != 0 && ScissorCuts::count > cutsBefore;
+            else if (PARALLAX_SLOW_DRAWN && flag != 0)
+                cutFrames += ScissorCuts::count > cutsBefore, cutWanted++;
             // The lighter frame on the shader path copies the level's sky in, as its backdrop; the whole frame
             // draws it.
             if (all)
                 EXPECT_EQ(copies.count, copiesBefore);
             else
                 backdropCopies += flag != 0 && copies.count == copiesBefore + 1;
+            // The lighter frame on the shader path copies its opaque tile pictures in from those it kept; the
+            // whole frame draws them.
+            if (all)
+                EXPECT_EQ(copies.parts, partsBefore);
+            else
+                tileCopies += flag != 0 && copies.parts > partsBefore;
             // The frame's state is as it was when it chose.
             ScreenRect box;
             paperInProgram += all == 0 && flag != 0 && glslPostTakesPaper(glslPaper);
@@ -968,8 +1001,69 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
     EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
     EXPECT_EQ(backdropCopies, 10) << "every lighter frame on the shader path copied the backdrop in";
-    EXPECT_EQ(cutFrames, 10) << "every lighter frame on the shader path cut the clouds drifting off whole units";
+    EXPECT_EQ(tileCopies, 10) << "every lighter frame on the shader path copied its opaque tile pictures in";
+    EXPECT_GE(cutWanted, 4);
+    EXPECT_EQ(cutFrames, cutWanted) << "every lighter frame on the shader path that drew its slow layers cut the "
+                                       "clouds drifting off whole units";
     EXPECT_EQ(premixedFrames, 5) << "every lighter frame through the film program read the film premixed";
+}
+
+// Frame after frame, standing and then running, the layers after the sky that move slowly are copied in from the
+// target that keeps them: as they were where none of them moved, drawn again in part where a cloud drifted a
+// pixel or leapt or a light changed, and drawn again whole where the far hills moved; each frame shows the whole
+// frame's pixels.
+TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixels)
+{
+    FramebufferCopies copies;
+    ASSERT_NE(copies.real, nullptr);
+    // The lights hold their opacity at first, then rise.
+    auto lights = [](bool holding) {
+        for (int e = 0; e < plxSIZE; e++)
+            if (parallaxPulses(plxCurrent->elements[e]))
+                plx_AlphaDCount[e] = holding ? plxCurrent->elements[e].alphaDRise : 0;
+    };
+    lights(true);
+    int unchanged = 0, inPart = 0, whole = 0;
+    for (int step = 0; step < 64; step++) {
+        in_cur->moveX = step < 32 ? 0 : 1;
+        in_cur->jump = 0;
+        simulationStep(false);
+        ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+        if (step == 16)
+            lights(false);
+        // A drifting cloud leaps far from where it was kept.
+        for (int e = 0; step == 8 && e < plxSIZE; e++)
+            if (plxCurrent->elements[e].scrollX != 0.0f)
+                plx_ScrollX[e] -= 300.0f;
+        // The checkpoint ring put away and the camera off the half units at which pixel centres fall on the
+        // paper's texel edges, for this frame's drawing, as the run above makes its frames that take the paper in.
+        EF_ring_timer = 1.0f;
+        cameraPosition[1] += 0.37f;
+        SCOPED_TRACE("step " + std::to_string(step));
+        DrawnClocks clocks;
+        clocks.keep();
+        std::vector<uint8_t> shot[2];
+        for (int32_t all : {0, 1}) {
+            clocks.restore();
+            drawEverything(all);
+            paintTarget();
+            const int keptBefore = copies.kept, partsBefore = copies.keptParts;
+            render();
+            if (all == 0) {
+                whole += copies.kept > keptBefore;
+                inPart += copies.kept == keptBefore && copies.keptParts > partsBefore;
+                unchanged += copies.kept == keptBefore && copies.keptParts == partsBefore;
+            }
+            shot[all] = readWindow(1280, 720);
+            renderSwapBuffers();
+        }
+        drawEverything(0);
+        cameraPosition[1] -= 0.37f;
+        EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+    }
+    EXPECT_GE(unchanged, 1) << "frames that copied the slow layers as they were kept";
+    EXPECT_GE(inPart, 1) << "frames that drew them again in part";
+    EXPECT_GE(whole, 1) << "frames that drew them again whole";
 }
 
 // The level rising under the title card lies part of a pixel off the whole positions at most moments of the

@@ -2,8 +2,10 @@
 // atlas lists, the two passes and their clip at the map's edges, and the tiles' pixels in a real window.
 #include "content/writers.h"
 #include "frontend/screens.h"
+#include "render/gldevice.h"
 #include "render/guest.h"
 #include "render/renderer.h"
+#include "render/rendertarget.h"
 #include "render/tilemap.h"
 #include "render/viewport.h"
 #include "rendertest.h"
@@ -546,6 +548,105 @@ TEST_F(TileMapTest, RunsOfOnePictureGiveTheCellsPixels)
     compare("the pictures put in");
     TILE_RUNS_SPLIT = 0;
     GLDevice.glClearColor(0, 0, 0, 1);
+}
+
+// The frame's copies between framebuffers, counted through a wrapper of the entry point.
+struct TargetCopies {
+    static inline int count = 0;
+    static inline void(APIENTRY* real)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+                                       GLenum) = nullptr;
+    static void APIENTRY copy(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,
+                              GLbitfield mask, GLenum filter)
+    {
+        count++;
+        real(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
+    }
+    TargetCopies()
+    {
+        count = 0;
+        real = GLDevice.glBlitFramebuffer;
+        if (real)
+            GLDevice.glBlitFramebuffer = copy;
+    }
+    ~TargetCopies() { GLDevice.glBlitFramebuffer = real; }
+};
+
+// In the scene target the opaque pictures are copied from those kept between frames, and give the pixels of the
+// pictures drawn: from a first view of see-through pictures alone, as the view moves over more of the map than the kept slots hold, both ways, by a cell and by
+// more than the slots at once; after stains change a picture in view, to another opaque one, a see-through one
+// and none; and after other texels are put into the atlas, as a bonus level puts its pictures.
+TEST_F(TileMapTest, TheKeptOpaquePicturesGiveTheDrawnPixels)
+{
+    TestWindow window;
+    ASSERT_TRUE(window.opened) << SDL_GetError();
+    renderSetFixedState();
+    writePatternAtlas(home.folder);
+    ASSERT_EQ(initMap(), 0u);
+    fboInit();
+    ASSERT_TRUE(fboBuilt.sceneComplete && fboBuilt.supersample == 1 && fboBuilt.sceneW == 1280);
+    // 230 x 70 cells: more than three times the slots across and more than the slots down.
+    constexpr int COLUMNS = 230, ROWS = 70;
+    ASSERT_TRUE(loadTileArt(std::vector<std::string>(ROWS, std::string(COLUMNS, '.'))));
+    for (int i = 0; i < COLUMNS * ROWS; i++)
+        mapGraphical[i] = i % 29 == 7 ? 0 : 1 + (i * 13 + i / COLUMNS) % 500;
+    TargetCopies copies;
+    ASSERT_NE(copies.real, nullptr);
+    PixelReader px;
+    auto frame = [&](float camX, float camY, bool drawn) {
+        fboBindTMP1();
+        GLDevice.glViewport(0, 0, 1280, 720);
+        TILE_PICTURES_DRAWN = drawn;
+        GLDevice.glClearColor(1, 0, 1, 1); // magenta: what no tile covered
+        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+        renderTileMap(camX, camY);
+        std::vector<uint8_t> pixels(1280 * 720 * 4);
+        px.readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    auto compare = [&](const std::string& what, float camX, float camY, bool opaqueInView = true) {
+        const int copiesBefore = TargetCopies::count;
+        std::vector<uint8_t> kept = frame(camX, camY, false);
+        EXPECT_EQ(TargetCopies::count > copiesBefore, opaqueInView) << what << ": the copies";
+        std::vector<uint8_t> drawn = frame(camX, camY, true);
+        for (size_t i = 0; i < drawn.size(); i += 4)
+            if (memcmp(&drawn[i], &kept[i], 4) != 0) {
+                ADD_FAILURE() << what << ", camera " << camX << ", " << camY << ": the kept pictures differ first at "
+                              << "target pixel (" << (i / 4) % 1280 << ", " << (i / 4) / 1280 << ")";
+                return;
+            }
+    };
+    // First a view of see-through pictures alone, where nothing is copied.
+    std::vector<int32_t> pattern(mapGraphical, mapGraphical + COLUMNS * ROWS);
+    std::fill(mapGraphical, mapGraphical + COLUMNS * ROWS, 4);
+    compare("see-through pictures alone", 0, 0, false);
+    std::copy(pattern.begin(), pattern.end(), mapGraphical);
+    const float cameras[][2] = {{0, 0},       {37, 5},      {69, 29},     {900, 40},  {2600, 40}, {2633, 71},
+                                {5600, 1200}, {5500, 1180}, {3000, 1000}, {1301, 12}, {0, 1280},  {40, 300}};
+    for (const auto& c : cameras)
+        compare("moving", c[0], c[1]);
+    // Stains: one cell in view takes another opaque picture, then a see-through one, then none, then its own.
+    const float camX = 3000, camY = 1000;
+    int32_t* cell = mapTilePictureCell((int32_t)camX / 32 + 10, (int32_t)camY / 32 + 5);
+    ASSERT_NE(cell, nullptr);
+    const int32_t own = *cell;
+    for (int32_t picture : {own == 1 ? 2 : 1, 4, 0, own}) {
+        *cell = picture;
+        compare("the cell in view stained to picture " + std::to_string(picture), camX, camY);
+    }
+    // Every picture's colours turned, put into the texture and told of as a bonus level does.
+    std::vector<uint8_t> turned(mapImage, mapImage + (size_t)mapImageWidth * mapImageHeight * 4);
+    for (size_t i = 0; i < turned.size(); i += 4)
+        turned[i] ^= 0x5a, turned[i + 1] ^= 0xa5;
+    GLDevice.glBindTexture(GL_TEXTURE_2D, mapImageGL);
+    GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mapImageWidth, mapImageHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                             turned.data());
+    mapSetTileOpacity(turned.data(), mapImageWidth, mapImageHeight);
+    compare("the pictures put in", camX, camY);
+    TILE_PICTURES_DRAWN = 0;
+    GLDevice.glClearColor(0, 0, 0, 1);
+    fboUnbind();
+    cleanupMap(); // while the context lasts
+    fboCleanup();
 }
 
 TEST_F(TileMapTest, TheOutlinePassFollowsTheTilesPutIntoTheTexture)
