@@ -6,6 +6,8 @@
 // software renderer rasterises on the main thread, so the processor times are the whole work and move less with
 // the machine's load:
 //   LP_NUM_THREADS=0 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/layers_bench
+// Under callgrind, in the same way and with LAYERS_FRAMES=n for a short run, each layer's instructions are the
+// inclusive count of its own finishLayer<L>, the same in every run.
 #include "effects/hud.h"
 #include "effects/hudlists.h"
 #include "effects/labels.h"
@@ -38,6 +40,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +49,7 @@
 #include <ctime>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -164,11 +168,26 @@ void startPart()
     glBeginQueryNow(GL_SAMPLES_PASSED, query);
 }
 
+// The driver's finish, a function of its own for each layer: run under callgrind with LP_NUM_THREADS=0, where the
+// finish rasterises what the layer queued, the profile's inclusive count of finishLayer<L> is layer L's
+// instructions (callgrind_annotate --inclusive=yes).
+template <int L>
+[[gnu::noinline]] void finishLayer()
+{
+    GLDevice.glFinish();
+}
+template <int... L>
+constexpr std::array<void (*)(), sizeof...(L)> finishers(std::integer_sequence<int, L...>)
+{
+    return {finishLayer<L>...};
+}
+
 // Ends the part in hand after the driver's finish and adds what it cost.
 void endPart(int layer)
 {
     glEndQueryNow(GL_SAMPLES_PASSED);
-    GLDevice.glFinish();
+    static constexpr auto FINISH = finishers(std::make_integer_sequence<int, LAYERS>());
+    FINISH[(size_t)layer]();
     Totals& t = *totals;
     t.wall[layer] += wallMs() - wallMark;
     t.cpu[layer] += threadMs() - cpuMark;
@@ -268,7 +287,7 @@ void layers(benchmark::State& state, int32_t shaderFlag)
     PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
         GRADE_ALWAYS_READ = TARGET_CLEARED_FIRST = HUD_COVERED_DRAWN = POST_EFFECTS_EVERYWHERE =
             PARALLAX_BACKDROP_DRAWN = TILE_RUNS_SPLIT = PARALLAX_OFF_UNITS_WHOLE = FILM_READ_TWICE =
-                TILE_PICTURES_DRAWN = PARALLAX_SLOW_DRAWN = whole && atoi(whole) == 1;
+                TILE_PICTURES_DRAWN = PARALLAX_SLOW_DRAWN = GRADE_BRANCHED = whole && atoi(whole) == 1;
     startLevel(1, 1);
     Totals t;
     int frames = 0;
@@ -311,6 +330,15 @@ void layers(benchmark::State& state, int32_t shaderFlag)
 static void BM_LayersPlainPath(benchmark::State& state) { layers(state, 0); }
 static void BM_LayersProgram1(benchmark::State& state) { layers(state, 1); }
 static void BM_LayersProgram2(benchmark::State& state) { layers(state, 2); }
-BENCHMARK(BM_LayersPlainPath)->Apply(benchIterations<600>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayersProgram1)->Apply(benchIterations<600>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayersProgram2)->Apply(benchIterations<600>)->Unit(benchmark::kMillisecond);
+// 600 frames, or the count in LAYERS_FRAMES (a short run under a profiler, the first frames of the level).
+static void layersLength(benchmark::internal::Benchmark* b)
+{
+    const char* frames = getenv("LAYERS_FRAMES");
+    if (frames && atoi(frames) > 0)
+        b->Iterations(atoi(frames));
+    else
+        benchIterations<600>(b);
+}
+BENCHMARK(BM_LayersPlainPath)->Apply(layersLength)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayersProgram1)->Apply(layersLength)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayersProgram2)->Apply(layersLength)->Unit(benchmark::kMillisecond);

@@ -2,8 +2,8 @@
 # Installs what is missing, builds the game twice (normal, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and the sound tests a third time with ThreadSanitizer (the sound runtime's mixer,
 # stream and output threads), then runs every test of both builds, the sound tests under ThreadSanitizer and a
-# short run of each benchmark, so one that crashes fails the command; the normal build's tests start while the
-# sanitizer builds still compile and link. Besides one process per
+# short run of each benchmark, so one that crashes fails the command; the normal build's tests, and each build's
+# walk, start while the sanitizer builds still compile and link. Besides one process per
 # test, ctest runs each test program of the normal build once whole and once whole in a shuffled order, with a seed
 # that changes from run to run and is printed here, so a test that passes only alone or only after another
 # fails. GL tests and benchmarks need a display: without one they run under a virtual X server. Whatever the
@@ -30,18 +30,23 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=OFF -D
 # others leave idle (their links, the last few files of a library that the next waits for).
 cmake --build build -j "$jobs" --target content
 shared_content=(-DQUORVANE_CONTENT_BUILDER="$PWD/build/quorvane-content" -DQUORVANE_SOUND_CACHE_DIR="$PWD/build/sound-cache")
+# The sanitizer builds keep line tables only: their reports still name each frame's function, file and line, and
+# they compile in about three quarters of the CPU time that the full debugging information takes.
+line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_TESTS=ON \
-  -DQUORVANE_BENCH=OFF "${shared_content[@]}" > /dev/null
+  -DQUORVANE_BENCH=OFF "${shared_content[@]}" "${line_tables[@]}" > /dev/null
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF \
-  "${shared_content[@]}" > /dev/null
+  "${shared_content[@]}" "${line_tables[@]}" > /dev/null
 stage "the builder and the content are current; building the three builds"
+# The sanitizer build makes its walk's program first (the game's code, the support library and the content are most
+# of the build), so that the walk, the longest of its tests, starts while the rest compiles.
+mkdir -p build-tests
+rm -f build-tests/sanitize-walk.ready build-tests/*-walk.log # an earlier command's
 bash -c "cmake --build build-tsan -j $jobs --target test_audio & tsan=\$!
+  cmake --build build-sanitize -j $jobs --target test_walk content && touch build-tests/sanitize-walk.ready
   cmake --build build-sanitize -j $jobs; built=\$?; wait \$tsan || built=1; exit \$built" > build-sanitizers.log 2>&1 &
 sanitizers=$!
 trap 'kill "$sanitizers" 2>/dev/null' EXIT
-normal=0
-cmake --build build -j "$jobs" || normal=1
-stage "normal build done"
 
 run() {
   if [ -z "${DISPLAY:-}" ]; then
@@ -51,15 +56,46 @@ run() {
   fi
 }
 
+# The new player's walk of a build, in a ctest of its own over that build's walk program alone (its tests as the
+# build's own ctest lists them): the walks are the longest tests by far, and each starts as soon as its program is
+# built, at the normal priority; the build's other ctest leaves it out.
+walk_regex() { echo "^$1NewPlayer\\."; }
+walk_tests() { # build folder, test name prefix, log
+  mkdir -p "build-tests/$1-walk"
+  {
+    echo "# Written by tools/test.sh: the new player's walk of $1 alone, for a ctest of its own."
+    for f in "$PWD/$1/tests"/test_walk\[*\]_include.cmake; do
+      echo "include([==[$f]==])"
+    done
+  } > "build-tests/$1-walk/CTestTestfile.cmake"
+  # An unbuilt walk program shows as the build's own ctest shows it: a test of its name that fails.
+  ctest --test-dir "build-tests/$1-walk" -R "$(walk_regex "$2")|^test_walk_NOT_BUILT\$" --output-on-failure \
+    --timeout 900 --no-tests=error > "$3" 2>&1
+}
+walks=()
+( while [ ! -e build-tests/sanitize-walk.ready ] && kill -0 "$sanitizers" 2>/dev/null; do sleep 1; done
+  [ -e build-tests/sanitize-walk.ready ] || { echo "the sanitizer build's walk was not built"; exit 1; }
+  walk_tests build-sanitize sanitize/ build-tests/sanitize-walk.log ) &
+walks+=($!)
+trap 'kill "$sanitizers" "${walks[@]}" 2>/dev/null' EXIT
+
+normal=0
+cmake --build build -j "$jobs" || normal=1
+stage "normal build done"
+if [ "$normal" = 0 ]; then
+  walk_tests build "" build-tests/build-walk.log &
+  walks+=($!)
+fi
+
 # The shuffled runs' order: gtest reads the seed from the environment; the same seed repeats the order.
 GTEST_RANDOM_SEED=$(( $(date +%s) % 99999 + 1 ))
 export GTEST_RANDOM_SEED
 echo "== the shuffled runs use GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED"
 
-# Two ctests run the command's tests, the normal build's with a short run of each benchmark, and the sanitizer
-# builds' with the sound tests under ThreadSanitizer (which wait on their threads and on the sound clock more than
-# they compute). The normal build's start as soon as that build is done: the sanitizer builds end on a few long
-# links, whose idle cores they fill. Each ctest starts its long tests first (the walks, the whole and shuffled
+# Two ctests run the command's tests besides the walks, the normal build's with a short run of each benchmark, and
+# the sanitizer builds' with the sound tests under ThreadSanitizer (which wait on their threads and on the sound
+# clock more than they compute). The normal build's start as soon as that build is done: the sanitizer builds end
+# on a few long links, whose idle cores they fill. Each ctest starts its long tests first (the whole and shuffled
 # runs, the content checks), and the short ones fill the cores they leave idle. The sanitizer builds' tests are
 # named by their build ("sanitize/...", "tsan/..."), the benchmarks' runs "bench/..."; the normal build's run is
 # shown whole once it ends, and the summaries come last.
@@ -85,10 +121,10 @@ normal_tests=0
 if [ "$normal" = 0 ]; then
   # At a lower priority: the sanitizer builds, and then their tests, which start later and end with the sanitizer
   # walk, the longest of all, take the cores they need first, and these fill the rest.
-  run nice -n 4 ctest --test-dir build-tests/normal -j "$jobs" --output-on-failure --timeout 300 --no-tests=error \
-    > build-tests/normal.log 2>&1 &
+  run nice -n 4 ctest --test-dir build-tests/normal -j "$jobs" -E "$(walk_regex "")" --output-on-failure --timeout 300 \
+    --no-tests=error > build-tests/normal.log 2>&1 &
   normal_tests=$!
-  trap 'kill "$sanitizers" "$normal_tests" 2>/dev/null' EXIT
+  trap 'kill "$sanitizers" "${walks[@]}" "$normal_tests" 2>/dev/null' EXIT
 fi
 
 if ! wait "$sanitizers"; then
@@ -118,20 +154,32 @@ if [ ! -x build-tsan/tests/test_audio ]; then
 fi
 stage "tests: the sanitizer builds' and the ThreadSanitizer sound tests beside the normal build's and the benchmarks"
 sanitizer_tests=0
-run ctest --test-dir build-tests/sanitizers -j "$jobs" --output-on-failure --timeout 300 --no-tests=error 2>&1 |
-  tee build-tests/sanitizers.log || sanitizer_tests=1
+run ctest --test-dir build-tests/sanitizers -j "$jobs" -E "$(walk_regex sanitize/)" --output-on-failure --timeout 300 \
+  --no-tests=error 2>&1 | tee build-tests/sanitizers.log || sanitizer_tests=1
 normal_status=0
 if [ "$normal_tests" != 0 ]; then
   wait "$normal_tests" || normal_status=1
 fi
+walk_status=0
+for w in "${walks[@]}"; do
+  wait "$w" || walk_status=1
+done
 trap - EXIT
 echo "== the normal build's tests and the benchmarks (build-tests/normal.log)"
 cat build-tests/normal.log
+for part in sanitize build; do
+  if [ -e "build-tests/$part-walk.log" ]; then
+    echo "== the walk of $part (build-tests/$part-walk.log)"
+    cat "build-tests/$part-walk.log"
+  fi
+done
 echo "== summaries"
-for part in sanitizers normal; do
+for part in sanitizers normal sanitize-walk build-walk; do
+  [ -e "build-tests/$part.log" ] || continue
   echo "$part: $(grep -E "tests passed|No tests were found" "build-tests/$part.log" | tail -1)"
 done
 [ "$normal_status" = 0 ] || { echo "the normal build's tests failed (build-tests/normal.log)"; status=1; }
+[ "$walk_status" = 0 ] || { echo "a walk failed (build-tests/*-walk.log)"; status=1; }
 [ "$sanitizer_tests" = 0 ] || { echo "the sanitizer builds' tests failed (build-tests/sanitizers.log)"; status=1; }
 stage "done"
 exit $status

@@ -10,7 +10,9 @@
 #include "render/tilemap.h"
 #include "shell/config.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 uint8_t* hudFrameImage = nullptr;
 int32_t hudFrameWidth = 0, hudFrameHeight = 0;
@@ -214,21 +216,47 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
                     return false;
         return true;
     };
-    hudFrameBlocksDL = GLDevice.glGenLists(1);
-    GLDevice.glNewList(hudFrameBlocksDL, GL_COMPILE);
-    for (int32_t by = 0; by < H / BLOCK; by++)
+    // A run of shown blocks is one quad, and the same run in the block rows below lengthens it: a software
+    // renderer sets up each triangle apart and shades the pixels along its diagonal twice, which in a quad one
+    // block high is a large part of it.
+    std::vector<ScreenRect> shown, row;
+    size_t rowStart = 0;
+    for (int32_t by = 0; by < H / BLOCK; by++) {
+        row.clear();
         for (int32_t bx = 0; bx < W / BLOCK;) {
             if (clear(bx, by)) {
                 bx++;
                 continue;
             }
-            int32_t end = bx + 1; // a run of shown blocks is one quad
+            int32_t end = bx + 1;
             while (end < W / BLOCK && !clear(end, by))
                 end++;
-            float x = (float)(bx * BLOCK), y = (float)(by * BLOCK), run = (float)((end - bx) * BLOCK);
-            addImagePart(W, H, x, y, run, (float)BLOCK, x, y, run, (float)BLOCK);
+            row.push_back({bx * BLOCK, by * BLOCK, end * BLOCK, by * BLOCK + BLOCK});
             bx = end;
         }
+        const size_t above = shown.size();
+        for (const ScreenRect& r : row) {
+            bool lengthened = false;
+            for (size_t i = rowStart; i < above && !lengthened; i++)
+                if (shown[i].x0 == r.x0 && shown[i].x1 == r.x1 && shown[i].y1 == r.y0) {
+                    shown[i].y1 = r.y1;
+                    lengthened = true;
+                }
+            if (!lengthened)
+                shown.push_back(r);
+        }
+        // The rectangles that reach this row stay open for the next; the others are done.
+        std::stable_partition(shown.begin() + (long)rowStart, shown.end(),
+                              [&](const ScreenRect& r) { return r.y1 < (by + 1) * BLOCK; });
+        while (rowStart < shown.size() && shown[rowStart].y1 < (by + 1) * BLOCK)
+            rowStart++;
+    }
+    hudFrameBlocksDL = GLDevice.glGenLists(1);
+    GLDevice.glNewList(hudFrameBlocksDL, GL_COMPILE);
+    for (const ScreenRect& r : shown) {
+        const float x = (float)r.x0, y = (float)r.y0, w = (float)(r.x1 - r.x0), h = (float)(r.y1 - r.y0);
+        addImagePart(W, H, x, y, w, h, x, y, w, h);
+    }
     GLDevice.glEndList();
 
     // What the frame covers, in blocks of 8: finer than the drawn blocks, as a covered block must be opaque

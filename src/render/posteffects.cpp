@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 float EF_ripple_timer = 1.0f;
 float EF_ripple_size = 0.36666667f;
 float EF_ripple_actual_pos[2] = {0.0f, 0.0f};
@@ -56,6 +60,7 @@ GlslPaper glslPaper;
 GlslVariant glslPaperVariants[2];
 GlslVariant glslRestVariants[2][2];
 int32_t GRADE_ALWAYS_READ = 0;
+int32_t GRADE_BRANCHED = 0;
 int32_t FILM_READ_TWICE = 0;
 GlslVariant glslPremixedVariants[GLSL_EFFECT_SETS];
 GlslVariant glslPremixedPaperVariant;
@@ -339,6 +344,20 @@ vec3 film()
         texture2D(OverlayTexture, filmSecond).rgb * filmWeight;
 #endif
 }
+#ifdef GRADE_AT_REST
+// At rest (no effect compiled in, no grade), brighten and redden stay 1 and the weights are 0.3 and 0.7.
+// The overlay blend less the scene is (2 g - 1) min(base, 1 - base) in either of its forms, so the frame is the
+// scene and 0.3 of that, without a branch per channel.
+void main()
+{
+    vec3 base = texture2D(RenderTexture, gl_TexCoord[0].st).rgb;
+#ifdef PAPER
+    base *= paper();
+#endif
+    vec3 k = film() * 0.6 - 0.3;
+    gl_FragColor = vec4(base + k * min(base, 1.0 - base), 1.0);
+}
+#else
 void main()
 {
     float redden = 1.0;
@@ -376,6 +395,7 @@ void main()
     }
     gl_FragColor = vec4(redder(c, redden), 1.0);
 }
+#endif
 )";
 
 constexpr auto VERTEX_1 = joinTexts(VERTEX_HEAD, VERTEX_1_BODY);
@@ -619,7 +639,29 @@ void mixFilm(float index)
         const uint8_t* a = source(first);
         const uint8_t* b = source(second);
         uint8_t* out = filmMixed.data() + row * (size_t)y;
-        for (size_t i = 0; i < row; i++)
+        size_t i = 0;
+#ifdef __SSE2__
+        // Sixteen levels at once, in the same whole numbers: each pair of levels times the pair of weights.
+        const __m128i weights = _mm_set1_epi32((int)(p | q << 16)), half = _mm_set1_epi32(2048),
+                      zero = _mm_setzero_si128();
+        for (; i + 16 <= row; i += 16) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            __m128i mixed[4];
+            for (int half8 = 0; half8 < 2; half8++) {
+                const __m128i a16 = half8 ? _mm_unpackhi_epi8(va, zero) : _mm_unpacklo_epi8(va, zero);
+                const __m128i b16 = half8 ? _mm_unpackhi_epi8(vb, zero) : _mm_unpacklo_epi8(vb, zero);
+                const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(a16, b16), weights);
+                const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(a16, b16), weights);
+                mixed[half8 * 2] = _mm_srli_epi32(_mm_add_epi32(lo, half), 12);
+                mixed[half8 * 2 + 1] = _mm_srli_epi32(_mm_add_epi32(hi, half), 12);
+            }
+            const __m128i levels =
+                _mm_packus_epi16(_mm_packs_epi32(mixed[0], mixed[1]), _mm_packs_epi32(mixed[2], mixed[3]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), levels);
+        }
+#endif
+        for (; i < row; i++)
             out[i] = (uint8_t)((a[i] * p + b[i] * q + 2048) >> 12);
     }
 }
@@ -1145,7 +1187,7 @@ bool glslPostTakesPaper(const GlslPaper& paper, bool besideEffects)
 {
     glslPaper = paper;
     int p = selectedProgram();
-    if (PAPER_OWN_PASS || p < 0 || !glslProgramLinked[p] || !paper.texture ||
+    if (PAPER_OWN_PASS || GRADE_BRANCHED || p < 0 || !glslProgramLinked[p] || !paper.texture ||
         !postStill(besideEffects ? 0 : glslActiveEffects()))
         return false;
     if (!paperEdgesClear(paper.x, 1280, paper.texelsW) || !paperEdgesClear(paper.y, 720, paper.texelsH))
@@ -1167,17 +1209,22 @@ void glslUseProgram(int32_t on)
         return;
     }
     int32_t effects = on == 2 ? 0 : glslActiveEffects();
-    bool paper = glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
-    const bool atRest = effects == 0 && EF_overlay_index == 0.0f && !GRADE_ALWAYS_READ;
+    // The reference for the short blend at rest: the frames no effect bends through the build of every effect.
+    const bool branched = GRADE_BRANCHED && effects == 0;
+    bool paper = !branched && glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
+    const bool atRest = !branched && effects == 0 && EF_overlay_index == 0.0f && !GRADE_ALWAYS_READ;
     // The film premixed, where it can be, in the build that reads it so; else the build that reads it twice.
     const GlslVariant* premixed = nullptr;
-    if (p == 1 && filmPremixed()) {
+    if (p == 1 && !branched && filmPremixed()) {
         premixed = atRest ? premixedBuild(0, paper, true) : nullptr;
         if (!premixed)
             premixed = premixedBuild(effects, paper, false);
     }
     const GlslVariant* rest = !premixed && atRest ? restVariant(p, paper) : nullptr;
-    const GlslVariant& v = premixed ? *premixed : rest ? *rest : paper ? glslPaperVariants[p] : variantFor(p, effects);
+    const GlslVariant& v = premixed ? *premixed
+        : rest                      ? *rest
+        : paper                     ? glslPaperVariants[p]
+                                    : variantFor(p, branched ? GLSL_ALL_EFFECTS : effects);
     glslPremixedFilmDraws += premixed ? 1 : 0;
     const int32_t* at = v.location;
     GLDevice.glUseProgram(v.program);

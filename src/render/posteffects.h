@@ -163,6 +163,10 @@ extern GlslVariant glslPaperVariants[2];
 extern GlslVariant glslRestVariants[2][2];
 // 1 never takes those builds (the reference they must match); 0 by default.
 extern int32_t GRADE_ALWAYS_READ;
+// PROGRAM2's builds at rest blend the film in a short form, without a branch per channel. 1 draws the frames no
+// effect bends through the build of every effect instead, with the grade's branches and the paper in its own
+// pass (the reference the short form must match); 0 by default.
+extern int32_t GRADE_BRANCHED;
 // PROGRAM2 reads the film at two mirrorings a pixel, cross-faded. Where no pixel centre of the viewport lies on
 // or near a film texel's edge, the nearest texel of a mirrored place is the mirror of the nearest texel, so the
 // cross-faded film is made once for each place in the cycle into a texture of the film's size, and the program

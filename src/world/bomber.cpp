@@ -493,9 +493,9 @@ bool hazards(AiAgent* a, Vec2f* pos, Vec2f* vel)
     return false;
 }
 
-bool spearEachSubStep(AiAgent* a, const MoveLists&)
+bool spearEachSubStep(AiAgent* a, const MoveLists& lists)
 {
-    aiCheckForSpearHit(a);
+    aiCheckForSpearHit(a, lists.spears);
     return false;
 }
 

@@ -55,15 +55,56 @@ void spearBlood(AiAgent* a, int stream, int burst)
 
 // The spear under the agent's body that it came down on: its previous bottom was at or above the spear's tip,
 // falling, or rising only on a platform that goes down.
-AiAgent* spearBelow(const AiAgent* a)
+// Keeps the spears of block b in near, in the order of the search below.
+void gatherSpears(SpearsNear* near, const CellBlock& b)
+{
+    near->known = true;
+    near->block = b;
+    near->count = 0;
+    for (int row = b.row0; row <= b.row1; row++)
+        for (int col = b.col0; col <= b.col1; col++)
+            for (AiAgent* s = cellMayHold(row, col, kindBit(AI_SPEAR)) ? cells[row][col] : nullptr; s;
+                 s = s->cellNext) {
+                WorldBox tip;
+                if (s->type != AI_SPEAR || !agentAttackBox(s, &tip))
+                    continue;
+                if (near->count == NEAR_SPEARS) {
+                    near->count = -1;
+                    return;
+                }
+                near->at[near->count] = s;
+                near->tip[near->count++] = tip;
+            }
+}
+
+bool sameBlock(const CellBlock& a, const CellBlock& b)
+{
+    return a.row0 == b.row0 && a.row1 == b.row1 && a.col0 == b.col0 && a.col1 == b.col1;
+}
+
+AiAgent* spearBelow(const AiAgent* a, SpearsNear* near)
 {
     bool descending = a->vy >= 0.0f || (a->standingOn && a->standingOn->vy > 0.0f);
+    if (!descending || !aiTypeHead[AI_SPEAR])
+        return nullptr;
+    const CellBlock b = cellBlock3x3(a->x, a->y);
+    if (near) {
+        if (!near->known || !sameBlock(near->block, b))
+            gatherSpears(near, b);
+        if (near->count == 0)
+            return nullptr; // the usual block, with no spear in it
+    }
     const FrameRecord* f = agentFrame(a);
     WorldBox body;
-    if (!descending || !aiTypeHead[AI_SPEAR] || !f || !agentBodyBox(a, &body))
+    if (!f || !agentBodyBox(a, &body))
         return nullptr;
     int32_t prevBottom = worldTrunc(a->prevY) + f->body.y1;
-    CellBlock b = cellBlock3x3(a->x, a->y);
+    if (near && near->count > 0) {
+        for (int32_t i = 0; i < near->count; i++)
+            if (boxesOverlap(near->tip[i], body) && prevBottom <= near->tip[i].top)
+                return near->at[i];
+        return nullptr;
+    }
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
             for (AiAgent* s = cellMayHold(row, col, kindBit(AI_SPEAR)) ? cells[row][col] : nullptr; s;
@@ -378,7 +419,20 @@ void aiCheckSafety(const AiAgent* a, bool* left, bool* right, bool* below, bool*
     if (!agentBodyBox(a, &b))
         return;
     const int32_t m = static_cast<int32_t>(a->maxSpeed);
-    auto anyTile = [](int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
+    // A band that lies on the map is read straight from its rows; one that reaches past the map's edge through
+    // mapTileKind, which counts every tile outside as rock.
+    const int32_t* kinds = mapLogical;
+    const int32_t width = kinds ? TILEMAP_X : 0, height = kinds ? TILEMAP_Y : 0;
+    auto anyTile = [kinds, width, height](int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
+        if (c0 >= 0 && r0 >= 0 && c1 < width && r1 < height) {
+            for (int32_t r = r0; r <= r1; r++) {
+                const int32_t* row = kinds + static_cast<size_t>(r) * static_cast<size_t>(width);
+                for (int32_t c = c0; c <= c1; c++)
+                    if (row[c] != TILE_NONE)
+                        return true;
+            }
+            return false;
+        }
         for (int32_t r = r0; r <= r1; r++)
             for (int32_t c = c0; c <= c1; c++)
                 if (mapTileKind(c, r) != TILE_NONE)
@@ -393,11 +447,13 @@ void aiCheckSafety(const AiAgent* a, bool* left, bool* right, bool* below, bool*
     *above = anyTile(cols0, cols1, (b.top - 24 - m) >> TILE_SHIFT, (b.top - 24) >> TILE_SHIFT);
 }
 
-void aiCheckForSpearHit(AiAgent* a)
+void aiCheckForSpearHit(AiAgent* a) { aiCheckForSpearHit(a, nullptr); }
+
+void aiCheckForSpearHit(AiAgent* a, SpearsNear* near)
 {
     if (isGirl(a) && GIRL_INVINSIBLE > 0)
         return;
-    AiAgent* spear = spearBelow(a);
+    AiAgent* spear = spearBelow(a, near);
     if (!spear)
         return;
     // A spear stuns a bomber at full health instead of killing it.

@@ -15,6 +15,19 @@ void aiBladeDoorDamage(AiAgent* d);
 void aiCheckSafety(const AiAgent* a, bool* left, bool* right, bool* below, bool* above);
 // Impaling on a spear the agent comes down on.
 void aiCheckForSpearHit(AiAgent* a);
+// The spears of one 3 x 3 block of cells and their tips, in the order the search for a spear below visits them.
+// Nothing moves a spear or files one anew during a move, whose sub-steps search again and again, mostly in the
+// same block.
+constexpr int32_t NEAR_SPEARS = 16;
+struct SpearsNear {
+    bool known = false;
+    CellBlock block;
+    int32_t count; // -1: more than the room, and the cells are walked at every search
+    AiAgent* at[NEAR_SPEARS];
+    WorldBox tip[NEAR_SPEARS];
+};
+// The same, for the sub-steps of one move, which keep the block's spears in near.
+void aiCheckForSpearHit(AiAgent* a, SpearsNear* near);
 // Wakes an enemy the girl comes near; 1 when it runs this step (awake, or near enough to keep moving).
 int32_t aiCheckIfOtherACTIVE(AiAgent* e);
 // Wakes a ghost the girl comes within 512 units of on both axes; its `active`.

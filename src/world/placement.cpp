@@ -12,6 +12,7 @@ constexpr int LIFT_LIMIT = 31;         // the 31st lift out of the floor reverts
 constexpr int CONTACT_MOVES = 18;      // moves of a keep-contact rule
 constexpr int STABBY_FLOOR_MOVES = 66; // a stabby follows its floor down ledges this far
 constexpr int SEARCH_REACH = 32;       // the search tries offsets 0..32 each way
+constexpr int SWEEP_SUB_STEPS = 64;    // a squidy's move of up to this many sub-steps may skip their tests
 
 // The trial positions of one placement and what it has decided so far.
 struct Trial {
@@ -366,6 +367,21 @@ void aiMoveAndAnimateSprite(AiAgent* a, int32_t oldAction, int32_t oldFrame, int
     int32_t n = (int32_t)fastest + 1;
     Vec2f step = {a->vx / (float)n, a->vy / (float)n};
     Vec2f p = {a->x, a->y};
+    // In open water no sub-step can end the move, and each test would only clear what the final test below
+    // writes again: the sub-steps are then taken, in the same additions, without their tests. (A move of more
+    // sub-steps than a fall ever takes is tested as it goes, so that a wild speed costs no more than before.)
+    if (n > 1 && n <= SWEEP_SUB_STEPS) {
+        Vec2f end = p;
+        for (int32_t i = 0; i < n; i++) {
+            end.x += step.x;
+            end.y += step.y;
+        }
+        if (aiSquidySweepMeetsNothing(a, t.solids, {p.x + step.x, p.y + step.y}, end)) {
+            a->x = end.x;
+            a->y = end.y;
+            n = 0;
+        }
+    }
     for (int32_t i = 0; i < n; i++) {
         p.x += step.x;
         p.y += step.y;

@@ -137,9 +137,9 @@ void takeKick(AiAgent* a, const AiAgent* g, Vec2f* vel)
 }
 
 // A spear met during the move: it hangs 60 units lower and bleeds out; the spear banked its score.
-bool spearDuringMove(AiAgent* a, const MoveLists&)
+bool spearDuringMove(AiAgent* a, const MoveLists& lists)
 {
-    aiCheckForSpearHit(a);
+    aiCheckForSpearHit(a, lists.spears);
     if (a->health >= 1)
         return false;
     a->y += SPEAR_SINK;

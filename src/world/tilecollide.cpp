@@ -384,25 +384,48 @@ void touchSolid(Contacts& c, const WorldBox& box, const WorldBox& sb, bool sideA
     }
 }
 
-// 2. Solid agents, from the placed boxes near the box or, without them, from the list.
-void touchSolids(Contacts& c, SolidBoxes& solids, const WorldBox& box, bool squidy)
+// 2. Solid agents, from the placed boxes near the box or, without them, from the list. False when no solid's
+// box was tested, so the flags are as the tiles gave them.
+bool touchSolids(Contacts& c, SolidBoxes& solids, const WorldBox& box, bool squidy)
 {
+    bool tested = false;
     if (solids.count > 0 && outOfOrder(box)) {
         for (int32_t i = 0; i < solids.count; i++)
             touchSolid(c, box, solids.box[i], !solids.horizontalBlade[i] || squidy);
+        tested = true;
     } else if (solids.count > 0) {
         if (!solids.windowKnown || !boxWithin(box, solids.window))
             chooseNearSolids(&solids, box);
         for (int32_t k = 0; k < solids.nearCount; k++) {
             const int32_t i = solids.near[k];
-            if (solids.outOfOrder[i] || grownMeets(box, solids.box[i]))
+            if (solids.outOfOrder[i] || grownMeets(box, solids.box[i])) {
                 touchSolid(c, box, solids.box[i], !solids.horizontalBlade[i] || squidy);
+                tested = true;
+            }
         }
     } else if (solids.count < 0) {
         eachSolidBox(solids, [&](const WorldBox& sb, bool horizontalBlade) {
             touchSolid(c, box, sb, !horizontalBlade || squidy);
+            tested = true;
         });
     }
+    return tested;
+}
+
+// Whether touchSolids would test no solid's box for box, with the window of near solids already chosen around
+// it (false when it is not, or when the solids are read from the list).
+bool noSolidNear(const SolidBoxes& solids, const WorldBox& box)
+{
+    if (solids.count == 0)
+        return true;
+    if (solids.count < 0 || outOfOrder(box) || !solids.windowKnown || !boxWithin(box, solids.window))
+        return false;
+    for (int32_t k = 0; k < solids.nearCount; k++) {
+        const int32_t i = solids.near[k];
+        if (solids.outOfOrder[i] || grownMeets(box, solids.box[i]))
+            return false;
+    }
+    return true;
 }
 
 // 5. Wall grab, for an agent off the floor and the ceiling that faces the wall it touches: only when the whole
@@ -510,15 +533,78 @@ void floorsFromCells(AiAgent* a, const WorldBox& box, Vec2f pos, int32_t px, int
 
 } // namespace
 
+bool aiSquidySweepMeetsNothing(const AiAgent* a, const SolidBoxes& solids, Vec2f first, Vec2f last)
+{
+    const FrameRecord* frame = agentFrame(a);
+    if (a->type != AI_SQUIDY || !frame || !frame->body.present || solids.count < 0)
+        return false;
+    const int32_t x0 = worldTrunc(first.x), y0 = worldTrunc(first.y), x1 = worldTrunc(last.x), y1 = worldTrunc(last.y);
+    if (x0 == WORLD_OUTSIDE || y0 == WORLD_OUTSIDE || x1 == WORLD_OUTSIDE || y1 == WORLD_OUTSIDE)
+        return false;
+    // Every box between lies within the boxes at the two ends.
+    const WorldBox b0 = placeBox(frame->body, a->facingRight, x0, y0),
+                   b1 = placeBox(frame->body, a->facingRight, x1, y1);
+    const WorldBox swept = {Mini(b0.left, b1.left), Maxi(b0.right, b1.right), Mini(b0.top, b1.top),
+                            Maxi(b0.bottom, b1.bottom)};
+    if (outOfOrder(b0))
+        return false;
+    // The tiles: from the low ceiling row above the highest box to the floor row below the lowest, and from the
+    // column outside the leftmost box to the one outside the rightmost, all on the map and all air.
+    const TileLayer map;
+    const int32_t col0 = (swept.left - 1) >> TILE_SHIFT, col1 = (swept.right + 1) >> TILE_SHIFT;
+    const int32_t row0 = (swept.top - 33) >> TILE_SHIFT, row1 = (swept.bottom + 1) >> TILE_SHIFT;
+    if (col0 < 0 || static_cast<uint32_t>(col1) >= map.width || row0 < 0 || static_cast<uint32_t>(row1) >= map.height)
+        return false;
+    for (int32_t r = row0; r <= row1; r++) {
+        const int32_t* row = map.kinds + static_cast<size_t>(r) * map.width;
+        int32_t any = 0;
+        for (int32_t col = col0; col <= col1; col++)
+            any |= row[col];
+        if (any != TILE_NONE)
+            return false;
+    }
+    // The solids: a contact needs the box grown by a unit to meet one.
+    for (int32_t i = 0; i < solids.count; i++)
+        if (solids.outOfOrder[i] || grownMeets(swept, solids.box[i]))
+            return false;
+    // The horizontal blade doors of the 2 x 2 blocks along the way: a floor from one needs the box's bottom within
+    // the door's box. (A squidy passes over platforms.)
+    const CellBlock e0 = cellBlock2x2At(x0, y0), e1 = cellBlock2x2At(x1, y1);
+    const uint32_t doorKinds = kindBit(AI_HLBLADEDOOR) | kindBit(AI_HRBLADEDOOR);
+    for (int row = Mini(e0.row0, e1.row0); row <= Maxi(e0.row1, e1.row1); row++)
+        for (int col = Mini(e0.col0, e1.col0); col <= Maxi(e0.col1, e1.col1); col++)
+            for (const AiAgent* d = cellMayHold(row, col, doorKinds) ? cells[row][col] : nullptr; d; d = d->cellNext) {
+                WorldBox db;
+                if (d != a && isHorizontalBladeDoor(d) && agentBodyBox(d, &db) &&
+                    (outOfOrder(db) || boxesOverlap(swept, db)))
+                    return false;
+            }
+    return true;
+}
+
+// The rows and columns the tiles' part of a test reads for box. Without a spike among them, what they give
+// depends on these alone; the ceiling row is the one below lowCeilingRow.
+struct TileKey {
+    int32_t at[8]; // leftOutside, left column, right column, rightOutside, lowCeilingRow, top, bottom, floor rows
+};
+TileKey tileKeyOf(const WorldBox& box)
+{
+    return {{(box.left - 1) >> TILE_SHIFT, box.left >> TILE_SHIFT, box.right >> TILE_SHIFT,
+             (box.right + 1) >> TILE_SHIFT, (box.top - 33) >> TILE_SHIFT, box.top >> TILE_SHIFT,
+             box.bottom >> TILE_SHIFT, (box.bottom + 1) >> TILE_SHIFT}};
+}
+
 // The test of aiCheckForAgentCollisionWithTiles for a frame with a body box at pos, truncated to (px, py);
-// wroteImpaled is set when it wrote impaledOn.
-static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, int32_t px, int32_t py, const FrameRecord* frame,
+// wroteImpaled is set when it wrote impaledOn. True when the flags are the tiles' alone and nothing else was
+// looked at: no solid's box, no wall to grab, no corners, no door or platform (the floor reaches past both
+// corners, or a ghost).
+static bool testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, int32_t px, int32_t py, const FrameRecord* frame,
                         bool* wroteImpaled)
 {
     a->standingOn = nullptr;
     if (a->action == AN_IMPALED) {
         storeContacts(a, NO_CONTACTS);
-        return;
+        return false;
     }
     const TileLayer map;
     const WorldBox box = placeBox(frame->body, a->facingRight, px, py);
@@ -526,12 +612,11 @@ static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, int32_t px, i
     const bool squidy = a->type == AI_SQUIDY;
 
     // 3, 4 and 7. The tiles around the box, read without the edge tests when all of them lie on the map. They
-    // come before the solids of step 2, as every part only ever raises a flag. Without a spike among them, what
-    // they give depends on the rows and columns read alone; the ceiling row is the one below lowCeilingRow.
-    const int32_t leftOutside = (left - 1) >> TILE_SHIFT, rightOutside = (right + 1) >> TILE_SHIFT;
-    const int32_t lowCeilingRow = (top - 33) >> TILE_SHIFT, floorRow = (bottom + 1) >> TILE_SHIFT;
-    const int32_t tileKey[8] = {leftOutside,   left >> TILE_SHIFT, right >> TILE_SHIFT,    rightOutside,
-                                lowCeilingRow, top >> TILE_SHIFT,  bottom >> TILE_SHIFT, floorRow};
+    // come before the solids of step 2, as every part only ever raises a flag.
+    const TileKey key = tileKeyOf(box);
+    const int32_t* tileKey = key.at;
+    const int32_t leftOutside = tileKey[0], rightOutside = tileKey[3], lowCeilingRow = tileKey[4];
+    const int32_t floorRow = tileKey[7];
     Contacts c; // every flag is written in either branch
     if (solids.tilesKnown && sameTiles(solids.tileKey, tileKey)) {
         moveFlags(&c, &solids.tiles);
@@ -557,19 +642,23 @@ static void testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, int32_t px, i
         }
     }
 
-    if (solids.count != 0)
-        touchSolids(c, solids, box, squidy);
+    bool tilesAlone = !(solids.count != 0 && touchSolids(c, solids, box, squidy));
     const bool facingRight = a->facingRight != 0;
-    if (!c.touchCeiling && !c.onFloor && ((c.touchLeft && !facingRight) || (c.touchRight && facingRight)))
+    if (!c.touchCeiling && !c.onFloor && ((c.touchLeft && !facingRight) || (c.touchRight && facingRight))) {
         wallGrab(map, c, facingRight ? rightOutside : leftOutside, py);
-    if (c.inLeft && c.inRight && c.inCeiling && c.inFloor)
+        tilesAlone = false;
+    }
+    if (c.inLeft && c.inRight && c.inCeiling && c.inFloor) {
         solidCorners(map, c, solids, box);
+        tilesAlone = false;
+    }
     storeContacts(a, c);
 
     // 8. Ghosts pass over doors and platforms; nobody needs them when the floor reaches past both corners.
     if (a->type == AI_GHOST || (c.onFloor && c.floorLeft && c.floorRight))
-        return;
+        return tilesAlone;
     floorsFromCells(a, box, pos, px, py, wroteImpaled);
+    return false;
 }
 
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos)
@@ -593,12 +682,27 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos
             a->impaledOn = last.impaledOn;
         return;
     }
+    // A test elsewhere that reads the same tiles as the last one, where that one got the tiles' flags alone, gets
+    // them too when no solid lies near its own box: what else it would look at is decided by those flags (the
+    // usual sub-step along a floor). The tiles' key is then still the last test's.
+    if (last.known && last.tilesAlone && last.agent == a && last.frame == frame && last.action == a->action &&
+        last.facingRight == a->facingRight) {
+        const WorldBox box = placeBox(frame->body, a->facingRight, px, py);
+        if (sameTiles(solids.tileKey, tileKeyOf(box).at) && noSolidNear(solids, box)) {
+            storeContacts(a, last.flags);
+            a->standingOn = nullptr;
+            last.px = px;
+            last.py = py;
+            return;
+        }
+    }
     bool wroteImpaled = false;
-    testFrameAt(a, solids, pos, px, py, frame, &wroteImpaled);
+    const bool tilesAlone = testFrameAt(a, solids, pos, px, py, frame, &wroteImpaled);
     // solids.tilesKnown now tells whether the tiles it read were free of spikes.
     last.known = a->type != AI_GIRL && a->action != AN_IMPALED && solids.count >= 0 && solids.tilesKnown;
     if (!last.known)
         return;
+    last.tilesAlone = tilesAlone;
     last.agent = a;
     last.frame = frame;
     last.action = a->action;

@@ -64,6 +64,7 @@ struct LastTest {
     const FrameRecord* frame;
     int32_t action, facingRight, px, py;
     bool notRising;
+    bool tilesAlone; // the flags are the tiles' alone, and the test looked at nothing else
     ContactFlags flags;
     AiAgent* standingOn;
     bool wroteImpaled;
@@ -99,3 +100,8 @@ void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids);
 // The same test with the solids placed by aiPlaceSolids for a; keeps in solids what the tiles gave and the test
 // itself, for the tests of the same placement or move after it.
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos);
+// Whether every test of a squidy's current frame at the positions from first to last, each coordinate running
+// one way between them, would meet nothing: air on every tile read, no solid and no horizontal blade door within
+// reach, so that each would only clear the flags and standingOn. False whenever that is not certain (any other
+// kind, a frame without a body box, the list of solids read at every test, the map's edge).
+bool aiSquidySweepMeetsNothing(const AiAgent* a, const SolidBoxes& solids, Vec2f first, Vec2f last);

@@ -2,6 +2,7 @@
 #include "world/walkmove.h"
 
 #include "world/attack.h"
+#include "world/hazard.h"
 #include "world/registry.h"
 
 #include <cmath>
@@ -95,6 +96,9 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
             return near.chosen ? aiCheckForHitAmong(a, lists.bodies, near.span, near.at, near.count)
                                : aiCheckForHitOrObjectCollision(a, lists.objects, lists.bodies);
         };
+        SpearsNear spears;
+        MoveLists withSpears = lists;
+        withSpears.spears = &spears;
         for (int32_t i = 0; i < steps; i++) {
             p.x += step.x;
             p.y += step.y;
@@ -119,13 +123,13 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
             }
             a->x = p.x;
             a->y = p.y;
-            if (rules.testAt == SUB_STEP_TEST_BEFORE_LANDING && rules.afterSubStep && rules.afterSubStep(a, lists))
+            if (rules.testAt == SUB_STEP_TEST_BEFORE_LANDING && rules.afterSubStep && rules.afterSubStep(a, withSpears))
                 return false;
             if (a->vy > 0.0f && a->onFloor) {
                 a->vy = 0.0f;
                 break;
             }
-            if (rules.testAt == SUB_STEP_TEST_AFTER_LANDING && rules.afterSubStep && rules.afterSubStep(a, lists))
+            if (rules.testAt == SUB_STEP_TEST_AFTER_LANDING && rules.afterSubStep && rules.afterSubStep(a, withSpears))
                 return false;
         }
     }

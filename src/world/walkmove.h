@@ -7,11 +7,14 @@
 #include "world/agent.h"
 #include "world/tilecollide.h"
 
+struct SpearsNear;
+
 // The neighbour lists of a move, linked through scratchNext.
 struct MoveLists {
-    AiAgent* solids = nullptr;  // what the tile test treats as walls
-    AiAgent* objects = nullptr; // pickups and the like, handed to the collision test
-    AiAgent* bodies = nullptr;  // what the mover runs into or is struck by
+    AiAgent* solids = nullptr;    // what the tile test treats as walls
+    AiAgent* objects = nullptr;   // pickups and the like, handed to the collision test
+    AiAgent* bodies = nullptr;    // what the mover runs into or is struck by
+    SpearsNear* spears = nullptr; // set by the move for its sub-steps' searches for a spear below
 };
 
 // Where a kind's own test runs in a sub-step that is taken.

@@ -55,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <stb_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,23 @@ std::string buildDir()
 {
     const char* b = getenv("QUORVANE_BUILD_DIR");
     return b ? std::string(b) + "/" : std::string("./");
+}
+
+// A picture as the build's content tree holds it, Content/<language>/<file>: the texels the game has loaded, read
+// again by the tests' own decoder (drawing it again through the builder takes seconds a picture).
+Picture contentPicture(const std::string& file, int language)
+{
+    const std::string path = buildDir() + "Content/" + std::to_string(language) + "/" + file;
+    Picture picture;
+    int comp = 0;
+    stbi_uc* texels = stbi_load(path.c_str(), &picture.width, &picture.height, &comp, 4);
+    if (!texels) {
+        ADD_FAILURE() << path << ": " << stbi_failure_reason();
+        return Picture{};
+    }
+    picture.rgba.assign(texels, texels + (size_t)picture.width * picture.height * 4);
+    stbi_image_free(texels);
+    return picture;
 }
 
 std::vector<int> musicStarted;
@@ -156,6 +174,11 @@ struct MenuWalk : ::testing::Test {
     // The window's pixel against the picture's texel at (px, py), within tolerance (JPEG pictures differ a little).
     void expectPixel(const Picture& picture, int x, int y, int px, int py, int tolerance, const char* what)
     {
+        if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) {
+            ADD_FAILURE() << what << ": texel " << px << "," << py << " outside the " << picture.width << " x "
+                          << picture.height << " picture";
+            return;
+        }
         PixelReader reader;
         PixelReader::Rgba got = reader.at(x, 719 - y);
         const uint8_t* want = &picture.rgba[((size_t)py * picture.width + px) * 4];
@@ -168,8 +191,10 @@ struct MenuWalk : ::testing::Test {
 TEST_F(MenuWalk, FromTheIntroThroughEachMainMenuItemAndBackToQuit)
 {
     // The PNG pages as their files hold them; the JPEG ones are compared with a tolerance.
-    const Picture global = drawnPngTexels(globalAtlasPicture(0)), main = drawnPngTexels(mainAtlasPicture(0)),
-                  optionsBack = optionsBackPicture(0), extras = drawnPngTexels(extrasAtlasPicture(0));
+    const Picture global = contentPicture("Screens/scr_01_global.png", 0),
+                  main = contentPicture("Screens/scr_02_main.png", 0),
+                  optionsBack = contentPicture("Screens/scr_06_optionsback.jpg", 0),
+                  extras = contentPicture("Screens/scr_04_extra.png", 0);
     std::string shots = buildDir() + "test-home/menu-";
 
     // The intro plays over the main menu, opaque from its first frame, and escape skips it.
@@ -398,8 +423,8 @@ TEST_F(MenuWalk, EveryLessonPanelAsTheOverlayDrawsIt)
 
 TEST_F(MenuWalk, ThroughEveryExtrasTabIntoTheGalleryAndACutScene)
 {
-    const Picture global = drawnPngTexels(globalAtlasPicture(0)), extras = drawnPngTexels(extrasAtlasPicture(0)),
-                  wide = galleryPicture(18);
+    const Picture global = contentPicture("Screens/scr_01_global.png", 0),
+                  extras = contentPicture("Screens/scr_04_extra.png", 0), wide = galleryPicture(18);
     std::string shots = buildDir() + "test-home/extras-";
     ART_FLAG[18] = PROGRESS_SEEN; // the very wide picture is open
     press(SDLK_ESCAPE);           // the intro
@@ -534,7 +559,7 @@ TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
             ASSERT_EQ(LANG_STEP, -1);
             ASSERT_STREQ(LANG_DIR, "Content/1/");
         }
-        const Picture global = drawnPngTexels(globalAtlasPicture(language));
+        const Picture global = contentPicture("Screens/scr_01_global.png", language);
         const std::string shots = buildDir() + "test-home/pages-" + std::to_string(language) + "-";
         auto shot = [&](const char* name) {
             drawOnly();
@@ -565,7 +590,8 @@ TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
         for (int page = 0; page < 3; page++) {
             pauseInstIndex = page;
             shot(("instructions" + std::to_string(page + 1)).c_str());
-            expectPixel(instructionPagePicture(page, language), 640, 60, 640, 60, 24, "the instruction page");
+            expectPixel(contentPicture("Screens/scr_1" + std::to_string(page) + "_inst.jpg", language), 640, 60, 640,
+                        60, 24, "the instruction page");
         }
         pauseInstIndex = -1;
 
@@ -605,7 +631,7 @@ TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
         EP_RIP_TIMER = 0;
         EPRipTutorial_FLAG = EPRipArt_FLAG = EPRipLevel_FLAG = 0;
         shot("results-bonus");
-        const Picture rip = drawnPngTexels(ripPicture(language));
+        const Picture rip = contentPicture("Screens/scr_98_rip.png", language);
         int32_t* flags[3] = {&EPRipTutorial_FLAG, &EPRipArt_FLAG, &EPRipLevel_FLAG};
         for (int band = 0; band < 3; band++) {
             *flags[band] = 1;
@@ -626,7 +652,7 @@ TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
         CURRENT_SCREEN = SCREEN_EASY_END;
         easyCount = 0;
         shot("novice-end");
-        expectPixel(easyEndPagePicture(language), 640, 100, 640, 100, 24, "the novice ending");
+        expectPixel(contentPicture("Screens/scr_08_easyend.jpg", language), 640, 100, 640, 100, 24, "the novice ending");
 
         // The main menu's quit page.
         CURRENT_SCREEN = SCREEN_MAIN;
@@ -669,7 +695,6 @@ TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
     kept.board = LeaderBoards[3];
     memcpy(kept.name, STM_NAME, sizeof kept.name);
     press(SDLK_ESCAPE); // the intro
-    const Picture selectionArt = selectionAtlasArt();
     for (int language = 0; language < 2; language++) {
         SCOPED_TRACE("language " + std::to_string(language));
         if (language == 1) { // the options' reload, all sixteen steps
@@ -679,7 +704,7 @@ TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
                 reloadTextImagesForLangChange();
             ASSERT_EQ(LANG_STEP, -1);
         }
-        const Picture selection = drawnPngTexels(selectionAtlasPicture(selectionArt, language));
+        const Picture selection = contentPicture("Screens/scr_03_selection.png", language);
         const std::string l = std::to_string(language) + "-";
 
         // The selection: every level open, a best result, a checkpoint, a new and a locked lesson. The chosen
@@ -718,7 +743,7 @@ TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
         titleScreenPos = 0;
         drawOnly();
         saveScreenshot(shots + l + "title-3.png");
-        const Picture card = titleCardPicture(titleCardArt(3), 3, language);
+        const Picture card = contentPicture("Screens/scr_start_lv3.jpg", language);
         for (const auto& p : {std::pair{640, 130}, {300, 400}, {900, 640}})
             expectPixel(card, p.first, p.second, p.first, p.second, 24, "the title card");
         free(texels);
@@ -746,13 +771,14 @@ TEST_F(MenuWalk, TheLevelPagesInBothLanguages)
         END_TIMER = 10000;
         drawOnly();
         saveScreenshot(shots + l + "results-2.png");
-        const Picture end = endPagePicture(endPageArt(2, false), 2, language, false);
+        const Picture end = contentPicture("Screens/scr_end_lv2.jpg", language);
         expectPixel(end, 1000, 300, 1000, 300, 24, "the results page");
         // The rank letter A over the page, at its first opaque texel.
-        const Picture ranks = drawnPngTexels(ranksPicture(0, language));
+        const Picture ranks = contentPicture("LevelSpecific/ranks0.png", language);
         const AtlasRect a = rankLetterRect(1);
         int opaque = a.y * ranks.width + a.x;
-        while (ranks.rgba[(size_t)opaque * 4 + 3] != 255)
+        ASSERT_EQ(ranks.rgba.size(), (size_t)ranks.width * ranks.height * 4);
+        while ((size_t)opaque * 4 + 3 < ranks.rgba.size() && ranks.rgba[(size_t)opaque * 4 + 3] != 255)
             opaque++;
         expectPixel(ranks, 146 + opaque % ranks.width - a.x, 533 + opaque / ranks.width - a.y, opaque % ranks.width,
                     opaque / ranks.width, 0, "the rank letter");

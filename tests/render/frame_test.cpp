@@ -856,6 +856,7 @@ void drawEverything(int32_t all)
     FILM_READ_TWICE = all;
     TILE_PICTURES_DRAWN = all;
     PARALLAX_SLOW_DRAWN = all;
+    GRADE_BRANCHED = all;
 }
 
 // The copies between framebuffers a frame makes, counted through wrappers of the entry points: those into the
@@ -1431,4 +1432,66 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
             EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
         }
     }
+}
+
+// Frames graded red by a hit, by low health and by the lowest, and sepia by a lesson's demonstration, with no
+// effect running, show the whole frame's pixels through both programs, with the camera where the steps left it
+// and moved off the paper's texel ties, so that the program takes the paper in.
+TEST_F(DefaultLevelWindow, GradedFramesShowTheWholeFramesPixels)
+{
+    for (int step = 0; step < 30; step++) {
+        in_cur->moveX = 1;
+        simulationStep(false);
+    }
+    ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+    ASSERT_NE(girlAI, nullptr);
+    ASSERT_GE(girlAI->health, 51);
+    const int32_t health = girlAI->health, pulse = HurtPulse;
+    const float cameraY = cameraPosition[1];
+    const struct {
+        const char* name;
+        int32_t health, pulse, lesson;
+        float overlay; // the grade before the frame's clocks move it
+        float graded;  // and after
+    } grades[] = {
+        {"a fading hit", health, 10, 0, 0.0f, 10.0f / 15.0f},
+        {"a fresh hit", health, 20, 0, 0.0f, 1.0f},
+        {"low health", 30, 0, 0, 0.5f, 0.55f},
+        {"the lowest health, deepening", 1, 0, 0, 1.2f, 1.225f},
+        {"the lowest health, at its deepest", 1, 0, 0, 1.99f, 2.0f},
+        {"a lesson's demonstration", health, 0, 1, 0.0f, 3.0f},
+    };
+    for (int32_t flag : {2, 1})
+        for (const auto& g : grades)
+            for (float paperShift : {0.37f, 0.0f}) {
+                SCOPED_TRACE(std::string(g.name) + ", SHADER_FLAG " + std::to_string(flag) +
+                             (paperShift != 0.0f ? ", the paper off its ties" : ", the camera as the step left it"));
+                SHADER_FLAG = flag;
+                EF_ring_timer = 1.0f; // put away, so no effect runs
+                cameraPosition[1] = cameraY + paperShift;
+                girlAI->health = g.health;
+                TUTORIAL_PLAYBACK = g.lesson;
+                HurtPulse = g.pulse;
+                EF_overlay_index = g.overlay;
+                DrawnClocks clocks;
+                clocks.keep();
+                std::vector<uint8_t> shot[2];
+                for (int32_t all : {1, 0}) {
+                    clocks.restore();
+                    drawEverything(all);
+                    paintTarget();
+                    render();
+                    ASSERT_FLOAT_EQ(EF_overlay_index, g.graded);
+                    ASSERT_EQ(glslActiveEffects(), 0);
+                    shot[all] = readWindow(1280, 720);
+                    renderSwapBuffers();
+                }
+                drawEverything(0);
+                EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+            }
+    girlAI->health = health;
+    HurtPulse = pulse;
+    TUTORIAL_PLAYBACK = 0;
+    EF_overlay_index = 0.0f;
+    cameraPosition[1] = cameraY;
 }

@@ -1,5 +1,6 @@
 // For the tests that drive the input step or the game's own main loop: a player's keys and text pushed into SDL's
-// queue, and the loop's and the video's clocks stepped 1/60 s a pass, so a walk takes no longer than its drawing.
+// queue, and the loop's clock stepped 1/60 s a pass and the video's a frame a pass, so a walk takes no longer than
+// its drawing.
 #pragma once
 #include "audio/video.h"
 #include "shell/input.h"
@@ -50,11 +51,18 @@ namespace loopdriver {
 inline uint64_t loopClock = 0, videoClock = 0;
 inline uint64_t loopNow() { return loopClock += 1000; }
 inline void loopSleep(uint64_t until) { loopClock = until; }
-inline uint64_t videoCounter() { return videoClock += 1000; }
 inline uint64_t videoFrequency() { return 60000; }
+// One frame of the open movie a read, and a tick more, so that the player's frame reckoned in floating point never
+// falls a hair short of the next (for its first thousand frames at 60 a second, more at fewer): a page turn's 25
+// frames a second would otherwise show each picture on two or three passes, each drawing the whole screen again.
+inline uint64_t videoCounter()
+{
+    const uint64_t step = fps >= 1.0 && fps <= 240.0 ? (uint64_t)(double(videoFrequency()) / fps) + 1 : 1000;
+    return videoClock += step;
+}
 } // namespace loopdriver
 
-// Each pass of the loop takes 1/60 s of the limiter's clock, and each video frame's wait 1/60 s of the video's.
+// Each pass of the loop takes 1/60 s of the limiter's clock, and each video frame's wait one frame of the video's.
 inline void installSteppedClocks()
 {
     loopMicros = loopdriver::loopNow;

@@ -2,12 +2,14 @@
 // at two places of the camera, its rock, ice and spikes on every side of a block, and blood stained onto them.
 // Every screen is saved as a picture for a person to look at; the backdrop must lie paler than the rock in
 // front of it, show its depth by moving less than the tiles, and stains must show on the tiles they mark.
+#include "audio/sound.h"
 #include "effects/particle.h"
 #include "frontend/frontstate.h"
 #include "frontend/screens.h"
 #include "game/level.h"
 #include "game/mainloop.h"
 #include "game/startup.h"
+#include "game/step.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/parallax.h"
@@ -16,6 +18,7 @@
 #include "shell/config.h"
 #include "shell/folders.h"
 #include "shell/gamestate.h"
+#include "shell/input.h"
 #include "shell/log.h"
 #include "support/loopdriver.h"
 #include "support/owndisplay.h"
@@ -82,6 +85,17 @@ struct WorldScreens : ::testing::Test {
         for (int i = 0; i < n; i++) {
             keepWindowFocus();
             mainLoopPass();
+        }
+    }
+    // Steps of play as the main loop's pass runs them, but without drawing the frame: for the stretches whose
+    // frames nothing reads (the world reads nothing of a drawn frame, so it steps alike either way).
+    void steps(int n)
+    {
+        for (int i = 0; i < n; i++) {
+            keepWindowFocus();
+            input();
+            simulationStep(false);
+            sndUpdate();
         }
     }
     void startPlay(int level, bool lesson = false)
@@ -248,9 +262,9 @@ TEST_F(WorldScreens, SpikesOnEverySideOfABlockAndIceTakeStainsThatShow)
             addParticle(PARTICLE_BLOOD_GENERALBURST, nullptr, bx + 150.0f, by, -6.0f, -1.0f);
             addParticle(PARTICLE_BLOOD_GENERALBURST, nullptr, bx, by - 130.0f, 0.5f, 4.0f);
             addParticle(PARTICLE_BLOOD_GENERALBURST, nullptr, bx, by + 120.0f, 0.5f, -7.0f);
-            passes(6);
+            steps(6);
         }
-        passes(200); // the blood settles and dries
+        steps(200); // the blood settles and dries
         shot(name + "-stained");
         // Wherever a tile's picture took a stain, the tile shows it: its colours change from the clean tile's.
         int stained = 0, shown = 0;

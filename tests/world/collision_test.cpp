@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -520,4 +522,119 @@ TEST_F(CollisionTest, TheTestsOfOneMoveGiveTheFlagsOfTestsOfTheirOwn)
     EXPECT_GT(repeats, tests / 10);
     EXPECT_GT(onPlatform, 10);
     EXPECT_GT(atSpikes, 10);
+}
+
+// A squidy's move may take its sub-steps untested when none of their tests could meet anything. Over random
+// moves through a map of walls, ice, invisible tiles and spikes, by a door among the solids and a horizontal
+// blade door in its cell, the check must hold only where every sub-step's own test clears the flags and
+// standingOn and touches nothing else; it holds for no other kind.
+TEST_F(CollisionTest, ASquidysSweepMeetsNothingOnlyWhereEveryTestOfItWould)
+{
+    ASSERT_TRUE(loadTileArt({"................", "................", "....#...........", "........~.......",
+                             "..............:.", "................", ".....D..........", "................",
+                             "...........#....", "................", "................", "################"}));
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 31, 0, 63))});
+    setFrames(AI_HLBLADEDOOR, AN_IDLE, {bodyFrame(frameBox(0, 47, 0, 15))});
+    AiAgent door = agent(AI_DOOR, 380, 40);
+    door.scratchNext = nullptr;
+    AiAgent blade = agent(AI_HLBLADEDOOR, 60, 250);
+    cellInsert(&blade);
+    AiAgent other = {};
+
+    uint32_t seed = 777;
+    auto draw = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    int moves = 0, swept = 0, untouched = 0;
+    for (int32_t type : {AI_SQUIDY, AI_STRETCH})
+        for (int k = 0; k < 3000; k++) {
+            AiAgent a = agent(type, static_cast<float>(draw(560) - 24) + 0.25f * static_cast<float>(draw(4)),
+                              static_cast<float>(draw(420) - 24) + 0.5f * static_cast<float>(draw(2)), draw(2));
+            const Vec2f vel = {0.25f * static_cast<float>(draw(97) - 48), 0.25f * static_cast<float>(draw(97) - 48)};
+            const float fastest = std::fabs(vel.x) > std::fabs(vel.y) ? std::fabs(vel.x) : std::fabs(vel.y);
+            const int32_t n = static_cast<int32_t>(fastest) + 1;
+            const Vec2f step = {vel.x / static_cast<float>(n), vel.y / static_cast<float>(n)};
+            SolidBoxes solids;
+            aiPlaceSolids(&solids, &a, &door);
+            std::vector<Vec2f> at;
+            Vec2f p = {a.x, a.y};
+            for (int32_t i = 0; i < n; i++) {
+                p.x += step.x;
+                p.y += step.y;
+                at.push_back(p);
+            }
+            const bool nothing = aiSquidySweepMeetsNothing(&a, solids, at.front(), at.back());
+            bool everyTestClear = true;
+            for (const Vec2f& q : at) {
+                AiAgent t = a;
+                for (int f = 0; f < COLLISION_FLAG_COUNT; f++)
+                    *collisionFlag(&t, f) = 1;
+                t.standingOn = t.impaledOn = &other;
+                t.spikeVx = t.spikeVy = 7.0f;
+                aiCheckForAgentCollisionWithTiles(&t, &door, q);
+                everyTestClear = everyTestClear && flagsOf(&t).empty() && t.standingOn == nullptr &&
+                    t.impaledOn == &other && t.spikeVx == 7.0f && t.spikeVy == 7.0f;
+            }
+            const std::string where = "type " + std::to_string(type) + " from " + std::to_string(a.x) + ", " +
+                std::to_string(a.y) + " by " + std::to_string(vel.x) + ", " + std::to_string(vel.y);
+            if (type != AI_SQUIDY) {
+                ASSERT_FALSE(nothing) << where;
+                continue;
+            }
+            ASSERT_TRUE(!nothing || everyTestClear) << where;
+            moves++;
+            swept += nothing;
+            untouched += everyTestClear;
+        }
+    // Most moves through open water are taken untested, and many others meet something.
+    EXPECT_GT(swept, untouched * 3 / 4);
+    EXPECT_GT(moves - untouched, moves / 5);
+}
+
+// Along a floor and down a wall, a test at a new position that reads the same rows and columns as the one before
+// may take its flags, but only while nothing else would change them: a door standing on the floor comes within
+// reach, or the wall's column turns to ice above a ghost (which looks at no door or platform, in the air too).
+// Each walk goes past that point, one unit a test, and every test must leave the flags a test of its own leaves.
+TEST_F(CollisionTest, AlongAFloorOrAWallATestTakesTheTilesOfTheLastOnlyWhileNothingElseIsNear)
+{
+    ASSERT_TRUE(loadTileArt({"................", "............#...", "............#...", "............~...",
+                             "............#...", "............#...", "............#...", "............#...",
+                             "################", "################"}));
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 31, 0, 63))});
+    AiAgent door = agent(AI_DOOR, 200, 192);
+    door.scratchNext = nullptr;
+    struct Walk {
+        const char* name;
+        int32_t type;
+        Vec2f start, by;
+        int32_t facingRight;
+        const char* before; // the flags at the start, and the flags some later test must reach
+        const char* after;
+    };
+    const Walk walks[] = {
+        {"along the floor into the door", AI_STRETCH, {120, 224}, {1, 0}, 1, "onFloor floorLeft floorRight",
+         "touchRight onFloor floorLeft floorRight"},
+        {"down the wall past the ice", AI_GHOST, {368, 150}, {0, 1}, 1, "touchRight floorRight",
+         "touchRight canWallSlide floorRight"},
+    };
+    for (const Walk& w : walks) {
+        AiAgent a = agent(w.type, w.start.x, w.start.y, w.facingRight);
+        SolidBoxes kept;
+        aiPlaceSolids(&kept, &a, &door);
+        Vec2f p = w.start;
+        std::vector<std::string> seen;
+        for (int k = 0; k < 80; k++) {
+            AiAgent alone = a;
+            aiCheckForAgentCollisionWithTiles(&a, kept, p);
+            aiCheckForAgentCollisionWithTiles(&alone, &door, p);
+            ASSERT_EQ(flagsOf(&a), flagsOf(&alone)) << w.name << ", test " << k;
+            ASSERT_EQ(a.standingOn, alone.standingOn) << w.name << ", test " << k;
+            seen.push_back(flagsOf(&a));
+            p.x += w.by.x;
+            p.y += w.by.y;
+        }
+        EXPECT_EQ(seen.front(), w.before) << w.name;
+        EXPECT_NE(std::find(seen.begin(), seen.end(), w.after), seen.end()) << w.name;
+    }
 }

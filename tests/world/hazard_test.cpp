@@ -238,6 +238,105 @@ TEST_F(HazardTest, SafetyProbeLooksAsFarAsAStepBeyondEachSide)
     }
 }
 
+// A move's sub-steps keep the spears of their block and search those. Along a path across the cells, over a few
+// spears in pairs close enough that both reach one body, and over more spears than the room (which are walked),
+// a search with the spears kept must find the spear the cells' own walk finds, the first of a pair among them.
+TEST_F(HazardTest, ASearchOverTheSpearsKeptFindsTheSpearOfTheCellsWalk)
+{
+    setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -95, 0), frameBox(-6, 6, -95, -80), 4)});
+    for (int spears : {6, 2 * NEAR_SPEARS + 8}) {
+        SCOPED_TRACE(std::to_string(spears) + " spears");
+        TearDown();
+        SetUp();
+        setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -95, 0), frameBox(-6, 6, -95, -80), 4)});
+        std::vector<ObjectRecord> others = {objectAt(AI_STABBY, 100, static_cast<int>(FIGHT_FLOOR_Y))};
+        for (int k = 0; k < spears; k++)
+            others.push_back(objectAt(AI_SPEAR, 80 + (k / 2) * 1100 / (spears / 2 - 1) + (k % 2) * 10,
+                                      static_cast<int>(FIGHT_FLOOR_Y)));
+        build(40.0f, FIGHT_FLOOR_Y, others);
+        const AiAgent start = *agent(1);
+        SpearsNear kept;
+        int found = 0, firstOfPair = 0, overTheRoom = 0;
+        for (float prevY : {440.0f, 470.0f}) // its last bottom above the tips, then below them
+            for (float x = 50.0f; x < 1240.0f; x += 3.0f) {
+                AiAgent walked = start, searched = start;
+                for (AiAgent* a : {&walked, &searched}) {
+                    a->x = x;
+                    a->y = 460.0f;
+                    a->prevY = prevY;
+                    a->vy = 1.0f;
+                }
+                aiCheckForSpearHit(&walked);
+                aiCheckForSpearHit(&searched, &kept);
+                ASSERT_EQ(searched.impaledOn, walked.impaledOn) << "at " << x << ", last bottom " << prevY;
+                ASSERT_EQ(searched.action, walked.action) << "at " << x << ", last bottom " << prevY;
+                found += walked.impaledOn != nullptr;
+                overTheRoom += kept.count < 0;
+                if (walked.impaledOn) {
+                    const float other = walked.impaledOn->x + ((walked.impaledOn->id % 2) ? 10.0f : -10.0f);
+                    firstOfPair += std::fabs(other - x) <= 18.0f;
+                }
+            }
+        if (spears > 2 * NEAR_SPEARS)
+            EXPECT_GT(overTheRoom, 0);
+        else
+            EXPECT_EQ(overTheRoom, 0);
+        EXPECT_GT(found, spears * 3);
+        EXPECT_GT(firstOfPair, spears / 2);
+    }
+}
+
+// The probe reads a band that lies on the map straight from its rows, and one that reaches past the map's edge
+// tile by tile, where every tile outside counts as rock. On a small map whose edges are air, with rock, ice and
+// spikes inside, at random places on it, across its edges and far outside, with random speeds, each side must be
+// what a tile-by-tile reading of its band gives.
+TEST_F(HazardTest, SafetyProbeReadsEachBandAsItsTilesOneByOne)
+{
+    ASSERT_TRUE(loadTileArt({"..........", "..#....~..", "..........", ".....D....", "..........", ".##.......",
+                             "..........", "........#."}));
+    setFrames(AI_SQUIDY, AN_IDLE, {bodyFrame(frameBox(-12, 11, -40, 0))});
+    auto band = [](int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
+        for (int32_t r = r0; r <= r1; r++)
+            for (int32_t c = c0; c <= c1; c++)
+                if (mapTileKind(c, r) != TILE_NONE)
+                    return true;
+        return false;
+    };
+    uint32_t seed = 99;
+    auto draw = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    int sides[4] = {0, 0, 0, 0}, pastTheEdge = 0;
+    for (int k = 0; k < 4000; k++) {
+        AiAgent a = {};
+        a.type = AI_SQUIDY;
+        a.action = AN_IDLE;
+        a.x = static_cast<float>(draw(480) - 80);
+        a.y = static_cast<float>(draw(420) - 80);
+        a.maxSpeed = static_cast<float>(draw(40));
+        bool got[4];
+        aiCheckSafety(&a, &got[0], &got[1], &got[2], &got[3]);
+        const int32_t x = static_cast<int32_t>(a.x), y = static_cast<int32_t>(a.y),
+                      m = static_cast<int32_t>(a.maxSpeed);
+        const int32_t left = x - 12, right = x + 11, top = y - 40, bottom = y;
+        const bool want[4] = {
+            band((left - 24 - m) >> 5, (left - 24) >> 5, top >> 5, bottom >> 5),
+            band((right + 24) >> 5, (right + m + 24) >> 5, top >> 5, bottom >> 5),
+            band(left >> 5, right >> 5, (bottom + 24) >> 5, (bottom + m + 24) >> 5),
+            band(left >> 5, right >> 5, (top - 24 - m) >> 5, (top - 24) >> 5),
+        };
+        for (int side = 0; side < 4; side++) {
+            ASSERT_EQ(got[side], want[side]) << "side " << side << " at " << x << ", " << y << ", speed " << m;
+            sides[side] += got[side];
+        }
+        pastTheEdge += (left - 24 - m) < 0 || (right + m + 24) >= 320 || (top - 24 - m) < 0 || (bottom + m + 24) >= 256;
+    }
+    for (int side = 0; side < 4; side++)
+        EXPECT_GT(sides[side], 400) << "side " << side;
+    EXPECT_GT(pastTheEdge, 1000);
+}
+
 TEST_F(HazardTest, ActivationDistancesAndSleepers)
 {
     struct Case {
