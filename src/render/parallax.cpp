@@ -154,16 +154,26 @@ void compileElementList(unsigned int list, const ParallaxRect& r)
 
 constexpr int32_t BLOCK = 8; // texels a side of a block
 
-// Whether block (bx, by) of the rectangle and a texel around it, within the rectangle, are wholly clear.
-bool blockClear(const ParallaxRect& r, const uint8_t* texels, int32_t w, int32_t bx, int32_t by)
+// Whether block (bx, by) of the rectangle and a texel around it are wholly clear: within the rectangle, or with
+// beyondEdges also outside it on its edges, where the picture repeats, for a pixel centre on the edge of a copy
+// drawn off whole units may take that texel.
+bool blockClear(const ParallaxRect& r, const uint8_t* texels, int32_t w, int32_t h, int32_t bx, int32_t by,
+                bool beyondEdges = false)
 {
-    int32_t x0 = bx * BLOCK - 1 > 0 ? bx * BLOCK - 1 : 0, y0 = by * BLOCK - 1 > 0 ? by * BLOCK - 1 : 0;
-    int32_t x1 = bx * BLOCK + BLOCK < r.recW - 1 ? bx * BLOCK + BLOCK : r.recW - 1;
-    int32_t y1 = by * BLOCK + BLOCK < r.recH - 1 ? by * BLOCK + BLOCK : r.recH - 1;
+    int32_t x0 = bx * BLOCK - 1, y0 = by * BLOCK - 1;
+    int32_t x1 = bx * BLOCK + BLOCK < r.recW ? bx * BLOCK + BLOCK : r.recW;
+    int32_t y1 = by * BLOCK + BLOCK < r.recH ? by * BLOCK + BLOCK : r.recH;
+    if (!beyondEdges) {
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+        x1 = std::min(x1, r.recW - 1), y1 = std::min(y1, r.recH - 1);
+    }
+    auto wrap = [](int32_t v, int32_t size) { return (v % size + size) % size; };
     for (int32_t y = y0; y <= y1; y++)
-        for (int32_t x = x0; x <= x1; x++)
-            if (texels[((size_t)(r.recY + y) * (size_t)w + (size_t)(r.recX + x)) * 4 + 3] != 0)
+        for (int32_t x = x0; x <= x1; x++) {
+            const size_t at = (size_t)wrap(r.recY + y, h) * (size_t)w + (size_t)wrap(r.recX + x, w);
+            if (texels[at * 4 + 3] != 0)
                 return false;
+        }
     return true;
 }
 
@@ -212,12 +222,12 @@ void compileBlocksList(unsigned int list, const ParallaxRect& r, const uint8_t* 
     int32_t columns = (r.recW + BLOCK - 1) / BLOCK, rows = (r.recH + BLOCK - 1) / BLOCK;
     for (int32_t by = 0; inside && by < rows; by++)
         for (int32_t bx = 0; bx < columns;) {
-            if (blockClear(r, texels, w, bx, by)) {
+            if (blockClear(r, texels, w, h, bx, by)) {
                 bx++;
                 continue;
             }
             int32_t end = bx + 1;
-            while (end < columns && !blockClear(r, texels, w, end, by))
+            while (end < columns && !blockClear(r, texels, w, h, end, by))
                 end++;
             int32_t c1 = end * BLOCK < r.recW ? end * BLOCK : r.recW;
             int32_t r1 = by * BLOCK + BLOCK < r.recH ? by * BLOCK + BLOCK : r.recH;
@@ -248,7 +258,7 @@ void classifyBlocks(ElementBlocks& b, const ParallaxRect& r, const uint8_t* texe
     b.kinds.resize((size_t)b.columns * (size_t)b.rows);
     for (int32_t by = 0; by < b.rows; by++)
         for (int32_t bx = 0; bx < b.columns; bx++)
-            b.kinds[(size_t)by * b.columns + bx] = blockClear(r, texels, w, bx, by) ? BLOCK_CLEAR
+            b.kinds[(size_t)by * b.columns + bx] = blockClear(r, texels, w, h, bx, by, true) ? BLOCK_CLEAR
                 : blockSolid(r, texels, w, bx, by)                                  ? BLOCK_SOLID
                                                                                     : BLOCK_SEEN;
 }

@@ -1192,8 +1192,11 @@ bool glslPostTakesPaper(const GlslPaper& paper, bool besideEffects)
         return false;
     if (!paperEdgesClear(paper.x, 1280, paper.texelsW) || !paperEdgesClear(paper.y, 720, paper.texelsH))
         return false;
-    if (glslPaperVariants[p].built == 0)
+    // The frame asks between passes of the fixed pipeline: a build made now must not stay bound for them.
+    if (glslPaperVariants[p].built == 0) {
         buildVariant(p, 0, true);
+        GLDevice.glUseProgram(0);
+    }
     return glslPaperVariants[p].built == 1;
 }
 

@@ -9,6 +9,7 @@
 #include "support/worlddriver.h"
 #include "support/worldstate.h"
 
+#include "effects/hud.h"
 #include "effects/hudlists.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
@@ -808,6 +809,8 @@ struct DrawnClocks {
     std::vector<int32_t> pulses;
     float effects[4];
     int32_t hurtPulse;
+    int32_t hud[4];
+    float pulsingA[2];
     void keep()
     {
         parallax.clear();
@@ -817,6 +820,8 @@ struct DrawnClocks {
         effects[0] = EF_overlay_index, effects[1] = EF_flame_timer, effects[2] = EF_flame_timer_accl;
         effects[3] = EF_flame_intensity;
         hurtPulse = HurtPulse;
+        hud[0] = DISPLAYED_SCORE, hud[1] = OLD_COMBO, hud[2] = DRAW_COMBO_BREAK, hud[3] = GIRL_POWER_GOT;
+        pulsingA[0] = renderAPulse, pulsingA[1] = renderAZoom;
     }
     void restore() const
     {
@@ -828,6 +833,8 @@ struct DrawnClocks {
         EF_overlay_index = effects[0], EF_flame_timer = effects[1], EF_flame_timer_accl = effects[2];
         EF_flame_intensity = effects[3];
         HurtPulse = hurtPulse;
+        DISPLAYED_SCORE = hud[0], OLD_COMBO = hud[1], DRAW_COMBO_BREAK = hud[2], GIRL_POWER_GOT = hud[3];
+        renderAPulse = pulsingA[0], renderAZoom = pulsingA[1];
     }
 };
 
@@ -1366,6 +1373,65 @@ TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
             EXPECT_GE(rest, 1); // its first use also binds it to set its uniforms
     }
     drawEverything(0);
+}
+
+// Other levels' frames show the whole frame's pixels too: the first frame of a level that opens with the
+// checkpoint ring parked, the first the renderer draws since it started, where the program's paper build is made
+// beside the ring in the middle of the frame; and a frame whose clouds drifting off whole units, cut to their
+// shown blocks, have a pixel centre on a picture's edge, where the texel beyond it may be taken.
+TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels)
+{
+    enum Shows { PAPER_BESIDE_THE_RING, CLOUDS_CUT };
+    const struct {
+        int level;
+        bool running;
+        int firstShown, lastShown; // the steps whose frames are compared
+        Shows shows;               // what each lighter frame compared does
+    } cases[] = {
+        {6, false, 0, 1, PAPER_BESIDE_THE_RING},
+        {9, true, 35, 35, CLOUDS_CUT},
+    };
+    ScissorCuts cuts;
+    ASSERT_NE(cuts.real, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        CURRENT_LEVEL = c.level;
+        cellClear();
+        startLevel(c.level, 1);
+        ASSERT_NE(girlAI, nullptr);
+        for (int step = 0; step <= c.lastShown; step++) {
+            in_cur->moveX = c.running ? 1 : 0;
+            in_cur->jump = c.running && step % 90 < 20 ? 1u : 0u;
+            simulationStep(false);
+            ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+            if (step < c.firstShown)
+                continue;
+            SCOPED_TRACE("step " + std::to_string(step));
+            DrawnClocks clocks;
+            clocks.keep();
+            std::vector<uint8_t> shot[2];
+            for (int32_t all : {1, 0}) {
+                clocks.restore();
+                drawEverything(all);
+                // The slow layers drawn with the rest, so that the clouds are cut in this very frame.
+                PARALLAX_SLOW_DRAWN = 1;
+                paintTarget();
+                const int cutsBefore = ScissorCuts::count;
+                render();
+                ScreenRect box;
+                if (!all && c.shows == PAPER_BESIDE_THE_RING && step == c.firstShown) {
+                    EXPECT_TRUE(glslEffectsBox(&box) && glslPostTakesPaper(glslPaper, true));
+                }
+                if (!all && c.shows == CLOUDS_CUT) {
+                    EXPECT_GT(ScissorCuts::count, cutsBefore);
+                }
+                shot[all] = readWindow(1280, 720);
+                renderSwapBuffers();
+            }
+            drawEverything(0);
+            EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+        }
+    }
 }
 
 // Frames graded red by a hit, by low health and by the lowest, and sepia by a lesson's demonstration, with no
