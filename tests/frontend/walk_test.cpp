@@ -652,7 +652,8 @@ TEST_F(MenuWalk, ThePausePagesQuestionsUnlockPagesAndEndingsInBothLanguages)
         CURRENT_SCREEN = SCREEN_EASY_END;
         easyCount = 0;
         shot("novice-end");
-        expectPixel(contentPicture("Screens/scr_08_easyend.jpg", language), 640, 100, 640, 100, 24, "the novice ending");
+        expectPixel(contentPicture("Screens/scr_08_easyend.jpg", language), 640, 100, 640, 100, 24,
+                    "the novice ending");
 
         // The main menu's quit page.
         CURRENT_SCREEN = SCREEN_MAIN;

@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -859,6 +860,26 @@ void drawEverything(int32_t all)
     GRADE_BRANCHED = all;
 }
 
+// Draws this frame twice from the same clocks, whole (every saving off, all = 1) and lighter (all = 0), in the
+// order given, each over a magenta-painted target, and gives the first pixel where the lighter one differs from
+// the whole one by more than a level, or "". `draw` draws one of them and checks what that drawing must show.
+std::string lighterAgainstWhole(std::initializer_list<int32_t> order, const std::function<void(int32_t all)>& draw)
+{
+    DrawnClocks clocks;
+    clocks.keep();
+    std::vector<uint8_t> shot[2];
+    for (int32_t all : order) {
+        clocks.restore();
+        drawEverything(all);
+        paintTarget();
+        draw(all);
+        shot[all] = readWindow(1280, 720);
+        renderSwapBuffers();
+    }
+    drawEverything(0);
+    return firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720);
+}
+
 // The copies between framebuffers a frame makes, counted through wrappers of the entry points: those into the
 // scene target, of the whole of it and of a part, and those into the targets that keep pictures between frames.
 struct FramebufferCopies {
@@ -957,16 +978,10 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
         if (step % 32 == 15 || step % 64 == 31)
             cameraPosition[1] += 0.37f;
         SCOPED_TRACE("step " + std::to_string(step) + ", SHADER_FLAG " + std::to_string(flag));
-        DrawnClocks clocks;
-        clocks.keep();
-        std::vector<uint8_t> shot[2];
-        for (int32_t all : {1, 0}) {
-            clocks.restore();
-            drawEverything(all);
+        const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t all) {
             // Every other lighter frame draws the slow layers with the rest, so that its clouds drifting off
             // whole units are cut by the scissor.
             PARALLAX_SLOW_DRAWN = all || step % 32 == 31;
-            paintTarget();
             const int copiesBefore = copies.count, cutsBefore = ScissorCuts::count, partsBefore = copies.parts;
             const int premixedBefore = glslPremixedFilmDraws;
             render();
@@ -997,12 +1012,9 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             ScreenRect box;
             paperInProgram += all == 0 && flag != 0 && glslPostTakesPaper(glslPaper);
             paperBeside += all == 0 && flag != 0 && glslEffectsBox(&box) && glslPostTakesPaper(glslPaper, true);
-            shot[all] = readWindow(1280, 720);
-            renderSwapBuffers();
-        }
-        drawEverything(0);
+        });
         frames++;
-        EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+        EXPECT_EQ(mismatch, "");
     }
     EF_ripple_timer = 1.0f;
     EXPECT_EQ(frames, 15);
@@ -1048,13 +1060,7 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
         EF_ring_timer = 1.0f;
         cameraPosition[1] += 0.37f;
         SCOPED_TRACE("step " + std::to_string(step));
-        DrawnClocks clocks;
-        clocks.keep();
-        std::vector<uint8_t> shot[2];
-        for (int32_t all : {0, 1}) {
-            clocks.restore();
-            drawEverything(all);
-            paintTarget();
+        const std::string mismatch = lighterAgainstWhole({0, 1}, [&](int32_t all) {
             const int keptBefore = copies.kept, partsBefore = copies.keptParts;
             render();
             if (all == 0) {
@@ -1062,12 +1068,9 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
                 inPart += copies.kept == keptBefore && copies.keptParts > partsBefore;
                 unchanged += copies.kept == keptBefore && copies.keptParts == partsBefore;
             }
-            shot[all] = readWindow(1280, 720);
-            renderSwapBuffers();
-        }
-        drawEverything(0);
+        });
         cameraPosition[1] -= 0.37f;
-        EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+        EXPECT_EQ(mismatch, "");
     }
     EXPECT_GE(unchanged, 1) << "frames that copied the slow layers as they were kept";
     EXPECT_GE(inPart, 1) << "frames that drew them again in part";
@@ -1086,21 +1089,12 @@ TEST_F(DefaultLevelWindow, TheLevelRisingUnderTheTitleCardShowsTheWholeFramesPix
     for (float pos : {719.5f, 719.25f, 718.75f, 718.4336f, 700.5f, 693.9375f, 719.0f}) {
         SCOPED_TRACE("the card at " + std::to_string(pos));
         titleScreenPos = pos;
-        DrawnClocks clocks;
-        clocks.keep();
-        std::vector<uint8_t> shot[2];
-        for (int32_t all : {1, 0}) {
-            clocks.restore();
-            drawEverything(all);
+        const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t all) {
             PARALLAX_WHOLE_QUADS = all;
-            paintTarget();
             renderSCStartTitle();
-            shot[all] = readWindow(1280, 720);
-            renderSwapBuffers();
-        }
-        drawEverything(0);
+        });
         PARALLAX_WHOLE_QUADS = 0;
-        EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+        EXPECT_EQ(mismatch, "");
     }
     titleScreenPos = 0.0f;
     SHOW_VIDEO_FLAG = video;
@@ -1407,15 +1401,9 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
             if (step < c.firstShown)
                 continue;
             SCOPED_TRACE("step " + std::to_string(step));
-            DrawnClocks clocks;
-            clocks.keep();
-            std::vector<uint8_t> shot[2];
-            for (int32_t all : {1, 0}) {
-                clocks.restore();
-                drawEverything(all);
+            const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t all) {
                 // The slow layers drawn with the rest, so that the clouds are cut in this very frame.
                 PARALLAX_SLOW_DRAWN = 1;
-                paintTarget();
                 const int cutsBefore = ScissorCuts::count;
                 render();
                 ScreenRect box;
@@ -1425,11 +1413,8 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
                 if (!all && c.shows == CLOUDS_CUT) {
                     EXPECT_GT(ScissorCuts::count, cutsBefore);
                 }
-                shot[all] = readWindow(1280, 720);
-                renderSwapBuffers();
-            }
-            drawEverything(0);
-            EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+            });
+            EXPECT_EQ(mismatch, "");
         }
     }
 }
@@ -1473,21 +1458,12 @@ TEST_F(DefaultLevelWindow, GradedFramesShowTheWholeFramesPixels)
                 TUTORIAL_PLAYBACK = g.lesson;
                 HurtPulse = g.pulse;
                 EF_overlay_index = g.overlay;
-                DrawnClocks clocks;
-                clocks.keep();
-                std::vector<uint8_t> shot[2];
-                for (int32_t all : {1, 0}) {
-                    clocks.restore();
-                    drawEverything(all);
-                    paintTarget();
+                const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t) {
                     render();
                     ASSERT_FLOAT_EQ(EF_overlay_index, g.graded);
                     ASSERT_EQ(glslActiveEffects(), 0);
-                    shot[all] = readWindow(1280, 720);
-                    renderSwapBuffers();
-                }
-                drawEverything(0);
-                EXPECT_EQ(firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720), "");
+                });
+                EXPECT_EQ(mismatch, "");
             }
     girlAI->health = health;
     HurtPulse = pulse;

@@ -572,9 +572,10 @@ struct TargetCopies {
 };
 
 // In the scene target the opaque pictures are copied from those kept between frames, and give the pixels of the
-// pictures drawn: from a first view of see-through pictures alone, as the view moves over more of the map than the kept slots hold, both ways, by a cell and by
-// more than the slots at once; after stains change a picture in view, to another opaque one, a see-through one
-// and none; and after other texels are put into the atlas, as a bonus level puts its pictures.
+// pictures drawn: from a first view of see-through pictures alone, as the view moves over more of the map than the
+// kept slots hold, both ways, by a cell and by more than the slots at once; after stains change a picture in view,
+// to another opaque one, a see-through one and none; and after other texels are put into the atlas, as a bonus
+// level puts its pictures.
 TEST_F(TileMapTest, TheKeptOpaquePicturesGiveTheDrawnPixels)
 {
     TestWindow window;
