@@ -83,6 +83,9 @@ normal=0
 cmake --build build -j "$jobs" || normal=1
 stage "normal build done"
 if [ "$normal" = 0 ]; then
+  # The lists of tests found in the programs just linked are written once, here, before the walk's ctest and the
+  # build's own read them side by side: two ctests writing one list at once could leave tests out of either.
+  ctest --test-dir build -N > /dev/null
   walk_tests build "" build-tests/build-walk.log &
   walks+=($!)
 fi
