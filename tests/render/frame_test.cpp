@@ -858,6 +858,7 @@ void drawEverything(int32_t all)
     TILE_PICTURES_DRAWN = all;
     PARALLAX_SLOW_DRAWN = all;
     GRADE_BRANCHED = all;
+    PARALLAX_SLIDES_WHOLE = all;
 }
 
 // Draws this frame twice from the same clocks, whole (every saving off, all = 1) and lighter (all = 0), in the
@@ -1030,8 +1031,8 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 
 // Frame after frame, standing and then running, the layers after the sky that move slowly are copied in from the
 // target that keeps them: as they were where none of them moved, drawn again in part where a cloud drifted a
-// pixel or leapt or a light changed, and drawn again whole where the far hills moved; each frame shows the whole
-// frame's pixels.
+// pixel, leapt or moved down or up, or a light changed, and drawn again whole where more of them changed than a
+// part pays for; each frame shows the whole frame's pixels.
 TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixels)
 {
     FramebufferCopies copies;
@@ -1051,10 +1052,13 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
         ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
         if (step == 16)
             lights(false);
-        // A drifting cloud leaps far from where it was kept.
+        // A drifting cloud leaps far from where it was kept, and later moves ten pixels down and back up.
         for (int e = 0; step == 8 && e < plxSIZE; e++)
             if (plxCurrent->elements[e].scrollX != 0.0f)
                 plx_ScrollX[e] -= 300.0f;
+        for (int e = 0; (step == 12 || step == 13) && e < plxSIZE; e++)
+            if (plxCurrent->elements[e].scrollX != 0.0f)
+                plx_ScrollY[e] += step == 12 ? 10.0f : -10.0f;
         // The checkpoint ring put away and the camera off the half units at which pixel centres fall on the
         // paper's texel edges, for this frame's drawing, as the run above makes its frames that take the paper in.
         EF_ring_timer = 1.0f;
@@ -1075,6 +1079,66 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
     EXPECT_GE(unchanged, 1) << "frames that copied the slow layers as they were kept";
     EXPECT_GE(inPart, 1) << "frames that drew them again in part";
     EXPECT_GE(whole, 1) << "frames that drew them again whole";
+}
+
+// The far hills, a slow layer that moves with the camera, slide along their rows by a pixel or a few, both ways,
+// leap so that their next copy, half a unit off, comes on the screen and then slides with them, and move a pixel
+// up and down; once repeated as the level has them, edge to edge, and once with a gap between their copies, so
+// that their edges show. Where they only slid, the target that keeps the slow layers is drawn again only where
+// their texels change along the row; every frame shows the whole frame's pixels.
+TEST_F(DefaultLevelWindow, TheFarHillsSlidingAlongTheirRowsShowTheWholeFramesPixels)
+{
+    int hills = -1;
+    for (int e = 1; e < plxSIZE && hills < 0; e++) {
+        const ParallaxElement& el = plxCurrent->elements[e];
+        if (el.dx != 0.0f && std::fabs(el.dx) <= 0.05f && el.scrollX == 0.0f && !parallaxPulses(el))
+            hills = e;
+    }
+    ASSERT_GT(hills, 0) << "level 1 has far hills among its slow layers";
+    ASSERT_EQ(plxCurrent, &plxDATA[1]);
+    ParallaxElement& repeated = plxDATA[1].elements[hills];
+    const int32_t edgeToEdge = repeated.scrW;
+    const struct {
+        float x, y;   // the hills' move before the frame, in units
+        bool slid[2]; // drawn again only where their texels change: edge to edge, and with the gap
+    } moves[] = {
+        {0, 0, {false, false}},  {1, 0, {true, true}},    {1, 0, {true, true}},  {-1, 0, {true, true}},
+        {3, 0, {true, true}},    {-7, 0, {true, true}},   {24, 0, {true, true}}, {-1300, 0, {false, false}},
+        {-40, 0, {false, true}}, {-1, 0, {true, true}},   {-2, 0, {true, true}}, {5, 0, {true, true}},
+        {0, 1, {false, false}},  {0, -1, {false, false}}, {1, 0, {true, true}},  {1900, 0, {false, false}},
+        {1, 0, {true, true}},    {-2, 0, {true, true}},
+    };
+    for (int gap = 0; gap < 2; gap++) {
+        repeated.scrW = gap ? edgeToEdge + 438 : edgeToEdge;
+        plx_ScrollX[hills] = plx_ScrollY[hills] = 0.0f;
+        for (size_t m = 0; m < sizeof moves / sizeof moves[0]; m++) {
+            simulationStep(false);
+            ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+            // Nothing else among the slow layers changes: the lights hold their opacity and the clouds stay.
+            for (int e = 0; e < plxSIZE; e++) {
+                const ParallaxElement& el = plxCurrent->elements[e];
+                if (parallaxPulses(el))
+                    plx_AlphaDCount[e] = el.alphaDRise;
+                if (el.scrollX != 0.0f && el.tx == 0.0f)
+                    plx_ScrollX[e] = -100.25f - el.scrollX * 0.75f;
+            }
+            plx_ScrollX[hills] += moves[m].x;
+            plx_ScrollY[hills] += moves[m].y;
+            EF_ring_timer = 1.0f;
+            cameraPosition[1] += 0.37f;
+            SCOPED_TRACE((gap ? "with the gap, move " : "edge to edge, move ") + std::to_string(m));
+            const std::string mismatch = lighterAgainstWhole({0, 1}, [&](int32_t all) {
+                const int32_t before = parallaxSlidesDrawn;
+                render();
+                if (all == 0 && m > 0) {
+                    EXPECT_EQ(parallaxSlidesDrawn - before, moves[m].slid[gap] ? 1 : 0);
+                }
+            });
+            cameraPosition[1] -= 0.37f;
+            EXPECT_EQ(mismatch, "");
+        }
+    }
+    repeated.scrW = edgeToEdge;
 }
 
 // The level rising under the title card lies part of a pixel off the whole positions at most moments of the
