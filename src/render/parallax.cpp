@@ -45,7 +45,8 @@ int32_t PARALLAX_BACKDROP_DRAWN = 0;
 int32_t PARALLAX_OFF_UNITS_WHOLE = 0;
 int32_t PARALLAX_SLOW_DRAWN = 0;
 int32_t PARALLAX_SLIDES_WHOLE = 0;
-int32_t parallaxSlidesDrawn = 0;
+int32_t PARALLAX_PARTS_COPIED = 0;
+int32_t parallaxSlidesDrawn = 0, parallaxSlowPartsDrawn = 0;
 const ScreenRect* parallaxCoveredAfter = nullptr;
 size_t parallaxCoveredAfterCount = 0;
 
@@ -920,16 +921,30 @@ bool copySlowLayers(size_t first, size_t end)
         redrawn.assign(1, ScreenRect{0, 0, 1280, 720});
         whole = true;
     }
-    if (!whole)
+    if (!whole) {
         parallaxSlidesDrawn += slides;
+        parallaxSlowPartsDrawn += (int32_t)redrawn.size();
+    }
     if (whole || !redrawn.empty()) {
         GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, slowFBO);
         GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFBO);
         // Each rectangle from the backdrop up, within it alone: rectangles that overlap give their common
-        // pixels alike.
+        // pixels alike. In part, the backdrop is drawn in from its target texel for pixel, unblended, which
+        // gives its texels unchanged: a copy between framebuffers would first have the driver rasterise all
+        // that was drawn before it, waking each of its threads once a rectangle.
+        const bool drawnIn = !whole && !PARALLAX_PARTS_COPIED;
         for (const ScreenRect& r : redrawn) {
-            GLDevice.glBlitFramebuffer(r.x0, 720 - r.y1, r.x1, 720 - r.y0, r.x0, 720 - r.y1, r.x1, 720 - r.y0,
-                                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (drawnIn) {
+                GLDevice.glBindTexture(GL_TEXTURE_2D, backdropTexture);
+                GLDevice.glDisable(GL_BLEND);
+                texturedQuad((float)r.x0, (float)r.y0, (float)r.x1, (float)r.y1, (float)r.x0 / 1280.0f,
+                             1.0f - (float)r.y0 / 720.0f, (float)r.x1 / 1280.0f, 1.0f - (float)r.y1 / 720.0f);
+                GLDevice.glEnable(GL_BLEND);
+                GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
+            } else {
+                GLDevice.glBlitFramebuffer(r.x0, 720 - r.y1, r.x1, 720 - r.y0, r.x0, 720 - r.y1, r.x1, 720 - r.y0,
+                                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
             if (!whole) {
                 GLDevice.glEnable(GL_SCISSOR_TEST);
                 GLDevice.glScissor(r.x0, 720 - r.y1, r.x1 - r.x0, r.y1 - r.y0);

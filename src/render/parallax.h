@@ -87,8 +87,12 @@ extern int32_t PARALLAX_SLOW_DRAWN;
 // only the runs of blocks where its texels change along the row, elsewhere a copy's area before and after as
 // one where they meet, and within each rectangle only the layers that reach it); 0 by default.
 extern int32_t PARALLAX_SLIDES_WHOLE;
-// Kept slow layers drawn again only where their texels change as they slid along their rows, since start-up.
-extern int32_t parallaxSlidesDrawn;
+// 1 copies the backdrop into each rectangle of the slow layers' target drawn again in part between framebuffers
+// (the reference for drawing it in from its own target, unblended); 0 by default.
+extern int32_t PARALLAX_PARTS_COPIED;
+// Since start-up: kept slow layers drawn again only where their texels change as they slid along their rows, and
+// rectangles of the slow layers' target drawn again in part.
+extern int32_t parallaxSlidesDrawn, parallaxSlowPartsDrawn;
 // Rectangles of the screen that what the frame draws after the scene covers with opaque texels pixel for pixel:
 // set by the frame before the layers for the frames where that holds, else none. Blocks under them are left
 // out like those under the tiles.

@@ -859,6 +859,7 @@ void drawEverything(int32_t all)
     PARALLAX_SLOW_DRAWN = all;
     GRADE_BRANCHED = all;
     PARALLAX_SLIDES_WHOLE = all;
+    PARALLAX_PARTS_COPIED = all;
 }
 
 // Draws this frame twice from the same clocks, whole (every saving off, all = 1) and lighter (all = 0), in the
@@ -1031,8 +1032,8 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 
 // Frame after frame, standing and then running, the layers after the sky that move slowly are copied in from the
 // target that keeps them: as they were where none of them moved, drawn again in part where a cloud drifted a
-// pixel, leapt or moved down or up, or a light changed, and drawn again whole where more of them changed than a
-// part pays for; each frame shows the whole frame's pixels.
+// pixel, leapt or moved down or up, or a light changed, the sky drawn in there from its own target, and drawn
+// again whole where more of them changed than a part pays for; each frame shows the whole frame's pixels.
 TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixels)
 {
     FramebufferCopies copies;
@@ -1065,12 +1066,12 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
         cameraPosition[1] += 0.37f;
         SCOPED_TRACE("step " + std::to_string(step));
         const std::string mismatch = lighterAgainstWhole({0, 1}, [&](int32_t all) {
-            const int keptBefore = copies.kept, partsBefore = copies.keptParts;
+            const int keptBefore = copies.kept, partsBefore = parallaxSlowPartsDrawn;
             render();
             if (all == 0) {
                 whole += copies.kept > keptBefore;
-                inPart += copies.kept == keptBefore && copies.keptParts > partsBefore;
-                unchanged += copies.kept == keptBefore && copies.keptParts == partsBefore;
+                inPart += copies.kept == keptBefore && parallaxSlowPartsDrawn > partsBefore;
+                unchanged += copies.kept == keptBefore && parallaxSlowPartsDrawn == partsBefore;
             }
         });
         cameraPosition[1] -= 0.37f;
@@ -1079,6 +1080,7 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
     EXPECT_GE(unchanged, 1) << "frames that copied the slow layers as they were kept";
     EXPECT_GE(inPart, 1) << "frames that drew them again in part";
     EXPECT_GE(whole, 1) << "frames that drew them again whole";
+    EXPECT_EQ(copies.keptParts, 0) << "the parts drawn again took the sky from its target without a copy";
 }
 
 // The far hills, a slow layer that moves with the camera, slide along their rows by a pixel or a few, both ways,
