@@ -1437,11 +1437,12 @@ TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
 
 // Other levels' frames show the whole frame's pixels too: the first frame of a level that opens with the
 // checkpoint ring parked, the first the renderer draws since it started, where the program's paper build is made
-// beside the ring in the middle of the frame; and a frame whose clouds drifting off whole units, cut to their
-// shown blocks, have a pixel centre on a picture's edge, where the texel beyond it may be taken.
+// beside the ring in the middle of the frame; a frame whose clouds drifting off whole units, cut to their
+// shown blocks, have a pixel centre on a picture's edge, where the texel beyond it may be taken; and a run whose
+// kept slow layers slide along their rows.
 TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels)
 {
-    enum Shows { PAPER_BESIDE_THE_RING, CLOUDS_CUT };
+    enum Shows { PAPER_BESIDE_THE_RING, CLOUDS_CUT, SLOW_LAYERS_SLIDE };
     const struct {
         int level;
         bool running;
@@ -1450,6 +1451,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
     } cases[] = {
         {6, false, 0, 1, PAPER_BESIDE_THE_RING},
         {9, true, 35, 35, CLOUDS_CUT},
+        {9, true, 1, 80, SLOW_LAYERS_SLIDE},
     };
     ScissorCuts cuts;
     ASSERT_NE(cuts.real, nullptr);
@@ -1459,6 +1461,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
         cellClear();
         startLevel(c.level, 1);
         ASSERT_NE(girlAI, nullptr);
+        const int32_t slidesBefore = parallaxSlidesDrawn;
         for (int step = 0; step <= c.lastShown; step++) {
             in_cur->moveX = c.running ? 1 : 0;
             in_cur->jump = c.running && step % 90 < 20 ? 1u : 0u;
@@ -1467,9 +1470,14 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
             if (step < c.firstShown)
                 continue;
             SCOPED_TRACE("step " + std::to_string(step));
+            // The run of sliding layers with the checkpoint ring put away and the camera off the half units at
+            // which pixel centres fall on the paper's texel edges, as the first level's runs make theirs.
+            const bool aside = c.shows == SLOW_LAYERS_SLIDE;
+            if (aside)
+                EF_ring_timer = 1.0f, cameraPosition[1] += 0.37f;
             const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t all) {
-                // The slow layers drawn with the rest, so that the clouds are cut in this very frame.
-                PARALLAX_SLOW_DRAWN = 1;
+                // The slow layers drawn with the rest, so that the clouds are cut in this very frame, or kept.
+                PARALLAX_SLOW_DRAWN = c.shows == SLOW_LAYERS_SLIDE ? all : 1;
                 const int cutsBefore = ScissorCuts::count;
                 render();
                 ScreenRect box;
@@ -1480,7 +1488,12 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
                     EXPECT_GT(ScissorCuts::count, cutsBefore);
                 }
             });
+            if (aside)
+                cameraPosition[1] -= 0.37f;
             EXPECT_EQ(mismatch, "");
+        }
+        if (c.shows == SLOW_LAYERS_SLIDE) {
+            EXPECT_GT(parallaxSlidesDrawn, slidesBefore) << "frames whose slow layers slid along their rows";
         }
     }
 }
