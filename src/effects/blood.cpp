@@ -170,6 +170,8 @@ struct FlightLevel {
     // Past the map's last unit on each axis (or at 2^24), 0 without a map: a point whose whole units
     // (truncOrLeast) lie in [0, end) on both axes lies on the map.
     uint32_t xEnd, yEnd;
+    // Where wall blood slides, by the map's size alone: past its last column, and at its last row (or at 2^24).
+    uint32_t slideColumnsEnd, slideRowsEnd;
     float g;
 #ifdef __SSE2__
     // The gravity as a vector over vx, vy (and two lanes more): (-0, 0.25 g); the world's speed in every lane; the
@@ -207,6 +209,8 @@ FlightLevel flightLevel()
             inside ? inner(TILEMAP_Y) : 0u,
             map ? static_cast<uint32_t>(limit(int64_t(TILEMAP_X) + 1)) : 0u,
             map ? static_cast<uint32_t>(limit(int64_t(TILEMAP_Y) + 1)) : 0u,
+            static_cast<uint32_t>(limit(int64_t(TILEMAP_X) + 1)),
+            static_cast<uint32_t>(limit(TILEMAP_Y)),
             GLOBAL_SPEED
 #ifdef __SSE2__
             ,
@@ -259,7 +263,9 @@ FlightLevel flightLevel()
     }
     b->x = px;
     b->y = py;
-    const int32_t cp = tileOf(px), rp = tileOf(py);
+    // A march that moved ends in the tile it passed last.
+    const bool moved = passedColumn >= 0;
+    const int32_t cp = moved ? passedColumn : tileOf(px), rp = moved ? passedRow : tileOf(py);
     if (cq != cp) { // a wall: the blood runs down it
         if (cq > cp)
             b->x -= 3.0f;
@@ -397,16 +403,18 @@ void wallBlood(ParticleBit* b, const Blood& k, const FlightLevel& level)
         return;
     b->column = fadeColumn(b->life);
     b->y += 0.5f;
-    const int32_t c = tileOf(b->x), r = tileOf(b->y);
-    // The slide ends at the map's last row, so no neighbour below the map is read.
-    if (r < 0 || r >= TILEMAP_Y - 1 || c < 0 || c >= TILEMAP_X) {
+    // Its tile on the map, above the map's last row, so that no neighbour below the map is read: its whole units
+    // (truncOrLeast) in [0, slideColumnsEnd) and [0, slideRowsEnd).
+    const int32_t wx = truncOrLeast(b->x), wy = truncOrLeast(b->y);
+    if (static_cast<uint32_t>(wx) >= level.slideColumnsEnd || static_cast<uint32_t>(wy) >= level.slideRowsEnd) {
         b->life = 0;
         return;
     }
+    const int32_t c = wx >> TILE_SHIFT, r = wy >> TILE_SHIFT;
     // Its row of tiles; a neighbour beyond the map's left or right edge does not block.
     const int32_t* row = level.logical ? level.logical + static_cast<size_t>(r) * level.width : nullptr;
-    const auto blocks = [row](int32_t column) {
-        return row && column >= 0 && column < TILEMAP_X && bloodBlocks(row[column]);
+    const auto blocks = [row, &level](int32_t column) {
+        return row && static_cast<uint32_t>(column) < level.width && bloodBlocks(row[column]);
     };
     if (!blocks(c - 1) && !blocks(c + 1)) {
         b->vx = b->vy = 0.0f; // past the end of its wall it falls free
