@@ -171,6 +171,10 @@ inline void walkSetSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
         for (uint64_t bits = live.word[w]; bits != 0;) {
             const int32_t k = __builtin_ctzll(bits);
             const uint32_t outcome = visit(first[k], w * 64 + k);
+            if (outcome == SLOT_LIVE) { // the common case first: the slots after k as they were
+                bits &= bits - 1;
+                continue;
+            }
             if (outcome & SLOT_FREED)
                 live.word[w] &= ~(uint64_t(1) << k);
             // The slots after k: as they were, or as they are now.
