@@ -315,7 +315,7 @@ template <bool Girl>
 inline SlotOutcome flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
 {
     const int32_t had = b->life;
-    if (static_cast<uint32_t>(had) <= 1) { // 1 ends now
+    if (static_cast<uint32_t>(had) <= 1) { // a life of 1 ends now, one of 0 stays 0
         b->life = 0;
         return SLOT_FREED;
     }

@@ -203,6 +203,7 @@ inline void walkLiveSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
         }
     });
 }
+
 extern int32_t indexEmitter, indexEffect, indexBit1, indexBit2;
 extern int32_t bitSwitch;     // which bit pool the next spawn uses: 0 bit1, 1 bit2
 extern int32_t EMIT;          // the one toggle of the busy-slot rules, shared by every pool and spawner
