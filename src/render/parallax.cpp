@@ -257,6 +257,7 @@ void classifyBlocks(ElementBlocks& b, const ParallaxRect& r, const uint8_t* texe
 {
     b.columns = b.rows = 0;
     b.kinds.clear();
+    b.changesAlong.clear();
     if (!rectInside(r, w, h))
         return;
     b.columns = (r.recW + BLOCK - 1) / BLOCK;
