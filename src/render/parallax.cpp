@@ -930,12 +930,11 @@ bool copySlowLayers(size_t first, size_t end)
         GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, slowFBO);
         GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFBO);
         // Each rectangle from the backdrop up, within it alone: rectangles that overlap give their common
-        // pixels alike. In part, the backdrop is drawn in from its target texel for pixel, unblended, which
-        // gives its texels unchanged: a copy between framebuffers would first have the driver rasterise all
-        // that was drawn before it, waking each of its threads once a rectangle.
-        const bool drawnIn = !whole && !PARALLAX_PARTS_COPIED;
+        // pixels alike. After the first, the backdrop is drawn in from its target texel for pixel, unblended,
+        // which gives its texels unchanged: a copy between framebuffers would first have the driver rasterise
+        // all that was drawn before it, waking each of its threads once a rectangle.
         for (const ScreenRect& r : redrawn) {
-            if (drawnIn) {
+            if (&r != &redrawn.front() && !PARALLAX_PARTS_COPIED) {
                 GLDevice.glBindTexture(GL_TEXTURE_2D, backdropTexture);
                 GLDevice.glDisable(GL_BLEND);
                 texturedQuad((float)r.x0, (float)r.y0, (float)r.x1, (float)r.y1, (float)r.x0 / 1280.0f,

@@ -88,7 +88,8 @@ extern int32_t PARALLAX_SLOW_DRAWN;
 // one where they meet, and within each rectangle only the layers that reach it); 0 by default.
 extern int32_t PARALLAX_SLIDES_WHOLE;
 // 1 copies the backdrop into each rectangle of the slow layers' target drawn again in part between framebuffers
-// (the reference for drawing it in from its own target, unblended); 0 by default.
+// (the reference for drawing it in from its own target, unblended, into every rectangle after the first); 0 by
+// default.
 extern int32_t PARALLAX_PARTS_COPIED;
 // Since start-up: kept slow layers drawn again only where their texels change as they slid along their rows, and
 // rectangles of the slow layers' target drawn again in part.

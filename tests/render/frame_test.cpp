@@ -1032,8 +1032,9 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 
 // Frame after frame, standing and then running, the layers after the sky that move slowly are copied in from the
 // target that keeps them: as they were where none of them moved, drawn again in part where a cloud drifted a
-// pixel, leapt or moved down or up, or a light changed, the sky drawn in there from its own target, and drawn
-// again whole where more of them changed than a part pays for; each frame shows the whole frame's pixels.
+// pixel, leapt or moved down or up, or a light changed, the sky drawn in from its own target into each part after
+// the first, and drawn again whole where more of them changed than a part pays for; each frame shows the whole
+// frame's pixels.
 TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixels)
 {
     FramebufferCopies copies;
@@ -1045,7 +1046,7 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
                 plx_AlphaDCount[e] = holding ? plxCurrent->elements[e].alphaDRise : 0;
     };
     lights(true);
-    int unchanged = 0, inPart = 0, whole = 0;
+    int unchanged = 0, inPart = 0, whole = 0, manyParts = 0;
     for (int step = 0; step < 64; step++) {
         in_cur->moveX = step < 32 ? 0 : 1;
         in_cur->jump = 0;
@@ -1066,12 +1067,14 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
         cameraPosition[1] += 0.37f;
         SCOPED_TRACE("step " + std::to_string(step));
         const std::string mismatch = lighterAgainstWhole({0, 1}, [&](int32_t all) {
-            const int keptBefore = copies.kept, partsBefore = parallaxSlowPartsDrawn;
+            const int keptBefore = copies.kept, partsBefore = parallaxSlowPartsDrawn, copiedBefore = copies.keptParts;
             render();
             if (all == 0) {
                 whole += copies.kept > keptBefore;
                 inPart += copies.kept == keptBefore && parallaxSlowPartsDrawn > partsBefore;
                 unchanged += copies.kept == keptBefore && parallaxSlowPartsDrawn == partsBefore;
+                manyParts += parallaxSlowPartsDrawn - partsBefore > 1;
+                EXPECT_LE(copies.keptParts - copiedBefore, 1) << "the parts after the first took the sky by a draw";
             }
         });
         cameraPosition[1] -= 0.37f;
@@ -1080,7 +1083,7 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
     EXPECT_GE(unchanged, 1) << "frames that copied the slow layers as they were kept";
     EXPECT_GE(inPart, 1) << "frames that drew them again in part";
     EXPECT_GE(whole, 1) << "frames that drew them again whole";
-    EXPECT_EQ(copies.keptParts, 0) << "the parts drawn again took the sky from its target without a copy";
+    EXPECT_GE(manyParts, 1) << "frames that drew them again in more than one part";
 }
 
 // The far hills, a slow layer that moves with the camera, slide along their rows by a pixel or a few, both ways,
