@@ -233,12 +233,12 @@ void badCollisionStateDoReset(AiAgent* a, const AnimationSnapshot& old, Vec2f ba
     restoreCollisionFlags(a);
 }
 
-void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,
-                       Vec2f pos, float oldTimer, Vec2f backPos, Vec2f backVel)
+namespace {
+
+// aiAnimateAndPlace with its trial begun.
+void animateAndPlace(Trial& t, Vec2f* vel, Vec2f pos, Vec2f backPos, Vec2f backVel)
 {
-    Trial t;
-    t.a = a;
-    t.old = snapshotOf(oldAction, oldFrame, oldFacing, oldTick, oldTimer);
+    AiAgent* a = t.a;
     auto undo = [&]() {
         badCollisionStateDoReset(a, t.old, backPos, backVel);
         vel->x = vel->y = 0.0f;
@@ -314,6 +314,19 @@ void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFra
     // 16. Against the ceiling or the floor.
     if ((a->touchCeiling && !a->onFloor && vel->y < 0) || (a->onFloor && !a->touchCeiling && vel->y > 0))
         vel->y = 0.0f;
+}
+
+} // namespace
+
+void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,
+                       Vec2f pos, float oldTimer, Vec2f backPos, Vec2f backVel, TileAnswer* tilesAfter)
+{
+    Trial t;
+    t.a = a;
+    t.old = snapshotOf(oldAction, oldFrame, oldFacing, oldTick, oldTimer);
+    animateAndPlace(t, vel, pos, backPos, backVel);
+    if (tilesAfter)
+        aiKeepTiles(t.solids, tilesAfter);
 }
 
 void aiMoveAndAnimateSprite(AiAgent* a, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,

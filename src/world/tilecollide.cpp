@@ -340,6 +340,24 @@ void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids)
     placed->count = n;
 }
 
+void aiKeepTiles(const SolidBoxes& solids, TileAnswer* kept)
+{
+    kept->known = solids.tilesKnown;
+    if (!kept->known)
+        return;
+    std::memcpy(kept->key, solids.tileKey, sizeof kept->key);
+    moveFlags(&kept->flags, &solids.tiles);
+}
+
+void aiTakeTiles(SolidBoxes* solids, const TileAnswer& kept)
+{
+    solids->tilesKnown = kept.known;
+    if (!kept.known)
+        return;
+    std::memcpy(solids->tileKey, kept.key, sizeof solids->tileKey);
+    moveFlags(&solids->tiles, &kept.flags);
+}
+
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)
 {
     SolidBoxes listed;
