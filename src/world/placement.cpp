@@ -17,11 +17,11 @@ constexpr int SWEEP_SUB_STEPS = 64;    // a squidy's move of up to this many sub
 // The trial positions of one placement and what it has decided so far.
 struct Trial {
     AiAgent* a;
-    SolidBoxes solids;
+    SolidBoxes* solids;
     AnimationSnapshot old;
     bool refused = false; // the frame change was refused: the old frame is tested and x, y stay
 
-    void test(Vec2f p) { aiCheckForAgentCollisionWithTiles(a, solids, p); }
+    void test(Vec2f p) { aiCheckForAgentCollisionWithTiles(a, *solids, p); }
     bool anyIn() const { return a->inLeft || a->inRight || a->inCeiling || a->inFloor; }
     bool wedged() const { return a->inLeft && a->inRight && a->inCeiling && a->inFloor; }
     bool before(int flag) const { return a->prevCollision[flag] != 0; }
@@ -233,18 +233,20 @@ void badCollisionStateDoReset(AiAgent* a, const AnimationSnapshot& old, Vec2f ba
     restoreCollisionFlags(a);
 }
 
-namespace {
-
-// aiAnimateAndPlace with its trial begun.
-void animateAndPlace(Trial& t, Vec2f* vel, Vec2f pos, Vec2f backPos, Vec2f backVel)
+void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,
+                       Vec2f pos, float oldTimer, Vec2f backPos, Vec2f backVel, SolidBoxes* solids)
 {
-    AiAgent* a = t.a;
+    SolidBoxes own;
+    Trial t;
+    t.a = a;
+    t.solids = solids ? solids : &own;
+    t.old = snapshotOf(oldAction, oldFrame, oldFacing, oldTick, oldTimer);
     auto undo = [&]() {
         badCollisionStateDoReset(a, t.old, backPos, backVel);
         vel->x = vel->y = 0.0f;
     };
     // 1. The doors around the position are solid.
-    aiPlaceSolids(&t.solids, a, aiSolidList(cellBlock2x2(pos.x, pos.y)));
+    aiPlaceSolids(t.solids, a, aiSolidList(cellBlock2x2(pos.x, pos.y)));
     // 2. World time.
     vel->x *= GLOBAL_SPEED;
     vel->y *= GLOBAL_SPEED;
@@ -316,29 +318,18 @@ void animateAndPlace(Trial& t, Vec2f* vel, Vec2f pos, Vec2f backPos, Vec2f backV
         vel->y = 0.0f;
 }
 
-} // namespace
-
-void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,
-                       Vec2f pos, float oldTimer, Vec2f backPos, Vec2f backVel, TileAnswer* tilesAfter)
-{
-    Trial t;
-    t.a = a;
-    t.old = snapshotOf(oldAction, oldFrame, oldFacing, oldTick, oldTimer);
-    animateAndPlace(t, vel, pos, backPos, backVel);
-    if (tilesAfter)
-        aiKeepTiles(t.solids, tilesAfter);
-}
-
 void aiMoveAndAnimateSprite(AiAgent* a, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,
                             Vec2f* backPos, Vec2f* backVel, Vec2f pos, Vec2f vel, float oldTimer)
 {
+    SolidBoxes solids;
     Trial t;
     t.a = a;
+    t.solids = &solids;
     t.old = snapshotOf(oldAction, oldFrame, oldFacing, oldTick, oldTimer);
     auto undo = [&]() { badCollisionStateDoReset(a, t.old, *backPos, *backVel); };
     // The squidy leaves its cell for the move; solids come from the 3 x 3 cells around the position.
     cellRemove(a);
-    aiPlaceSolids(&t.solids, a, aiSolidList(cellBlock3x3(pos.x, pos.y)));
+    aiPlaceSolids(t.solids, a, aiSolidList(cellBlock3x3(pos.x, pos.y)));
     vel.x *= GLOBAL_SPEED;
     vel.y *= GLOBAL_SPEED;
     if ((a->floorLeft && a->onFloor && !a->touchLeft) || (a->floorRight && a->onFloor && !a->touchRight))
@@ -389,7 +380,7 @@ void aiMoveAndAnimateSprite(AiAgent* a, int32_t oldAction, int32_t oldFrame, int
             end.x += step.x;
             end.y += step.y;
         }
-        if (aiSquidySweepMeetsNothing(a, t.solids, {p.x + step.x, p.y + step.y}, end)) {
+        if (aiSquidySweepMeetsNothing(a, *t.solids, {p.x + step.x, p.y + step.y}, end)) {
             a->x = end.x;
             a->y = end.y;
             n = 0;

@@ -320,11 +320,11 @@ bool airAboveFloor(const InsideLayer& map, Contacts& c, const WorldBox& box)
 
 } // namespace
 
-void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids)
+void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids, bool keepTiles)
 {
     placed->list = solids;
     placed->count = -1;
-    placed->tilesKnown = false;
+    placed->tilesKnown = keepTiles && placed->tilesKnown;
     placed->last.known = false;
     placed->windowKnown = false;
     int32_t n = 0;
@@ -338,24 +338,6 @@ void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids)
         }
     }
     placed->count = n;
-}
-
-void aiKeepTiles(const SolidBoxes& solids, TileAnswer* kept)
-{
-    kept->known = solids.tilesKnown;
-    if (!kept->known)
-        return;
-    std::memcpy(kept->key, solids.tileKey, sizeof kept->key);
-    moveFlags(&kept->flags, &solids.tiles);
-}
-
-void aiTakeTiles(SolidBoxes* solids, const TileAnswer& kept)
-{
-    solids->tilesKnown = kept.known;
-    if (!kept.known)
-        return;
-    std::memcpy(solids->tileKey, kept.key, sizeof solids->tileKey);
-    moveFlags(&solids->tiles, &kept.flags);
 }
 
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, AiAgent* solids, Vec2f pos)

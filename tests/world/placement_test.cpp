@@ -445,15 +445,15 @@ TEST_F(PlacementTest, TheMoveAfterAPlacementEndsAsOneThatReadsItsOwnTiles)
         a.vy = c.vy;
         settle(&a);
         AiAgent d = walker(AI_DOOR, c.doorX, c.y);
-        TileAnswer tiles;
+        SolidBoxes solids;
         Vec2f vel = {c.vx, c.vy}, pos = {c.x + c.vx * 0.5f, c.y};
         int32_t oldAction = a.action;
         a.action = c.action;
-        aiAnimateAndPlace(&a, &vel, oldAction, 0, 0, 0, pos, 0.0f, {c.x, c.y}, {c.vx, c.vy}, &tiles);
-        EXPECT_TRUE(tiles.known) << c.name; // no spike here: the placement's tiles can be handed on
+        aiAnimateAndPlace(&a, &vel, oldAction, 0, 0, 0, pos, 0.0f, {c.x, c.y}, {c.vx, c.vy}, &solids);
+        EXPECT_TRUE(solids.tilesKnown) << c.name; // no spike here: the placement's tiles can be handed on
         if (door)
             cellInsert(&d);
-        aiWalkingMove(&a, pos, vel, handOn ? &tiles : nullptr);
+        aiWalkingMove(&a, pos, vel, handOn ? &solids : nullptr);
         std::string got = std::to_string(a.x) + "," + std::to_string(a.y) + " v " + std::to_string(a.vx) + "," +
             std::to_string(a.vy) + " action " + std::to_string(a.action) + " flags";
         for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
