@@ -371,9 +371,9 @@ void aiMoveAndAnimateSprite(AiAgent* a, int32_t oldAction, int32_t oldFrame, int
     int32_t n = (int32_t)fastest + 1;
     Vec2f step = {a->vx / (float)n, a->vy / (float)n};
     Vec2f p = {a->x, a->y};
-    // In open water no sub-step can end the move, and each test would only clear what the final test below
-    // writes again: the sub-steps are then taken, in the same additions, without their tests. (A move of more
-    // sub-steps than a fall ever takes is tested as it goes, so that a wild speed costs no more than before.)
+    // In open water no sub-step can end the move, and each test, the final one below among them, would only clear
+    // the flags and standingOn: the sub-steps are then taken, in the same additions, without their tests. (A move
+    // of more sub-steps than a fall ever takes is tested as it goes, so that a wild speed costs no more than before.)
     if (n > 1 && n <= SWEEP_SUB_STEPS) {
         Vec2f end = p;
         for (int32_t i = 0; i < n; i++) {
@@ -381,9 +381,13 @@ void aiMoveAndAnimateSprite(AiAgent* a, int32_t oldAction, int32_t oldFrame, int
             end.y += step.y;
         }
         if (aiSquidySweepMeetsNothing(a, *t.solids, {p.x + step.x, p.y + step.y}, end)) {
+            // Where it ends is the sweep's last position, so it fits.
             a->x = end.x;
             a->y = end.y;
-            n = 0;
+            for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
+                *collisionFlag(a, k) = 0;
+            a->standingOn = nullptr;
+            return;
         }
     }
     for (int32_t i = 0; i < n; i++) {

@@ -470,3 +470,52 @@ TEST_F(PlacementTest, TheMoveAfterAPlacementEndsAsOneThatReadsItsOwnTiles)
         }
     }
 }
+
+// A squidy's move through open water takes its sub-steps untested and so skips its test where it ends: that test
+// would find nothing. Each move, whether it skipped them or not, must end with the flags and standingOn a test of
+// its own gives where it ends, also when its placement touched a wall it moves away from.
+TEST_F(PlacementTest, ASquidysMoveEndsWithTheFlagsOfATestWhereItEnds)
+{
+    ASSERT_TRUE(loadTileArt({"##########", "#........#", "#........#", "#........#", "#........#", "#........#",
+                             "#........#", "##########"}));
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 31, 0, 63))});
+    struct Case {
+        const char* name;
+        float x, y, vx, vy;
+        float doorX; // 0: no door
+        bool touchesFirst; // its placement touches a wall
+    };
+    const Case cases[] = {
+        {"away from the wall it touched", 32.5f, 100, 20, 0, 0, true},
+        {"falling through open water", 100, 40, 0, 15, 0, false},
+        {"falling onto the floor", 100, 190, 0, 20, 0, false},
+        {"rising into the ceiling", 150, 50, 3, -30, 0, false},
+        {"into the wall", 240, 120, 30, 2, 0, false},
+        {"past a door", 100, 100, 25, 0, 140, false},
+    };
+    auto flags = [](AiAgent* a) {
+        std::string f = a->standingOn ? "standing" : "-";
+        for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
+            f += " " + std::to_string(*collisionFlag(a, k));
+        return f;
+    };
+    for (const Case& c : cases) {
+        cellClear();
+        AiAgent door = walker(AI_DOOR, c.doorX, 90);
+        if (c.doorX != 0)
+            cellInsert(&door);
+        AiAgent a = walker(AI_SQUIDY, c.x, c.y);
+        a.maxRiseSpeed = 40;
+        AiAgent before = a;
+        aiCheckForAgentCollisionWithTiles(&before, nullptr, {c.x, c.y});
+        EXPECT_EQ(before.touchLeft != 0, c.touchesFirst) << c.name;
+        Vec2f backPos = {c.x, c.y}, backVel = {0, 0};
+        aiMoveAndAnimateSprite(&a, AN_IDLE, 0, 0, 0, &backPos, &backVel, {c.x, c.y}, {c.vx, c.vy}, 0.0f);
+        EXPECT_NE(a.x + a.y, c.x + c.y) << c.name << ": it must move";
+        AiAgent own = a;
+        door.scratchNext = nullptr;
+        aiCheckForAgentCollisionWithTiles(&own, c.doorX != 0 ? &door : nullptr, {a.x, a.y});
+        EXPECT_EQ(flags(&a), flags(&own)) << c.name << " ending at " << a.x << ", " << a.y;
+        cellClear();
+    }
+}
