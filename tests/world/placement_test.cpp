@@ -482,7 +482,7 @@ TEST_F(PlacementTest, ASquidysMoveEndsWithTheFlagsOfATestWhereItEnds)
     struct Case {
         const char* name;
         float x, y, vx, vy;
-        float doorX; // 0: no door
+        float doorX;       // 0: no door
         bool touchesFirst; // its placement touches a wall
     };
     const Case cases[] = {
