@@ -88,13 +88,15 @@ constexpr std::array<char, A + B - 1> joinTexts(const char (&a)[A], const char (
 
 // The version line of both vertex programs. A build that multiplies the scene by the paper is given the paper's
 // texture coordinate at each corner of the scene quad, whose corners lie at virtual-screen units: interpolated,
-// it costs a software renderer far less per pixel than reckoning it from the pixel's window position.
+// it costs a software renderer far less per pixel than reckoning it from the pixel's window position. A paper
+// held in a render target has its rows from the bottom up: its height comes negative.
 constexpr char VERTEX_HEAD[] = R"(#version 110
 #ifdef PAPER
 uniform float paperX;
 uniform float paperY;
+uniform float paperH;
 varying vec2 paperAt;
-#define PLACE_PAPER() paperAt = (gl_Vertex.xy - vec2(paperX, paperY)) / vec2(1280.0, 720.0)
+#define PLACE_PAPER() paperAt = (gl_Vertex.xy - vec2(paperX, paperY)) / vec2(1280.0, paperH)
 #else
 #define PLACE_PAPER()
 #endif
@@ -1231,6 +1233,7 @@ void glslUseProgram(int32_t on)
     if (paper) {
         GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperX"), glslPaper.x);
         GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperY"), glslPaper.y);
+        GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperH"), glslPaper.upward ? -720.0f : 720.0f);
         GLDevice.glActiveTexture(GL_TEXTURE4);
         GLDevice.glBindTexture(GL_TEXTURE_2D, glslPaper.texture);
     }

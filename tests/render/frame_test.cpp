@@ -858,6 +858,7 @@ void drawEverything(int32_t all)
     TILE_PICTURES_DRAWN = all;
     PARALLAX_SLOW_DRAWN = all;
     GRADE_BRANCHED = all;
+    PAPER_TIES_DRAWN = all;
 }
 
 // Draws this frame twice from the same clocks, whole (every saving off, all = 1) and lighter (all = 0), in the
@@ -1417,6 +1418,54 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
             EXPECT_EQ(mismatch, "");
         }
     }
+}
+
+// With the camera where pixel centres fall on the paper's texel edges, across, up or both ways, at rest and
+// moving, alone and beside the parked ring, the program takes the paper from the target it is kept in, laid
+// again only where its offset moved, and the frame shows the whole frame's pixels, where the paper has its own
+// pass; off those offsets the program takes the paper's own picture.
+TEST_F(DefaultLevelWindow, ThePaperKeptAtItsTexelTiesShowsTheWholeFramesPixels)
+{
+    // The paper's offset is a tenth of the camera's: a camera at 5 units past a multiple of 10 puts it at a half.
+    const float x0 = std::floor(cameraPosition[0] / 10.0f) * 10.0f, y0 = std::floor(cameraPosition[1] / 10.0f) * 10.0f;
+    const struct {
+        const char* name;
+        float x, y; // the camera, from (x0, y0)
+        bool ring;  // parked in view: the scene quad is cut round it
+        bool kept;  // the program reads the kept paper
+        bool laid;  // laid into its target this frame
+    } frames[] = {
+        {"a tie up", 3.0f, 5.0f, false, true, true},
+        {"the same tie at rest", 3.0f, 5.0f, false, true, false},
+        {"a tie across", 15.0f, 2.0f, false, true, true},
+        {"ties both ways", 25.0f, 15.0f, false, true, true},
+        {"the same ties beside the ring", 25.0f, 15.0f, true, true, false},
+        {"ties a unit on, beside the ring", 35.0f, 15.0f, true, true, true},
+        {"no tie", 33.0f, 12.0f, false, false, false},
+        {"the first tie again", 3.0f, 5.0f, false, true, true},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        cameraPosition[0] = x0 + f.x;
+        cameraPosition[1] = y0 + f.y;
+        EF_ring_timer = f.ring ? 0.9f : 1.0f;
+        EF_ring_actual_pos[0] = cameraPosition[0] + 853.0f;
+        EF_ring_actual_pos[1] = cameraPosition[1] + 480.0f;
+        const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t all) {
+            const int laidBefore = paperKeptDraws;
+            render();
+            if (all) {
+                EXPECT_EQ(paperKeptDraws, laidBefore);
+                return;
+            }
+            ScreenRect box;
+            EXPECT_EQ(glslEffectsBox(&box), f.ring);
+            EXPECT_EQ(glslPaper.upward && glslPaper.texture != paperTextureGL, f.kept);
+            EXPECT_EQ(paperKeptDraws, laidBefore + (f.laid ? 1 : 0));
+        });
+        EXPECT_EQ(mismatch, "");
+    }
+    EF_ring_timer = 1.0f;
 }
 
 // Frames graded red by a hit, by low health and by the lowest, and sepia by a lesson's demonstration, with no
