@@ -140,6 +140,21 @@ void paperWithin(const GlslPaper& paper, const ScreenRect& box)
                  v(box.y1));
 }
 
+// The whole scene quad cut to the box by the scissor, at one unit a pixel: each pixel of the box takes the very
+// coordinate the whole quad gives it, which the effects bend. A quad of the box's own corners interpolates it
+// with other roundings, and a bend through the linear filter can show those by a level more.
+void sceneQuadWithin(const ScreenRect& box)
+{
+    if (!GLDevice.glScissor) {
+        renderSceneQuad(&box, 1);
+        return;
+    }
+    GLDevice.glEnable(GL_SCISSOR_TEST);
+    GLDevice.glScissor(vpX + box.x0, vpY + (int32_t)SCREEN_H - box.y1, box.x1 - box.x0, box.y1 - box.y0);
+    renderSceneQuad();
+    GLDevice.glDisable(GL_SCISSOR_TEST);
+}
+
 // Where the paper's offset has a half unit, pixel centres fall on the edges of its texels, two units wide, and
 // which of the two each takes is the rasteriser's rounding of the paper's quad. The paper is then laid by its own
 // quad, unblended, into a target of the scene's size, from which the program reads it a texel a pixel; it is laid
@@ -466,7 +481,7 @@ void render()
                 cutOut(hudFrameOpen.data(), hudFrameOpen.size(), effectsBox, rest);
             else
                 cutOut(&whole, 1, effectsBox, rest);
-            renderSceneQuad(&effectsBox, 1);
+            sceneQuadWithin(effectsBox);
             if (!rest.empty())
                 renderSceneQuad(rest.data(), rest.size(), 2);
         } else if (hudFits && still) {

@@ -922,23 +922,34 @@ struct FramebufferCopies {
     }
 };
 
-// The frame's cuts by the scissor, counted through a wrapper of the entry point.
+// The frame's cuts by the scissor, counted through a wrapper of the entry point: all of them, and those made by the
+// end of the parallax pass (the scene quad cut to the effects' box is cut so too).
 struct ScissorCuts {
-    static inline int count = 0;
+    static inline int count = 0, byLayersEnd = 0;
     static inline void(APIENTRY* real)(GLint, GLint, GLsizei, GLsizei) = nullptr;
     static void APIENTRY cut(GLint x, GLint y, GLsizei w, GLsizei h)
     {
         count++;
         real(x, y, w, h);
     }
+    static void partDrawn(int32_t part)
+    {
+        if (part == PART_PARALLAX)
+            byLayersEnd = count;
+    }
     ScissorCuts()
     {
-        count = 0;
+        count = byLayersEnd = 0;
         real = GLDevice.glScissor;
         if (real)
             GLDevice.glScissor = cut;
+        renderPartDrawn = partDrawn;
     }
-    ~ScissorCuts() { GLDevice.glScissor = real; }
+    ~ScissorCuts()
+    {
+        GLDevice.glScissor = real;
+        renderPartDrawn = nullptr;
+    }
 };
 
 } // namespace
@@ -996,7 +1007,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             if (all)
                 EXPECT_EQ(ScissorCuts::count, cutsBefore);
             else if (PARALLAX_SLOW_DRAWN && flag != 0)
-                cutFrames += ScissorCuts::count > cutsBefore, cutWanted++;
+                cutFrames += ScissorCuts::byLayersEnd > cutsBefore, cutWanted++;
             // The lighter frame on the shader path copies the level's sky in, as its backdrop; the whole frame
             // draws it.
             if (all)
@@ -1372,8 +1383,10 @@ TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
 
 // Other levels' frames show the whole frame's pixels too: the first frame of a level that opens with the
 // checkpoint ring parked, the first the renderer draws since it started, where the program's paper build is made
-// beside the ring in the middle of the frame; and a frame whose clouds drifting off whole units, cut to their
-// shown blocks, have a pixel centre on a picture's edge, where the texel beyond it may be taken.
+// beside the ring in the middle of the frame; frames later at rest by the parked ring, where its band bends the
+// scene through the linear filter at coordinates a quad of the band's box alone would round otherwise; and a
+// frame whose clouds drifting off whole units, cut to their shown blocks, have a pixel centre on a picture's edge,
+// where the texel beyond it may be taken.
 TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels)
 {
     enum Shows { PAPER_BESIDE_THE_RING, CLOUDS_CUT };
@@ -1384,6 +1397,9 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
         Shows shows;               // what each lighter frame compared does
     } cases[] = {
         {6, false, 0, 1, PAPER_BESIDE_THE_RING},
+        {6, false, 28, 28, PAPER_BESIDE_THE_RING},
+        {9, false, 4, 4, PAPER_BESIDE_THE_RING},
+        {11, false, 24, 24, PAPER_BESIDE_THE_RING},
         {9, true, 35, 35, CLOUDS_CUT},
     };
     ScissorCuts cuts;
@@ -1412,7 +1428,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
                     EXPECT_TRUE(glslEffectsBox(&box) && glslPostTakesPaper(glslPaper, true));
                 }
                 if (!all && c.shows == CLOUDS_CUT) {
-                    EXPECT_GT(ScissorCuts::count, cutsBefore);
+                    EXPECT_GT(ScissorCuts::byLayersEnd, cutsBefore);
                 }
             });
             EXPECT_EQ(mismatch, "");
