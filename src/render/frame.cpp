@@ -192,12 +192,15 @@ bool paperKeptForProgram(bool besideEffects)
     if (PAPER_TIES_DRAWN || keptPaperRefused || !paperTextureGL || !paperTextureDL)
         return false;
     // Asked first with the picture standing in for the target, so that a frame that cannot take it makes none.
+    const GlslPaper picture = glslPaper;
     GlslPaper kept{keptPaperTexture ? keptPaperTexture : paperTextureGL, 1280, 720, 0.0f, SCREEN_H, true};
-    if (!glslPostTakesPaper(kept, besideEffects))
-        return false;
-    if (!keptPaperFBO && !makeColourTarget(1280, 720, GL_RGBA, tmpFBO1, &keptPaperFBO, &keptPaperTexture)) {
+    const bool takes = glslPostTakesPaper(kept, besideEffects);
+    if (takes && !keptPaperFBO && !makeColourTarget(1280, 720, GL_RGBA, tmpFBO1, &keptPaperFBO, &keptPaperTexture)) {
         deleteColourTarget(&keptPaperFBO, &keptPaperTexture);
         keptPaperRefused = true;
+    }
+    if (!takes || keptPaperRefused) {
+        glslPaper = picture; // the paper asked about is the one laid by its own pass
         return false;
     }
     if (!keptPaperHeld || keptPaperOf[0] != paperTextureGL || keptPaperOf[1] != paperTextureDL ||
