@@ -113,18 +113,18 @@ constexpr char VERTEX_1_BODY[] = R"(void main()
 // The film turns through its four mirrorings over one cycle of index, each fading into the next. A build that
 // reads the film premixed takes it at the plain place.
 constexpr char VERTEX_2_BODY[] = R"(uniform float index;
+#ifndef FILM_PREMIXED
 varying vec2 filmFirst;
 varying vec2 filmSecond;
 varying float filmWeight;
+#endif
 void main()
 {
     gl_TexCoord[0] = gl_MultiTexCoord0;
     gl_Position = ftransform();
     PLACE_PAPER();
+#ifndef FILM_PREMIXED
     vec2 p = (gl_Position.xy + 1.0) * 0.5;
-#ifdef FILM_PREMIXED
-    filmFirst = p;
-#else
     vec2 flipV = vec2(p.x, 1.0 - p.y);
     vec2 flipBoth = vec2(1.0 - p.x, 1.0 - p.y);
     vec2 flipU = vec2(1.0 - p.x, p.y);
@@ -331,8 +331,8 @@ void main()
 
 constexpr char COLOUR_2[] = R"(
 uniform sampler2D OverlayTexture;
-varying vec2 filmFirst;
 #ifndef FILM_PREMIXED
+varying vec2 filmFirst;
 varying vec2 filmSecond;
 varying float filmWeight;
 #endif
@@ -340,7 +340,7 @@ varying float filmWeight;
 vec3 film()
 {
 #ifdef FILM_PREMIXED
-    return texture2D(OverlayTexture, filmFirst).rgb;
+    return texture2D(OverlayTexture, gl_TexCoord[0].st).rgb;
 #else
     return texture2D(OverlayTexture, filmFirst).rgb * (1.0 - filmWeight) +
         texture2D(OverlayTexture, filmSecond).rgb * filmWeight;
