@@ -18,6 +18,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm
   libgtest-dev libbenchmark-dev
   xvfb xauth
+  procps # the test command finds what its background jobs started, to stop it on an early exit
   xfonts-base # the crash message box is SDL's X11 box, which draws in a core X font
 )
 

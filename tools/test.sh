@@ -46,7 +46,23 @@ bash -c "cmake --build build-tsan -j $jobs --target test_audio & tsan=\$!
   cmake --build build-sanitize -j $jobs --target test_walk content && touch build-tests/sanitize-walk.ready
   cmake --build build-sanitize -j $jobs; built=\$?; wait \$tsan || built=1; exit \$built" > build-sanitizers.log 2>&1 &
 sanitizers=$!
-trap 'kill "$sanitizers" 2>/dev/null' EXIT
+# On an early exit, everything the command started is stopped: the builds and the ctests in the background, their
+# tests and the virtual X servers, which would otherwise run on to their timeouts. Each process is held before its
+# children are listed, so that none starts another unseen, and all are then ended together.
+stop_started() {
+  local pids=() queue=($(pgrep -P $$ || true)) p
+  while [ ${#queue[@]} -gt 0 ]; do
+    p=${queue[0]}
+    queue=("${queue[@]:1}")
+    kill -STOP "$p" 2>/dev/null || continue
+    pids+=("$p")
+    queue+=($(pgrep -P "$p" || true))
+  done
+  [ ${#pids[@]} -gt 0 ] || return 0
+  kill -TERM "${pids[@]}" 2>/dev/null || true
+  kill -CONT "${pids[@]}" 2>/dev/null || true
+}
+trap stop_started EXIT
 
 run() {
   if [ -z "${DISPLAY:-}" ]; then
@@ -77,7 +93,6 @@ walks=()
   [ -e build-tests/sanitize-walk.ready ] || { echo "the sanitizer build's walk was not built"; exit 1; }
   walk_tests build-sanitize sanitize/ build-tests/sanitize-walk.log ) &
 walks+=($!)
-trap 'kill "$sanitizers" "${walks[@]}" 2>/dev/null' EXIT
 
 normal=0
 cmake --build build -j "$jobs" || normal=1
@@ -127,7 +142,6 @@ if [ "$normal" = 0 ]; then
   run nice -n 4 ctest --test-dir build-tests/normal -j "$jobs" -E "$(walk_regex "")" --output-on-failure --timeout 300 \
     --no-tests=error > build-tests/normal.log 2>&1 &
   normal_tests=$!
-  trap 'kill "$sanitizers" "${walks[@]}" "$normal_tests" 2>/dev/null' EXIT
 fi
 
 if ! wait "$sanitizers"; then

@@ -132,9 +132,7 @@ bool parseContainer(const std::vector<uint8_t>& data, Container* c, char* reason
 
 void initCheckpointFile()
 {
-    if (snprintf(Dir, sizeof Dir, "%ssavedata/", saveDirectory()) >= (int)sizeof Dir)
-        snprintf(Dir, sizeof Dir, "./savedata/");
-    mkdir(Dir, 0777);
+    initSaveFolder();
     migrateLegacyFile();
     checkForCheckpointFiles();
 }

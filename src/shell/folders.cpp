@@ -73,6 +73,13 @@ const char* baseDirectory()
     return baseDir;
 }
 
+void initSaveFolder()
+{
+    if (snprintf(Dir, sizeof Dir, "%ssavedata/", saveDirectory()) >= (int)sizeof Dir)
+        snprintf(Dir, sizeof Dir, "./savedata/");
+    mkdir(Dir, 0777);
+}
+
 void getUserSaveDir(char* dest) { buildUserDir(dest); }
 void getUserConfigDir(char* dest) { buildUserDir(dest); }
 

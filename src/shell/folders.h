@@ -9,6 +9,8 @@ extern char Dir[4096];
 const char* baseDirectory();
 const char* saveDirectory();
 const char* configDirectory();
+// Sets Dir from saveDirectory() and makes the folder if it is missing; "./savedata/" when the path does not fit.
+void initSaveFolder();
 void getUserSaveDir(char* dest);   // dest holds 4096 bytes
 void getUserConfigDir(char* dest); // dest holds 4096 bytes
 

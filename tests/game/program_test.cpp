@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -383,7 +384,7 @@ TEST(Program, AFatalErrorShowsItsLineInAMessageBoxUntilItIsClosed)
     std::string err = freshHome() + "/stderr.txt";
     std::string folder = userDir();
     folder.pop_back();
-    system(("mkdir -p \"$(dirname '" + folder + "')\"").c_str());
+    std::filesystem::remove_all(folder); // a fresh home holds the folder already, with its save folder
     writeFile(folder, "");
     pid_t pid = startGame(nullptr, err);
     GameGuard guard{pid};

@@ -351,7 +351,11 @@ TEST(Config, AnUnwritableConfigIsFatal)
 TEST(Config, TheSaveFolderLiesInThePerUserFolder)
 {
     freshHome();
+    // A test's save files land in its own folder, never in an earlier test's or at the root.
+    EXPECT_EQ(std::string(Dir), userDir() + "savedata/");
+    EXPECT_EQ(checkpointFilePath(3, 0).rfind(userDir() + "savedata/", 0), 0u);
+    EXPECT_TRUE(fileExists(userDir() + "savedata/"));
+    snprintf(Dir, sizeof Dir, "elsewhere/");
     initCheckpointFile();
     EXPECT_EQ(std::string(Dir), userDir() + "savedata/");
-    EXPECT_TRUE(fileExists(userDir() + "savedata/"));
 }

@@ -63,6 +63,7 @@ std::string freshHome()
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_DATA_HOME");
     folderResetCache();
+    initSaveFolder(); // every save file a test writes lands in its own folder
     configResetDefaults();
     GAME_STATE = GAME_STATE_MENU;
     errorRaised = 0;
