@@ -160,23 +160,26 @@ void bounce(ParticleBit* b, int32_t slot, const Blood& k, float vx, float vy)
 // changes any of them, so a walk over the pools takes them once rather than every bit reading the globals anew.
 struct FlightLevel {
     const int32_t* logical;
-    int32_t* graphical;
     size_t width;
-    uint32_t columns; // the width again
-    // The first position past the ring where blood dies, on each axis, and the bound of the whole units a map
-    // reaches (2^24): a position passes when it lies in [OUTER, limit).
-    float xLimit, yLimit;
+    // The tiles inside the ring where blood dies: the layers from the first of them (column 1 of row 1), and how
+    // many columns and rows there are of them before the last ring (or before 2^24 units, the whole units a map
+    // reaches). A position passes exactly when its tile, counted from that first one, lies below both counts.
+    const int32_t* innerLogical;
+    int32_t* innerGraphical;
+    uint32_t innerColumns, innerRows;
     // Past the map's last unit on each axis (or at 2^24), 0 without a map: a point whose whole units
     // (truncOrLeast) lie in [0, end) on both axes lies on the map.
     uint32_t xEnd, yEnd;
+    // Where wall blood slides, by the map's size alone: past its last column, and at its last row (or at 2^24).
+    uint32_t slideColumnsEnd, slideRowsEnd;
     float g;
 #ifdef __SSE2__
-    // The same as vectors over x, y (and two lanes more): [OUTER, limit) and the gravity (-0, 0.25 g); the world's
-    // speed in every lane; the drag on the velocity, 0.99, or 1 in slow motion, where blood does not slow (and a
-    // velocity times 1 is itself, bit for bit).
-    __m128 low, high, gravity, speed, drag;
-    // 1 in slow motion, where blood does not age: the step gives back the life it took.
-    int32_t ageless;
+    // The gravity as a vector over vx, vy (and two lanes more): (-0, 0.25 g); the world's speed in every lane; the
+    // drag on the velocity, 0.99, or 1 in slow motion, where blood does not slow (and a velocity times 1 is itself,
+    // bit for bit).
+    __m128 gravity, speed, drag;
+    // What a step takes from a bit's life: 1, or 0 in slow motion, where blood does not age.
+    int32_t ageing;
 #endif
 };
 
@@ -184,31 +187,37 @@ FlightLevel flightLevel()
 {
     auto limit = [](int64_t tiles) {
         const int64_t units = (tiles - 1) * (int64_t(1) << TILE_SHIFT);
-        return static_cast<float>(std::min<int64_t>(std::max<int64_t>(units, 0), 16777216));
+        return std::min<int64_t>(std::max<int64_t>(units, 0), 16777216);
     };
-    // limit(tiles + 1) is the end of the map itself; no map means no point on it.
+    // The tiles from the first inside the ring up to the limit, which lies on a tile's edge.
+    auto inner = [&limit](int64_t tiles) {
+        return static_cast<uint32_t>(std::max<int64_t>((limit(tiles) >> TILE_SHIFT) - 1, 0));
+    };
+    // limit(tiles + 1) is the end of the map itself; no map means no point on it, and a map of fewer than three
+    // rows or columns has no tile inside the ring.
     const bool map = mapLogical != nullptr && TILEMAP_X > 0 && TILEMAP_Y > 0;
-    const float xLimit = limit(TILEMAP_X), yLimit = limit(TILEMAP_Y);
+    const bool inside = map && TILEMAP_X > 2 && TILEMAP_Y > 2;
+    const size_t first = static_cast<size_t>(std::max(TILEMAP_X, 0)) + 1;
 #ifdef __SSE2__
-    const float fall = 0.25f * GLOBAL_SPEED, outer = static_cast<float>(OUTER);
+    const float fall = 0.25f * GLOBAL_SPEED;
 #endif
     return {mapLogical,
-            mapGraphical,
             static_cast<size_t>(std::max(TILEMAP_X, 0)),
-            static_cast<uint32_t>(std::max(TILEMAP_X, 0)),
-            xLimit,
-            yLimit,
+            inside ? mapLogical + first : nullptr,
+            inside && mapGraphical ? mapGraphical + first : nullptr,
+            inside ? inner(TILEMAP_X) : 0u,
+            inside ? inner(TILEMAP_Y) : 0u,
             map ? static_cast<uint32_t>(limit(int64_t(TILEMAP_X) + 1)) : 0u,
             map ? static_cast<uint32_t>(limit(int64_t(TILEMAP_Y) + 1)) : 0u,
+            static_cast<uint32_t>(limit(int64_t(TILEMAP_X) + 1)),
+            static_cast<uint32_t>(limit(TILEMAP_Y)),
             GLOBAL_SPEED
 #ifdef __SSE2__
             ,
-            _mm_setr_ps(outer, outer, outer, outer),
-            _mm_setr_ps(xLimit, yLimit, xLimit, yLimit),
             _mm_setr_ps(-0.0f, fall, -0.0f, fall),
             _mm_set1_ps(GLOBAL_SPEED),
             _mm_set1_ps(GLOBAL_SPEED < 1.0f ? 1.0f : 0.99f),
-            GLOBAL_SPEED < 1.0f ? 1 : 0
+            GLOBAL_SPEED < 1.0f ? 0 : 1
 #endif
     };
 }
@@ -254,7 +263,9 @@ FlightLevel flightLevel()
     }
     b->x = px;
     b->y = py;
-    const int32_t cp = tileOf(px), rp = tileOf(py);
+    // A march that moved ends in the tile it passed last.
+    const bool moved = passedColumn >= 0;
+    const int32_t cp = moved ? passedColumn : tileOf(px), rp = moved ? passedRow : tileOf(py);
     if (cq != cp) { // a wall: the blood runs down it
         if (cq > cp)
             b->x -= 3.0f;
@@ -298,51 +309,50 @@ static_assert(offsetof(ParticleBit, y) == offsetof(ParticleBit, x) + 4 &&
 
 static_assert(TILE_SOLID == TILE_SPIKE + 1 && TILE_ICE == TILE_SOLID + 1, "the tiles blood meets are one run");
 
-// Inline, for the walk over the pools runs it for most live bits of a step. Only a strike makes bits.
+// Inline, for the walk over the pools runs it for most live bits of a step. Only a strike makes bits. A record
+// whose life is 0 stays so and is free.
 template <bool Girl>
 inline SlotOutcome flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& level)
 {
-    const int32_t life = b->life - 1;
-    if (life == 0) {
+    const int32_t had = b->life;
+    if (static_cast<uint32_t>(had) <= 1) { // a life of 1 ends now, one of 0 stays 0
         b->life = 0;
         return SLOT_FREED;
     }
-    // trunc(v) >= OUTER exactly when v >= OUTER, and trunc(v) >> 5 below the last tile exactly when v is below
-    // that tile's first unit; a NaN fails both tests.
+    // The whole units of the next position, the processor's INT32_MIN for a NaN or a value past int32. A position
+    // lies in [OUTER, limit) exactly when its whole units do (both bounds are whole), and so exactly when its tile
+    // lies inside the ring (both bounds lie on tiles' edges).
 #ifdef __SSE2__
-    const __m128 state = _mm_loadu_ps(&b->x);           // x, y, vx, vy
-    const __m128 velocity = _mm_movehl_ps(state, state); // vx, vy, vx, vy
-    const __m128 next = _mm_add_ps(state, velocity);     // x + vx, y + vy in the first two lanes
-    const __m128 inside = _mm_and_ps(_mm_cmpge_ps(next, level.low), _mm_cmplt_ps(next, level.high));
-    if ((_mm_movemask_ps(inside) & 3) != 3) {
-        b->life = 0;
-        return SLOT_FREED;
-    }
-    const __m128i whole = _mm_cvttps_epi32(next);
-    const __m128i tile = _mm_srai_epi32(whole, TILE_SHIFT);
-    const int32_t column = _mm_cvtsi128_si32(tile), row = _mm_cvtsi128_si32(_mm_shuffle_epi32(tile, 1));
+    const __m128 state = _mm_loadu_ps(&b->x); // x, y, vx, vy
+    const __m128 velocity =                   // vx, vy, 0, 0
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&b->vx)));
+    const __m128 next = _mm_add_ps(state, velocity); // x + vx, y + vy in the first two lanes
+    const __m128i inner = _mm_add_epi32(_mm_srai_epi32(_mm_cvttps_epi32(next), TILE_SHIFT), _mm_set1_epi32(-1));
+    const uint32_t innerColumn = static_cast<uint32_t>(_mm_cvtsi128_si32(inner)),
+                   innerRow = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(inner, 1)));
 #else
-    const float fx = b->x + b->vx, fy = b->y + b->vy;
-    if (!(fy >= static_cast<float>(OUTER) && fy < level.yLimit && fx >= static_cast<float>(OUTER) &&
-          fx < level.xLimit)) {
+    const int32_t nx = truncOrLeast(b->x + b->vx), ny = truncOrLeast(b->y + b->vy);
+    const uint32_t innerColumn = static_cast<uint32_t>(nx >> TILE_SHIFT) - 1,
+                   innerRow = static_cast<uint32_t>(ny >> TILE_SHIFT) - 1;
+#endif
+    if (innerColumn >= level.innerColumns || innerRow >= level.innerRows) {
         b->life = 0;
         return SLOT_FREED;
     }
-    const int32_t nx = static_cast<int32_t>(fx), ny = static_cast<int32_t>(fy);
-    const int32_t column = nx >> TILE_SHIFT, row = ny >> TILE_SHIFT;
-#endif
-    // A tile of the map: its index is below the map's size, which the loader holds to MAP_MAX_TILES.
-    const uint32_t at = static_cast<uint32_t>(row) * level.columns + static_cast<uint32_t>(column);
-    const int32_t kind = level.logical[at];
+    const int32_t life = had - 1;
+    // Inside the ring, so on the map, whose size the loader holds to MAP_MAX_TILES.
+    const size_t at = static_cast<size_t>(innerRow) * level.width + innerColumn;
+    const int32_t kind = level.innerLogical[at];
     // Air and the tiles blood passes by one test; spikes, solid and ice go on.
     if (static_cast<uint32_t>(kind - TILE_SPIKE) <= static_cast<uint32_t>(TILE_ICE - TILE_SPIKE)) {
         b->life = life;
         // Every step whose next tile qualifies stains it, also while the bit flies through a spike tile.
         if (kind != TILE_ICE)
-            stain(&level.graphical[at], Girl);
+            stain(&level.innerGraphical[at], Girl);
         if (kind != TILE_SPIKE && (b->vx != 0.0f || b->vy != 0.0f)) {
 #ifdef __SSE2__
-            const int32_t nx = _mm_cvtsi128_si32(whole), ny = _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1));
+            // The same sums and truncations again, on this rare path, rather than kept through the common one.
+            const int32_t nx = truncOrLeast(b->x + b->vx), ny = truncOrLeast(b->y + b->vy);
 #endif
             collide(b, slot, Girl ? GIRL_BLOOD : ENEMY_BLOOD, nx, ny, level);
             return b->life == 0 ? SlotOutcome(SLOT_MAYBE_MADE | SLOT_FREED) : SLOT_MAYBE_MADE;
@@ -353,7 +363,7 @@ inline SlotOutcome flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& 
     const __m128 v = _mm_mul_ps(_mm_add_ps(velocity, level.gravity), level.drag);
     const __m128 position = _mm_add_ps(state, _mm_mul_ps(v, level.speed));
     _mm_storeu_ps(&b->x, _mm_movelh_ps(position, v));
-    const int32_t aged = life + level.ageless;
+    const int32_t aged = had - level.ageing;
 #else
     const float g = level.g;
     int32_t aged = life;
@@ -369,7 +379,7 @@ inline SlotOutcome flyingBlood(ParticleBit* b, int32_t slot, const FlightLevel& 
 #endif
     b->life = aged;
     b->size = std::min(b->size, (aged >> 6) + 1);
-    // Still live: the walk steps no record whose life is 0, and a life of 1 has ended above.
+    // Still live: a life of 1 has ended above.
     return SLOT_LIVE;
 }
 
@@ -393,16 +403,18 @@ void wallBlood(ParticleBit* b, const Blood& k, const FlightLevel& level)
         return;
     b->column = fadeColumn(b->life);
     b->y += 0.5f;
-    const int32_t c = tileOf(b->x), r = tileOf(b->y);
-    // The slide ends at the map's last row, so no neighbour below the map is read.
-    if (r < 0 || r >= TILEMAP_Y - 1 || c < 0 || c >= TILEMAP_X) {
+    // Its tile on the map, above the map's last row, so that no neighbour below the map is read: its whole units
+    // (truncOrLeast) in [0, slideColumnsEnd) and [0, slideRowsEnd).
+    const int32_t wx = truncOrLeast(b->x), wy = truncOrLeast(b->y);
+    if (static_cast<uint32_t>(wx) >= level.slideColumnsEnd || static_cast<uint32_t>(wy) >= level.slideRowsEnd) {
         b->life = 0;
         return;
     }
+    const int32_t c = wx >> TILE_SHIFT, r = wy >> TILE_SHIFT;
     // Its row of tiles; a neighbour beyond the map's left or right edge does not block.
     const int32_t* row = level.logical ? level.logical + static_cast<size_t>(r) * level.width : nullptr;
-    const auto blocks = [row](int32_t column) {
-        return row && column >= 0 && column < TILEMAP_X && bloodBlocks(row[column]);
+    const auto blocks = [row, &level](int32_t column) {
+        return row && static_cast<uint32_t>(column) < level.width && bloodBlocks(row[column]);
     };
     if (!blocks(c - 1) && !blocks(c + 1)) {
         b->vx = b->vy = 0.0f; // past the end of its wall it falls free
@@ -687,13 +699,15 @@ void fnBITTYPE_GIRL_BLOOD_WALL_REG(ParticleBit* b, int32_t) { wallBlood(b, GIRL_
 void stepBitPools()
 {
     // Flying blood, most of the live bits, and wall blood run over the level read once; every other routine
-    // through its callback.
+    // through its callback. Flying blood passes by a record whose life is 0 itself.
     const auto step = [level = flightLevel()](ParticleBit& b, int32_t slot) {
         const BitRoutine routine = b.callback;
         if (routine == fnBITTYPE_BLOOD_REG)
             return flyingBlood<false>(&b, slot, level);
         if (routine == fnBITTYPE_GIRL_BLOOD_REG)
             return flyingBlood<true>(&b, slot, level);
+        if (b.life == 0)
+            return SLOT_FREED;
         // Wall blood makes no bits; any other routine may.
         SlotOutcome made = SLOT_LIVE;
         if (routine == fnBITTYPE_BLOOD_WALL_REG)
@@ -706,8 +720,8 @@ void stepBitPools()
         }
         return b.life == 0 ? SlotOutcome(made | SLOT_FREED) : made;
     };
-    walkLiveSlots(bit1, liveBitSlots[0], step);
-    walkLiveSlots(bit2, liveBitSlots[1], step);
+    walkSetSlots(bit1, liveBitSlots[0], step);
+    walkSetSlots(bit2, liveBitSlots[1], step);
 }
 
 // Sparks die only at the map's edge, draw nothing and never stain.

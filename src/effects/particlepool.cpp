@@ -124,7 +124,14 @@ void addSplat(int size, int row, float x, float y)
 {
     if (size < 1 || size > 3 || row < 0 || row >= EFFECT_SHEET[EFFECT_SPLAT_SMALL].rows)
         return;
-    for (int32_t i = 0; i < EFFECT_POOL; i++) {
+    // The busy records at the front are passed four at a time: a splat lives for 28 to 36 steps, so a busy
+    // fight keeps dozens of them there.
+    static_assert(EFFECT_POOL % 4 == 0, "whole groups of four");
+    int32_t group = 0;
+    while (group < EFFECT_POOL && effect[group].life != 0 && effect[group + 1].life != 0 &&
+           effect[group + 2].life != 0 && effect[group + 3].life != 0)
+        group += 4;
+    for (int32_t i = group; i < EFFECT_POOL; i++) {
         ParticleEffect& e = effect[i];
         if (e.life != 0)
             continue;

@@ -158,31 +158,26 @@ enum SlotOutcome : uint32_t {
     SLOT_MAYBE_MADE = 2,
 };
 
-// Every live record of a pool in slot order, as a plain scan of the pool would meet it: a record made ahead of
-// the walk by a routine is reached in the same walk, one made behind it waits for the next (so the word is read
-// again after every visit that may have made one). A visit returns a SlotOutcome, or nothing: then it may have
-// made records, and the walk reads the record's life again.
+// Every record of a pool whose bit is set, in slot order, as a plain scan of the pool would meet it: a record
+// made ahead of the walk by a routine is reached in the same walk, one made behind it waits for the next (so the
+// word is read again after every visit that may have made one). The visit meets records whose life is 0 too, and
+// returns a SlotOutcome; a record it reports free has its bit cleared.
 template <class Record, int N, class Visit>
-inline void walkLiveSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
+inline void walkSetSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
 {
     for (uint64_t words = live.words; words != 0;) {
         const int32_t w = __builtin_ctzll(words);
         Record* const first = pool + w * 64;
         for (uint64_t bits = live.word[w]; bits != 0;) {
-            const int32_t k = __builtin_ctzll(bits), i = w * 64 + k;
-            Record& r = first[k];
-            uint32_t outcome = SLOT_FREED;
-            if (r.life != 0) {
-                if constexpr (std::is_same_v<decltype(visit(r, i)), SlotOutcome>) {
-                    outcome = visit(r, i);
-                } else {
-                    visit(r, i);
-                    outcome = SLOT_MAYBE_MADE | (r.life == 0 ? SLOT_FREED : SLOT_LIVE);
-                }
+            const int32_t k = __builtin_ctzll(bits);
+            const uint32_t outcome = visit(first[k], w * 64 + k);
+            if (outcome == SLOT_LIVE) { // the common case first: the slots after k as they were
+                bits &= bits - 1;
+                continue;
             }
             if (outcome & SLOT_FREED)
                 live.word[w] &= ~(uint64_t(1) << k);
-            // The slots after i: as they were, or as they are now.
+            // The slots after k: as they were, or as they are now.
             bits = outcome & SLOT_MAYBE_MADE ? live.word[w] & (~uint64_t(1) << k) : bits & (bits - 1);
         }
         if (live.word[w] == 0)
@@ -190,6 +185,25 @@ inline void walkLiveSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
         words = live.words & (~uint64_t(1) << w); // the words after w
     }
 }
+
+// Every live record of a pool in slot order, as walkSetSlots meets them; a record whose life is 0 is passed by
+// (and its bit cleared). A visit returns a SlotOutcome, or nothing: then it may have made records, and the walk
+// reads the record's life again.
+template <class Record, int N, class Visit>
+inline void walkLiveSlots(Record (&pool)[N], SlotSet<N>& live, Visit visit)
+{
+    walkSetSlots(pool, live, [&visit](Record& r, int32_t i) {
+        if (r.life == 0)
+            return SLOT_FREED;
+        if constexpr (std::is_same_v<decltype(visit(r, i)), SlotOutcome>) {
+            return visit(r, i);
+        } else {
+            visit(r, i);
+            return SlotOutcome(SLOT_MAYBE_MADE | (r.life == 0 ? SLOT_FREED : SLOT_LIVE));
+        }
+    });
+}
+
 extern int32_t indexEmitter, indexEffect, indexBit1, indexBit2;
 extern int32_t bitSwitch;     // which bit pool the next spawn uses: 0 bit1, 1 bit2
 extern int32_t EMIT;          // the one toggle of the busy-slot rules, shared by every pool and spawner

@@ -342,6 +342,35 @@ TEST_F(BloodTest, BloodDiesFromTheFirstUnitOfTheOuterRingOnEverySide)
     }
 }
 
+// The ring on maps at the ends of their sizes: one of two rows or columns has no tile inside it, one of three has
+// a single tile, and on a map wider than 2^19 tiles blood dies where whole units end, at 2^24, short of the ring.
+TEST_F(BloodTest, BloodDiesWhereTheRingOrTheWholeUnitsBegin)
+{
+    struct Case {
+        int32_t columns, rows;
+        float x, y, vx, vy;
+        bool flies;
+    };
+    const Case cases[] = {
+        {2, 2, 40.0f, 40.0f, 0.0f, 0.0f, false},
+        {2, 6, 40.0f, 100.0f, 1.0f, 0.0f, false},
+        {6, 2, 100.0f, 40.0f, 1.0f, 0.0f, false},
+        {3, 3, 40.0f, 40.0f, 23.999f, 0.0f, true},
+        {3, 3, 40.0f, 40.0f, 24.0f, 0.0f, false},
+        {3, 3, 40.0f, 40.0f, 0.0f, -8.001f, false},
+        {524300, 3, 16777200.0f, 40.0f, 15.0f, 0.0f, true},
+        {524300, 3, 16777200.0f, 40.0f, 16.0f, 0.0f, false},
+        {524300, 3, 16777000.0f, 60.0f, 100.0f, 4.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        map(std::vector<std::string>(static_cast<size_t>(c.rows), std::string(static_cast<size_t>(c.columns), '.')));
+        ParticleBit* b = placeBit(0, 7, flyingBit(c.x, c.y, c.vx, c.vy));
+        doParticleAi();
+        EXPECT_EQ(b->life != 0, c.flies) << "from (" << c.x << ", " << c.y << ") by (" << c.vx << ", " << c.vy << ")";
+    }
+}
+
 // ---- emitters ----
 
 namespace {

@@ -786,4 +786,17 @@ TEST_F(ParticleTest, SplatsBySizeTakeTheFirstFreeSlotAndLeaveTheRingAlone)
         e.life = 1;
     addSplat(1, 0, 0.0f, 0.0f);
     EXPECT_EQ(effect[0].kind, 0u);
+    // The first free slot after runs of busy ones of every length about the groups of four, and free slots
+    // further on that are not the first.
+    for (int32_t busy : {1, 3, 4, 5, 7, 8, 126, 127}) {
+        SCOPED_TRACE(busy);
+        clearParticle();
+        for (int32_t i = 0; i < busy; i++)
+            effect[i].life = 1;
+        if (busy + 2 < EFFECT_POOL)
+            effect[busy + 2].life = 1;
+        addSplat(1, 0, 0.0f, 0.0f);
+        for (int32_t i = 0; i < EFFECT_POOL; i++)
+            EXPECT_EQ(effect[i].kind == EFFECT_SPLAT_SMALL, i == busy) << "slot " << i;
+    }
 }
