@@ -160,8 +160,8 @@ void sceneQuadWithin(const ScreenRect& box)
 // quad, unblended, into a target of the scene's size, from which the program reads it a texel a pixel; it is laid
 // again only when its offset or picture changed, so a camera at rest on such an offset draws it once.
 unsigned int keptPaperFBO = 0, keptPaperTexture = 0;
-bool keptPaperRefused = false; // the target could not be made: not tried again every frame
-bool keptPaperHeld = false;    // the target holds the paper of keptPaperOf at keptPaperX, keptPaperY
+bool keptPaperRefused = false;        // the target could not be made: not tried again every frame
+bool keptPaperHeld = false;           // the target holds the paper of keptPaperOf at keptPaperX, keptPaperY
 unsigned int keptPaperOf[2] = {0, 0}; // the paper's texture and list
 float keptPaperX = 0.0f, keptPaperY = 0.0f;
 
@@ -452,8 +452,9 @@ void render()
         renderPlacePaper();
         EF_scaleX = efsX;
         EF_scaleY = efsY;
-        glslPaperInPost = glslPostTakesPaper(
-            {paperTextureGL, paperTexelsW, paperTexelsH, paperTextureOffset1x, paperTextureOffset1y}, cut) ||
+        glslPaperInPost =
+            glslPostTakesPaper({paperTextureGL, paperTexelsW, paperTexelsH, paperTextureOffset1x, paperTextureOffset1y},
+                               cut) ||
             paperKeptForProgram(cut);
         EF_scaleX = EF_scaleY = 1.0f;
     }
