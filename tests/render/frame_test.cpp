@@ -1484,6 +1484,61 @@ TEST_F(DefaultLevelWindow, ThePaperKeptAtItsTexelTiesShowsTheWholeFramesPixels)
     EF_ring_timer = 1.0f;
 }
 
+namespace {
+
+// Every framebuffer checked while the frame places its paper, after the labels, refused through a wrapper of the
+// entry point.
+struct RefusedPaperTarget {
+    static inline bool refusing = false;
+    static inline int refused = 0;
+    static inline GLenum(APIENTRY* real)(GLenum) = nullptr;
+    static GLenum APIENTRY check(GLenum target)
+    {
+        if (!refusing)
+            return real(target);
+        refused++;
+        return GL_FRAMEBUFFER_UNSUPPORTED;
+    }
+    static void partDrawn(int32_t part) { refusing = part == PART_LABELS; }
+    RefusedPaperTarget()
+    {
+        refused = 0;
+        real = GLDevice.glCheckFramebufferStatus;
+        GLDevice.glCheckFramebufferStatus = check;
+        renderPartDrawn = partDrawn;
+    }
+    ~RefusedPaperTarget()
+    {
+        GLDevice.glCheckFramebufferStatus = real;
+        renderPartDrawn = nullptr;
+        refusing = false;
+    }
+};
+
+} // namespace
+
+// Where the driver cannot draw into the paper's target, a frame at a tie lays the paper by its own pass, and the
+// next one does not ask for the target again; each shows the whole frame's pixels.
+TEST_F(DefaultLevelWindow, WhereItsTargetCannotBeMadeThePaperAtATieHasItsOwnPass)
+{
+    RefusedPaperTarget refusal;
+    const float x0 = std::floor(cameraPosition[0] / 10.0f) * 10.0f, y0 = std::floor(cameraPosition[1] / 10.0f) * 10.0f;
+    const int laidBefore = paperKeptDraws;
+    EF_ring_timer = 1.0f;
+    for (float x : {3.0f, 13.0f}) {
+        SCOPED_TRACE("camera " + std::to_string(x) + " past a multiple of 10, 5 up");
+        cameraPosition[0] = x0 + x;
+        cameraPosition[1] = y0 + 5.0f;
+        const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t) {
+            render();
+            EXPECT_TRUE(glslPaper.texture == paperTextureGL && !glslPaper.upward) << "the paper's own picture";
+        });
+        EXPECT_EQ(mismatch, "");
+    }
+    EXPECT_EQ(RefusedPaperTarget::refused, 1) << "the target was asked for once";
+    EXPECT_EQ(paperKeptDraws, laidBefore);
+}
+
 // Frames graded red by a hit, by low health and by the lowest, and sepia by a lesson's demonstration, with no
 // effect running, show the whole frame's pixels through both programs, with the camera where the steps left it
 // and moved off the paper's texel ties, so that the program takes the paper in.
