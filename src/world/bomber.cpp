@@ -613,9 +613,10 @@ void bomberExecute(AiAgent* a)
     cellRemove(a);
     if (dazed(old.action) && dazed(a->action) && vel.x == 0.0f)
         old.action = a->action;
+    SolidBoxes solids;
     aiAnimateAndPlace(a, &vel, old.action, old.frame, old.facingRight, old.frameTick, pos, old.frameTimer, {a->x, a->y},
-                      {a->vx, a->vy});
-    aiSubSteppedMove(a, aiWalkerNeighbours(a, pos), vel, BOMBER_MOVE);
+                      {a->vx, a->vy}, &solids);
+    aiSubSteppedMove(a, aiWalkerNeighbours(a, pos), vel, BOMBER_MOVE, &solids);
     // 10. Health below 0 from elsewhere blasts at once; it is given health to blast with, or the next step's
     // guard would take it away before the blast.
     if (!a->onFloor)

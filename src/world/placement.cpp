@@ -17,11 +17,11 @@ constexpr int SWEEP_SUB_STEPS = 64;    // a squidy's move of up to this many sub
 // The trial positions of one placement and what it has decided so far.
 struct Trial {
     AiAgent* a;
-    SolidBoxes solids;
+    SolidBoxes* solids;
     AnimationSnapshot old;
     bool refused = false; // the frame change was refused: the old frame is tested and x, y stay
 
-    void test(Vec2f p) { aiCheckForAgentCollisionWithTiles(a, solids, p); }
+    void test(Vec2f p) { aiCheckForAgentCollisionWithTiles(a, *solids, p); }
     bool anyIn() const { return a->inLeft || a->inRight || a->inCeiling || a->inFloor; }
     bool wedged() const { return a->inLeft && a->inRight && a->inCeiling && a->inFloor; }
     bool before(int flag) const { return a->prevCollision[flag] != 0; }
@@ -234,17 +234,19 @@ void badCollisionStateDoReset(AiAgent* a, const AnimationSnapshot& old, Vec2f ba
 }
 
 void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,
-                       Vec2f pos, float oldTimer, Vec2f backPos, Vec2f backVel)
+                       Vec2f pos, float oldTimer, Vec2f backPos, Vec2f backVel, SolidBoxes* solids)
 {
+    SolidBoxes own;
     Trial t;
     t.a = a;
+    t.solids = solids ? solids : &own;
     t.old = snapshotOf(oldAction, oldFrame, oldFacing, oldTick, oldTimer);
     auto undo = [&]() {
         badCollisionStateDoReset(a, t.old, backPos, backVel);
         vel->x = vel->y = 0.0f;
     };
     // 1. The doors around the position are solid.
-    aiPlaceSolids(&t.solids, a, aiSolidList(cellBlock2x2(pos.x, pos.y)));
+    aiPlaceSolids(t.solids, a, aiSolidList(cellBlock2x2(pos.x, pos.y)));
     // 2. World time.
     vel->x *= GLOBAL_SPEED;
     vel->y *= GLOBAL_SPEED;
@@ -319,13 +321,15 @@ void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFra
 void aiMoveAndAnimateSprite(AiAgent* a, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,
                             Vec2f* backPos, Vec2f* backVel, Vec2f pos, Vec2f vel, float oldTimer)
 {
+    SolidBoxes solids;
     Trial t;
     t.a = a;
+    t.solids = &solids;
     t.old = snapshotOf(oldAction, oldFrame, oldFacing, oldTick, oldTimer);
     auto undo = [&]() { badCollisionStateDoReset(a, t.old, *backPos, *backVel); };
     // The squidy leaves its cell for the move; solids come from the 3 x 3 cells around the position.
     cellRemove(a);
-    aiPlaceSolids(&t.solids, a, aiSolidList(cellBlock3x3(pos.x, pos.y)));
+    aiPlaceSolids(t.solids, a, aiSolidList(cellBlock3x3(pos.x, pos.y)));
     vel.x *= GLOBAL_SPEED;
     vel.y *= GLOBAL_SPEED;
     if ((a->floorLeft && a->onFloor && !a->touchLeft) || (a->floorRight && a->onFloor && !a->touchRight))
@@ -367,19 +371,23 @@ void aiMoveAndAnimateSprite(AiAgent* a, int32_t oldAction, int32_t oldFrame, int
     int32_t n = (int32_t)fastest + 1;
     Vec2f step = {a->vx / (float)n, a->vy / (float)n};
     Vec2f p = {a->x, a->y};
-    // In open water no sub-step can end the move, and each test would only clear what the final test below
-    // writes again: the sub-steps are then taken, in the same additions, without their tests. (A move of more
-    // sub-steps than a fall ever takes is tested as it goes, so that a wild speed costs no more than before.)
+    // In open water no sub-step can end the move, and each test, the final one below among them, would only clear
+    // the flags and standingOn: the sub-steps are then taken, in the same additions, without their tests. (A move
+    // of more sub-steps than a fall ever takes is tested as it goes, so that a wild speed costs no more than before.)
     if (n > 1 && n <= SWEEP_SUB_STEPS) {
         Vec2f end = p;
         for (int32_t i = 0; i < n; i++) {
             end.x += step.x;
             end.y += step.y;
         }
-        if (aiSquidySweepMeetsNothing(a, t.solids, {p.x + step.x, p.y + step.y}, end)) {
+        if (aiSquidySweepMeetsNothing(a, *t.solids, {p.x + step.x, p.y + step.y}, end)) {
+            // Where it ends is the sweep's last position, so it fits.
             a->x = end.x;
             a->y = end.y;
-            n = 0;
+            for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
+                *collisionFlag(a, k) = 0;
+            a->standingOn = nullptr;
+            return;
         }
     }
     for (int32_t i = 0; i < n; i++) {

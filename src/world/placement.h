@@ -15,9 +15,10 @@ struct AnimationSnapshot {
 };
 
 // The walking kinds' placement: scales vel by GLOBAL_SPEED, places the current frame at or near pos, writes
-// x and y, and trims vel against the surfaces touched. The caller then moves the agent by vel.
+// x and y, and trims vel against the surfaces touched. The caller then moves the agent by vel. solids, when
+// given, holds the placement's solids and what its tests read of the tiles, for the move that follows at once.
 void aiAnimateAndPlace(AiAgent* a, Vec2f* vel, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,
-                       Vec2f pos, float oldTimer, Vec2f backPos, Vec2f backVel);
+                       Vec2f pos, float oldTimer, Vec2f backPos, Vec2f backVel, SolidBoxes* solids = nullptr);
 // The swimming squidy's placement and move: unlinks the agent from its cell (the caller files it again),
 // places the frame at or near pos, moves by vel in sub-steps and writes x, y, vx and vy.
 void aiMoveAndAnimateSprite(AiAgent* a, int32_t oldAction, int32_t oldFrame, int32_t oldFacing, int32_t oldTick,

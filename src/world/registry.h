@@ -2,6 +2,9 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#ifdef __SSE__
+#include <xmmintrin.h>
+#endif
 
 #include "world/agent.h"
 
@@ -42,10 +45,18 @@ void cellClear();
 constexpr int32_t WORLD_OUTSIDE = -(1 << 24);
 inline int32_t worldTrunc(float v)
 {
+#ifdef __SSE__
+    // The truncating conversion gives INT32_MIN for NaN and for values beyond the whole numbers' range, and a value
+    // lies within 2^24 of zero exactly when its truncation does: one unsigned test of the whole number finds every
+    // value outside.
+    const int32_t t = _mm_cvtt_ss2si(_mm_set_ss(v));
+    return static_cast<uint32_t>(t) + 16777215u < 33554431u ? t : WORLD_OUTSIDE;
+#else
     // The comparison is false for NaN, so a NaN lands outside too.
     if (!(std::fabs(v) < 16777216.0f))
         return WORLD_OUTSIDE;
     return static_cast<int32_t>(v);
+#endif
 }
 
 // A block of cells around a point, already cut to the grid: rows row0..row1, columns col0..col1 (empty when

@@ -440,9 +440,10 @@ void stabbyExecute(AiAgent* a)
     a->prevX = a->x;
     a->prevY = a->y;
     cellRemove(a);
+    SolidBoxes solids;
     aiAnimateAndPlace(a, &vel, old.action, old.frame, old.facingRight, old.frameTick, pos, old.frameTimer, {a->x, a->y},
-                      {a->vx, a->vy});
-    if (!aiSubSteppedMove(a, aiWalkerNeighbours(a, pos), vel, STABBY_MOVE))
+                      {a->vx, a->vy}, &solids);
+    if (!aiSubSteppedMove(a, aiWalkerNeighbours(a, pos), vel, STABBY_MOVE, &solids))
         return;
     if (a->health >= 1 && a->y < 32.0f)
         a->y = 32.0f;

@@ -973,9 +973,10 @@ void stretchExecute(AiAgent* a)
     a->prevX = a->x;
     a->prevY = a->y;
     cellRemove(a);
+    SolidBoxes solids;
     aiAnimateAndPlace(a, &vel, old.action, old.frame, old.facingRight, old.frameTick, pos, old.frameTimer, {a->x, a->y},
-                      {a->vx, a->vy});
-    aiWalkingMove(a, pos, vel);
+                      {a->vx, a->vy}, &solids);
+    aiWalkingMove(a, pos, vel, &solids);
     // 21-22. Never faster than 7 times her knock speed, never above y 32.
     float cap = 7.0f * g->knockSpeed;
     float speed = std::sqrt(a->vx * a->vx + a->vy * a->vy);

@@ -320,11 +320,11 @@ bool airAboveFloor(const InsideLayer& map, Contacts& c, const WorldBox& box)
 
 } // namespace
 
-void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids)
+void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids, bool keepTiles)
 {
     placed->list = solids;
     placed->count = -1;
-    placed->tilesKnown = false;
+    placed->tilesKnown = keepTiles && placed->tilesKnown;
     placed->last.known = false;
     placed->windowKnown = false;
     int32_t n = 0;

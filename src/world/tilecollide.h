@@ -95,8 +95,10 @@ struct SolidBoxes {
     uint8_t near[SOLID_BOXES];
     LastTest last;
 };
-// Filled in place: the record is large, and a copy of it would cost more than the placing.
-void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids);
+// Filled in place: the record is large, and a copy of it would cost more than the placing. With keepTiles, what
+// the tiles gave the last test made with placed is kept: a move that follows its placement at once mostly reads
+// the same tiles again, and tile kinds change only when a map is loaded.
+void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids, bool keepTiles = false);
 // The same test with the solids placed by aiPlaceSolids for a; keeps in solids what the tiles gave and the test
 // itself, for the tests of the same placement or move after it.
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos);

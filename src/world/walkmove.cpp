@@ -69,7 +69,7 @@ MoveLists aiWalkerNeighbours(const AiAgent* a, Vec2f pos)
     return n;
 }
 
-bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveRules& rules)
+bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveRules& rules, SolidBoxes* placed)
 {
     float s = std::sqrt(vel.x * vel.x + vel.y * vel.y);
     if (!std::isfinite(s)) {
@@ -78,8 +78,9 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
     }
     a->vx = vel.x;
     a->vy = vel.y;
-    SolidBoxes solids;
-    aiPlaceSolids(&solids, a, lists.solids);
+    SolidBoxes own;
+    SolidBoxes& solids = placed ? *placed : own;
+    aiPlaceSolids(&solids, a, lists.solids, placed != nullptr);
     if (s > 0.0f) {
         int32_t steps = s < static_cast<float>(MAX_SUB_STEPS) ? static_cast<int32_t>(s + 1.0f) : MAX_SUB_STEPS;
         Vec2f p = {a->x, a->y};
@@ -152,7 +153,7 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
     return true;
 }
 
-void aiWalkingMove(AiAgent* a, Vec2f pos, Vec2f vel)
+void aiWalkingMove(AiAgent* a, Vec2f pos, Vec2f vel, SolidBoxes* placed)
 {
-    aiSubSteppedMove(a, aiWalkerNeighbours(a, pos), vel, WALKER_RULES);
+    aiSubSteppedMove(a, aiWalkerNeighbours(a, pos), vel, WALKER_RULES, placed);
 }

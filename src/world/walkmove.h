@@ -54,7 +54,9 @@ void aiChooseNearBodies(NearBodies* n, const AiAgent* a, AiAgent* bodies, Vec2f 
 // living enemy bodies and the living girl (unless the mover flies launched) as bodies.
 MoveLists aiWalkerNeighbours(const AiAgent* a, Vec2f pos);
 // The travel along vel from the agent's placed position, the final test and the filing; the agent must be out
-// of its cell. False when afterSubStep ended the move.
-bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveRules& rules);
+// of its cell. False when afterSubStep ended the move. placed, when given, is what the placement just before it
+// held (aiAnimateAndPlace's solids): the move places its own solids there and keeps what the tiles gave.
+bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveRules& rules,
+                      SolidBoxes* placed = nullptr);
 // A walking enemy's whole move after its placement at pos: neighbours, travel, final test, filing.
-void aiWalkingMove(AiAgent* a, Vec2f pos, Vec2f vel);
+void aiWalkingMove(AiAgent* a, Vec2f pos, Vec2f vel, SolidBoxes* placed = nullptr);

@@ -1,12 +1,14 @@
 // Placement with collision: a new frame that does not fit is nudged to a spot that does, contacts touched
 // before are kept, the velocity is trimmed, and a frame with nowhere to go is refused or the whole step undone;
-// every walk ends within its bound; the squidy's variant also moves.
+// every walk ends within its bound; the squidy's variant also moves; a walker's move may take the tiles its
+// placement read, and still meets a door that closes between the two.
 #include "render/tilemap.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
 #include "world/girl.h"
 #include "world/placement.h"
 #include "world/registry.h"
+#include "world/walkmove.h"
 
 #include <gtest/gtest.h>
 
@@ -407,4 +409,113 @@ TEST_F(PlacementTest, SquidyPlacesAndMoves)
     move(&e, AN_IDLE, {100, 100}, {8, 0});
     EXPECT_EQ(e.vx, 4.0f);
     EXPECT_NEAR(e.x, 104.0f, 1e-4);
+}
+
+// A walker's placement hands what the tiles gave its last test to the move that follows. On floors, ice, a ledge,
+// under a ceiling and against a wall, each move must end as one that reads every tile itself, also when a door
+// closes in the walker's way between the placement and the move (the move places its solids afresh).
+TEST_F(PlacementTest, TheMoveAfterAPlacementEndsAsOneThatReadsItsOwnTiles)
+{
+    // A ceiling over columns 7-9 (y 96-127), a wall in column 15 (y 160-223), the floor's top at y 224 with ice
+    // in columns 3-6 and a hole one tile deep in columns 11-13.
+    ASSERT_TRUE(loadTileArt({"##################", "#................#", "#................#", "#......###.......#",
+                             "#................#", "#..............#.#", "#..............#.#", "###~~~~####...####",
+                             "##################"}));
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 15, -63, 0))});
+    struct Case {
+        const char* name;
+        float x, y, vx, vy;
+        int32_t action;
+        float doorX; // 0: no door
+    };
+    const Case cases[] = {
+        {"along the floor", 240, 223, 6, 2, AN_IDLE, 0},
+        {"along the floor, a door closing ahead", 240, 223, 6, 2, AN_IDLE, 262},
+        {"onto the ice", 250, 223, -7, 0, AN_IDLE, 0},
+        {"on the ice, a door closing behind", 150, 223, -5, 1, FRAME_WIDE, 130},
+        {"off the ledge", 330, 223, 9, 0, AN_IDLE, 0},
+        {"into the wall", 440, 223, 12, 0, FRAME_WIDE, 0},
+        {"rising into the ceiling", 240, 200, 1, -12, FRAME_TALL, 0},
+        {"falling beside a door", 100, 120, 4, 9, AN_IDLE, 118},
+    };
+    auto run = [&](const Case& c, bool handOn, bool door) {
+        cellClear();
+        AiAgent a = walker(AI_BOMBER, c.x, c.y);
+        a.vx = c.vx;
+        a.vy = c.vy;
+        settle(&a);
+        AiAgent d = walker(AI_DOOR, c.doorX, c.y);
+        SolidBoxes solids;
+        Vec2f vel = {c.vx, c.vy}, pos = {c.x + c.vx * 0.5f, c.y};
+        int32_t oldAction = a.action;
+        a.action = c.action;
+        aiAnimateAndPlace(&a, &vel, oldAction, 0, 0, 0, pos, 0.0f, {c.x, c.y}, {c.vx, c.vy}, &solids);
+        EXPECT_TRUE(solids.tilesKnown) << c.name; // no spike here: the placement's tiles can be handed on
+        if (door)
+            cellInsert(&d);
+        aiWalkingMove(&a, pos, vel, handOn ? &solids : nullptr);
+        std::string got = std::to_string(a.x) + "," + std::to_string(a.y) + " v " + std::to_string(a.vx) + "," +
+            std::to_string(a.vy) + " action " + std::to_string(a.action) + " flags";
+        for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
+            got += " " + std::to_string(*collisionFlag(&a, k));
+        cellClear();
+        return got;
+    };
+    for (const Case& c : cases) {
+        const bool door = c.doorX != 0;
+        const std::string own = run(c, false, door);
+        EXPECT_EQ(run(c, true, door), own) << c.name;
+        if (door) {
+            EXPECT_NE(run(c, false, false), own) << c.name << ": the door must change the move";
+        }
+    }
+}
+
+// A squidy's move through open water takes its sub-steps untested and so skips its test where it ends: that test
+// would find nothing. Each move, whether it skipped them or not, must end with the flags and standingOn a test of
+// its own gives where it ends, also when its placement touched a wall it moves away from.
+TEST_F(PlacementTest, ASquidysMoveEndsWithTheFlagsOfATestWhereItEnds)
+{
+    ASSERT_TRUE(loadTileArt({"##########", "#........#", "#........#", "#........#", "#........#", "#........#",
+                             "#........#", "##########"}));
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 31, 0, 63))});
+    struct Case {
+        const char* name;
+        float x, y, vx, vy;
+        float doorX;       // 0: no door
+        bool touchesFirst; // its placement touches a wall
+    };
+    const Case cases[] = {
+        {"away from the wall it touched", 32.5f, 100, 20, 0, 0, true},
+        {"falling through open water", 100, 40, 0, 15, 0, false},
+        {"falling onto the floor", 100, 190, 0, 20, 0, false},
+        {"rising into the ceiling", 150, 50, 3, -30, 0, false},
+        {"into the wall", 240, 120, 30, 2, 0, false},
+        {"past a door", 100, 100, 25, 0, 140, false},
+    };
+    auto flags = [](AiAgent* a) {
+        std::string f = a->standingOn ? "standing" : "-";
+        for (int k = 0; k < COLLISION_FLAG_COUNT; k++)
+            f += " " + std::to_string(*collisionFlag(a, k));
+        return f;
+    };
+    for (const Case& c : cases) {
+        cellClear();
+        AiAgent door = walker(AI_DOOR, c.doorX, 90);
+        if (c.doorX != 0)
+            cellInsert(&door);
+        AiAgent a = walker(AI_SQUIDY, c.x, c.y);
+        a.maxRiseSpeed = 40;
+        AiAgent before = a;
+        aiCheckForAgentCollisionWithTiles(&before, nullptr, {c.x, c.y});
+        EXPECT_EQ(before.touchLeft != 0, c.touchesFirst) << c.name;
+        Vec2f backPos = {c.x, c.y}, backVel = {0, 0};
+        aiMoveAndAnimateSprite(&a, AN_IDLE, 0, 0, 0, &backPos, &backVel, {c.x, c.y}, {c.vx, c.vy}, 0.0f);
+        EXPECT_NE(a.x + a.y, c.x + c.y) << c.name << ": it must move";
+        AiAgent own = a;
+        door.scratchNext = nullptr;
+        aiCheckForAgentCollisionWithTiles(&own, c.doorX != 0 ? &door : nullptr, {a.x, a.y});
+        EXPECT_EQ(flags(&a), flags(&own)) << c.name << " ending at " << a.x << ", " << a.y;
+        cellClear();
+    }
 }

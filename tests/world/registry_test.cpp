@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -324,6 +325,58 @@ TEST(Registry, MathHelpers)
     EXPECT_FLOAT_EQ(EaseInOut(0.5f, 0.3f), 0.5f);
     EXPECT_FLOAT_EQ(EaseInOut(0.25f, 0.25f), 0.5f * 0.5f / (0.5f * 2.0f + 1.0f));
     EXPECT_FLOAT_EQ(EaseInOut(1.0f, 0.25f), 1.0f);
+}
+
+// A coordinate truncates toward zero while it lies within 2^24 units of zero; beyond, and for NaN and infinities,
+// it is WORLD_OUTSIDE. The edges by name, then float values spread over every bit pattern and the neighbours of
+// each edge, against that rule written out.
+TEST(Registry, WorldTruncTruncatesWithinTheGridsReachAndPutsTheRestOutside)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float v;
+        int32_t truncated;
+    };
+    const Case cases[] = {
+        {0.0f, 0},
+        {-0.0f, 0},
+        {0.75f, 0},
+        {-0.75f, 0},
+        {1e-45f, 0},
+        {37.9f, 37},
+        {-37.9f, -37},
+        {8388607.5f, 8388607},
+        {16777215.0f, 16777215},
+        {-16777215.0f, -16777215},
+        {16777216.0f, WORLD_OUTSIDE},
+        {-16777216.0f, WORLD_OUTSIDE},
+        {16777218.0f, WORLD_OUTSIDE},
+        {2147483520.0f, WORLD_OUTSIDE},
+        {2147483648.0f, WORLD_OUTSIDE},
+        {-2147483648.0f, WORLD_OUTSIDE},
+        {3e38f, WORLD_OUTSIDE},
+        {inf, WORLD_OUTSIDE},
+        {-inf, WORLD_OUTSIDE},
+        {nan, WORLD_OUTSIDE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(worldTrunc(c.v), c.truncated) << c.v;
+    auto rule = [](float v) { return std::fabs(v) < 16777216.0f ? static_cast<int32_t>(v) : WORLD_OUTSIDE; };
+    auto check = [&](uint32_t bits) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_EQ(worldTrunc(v), rule(v)) << "bits " << bits;
+    };
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4093)
+        check(static_cast<uint32_t>(bits));
+    for (float edge : {16777216.0f, 2147483648.0f, 1.0f})
+        for (float sign : {1.0f, -1.0f}) {
+            uint32_t bits;
+            const float e = sign * edge;
+            std::memcpy(&bits, &e, sizeof bits);
+            for (uint32_t k = bits - 64; k != bits + 64; k++)
+                check(k);
+        }
 }
 
 TEST(Registry, KindBitsLetSearchesPassEmptyCellsAndFindTheSameSolids)
