@@ -287,7 +287,8 @@ void layers(benchmark::State& state, int32_t shaderFlag)
     PARALLAX_HIDDEN_DRAWN = PARALLAX_SOLID_BLENDED = TILE_OPAQUE_BLENDED = PAPER_OWN_PASS = POST_QUAD_BLENDED =
         GRADE_ALWAYS_READ = TARGET_CLEARED_FIRST = HUD_COVERED_DRAWN = POST_EFFECTS_EVERYWHERE =
             PARALLAX_BACKDROP_DRAWN = TILE_RUNS_SPLIT = PARALLAX_OFF_UNITS_WHOLE = FILM_READ_TWICE =
-                TILE_PICTURES_DRAWN = PARALLAX_SLOW_DRAWN = GRADE_BRANCHED = whole && atoi(whole) == 1;
+                TILE_PICTURES_DRAWN = PARALLAX_SLOW_DRAWN = GRADE_BRANCHED = PAPER_TIES_DRAWN =
+                    whole && atoi(whole) == 1;
     startLevel(1, 1);
     Totals t;
     int frames = 0;
