@@ -46,17 +46,18 @@ bash -c "cmake --build build-tsan -j $jobs --target test_audio & tsan=\$!
   cmake --build build-sanitize -j $jobs --target test_walk content && touch build-tests/sanitize-walk.ready
   cmake --build build-sanitize -j $jobs; built=\$?; wait \$tsan || built=1; exit \$built" > build-sanitizers.log 2>&1 &
 sanitizers=$!
-# On an early exit, everything the command started is stopped: the builds and the ctests in the background, their
+# On an early exit, what the command's jobs still run is stopped: the builds and the ctests in the background, their
 # tests and the virtual X servers, which would otherwise run on to their timeouts. Each process is held before its
-# children are listed, so that none starts another unseen, and all are then ended together.
+# children are listed, so that none starts another unseen, and all are then ended together. pgrep is called bare,
+# so that the subshell that reads its list is pgrep itself, which leaves itself out.
 stop_started() {
-  local pids=() queue=($(pgrep -P $$ || true)) p
+  local pids=() queue=($(pgrep -P $$)) p
   while [ ${#queue[@]} -gt 0 ]; do
     p=${queue[0]}
     queue=("${queue[@]:1}")
     kill -STOP "$p" 2>/dev/null || continue
     pids+=("$p")
-    queue+=($(pgrep -P "$p" || true))
+    queue+=($(pgrep -P "$p")) || true
   done
   [ ${#pids[@]} -gt 0 ] || return 0
   kill -TERM "${pids[@]}" 2>/dev/null || true

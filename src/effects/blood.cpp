@@ -24,6 +24,7 @@ constexpr float THREE_PI_EIGHTHS = 1.1780972f;
 constexpr int32_t OUTER = 32;       // blood dies in the outermost ring of tiles, below this and beyond the last
 constexpr float DIES_AT = 0.0f;     // a position in that ring: a bit written there leaves at its first step
 constexpr int32_t DRIP_HANGS = 180; // a drip hangs while its life is above this
+static_assert(OUTER == 1 << TILE_SHIFT, "flying blood counts the tiles inside the ring from the second");
 
 // R(n) and U() of the random table.
 int32_t randBelow(int32_t n) { return INTERNAL_rand() * n / 32767; }

@@ -32,6 +32,8 @@ float efsX = 1.0f, efsY = 1.0f;
 int32_t POST_QUAD_BLENDED = 0;
 int32_t TARGET_CLEARED_FIRST = 0;
 int32_t HUD_COVERED_DRAWN = 0;
+int32_t PAPER_TIES_DRAWN = 0;
+int32_t paperKeptDraws = 0;
 
 namespace {
 
@@ -126,15 +128,86 @@ void cutOut(const ScreenRect* rects, size_t count, const ScreenRect& box, std::v
     }
 }
 
-// The paper over the box only, as renderPaperTexture lays it there: the same texture coordinate at every point.
-void paperWithin(const ScreenRect& box)
+// The program's paper over the box only, as the program lays it: the same texture coordinate at every point.
+void paperWithin(const GlslPaper& paper, const ScreenRect& box)
 {
-    auto u = [](int32_t x) { return ((float)x - paperTextureOffset1x) / SCREEN_W; };
-    auto v = [](int32_t y) { return ((float)y - paperTextureOffset1y) / SCREEN_H; };
-    GLDevice.glBindTexture(GL_TEXTURE_2D, paperTextureGL);
+    const float h = paper.upward ? -SCREEN_H : SCREEN_H;
+    auto u = [&](int32_t x) { return ((float)x - paper.x) / SCREEN_W; };
+    auto v = [&](int32_t y) { return ((float)y - paper.y) / h; };
+    GLDevice.glBindTexture(GL_TEXTURE_2D, paper.texture);
     GLDevice.glBlendFunc(GL_ZERO, GL_SRC_COLOR);
     texturedQuad((float)box.x0, (float)box.y0, (float)box.x1, (float)box.y1, u(box.x0), v(box.y0), u(box.x1),
                  v(box.y1));
+}
+
+// The whole scene quad cut to the box by the scissor, at one unit a pixel: each pixel of the box takes the very
+// coordinate the whole quad gives it, which the effects bend. A quad of the box's own corners interpolates it
+// with other roundings, and a bend through the linear filter can show those by a level more.
+void sceneQuadWithin(const ScreenRect& box)
+{
+    if (!GLDevice.glScissor) {
+        renderSceneQuad(&box, 1);
+        return;
+    }
+    GLDevice.glEnable(GL_SCISSOR_TEST);
+    GLDevice.glScissor(vpX + box.x0, vpY + (int32_t)SCREEN_H - box.y1, box.x1 - box.x0, box.y1 - box.y0);
+    renderSceneQuad();
+    GLDevice.glDisable(GL_SCISSOR_TEST);
+}
+
+// Where the paper's offset has a half unit, pixel centres fall on the edges of its texels, two units wide, and
+// which of the two each takes is the rasteriser's rounding of the paper's quad. The paper is then laid by its own
+// quad, unblended, into a target of the scene's size, from which the program reads it a texel a pixel; it is laid
+// again only when its offset or picture changed, so a camera at rest on such an offset draws it once.
+unsigned int keptPaperFBO = 0, keptPaperTexture = 0;
+bool keptPaperRefused = false;        // the target could not be made: not tried again every frame
+bool keptPaperHeld = false;           // the target holds the paper of keptPaperOf at keptPaperX, keptPaperY
+unsigned int keptPaperOf[2] = {0, 0}; // the paper's texture and list
+float keptPaperX = 0.0f, keptPaperY = 0.0f;
+
+// The paper laid into its target as renderPaperTexture lays it over the scene, from the same quad, where white
+// times a texel gives the texel.
+void layKeptPaper()
+{
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, keptPaperFBO);
+    GLDevice.glDisable(GL_BLEND);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, paperTextureGL);
+    GLDevice.glPushMatrix();
+    GLDevice.glTranslatef(paperTextureOffset1x, paperTextureOffset1y, 0.0f);
+    GLDevice.glCallList(paperTextureDL);
+    GLDevice.glPopMatrix();
+    GLDevice.glEnable(GL_BLEND);
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
+    keptPaperHeld = true;
+    keptPaperOf[0] = paperTextureGL, keptPaperOf[1] = paperTextureDL;
+    keptPaperX = paperTextureOffset1x, keptPaperY = paperTextureOffset1y;
+    paperKeptDraws++;
+}
+
+// Whether the program takes this frame's paper from the kept target, laid there anew where it is not already;
+// glslPaper is then that target's. The scene target is bound at one texel a pixel.
+bool paperKeptForProgram(bool besideEffects)
+{
+    if (PAPER_TIES_DRAWN || keptPaperRefused || !paperTextureGL || !paperTextureDL)
+        return false;
+    // Asked first with the picture standing in for the target, so that a frame that cannot take it makes none.
+    const GlslPaper picture = glslPaper;
+    GlslPaper kept{keptPaperTexture ? keptPaperTexture : paperTextureGL, 1280, 720, 0.0f, SCREEN_H, true};
+    const bool takes = glslPostTakesPaper(kept, besideEffects);
+    if (takes && !keptPaperFBO && !makeColourTarget(1280, 720, GL_RGBA, tmpFBO1, &keptPaperFBO, &keptPaperTexture)) {
+        deleteColourTarget(&keptPaperFBO, &keptPaperTexture);
+        keptPaperRefused = true;
+    }
+    if (!takes || keptPaperRefused) {
+        glslPaper = picture; // the paper asked about is the one laid by its own pass
+        return false;
+    }
+    if (!keptPaperHeld || keptPaperOf[0] != paperTextureGL || keptPaperOf[1] != paperTextureDL ||
+        keptPaperX != paperTextureOffset1x || keptPaperY != paperTextureOffset1y)
+        layKeptPaper();
+    kept.texture = keptPaperTexture;
+    return glslPostTakesPaper(kept, besideEffects);
 }
 
 } // namespace
@@ -282,6 +355,12 @@ void renderPlainStandIns(float sx, float sy)
         drawTint();
 }
 
+void renderDropKeptPaperNames()
+{
+    keptPaperFBO = keptPaperTexture = 0;
+    keptPaperHeld = keptPaperRefused = false;
+}
+
 void (*renderPartDrawn)(int32_t part) = nullptr;
 
 namespace {
@@ -373,14 +452,16 @@ void render()
         renderPlacePaper();
         EF_scaleX = efsX;
         EF_scaleY = efsY;
-        glslPaperInPost = glslPostTakesPaper(
-            {paperTextureGL, paperTexelsW, paperTexelsH, paperTextureOffset1x, paperTextureOffset1y}, cut);
+        glslPaperInPost =
+            glslPostTakesPaper({paperTextureGL, paperTexelsW, paperTexelsH, paperTextureOffset1x, paperTextureOffset1y},
+                               cut) ||
+            paperKeptForProgram(cut);
         EF_scaleX = EF_scaleY = 1.0f;
     }
     if (DRAW_PAPER_TEXTURE && !glslPaperInPost)
         renderPaperTexture();
     else if (DRAW_PAPER_TEXTURE && cut)
-        paperWithin(effectsBox); // where the effects sample the scene the paper lies in it, moved with it
+        paperWithin(glslPaper, effectsBox); // where the effects sample the scene the paper lies in it, moved with it
     // 5. Back to the normal blend.
     normalBlend();
     partDrawn(PART_PAPER);
@@ -404,7 +485,7 @@ void render()
                 cutOut(hudFrameOpen.data(), hudFrameOpen.size(), effectsBox, rest);
             else
                 cutOut(&whole, 1, effectsBox, rest);
-            renderSceneQuad(&effectsBox, 1);
+            sceneQuadWithin(effectsBox);
             if (!rest.empty())
                 renderSceneQuad(rest.data(), rest.size(), 2);
         } else if (hudFits && still) {

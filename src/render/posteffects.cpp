@@ -88,13 +88,15 @@ constexpr std::array<char, A + B - 1> joinTexts(const char (&a)[A], const char (
 
 // The version line of both vertex programs. A build that multiplies the scene by the paper is given the paper's
 // texture coordinate at each corner of the scene quad, whose corners lie at virtual-screen units: interpolated,
-// it costs a software renderer far less per pixel than reckoning it from the pixel's window position.
+// it costs a software renderer far less per pixel than reckoning it from the pixel's window position. A paper
+// held in a render target has its rows from the bottom up: its height comes negative.
 constexpr char VERTEX_HEAD[] = R"(#version 110
 #ifdef PAPER
 uniform float paperX;
 uniform float paperY;
+uniform float paperH;
 varying vec2 paperAt;
-#define PLACE_PAPER() paperAt = (gl_Vertex.xy - vec2(paperX, paperY)) / vec2(1280.0, 720.0)
+#define PLACE_PAPER() paperAt = (gl_Vertex.xy - vec2(paperX, paperY)) / vec2(1280.0, paperH)
 #else
 #define PLACE_PAPER()
 #endif
@@ -111,18 +113,18 @@ constexpr char VERTEX_1_BODY[] = R"(void main()
 // The film turns through its four mirrorings over one cycle of index, each fading into the next. A build that
 // reads the film premixed takes it at the plain place.
 constexpr char VERTEX_2_BODY[] = R"(uniform float index;
+#ifndef FILM_PREMIXED
 varying vec2 filmFirst;
 varying vec2 filmSecond;
 varying float filmWeight;
+#endif
 void main()
 {
     gl_TexCoord[0] = gl_MultiTexCoord0;
     gl_Position = ftransform();
     PLACE_PAPER();
+#ifndef FILM_PREMIXED
     vec2 p = (gl_Position.xy + 1.0) * 0.5;
-#ifdef FILM_PREMIXED
-    filmFirst = p;
-#else
     vec2 flipV = vec2(p.x, 1.0 - p.y);
     vec2 flipBoth = vec2(1.0 - p.x, 1.0 - p.y);
     vec2 flipU = vec2(1.0 - p.x, p.y);
@@ -329,8 +331,8 @@ void main()
 
 constexpr char COLOUR_2[] = R"(
 uniform sampler2D OverlayTexture;
-varying vec2 filmFirst;
 #ifndef FILM_PREMIXED
+varying vec2 filmFirst;
 varying vec2 filmSecond;
 varying float filmWeight;
 #endif
@@ -338,7 +340,7 @@ varying float filmWeight;
 vec3 film()
 {
 #ifdef FILM_PREMIXED
-    return texture2D(OverlayTexture, filmFirst).rgb;
+    return texture2D(OverlayTexture, gl_TexCoord[0].st).rgb;
 #else
     return texture2D(OverlayTexture, filmFirst).rgb * (1.0 - filmWeight) +
         texture2D(OverlayTexture, filmSecond).rgb * filmWeight;
@@ -1231,6 +1233,7 @@ void glslUseProgram(int32_t on)
     if (paper) {
         GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperX"), glslPaper.x);
         GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperY"), glslPaper.y);
+        GLDevice.glUniform1f(GLDevice.glGetUniformLocation(v.program, "paperH"), glslPaper.upward ? -720.0f : 720.0f);
         GLDevice.glActiveTexture(GL_TEXTURE4);
         GLDevice.glBindTexture(GL_TEXTURE_2D, glslPaper.texture);
     }

@@ -139,11 +139,13 @@ extern int32_t POST_EFFECTS_EVERYWHERE;
 // Whether the program shows every scene pixel unmoved on the window pixel of the same place this frame: no effect
 // moves the scene's pixels, and a scene texel is a pixel.
 bool glslPostStill();
-// The paper of a frame: its texture and the texture's size in texels, and its corner on the virtual screen.
+// The paper of a frame: its texture and the texture's size in texels, and its corner on the virtual screen: the
+// top left one, or where its rows run up from the bottom (a render target's texture), the bottom left one.
 struct GlslPaper {
     unsigned int texture = 0;
     int32_t texelsW = 0, texelsH = 0;
     float x = 0.0f, y = 0.0f;
+    bool upward = false;
 };
 // Whether this frame's program can multiply the scene by the paper itself, with the pixels the paper's own pass
 // gives: no effect moves the scene's pixels, a scene texel is a pixel, and no pixel centre lies on a paper

@@ -858,6 +858,7 @@ void drawEverything(int32_t all)
     TILE_PICTURES_DRAWN = all;
     PARALLAX_SLOW_DRAWN = all;
     GRADE_BRANCHED = all;
+    PAPER_TIES_DRAWN = all;
     PARALLAX_SLIDES_WHOLE = all;
     PARALLAX_PARTS_COPIED = all;
 }
@@ -923,23 +924,34 @@ struct FramebufferCopies {
     }
 };
 
-// The frame's cuts by the scissor, counted through a wrapper of the entry point.
+// The frame's cuts by the scissor, counted through a wrapper of the entry point: all of them, and those made by the
+// end of the parallax pass (the scene quad cut to the effects' box is cut so too).
 struct ScissorCuts {
-    static inline int count = 0;
+    static inline int count = 0, byLayersEnd = 0;
     static inline void(APIENTRY* real)(GLint, GLint, GLsizei, GLsizei) = nullptr;
     static void APIENTRY cut(GLint x, GLint y, GLsizei w, GLsizei h)
     {
         count++;
         real(x, y, w, h);
     }
+    static void partDrawn(int32_t part)
+    {
+        if (part == PART_PARALLAX)
+            byLayersEnd = count;
+    }
     ScissorCuts()
     {
-        count = 0;
+        count = byLayersEnd = 0;
         real = GLDevice.glScissor;
         if (real)
             GLDevice.glScissor = cut;
+        renderPartDrawn = partDrawn;
     }
-    ~ScissorCuts() { GLDevice.glScissor = real; }
+    ~ScissorCuts()
+    {
+        GLDevice.glScissor = real;
+        renderPartDrawn = nullptr;
+    }
 };
 
 } // namespace
@@ -997,7 +1009,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             if (all)
                 EXPECT_EQ(ScissorCuts::count, cutsBefore);
             else if (PARALLAX_SLOW_DRAWN && flag != 0)
-                cutFrames += ScissorCuts::count > cutsBefore, cutWanted++;
+                cutFrames += ScissorCuts::byLayersEnd > cutsBefore, cutWanted++;
             // The lighter frame on the shader path copies the level's sky in, as its backdrop; the whole frame
             // draws it.
             if (all)
@@ -1440,9 +1452,10 @@ TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
 
 // Other levels' frames show the whole frame's pixels too: the first frame of a level that opens with the
 // checkpoint ring parked, the first the renderer draws since it started, where the program's paper build is made
-// beside the ring in the middle of the frame; a frame whose clouds drifting off whole units, cut to their
-// shown blocks, have a pixel centre on a picture's edge, where the texel beyond it may be taken; and a run whose
-// kept slow layers slide along their rows.
+// beside the ring in the middle of the frame; frames later at rest by the parked ring, where its band bends the
+// scene through the linear filter at coordinates a quad of the band's box alone would round otherwise; a frame
+// whose clouds drifting off whole units, cut to their shown blocks, have a pixel centre on a picture's edge, where
+// the texel beyond it may be taken; and a run whose kept slow layers slide along their rows.
 TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels)
 {
     enum Shows { PAPER_BESIDE_THE_RING, CLOUDS_CUT, SLOW_LAYERS_SLIDE };
@@ -1453,6 +1466,9 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
         Shows shows;               // what each lighter frame compared does
     } cases[] = {
         {6, false, 0, 1, PAPER_BESIDE_THE_RING},
+        {6, false, 28, 28, PAPER_BESIDE_THE_RING},
+        {9, false, 4, 4, PAPER_BESIDE_THE_RING},
+        {11, false, 24, 24, PAPER_BESIDE_THE_RING},
         {9, true, 35, 35, CLOUDS_CUT},
         {9, true, 1, 80, SLOW_LAYERS_SLIDE},
     };
@@ -1488,7 +1504,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
                     EXPECT_TRUE(glslEffectsBox(&box) && glslPostTakesPaper(glslPaper, true));
                 }
                 if (!all && c.shows == CLOUDS_CUT) {
-                    EXPECT_GT(ScissorCuts::count, cutsBefore);
+                    EXPECT_GT(ScissorCuts::byLayersEnd, cutsBefore);
                 }
             });
             if (aside)
@@ -1499,6 +1515,109 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
             EXPECT_GT(parallaxSlidesDrawn, slidesBefore) << "frames whose slow layers slid along their rows";
         }
     }
+}
+
+// With the camera where pixel centres fall on the paper's texel edges, across, up or both ways, at rest and
+// moving, alone and beside the parked ring, the program takes the paper from the target it is kept in, laid
+// again only where its offset moved, and the frame shows the whole frame's pixels, where the paper has its own
+// pass; off those offsets the program takes the paper's own picture.
+TEST_F(DefaultLevelWindow, ThePaperKeptAtItsTexelTiesShowsTheWholeFramesPixels)
+{
+    // The paper's offset is a tenth of the camera's: a camera at 5 units past a multiple of 10 puts it at a half.
+    const float x0 = std::floor(cameraPosition[0] / 10.0f) * 10.0f, y0 = std::floor(cameraPosition[1] / 10.0f) * 10.0f;
+    const struct {
+        const char* name;
+        float x, y; // the camera, from (x0, y0)
+        bool ring;  // parked in view: the scene quad is cut round it
+        bool kept;  // the program reads the kept paper
+        bool laid;  // laid into its target this frame
+    } frames[] = {
+        {"a tie up", 3.0f, 5.0f, false, true, true},
+        {"the same tie at rest", 3.0f, 5.0f, false, true, false},
+        {"a tie across", 15.0f, 2.0f, false, true, true},
+        {"ties both ways", 25.0f, 15.0f, false, true, true},
+        {"the same ties beside the ring", 25.0f, 15.0f, true, true, false},
+        {"ties a unit on, beside the ring", 35.0f, 15.0f, true, true, true},
+        {"no tie", 33.0f, 12.0f, false, false, false},
+        {"the first tie again", 3.0f, 5.0f, false, true, true},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        cameraPosition[0] = x0 + f.x;
+        cameraPosition[1] = y0 + f.y;
+        EF_ring_timer = f.ring ? 0.9f : 1.0f;
+        EF_ring_actual_pos[0] = cameraPosition[0] + 853.0f;
+        EF_ring_actual_pos[1] = cameraPosition[1] + 480.0f;
+        const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t all) {
+            const int laidBefore = paperKeptDraws;
+            render();
+            if (all) {
+                EXPECT_EQ(paperKeptDraws, laidBefore);
+                return;
+            }
+            ScreenRect box;
+            EXPECT_EQ(glslEffectsBox(&box), f.ring);
+            EXPECT_EQ(glslPaper.upward && glslPaper.texture != paperTextureGL, f.kept);
+            EXPECT_EQ(paperKeptDraws, laidBefore + (f.laid ? 1 : 0));
+        });
+        EXPECT_EQ(mismatch, "");
+    }
+    EF_ring_timer = 1.0f;
+}
+
+namespace {
+
+// Every framebuffer checked while the frame places its paper, after the labels, refused through a wrapper of the
+// entry point.
+struct RefusedPaperTarget {
+    static inline bool refusing = false;
+    static inline int refused = 0;
+    static inline GLenum(APIENTRY* real)(GLenum) = nullptr;
+    static GLenum APIENTRY check(GLenum target)
+    {
+        if (!refusing)
+            return real(target);
+        refused++;
+        return GL_FRAMEBUFFER_UNSUPPORTED;
+    }
+    static void partDrawn(int32_t part) { refusing = part == PART_LABELS; }
+    RefusedPaperTarget()
+    {
+        refused = 0;
+        real = GLDevice.glCheckFramebufferStatus;
+        GLDevice.glCheckFramebufferStatus = check;
+        renderPartDrawn = partDrawn;
+    }
+    ~RefusedPaperTarget()
+    {
+        GLDevice.glCheckFramebufferStatus = real;
+        renderPartDrawn = nullptr;
+        refusing = false;
+    }
+};
+
+} // namespace
+
+// Where the driver cannot draw into the paper's target, a frame at a tie lays the paper by its own pass, and the
+// next one does not ask for the target again; each shows the whole frame's pixels.
+TEST_F(DefaultLevelWindow, WhereItsTargetCannotBeMadeThePaperAtATieHasItsOwnPass)
+{
+    RefusedPaperTarget refusal;
+    const float x0 = std::floor(cameraPosition[0] / 10.0f) * 10.0f, y0 = std::floor(cameraPosition[1] / 10.0f) * 10.0f;
+    const int laidBefore = paperKeptDraws;
+    EF_ring_timer = 1.0f;
+    for (float x : {3.0f, 13.0f}) {
+        SCOPED_TRACE("camera " + std::to_string(x) + " past a multiple of 10, 5 up");
+        cameraPosition[0] = x0 + x;
+        cameraPosition[1] = y0 + 5.0f;
+        const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t) {
+            render();
+            EXPECT_TRUE(glslPaper.texture == paperTextureGL && !glslPaper.upward) << "the paper's own picture";
+        });
+        EXPECT_EQ(mismatch, "");
+    }
+    EXPECT_EQ(RefusedPaperTarget::refused, 1) << "the target was asked for once";
+    EXPECT_EQ(paperKeptDraws, laidBefore);
 }
 
 // Frames graded red by a hit, by low health and by the lowest, and sepia by a lesson's demonstration, with no

@@ -355,7 +355,10 @@ TEST(Config, TheSaveFolderLiesInThePerUserFolder)
     EXPECT_EQ(std::string(Dir), userDir() + "savedata/");
     EXPECT_EQ(checkpointFilePath(3, 0).rfind(userDir() + "savedata/", 0), 0u);
     EXPECT_TRUE(fileExists(userDir() + "savedata/"));
+    // The game's start sets it and makes it.
     snprintf(Dir, sizeof Dir, "elsewhere/");
+    ASSERT_EQ(rmdir((userDir() + "savedata").c_str()), 0);
     initCheckpointFile();
     EXPECT_EQ(std::string(Dir), userDir() + "savedata/");
+    EXPECT_TRUE(fileExists(userDir() + "savedata/"));
 }

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 TEST(ErrorLog, Records)
@@ -52,12 +53,16 @@ TEST(ErrorLog, Records)
 TEST(ErrorLog, ErrorEndsTheLoopEvenWhenTheLogCannotOpen)
 {
     std::string home = freshHome();
-    // The per-user folder's parent is a plain file, so nothing can be created below it.
+    // The per-user folder's parent is a plain file, so nothing can be created below it (a fresh home holds the
+    // folder already).
+    std::filesystem::remove_all(home + "/.local");
     writeFile(home + "/.local", "not a folder");
+    ASSERT_TRUE(std::filesystem::is_regular_file(home + "/.local"));
     folderResetCache();
     error("fatal", "detail");
     EXPECT_EQ(GAME_STATE, GAME_STATE_QUIT);
     EXPECT_EQ(errorRaised, 1);
+    EXPECT_FALSE(fileExists(userDir() + "errorLog.txt")) << "the log could not open";
 }
 
 namespace {

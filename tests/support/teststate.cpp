@@ -17,6 +17,7 @@
 #include "frontend/selection.h"
 #include "frontend/selectionlists.h"
 #include "render/camera.h"
+#include "render/frame.h"
 #include "render/frames.h"
 #include "render/gldevice.h"
 #include "render/guest.h"
@@ -207,6 +208,7 @@ void forgetGlObjects()
     paperTexelsW = paperTexelsH = 0;
     pageCacheDropNames();
     parallaxDropBackdropNames();
+    renderDropKeptPaperNames();
     mapDropPictureTextureNames();
     // The movie's planes: the game makes them once and keeps them for its one context, so a movie in a later
     // test would upload into textures that context never had.
