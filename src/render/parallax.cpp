@@ -44,6 +44,9 @@ int32_t PARALLAX_SOLID_BLENDED = 0;
 int32_t PARALLAX_BACKDROP_DRAWN = 0;
 int32_t PARALLAX_OFF_UNITS_WHOLE = 0;
 int32_t PARALLAX_SLOW_DRAWN = 0;
+int32_t PARALLAX_SLIDES_WHOLE = 0;
+int32_t PARALLAX_PARTS_COPIED = 0;
+int32_t parallaxSlidesDrawn = 0, parallaxSlowPartsDrawn = 0;
 const ScreenRect* parallaxCoveredAfter = nullptr;
 size_t parallaxCoveredAfterCount = 0;
 
@@ -239,10 +242,13 @@ void compileBlocksList(unsigned int list, const ParallaxRect& r, const uint8_t* 
 }
 
 // What each block of an element's rectangle holds, row by row: wholly clear, some texels seen, or opaque.
+// And, a row of blocks at a time, which blocks hold a place along a texel row where the texel changes: edge c,
+// between columns c - 1 and c (1 .. recW - 1), belongs to block c / 8.
 enum BlockKind : uint8_t { BLOCK_CLEAR, BLOCK_SEEN, BLOCK_SOLID };
 struct ElementBlocks {
     int32_t columns = 0, rows = 0;
     std::vector<uint8_t> kinds;
+    std::vector<uint8_t> changesAlong; // rows x columns
 };
 ElementBlocks elementBlocks[PARALLAX_MAX_ELEMENTS];
 int32_t pictureW = 1, pictureH = 1; // the current picture's size, which the texture coordinates divide by
@@ -251,6 +257,7 @@ void classifyBlocks(ElementBlocks& b, const ParallaxRect& r, const uint8_t* texe
 {
     b.columns = b.rows = 0;
     b.kinds.clear();
+    b.changesAlong.clear();
     if (!rectInside(r, w, h))
         return;
     b.columns = (r.recW + BLOCK - 1) / BLOCK;
@@ -261,6 +268,18 @@ void classifyBlocks(ElementBlocks& b, const ParallaxRect& r, const uint8_t* texe
             b.kinds[(size_t)by * b.columns + bx] = blockClear(r, texels, w, h, bx, by, true) ? BLOCK_CLEAR
                 : blockSolid(r, texels, w, bx, by)                                  ? BLOCK_SOLID
                                                                                     : BLOCK_SEEN;
+    // Two clear texels blend alike whatever colour they hold.
+    auto at = [&](int32_t x, int32_t y) {
+        return texels + ((size_t)(r.recY + y) * (size_t)w + (size_t)(r.recX + x)) * 4;
+    };
+    auto alike = [](const uint8_t* a, const uint8_t* c) { return (a[3] == 0 && c[3] == 0) || memcmp(a, c, 4) == 0; };
+    b.changesAlong.assign((size_t)b.rows * (size_t)b.columns, 0);
+    for (int32_t y = 0; y < r.recH; y++) {
+        uint8_t* row = &b.changesAlong[(size_t)(y / BLOCK) * (size_t)b.columns];
+        for (int32_t c = 1; c < r.recW; c++)
+            if (!alike(at(c - 1, y), at(c, y)))
+                row[c / BLOCK] = 1;
+    }
 }
 
 void deleteLists()
@@ -751,14 +770,20 @@ ScreenRect copyArea(const PlacedCopy& c)
 }
 
 // The slow layers' copies as the layer pass would draw them without leaving any block out: at whole units from
-// their blocks, elsewhere as whole quads (a clear texel changes nothing).
-void drawSlowCopies(size_t first, size_t end)
+// their blocks, elsewhere as whole quads (a clear texel changes nothing). Within a rectangle cut by the scissor,
+// only the copies that reach it.
+void drawSlowCopies(size_t first, size_t end, const ScreenRect* within = nullptr)
 {
     for (size_t i = first; i < end; i++) {
         const PlacedCopy& c = placed[i];
         const ElementLook& look = looks[c.element];
         if (!look.shown)
             continue;
+        if (within && !PARALLAX_SLIDES_WHOLE) {
+            const ScreenRect a = copyArea(c);
+            if (a.x1 <= within->x0 || within->x1 <= a.x0 || a.y1 <= within->y0 || within->y1 <= a.y0)
+                continue;
+        }
         GLDevice.glBlendFunc(GL_SRC_ALPHA, look.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         GLDevice.glColor4f(1.0f, 1.0f, 1.0f, look.opacity);
         GLDevice.glPushMatrix();
@@ -769,6 +794,74 @@ void drawSlowCopies(size_t first, size_t end)
     }
     GLDevice.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// Where the pixels of a copy at y can change as it moves along its rows from xa to xb: the runs of blocks in each
+// block row that hold a change along a texel row (runs a few blocks apart taken as one), and the copy's two edges,
+// where a pixel centre on the edge may take the texel beyond. Of a texel edge, the pixels whose centres lie
+// between its places before and after, both included: a copy half a unit off has pixel centres on texel edges,
+// which may take either texel. Elsewhere each pixel takes a texel alike before and after.
+void addSlideAreas(const ParallaxRect& r, const ElementBlocks& b, double xa, double xb, double y)
+{
+    constexpr int32_t GAP = 4; // blocks between two runs taken as one
+    const double lo = std::min(xa, xb), hi = std::max(xa, xb);
+    auto within = [](double v, double most) { return (int32_t)std::min(std::max(v, 0.0), most); };
+    // Texel edges c0 .. c1 over texel rows t0 .. t1 - 1; a rectangle right under one as wide lengthens it.
+    auto add = [&](int32_t c0, int32_t c1, int32_t t0, int32_t t1, size_t firstArea) {
+        const ScreenRect a{within(std::ceil(lo + 3.0 * c0 - 0.5), 1280.0), within(y + 3.0 * t0, 720.0),
+                           within(std::floor(hi + 3.0 * c1 - 0.5) + 1.0, 1280.0), within(y + 3.0 * t1, 720.0)};
+        if (a.x0 >= a.x1 || a.y0 >= a.y1)
+            return;
+        for (size_t k = firstArea; k < redrawn.size(); k++)
+            if (redrawn[k].x0 == a.x0 && redrawn[k].x1 == a.x1 && redrawn[k].y1 == a.y0) {
+                redrawn[k].y1 = a.y1;
+                return;
+            }
+        redrawn.push_back(a);
+    };
+    const size_t firstArea = redrawn.size();
+    add(0, 0, 0, r.recH, firstArea);
+    add(r.recW, r.recW, 0, r.recH, firstArea);
+    const size_t firstRun = redrawn.size();
+    for (int32_t by = 0; by < b.rows; by++) {
+        const uint8_t* row = &b.changesAlong[(size_t)by * (size_t)b.columns];
+        const int32_t t0 = BLOCK * by, t1 = std::min(t0 + BLOCK, r.recH);
+        for (int32_t bx = 0; bx < b.columns;) {
+            if (!row[bx]) {
+                bx++;
+                continue;
+            }
+            int32_t last = bx;
+            for (int32_t next = bx + 1; next < b.columns && next <= last + GAP; next++)
+                if (row[next])
+                    last = next;
+            add(std::max(BLOCK * bx, 1), std::min(BLOCK * last + BLOCK - 1, r.recW - 1), t0, t1, firstRun);
+            bx = last + 1;
+        }
+    }
+}
+
+int32_t slides = 0; // this frame's slow layers that slid
+
+// Where slow layer e changed only by sliding along its rows, every copy by the same whole units with its look
+// unchanged: the areas whose pixels can change, added to those drawn again, and true. Its keys are its look,
+// then each copy's corner.
+bool addSlide(int e)
+{
+    const std::vector<double>&was = slowKeys[e], &now = keysNow[e];
+    const ElementBlocks& b = elementBlocks[e];
+    if (PARALLAX_SLIDES_WHOLE || b.changesAlong.empty() || was.size() != now.size() || now.size() < 5 ||
+        !std::equal(now.begin(), now.begin() + 3, was.begin()))
+        return false;
+    const double shift = now[3] - was[3];
+    for (size_t k = 3; k + 1 < now.size(); k += 2)
+        if (now[k] - was[k] != shift || now[k + 1] != was[k + 1])
+            return false;
+    const ParallaxRect& r = parallaxRects[plxCurrent->elements[e].index];
+    for (size_t k = 3; k + 1 < now.size(); k += 2)
+        addSlideAreas(r, b, was[k], now[k], now[k + 1]);
+    slides++;
+    return true;
 }
 
 // Copies the backdrop and the slow layers into the scene target, drawing again in their own target what changed
@@ -802,33 +895,61 @@ bool copySlowLayers(size_t first, size_t end)
     redrawn.clear();
     bool whole = !slowHeld || slowLoad != backdropDraws;
     int64_t area = 0;
+    auto shows = [](const ScreenRect& r) { return r.x0 < r.x1 && r.y0 < r.y1; };
+    slides = 0;
     for (int e = 1; e < slowEnd && !whole; e++) {
-        if (keysNow[e] == slowKeys[e])
+        if (keysNow[e] == slowKeys[e] || addSlide(e))
             continue;
-        for (const std::vector<ScreenRect>* list : {&slowAreas[e], &areasNow[e]})
-            for (const ScreenRect& r : *list)
-                if (r.x0 < r.x1 && r.y0 < r.y1) {
-                    redrawn.push_back(r);
-                    area += (int64_t)(r.x1 - r.x0) * (r.y1 - r.y0);
-                }
+        const std::vector<ScreenRect>&was = slowAreas[e], &now = areasNow[e];
+        for (size_t k = 0; k < std::max(was.size(), now.size()); k++) {
+            // A copy's area before and after as one, where they meet: a light that changed its opacity in
+            // place, or a copy moved a few pixels.
+            if (!PARALLAX_SLIDES_WHOLE && k < was.size() && k < now.size() && shows(was[k]) && shows(now[k]) &&
+                was[k].x0 < now[k].x1 && now[k].x0 < was[k].x1 && was[k].y0 < now[k].y1 && now[k].y0 < was[k].y1) {
+                redrawn.push_back({std::min(was[k].x0, now[k].x0), std::min(was[k].y0, now[k].y0),
+                                   std::max(was[k].x1, now[k].x1), std::max(was[k].y1, now[k].y1)});
+                continue;
+            }
+            for (const std::vector<ScreenRect>* list : {&was, &now})
+                if (k < list->size() && shows((*list)[k]))
+                    redrawn.push_back((*list)[k]);
+        }
     }
-    if (whole || area > 1280 * 720 / 3) {
+    for (const ScreenRect& r : redrawn)
+        area += (int64_t)(r.x1 - r.x0) * (r.y1 - r.y0);
+    // Drawn in part, each rectangle costs a copy and a pass over the layers that reach it.
+    if (whole || area > 1280 * 720 / (PARALLAX_SLIDES_WHOLE ? 3 : 2)) {
         redrawn.assign(1, ScreenRect{0, 0, 1280, 720});
         whole = true;
+    }
+    if (!whole) {
+        parallaxSlidesDrawn += slides;
+        parallaxSlowPartsDrawn += (int32_t)redrawn.size();
     }
     if (whole || !redrawn.empty()) {
         GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, slowFBO);
         GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFBO);
         // Each rectangle from the backdrop up, within it alone: rectangles that overlap give their common
-        // pixels alike.
+        // pixels alike. After the first, the backdrop is drawn in from its target texel for pixel, unblended,
+        // which gives its texels unchanged: a copy between framebuffers would first have the driver rasterise
+        // all that was drawn before it, waking each of its threads once a rectangle.
         for (const ScreenRect& r : redrawn) {
-            GLDevice.glBlitFramebuffer(r.x0, 720 - r.y1, r.x1, 720 - r.y0, r.x0, 720 - r.y1, r.x1, 720 - r.y0,
-                                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (&r != &redrawn.front() && !PARALLAX_PARTS_COPIED) {
+                GLDevice.glBindTexture(GL_TEXTURE_2D, backdropTexture);
+                GLDevice.glDisable(GL_BLEND);
+                texturedQuad((float)r.x0, (float)r.y0, (float)r.x1, (float)r.y1, (float)r.x0 / 1280.0f,
+                             1.0f - (float)r.y0 / 720.0f, (float)r.x1 / 1280.0f, 1.0f - (float)r.y1 / 720.0f);
+                GLDevice.glEnable(GL_BLEND);
+                GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
+            } else {
+                GLDevice.glBlitFramebuffer(r.x0, 720 - r.y1, r.x1, 720 - r.y0, r.x0, 720 - r.y1, r.x1, 720 - r.y0,
+                                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
             if (!whole) {
                 GLDevice.glEnable(GL_SCISSOR_TEST);
                 GLDevice.glScissor(r.x0, 720 - r.y1, r.x1 - r.x0, r.y1 - r.y0);
             }
-            drawSlowCopies(first, end);
+            drawSlowCopies(first, end, whole ? nullptr : &r);
             if (!whole)
                 GLDevice.glDisable(GL_SCISSOR_TEST);
         }

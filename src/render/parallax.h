@@ -82,6 +82,18 @@ extern int32_t PARALLAX_OFF_UNITS_WHOLE;
 // 1 draws the slow layers after the backdrop every frame (the reference for copying them in with it from a target
 // that keeps them, drawn again only where they changed); 0 by default.
 extern int32_t PARALLAX_SLOW_DRAWN;
+// 1 draws a kept slow layer that changed again over all it left and reaches, as two rectangles a copy, and
+// within each rectangle every slow layer (the reference for drawing again, where a layer slid along its rows,
+// only the runs of blocks where its texels change along the row, elsewhere a copy's area before and after as
+// one where they meet, and within each rectangle only the layers that reach it); 0 by default.
+extern int32_t PARALLAX_SLIDES_WHOLE;
+// 1 copies the backdrop into each rectangle of the slow layers' target drawn again in part between framebuffers
+// (the reference for drawing it in from its own target, unblended, into every rectangle after the first); 0 by
+// default.
+extern int32_t PARALLAX_PARTS_COPIED;
+// Since start-up: kept slow layers drawn again only where their texels change as they slid along their rows, and
+// rectangles of the slow layers' target drawn again in part.
+extern int32_t parallaxSlidesDrawn, parallaxSlowPartsDrawn;
 // Rectangles of the screen that what the frame draws after the scene covers with opaque texels pixel for pixel:
 // set by the frame before the layers for the frames where that holds, else none. Blocks under them are left
 // out like those under the tiles.

@@ -859,6 +859,8 @@ void drawEverything(int32_t all)
     PARALLAX_SLOW_DRAWN = all;
     GRADE_BRANCHED = all;
     PAPER_TIES_DRAWN = all;
+    PARALLAX_SLIDES_WHOLE = all;
+    PARALLAX_PARTS_COPIED = all;
 }
 
 // Draws this frame twice from the same clocks, whole (every saving off, all = 1) and lighter (all = 0), in the
@@ -1042,7 +1044,8 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 
 // Frame after frame, standing and then running, the layers after the sky that move slowly are copied in from the
 // target that keeps them: as they were where none of them moved, drawn again in part where a cloud drifted a
-// pixel or leapt or a light changed, and drawn again whole where the far hills moved; each frame shows the whole
+// pixel, leapt or moved down or up, or a light changed, the sky drawn in from its own target into each part after
+// the first, and drawn again whole where more of them changed than a part pays for; each frame shows the whole
 // frame's pixels.
 TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixels)
 {
@@ -1055,7 +1058,7 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
                 plx_AlphaDCount[e] = holding ? plxCurrent->elements[e].alphaDRise : 0;
     };
     lights(true);
-    int unchanged = 0, inPart = 0, whole = 0;
+    int unchanged = 0, inPart = 0, whole = 0, manyParts = 0;
     for (int step = 0; step < 64; step++) {
         in_cur->moveX = step < 32 ? 0 : 1;
         in_cur->jump = 0;
@@ -1063,22 +1066,27 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
         ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
         if (step == 16)
             lights(false);
-        // A drifting cloud leaps far from where it was kept.
+        // A drifting cloud leaps far from where it was kept, and later moves ten pixels down and back up.
         for (int e = 0; step == 8 && e < plxSIZE; e++)
             if (plxCurrent->elements[e].scrollX != 0.0f)
                 plx_ScrollX[e] -= 300.0f;
+        for (int e = 0; (step == 12 || step == 13) && e < plxSIZE; e++)
+            if (plxCurrent->elements[e].scrollX != 0.0f)
+                plx_ScrollY[e] += step == 12 ? 10.0f : -10.0f;
         // The checkpoint ring put away and the camera off the half units at which pixel centres fall on the
         // paper's texel edges, for this frame's drawing, as the run above makes its frames that take the paper in.
         EF_ring_timer = 1.0f;
         cameraPosition[1] += 0.37f;
         SCOPED_TRACE("step " + std::to_string(step));
         const std::string mismatch = lighterAgainstWhole({0, 1}, [&](int32_t all) {
-            const int keptBefore = copies.kept, partsBefore = copies.keptParts;
+            const int keptBefore = copies.kept, partsBefore = parallaxSlowPartsDrawn, copiedBefore = copies.keptParts;
             render();
             if (all == 0) {
                 whole += copies.kept > keptBefore;
-                inPart += copies.kept == keptBefore && copies.keptParts > partsBefore;
-                unchanged += copies.kept == keptBefore && copies.keptParts == partsBefore;
+                inPart += copies.kept == keptBefore && parallaxSlowPartsDrawn > partsBefore;
+                unchanged += copies.kept == keptBefore && parallaxSlowPartsDrawn == partsBefore;
+                manyParts += parallaxSlowPartsDrawn - partsBefore > 1;
+                EXPECT_LE(copies.keptParts - copiedBefore, 1) << "the parts after the first took the sky by a draw";
             }
         });
         cameraPosition[1] -= 0.37f;
@@ -1087,6 +1095,67 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
     EXPECT_GE(unchanged, 1) << "frames that copied the slow layers as they were kept";
     EXPECT_GE(inPart, 1) << "frames that drew them again in part";
     EXPECT_GE(whole, 1) << "frames that drew them again whole";
+    EXPECT_GE(manyParts, 1) << "frames that drew them again in more than one part";
+}
+
+// The far hills, a slow layer that moves with the camera, slide along their rows by a pixel or a few, both ways,
+// leap so that their next copy, half a unit off, comes on the screen and then slides with them, and move a pixel
+// up and down; once repeated as the level has them, edge to edge, and once with a gap between their copies, so
+// that their edges show. Where they only slid, the target that keeps the slow layers is drawn again only where
+// their texels change along the row; every frame shows the whole frame's pixels.
+TEST_F(DefaultLevelWindow, TheFarHillsSlidingAlongTheirRowsShowTheWholeFramesPixels)
+{
+    int hills = -1;
+    for (int e = 1; e < plxSIZE && hills < 0; e++) {
+        const ParallaxElement& el = plxCurrent->elements[e];
+        if (el.dx != 0.0f && std::fabs(el.dx) <= 0.05f && el.scrollX == 0.0f && !parallaxPulses(el))
+            hills = e;
+    }
+    ASSERT_GT(hills, 0) << "level 1 has far hills among its slow layers";
+    ASSERT_EQ(plxCurrent, &plxDATA[1]);
+    ParallaxElement& repeated = plxDATA[1].elements[hills];
+    const int32_t edgeToEdge = repeated.scrW;
+    const struct {
+        float x, y;   // the hills' move before the frame, in units
+        bool slid[2]; // drawn again only where their texels change: edge to edge, and with the gap
+    } moves[] = {
+        {0, 0, {false, false}},  {1, 0, {true, true}},    {1, 0, {true, true}},  {-1, 0, {true, true}},
+        {3, 0, {true, true}},    {-7, 0, {true, true}},   {24, 0, {true, true}}, {-1300, 0, {false, false}},
+        {-40, 0, {false, true}}, {-1, 0, {true, true}},   {-2, 0, {true, true}}, {5, 0, {true, true}},
+        {0, 1, {false, false}},  {0, -1, {false, false}}, {1, 0, {true, true}},  {1900, 0, {false, false}},
+        {1, 0, {true, true}},    {-2, 0, {true, true}},
+    };
+    for (int gap = 0; gap < 2; gap++) {
+        repeated.scrW = gap ? edgeToEdge + 438 : edgeToEdge;
+        plx_ScrollX[hills] = plx_ScrollY[hills] = 0.0f;
+        for (size_t m = 0; m < sizeof moves / sizeof moves[0]; m++) {
+            simulationStep(false);
+            ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+            // Nothing else among the slow layers changes: the lights hold their opacity and the clouds stay.
+            for (int e = 0; e < plxSIZE; e++) {
+                const ParallaxElement& el = plxCurrent->elements[e];
+                if (parallaxPulses(el))
+                    plx_AlphaDCount[e] = el.alphaDRise;
+                if (el.scrollX != 0.0f && el.tx == 0.0f)
+                    plx_ScrollX[e] = -100.25f - el.scrollX * 0.75f;
+            }
+            plx_ScrollX[hills] += moves[m].x;
+            plx_ScrollY[hills] += moves[m].y;
+            EF_ring_timer = 1.0f;
+            cameraPosition[1] += 0.37f;
+            SCOPED_TRACE((gap ? "with the gap, move " : "edge to edge, move ") + std::to_string(m));
+            const std::string mismatch = lighterAgainstWhole({0, 1}, [&](int32_t all) {
+                const int32_t before = parallaxSlidesDrawn;
+                render();
+                if (all == 0 && m > 0) {
+                    EXPECT_EQ(parallaxSlidesDrawn - before, moves[m].slid[gap] ? 1 : 0);
+                }
+            });
+            cameraPosition[1] -= 0.37f;
+            EXPECT_EQ(mismatch, "");
+        }
+    }
+    repeated.scrW = edgeToEdge;
 }
 
 // The level rising under the title card lies part of a pixel off the whole positions at most moments of the
@@ -1384,12 +1453,12 @@ TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
 // Other levels' frames show the whole frame's pixels too: the first frame of a level that opens with the
 // checkpoint ring parked, the first the renderer draws since it started, where the program's paper build is made
 // beside the ring in the middle of the frame; frames later at rest by the parked ring, where its band bends the
-// scene through the linear filter at coordinates a quad of the band's box alone would round otherwise; and a
-// frame whose clouds drifting off whole units, cut to their shown blocks, have a pixel centre on a picture's edge,
-// where the texel beyond it may be taken.
+// scene through the linear filter at coordinates a quad of the band's box alone would round otherwise; a frame
+// whose clouds drifting off whole units, cut to their shown blocks, have a pixel centre on a picture's edge, where
+// the texel beyond it may be taken; and a run whose kept slow layers slide along their rows.
 TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels)
 {
-    enum Shows { PAPER_BESIDE_THE_RING, CLOUDS_CUT };
+    enum Shows { PAPER_BESIDE_THE_RING, CLOUDS_CUT, SLOW_LAYERS_SLIDE };
     const struct {
         int level;
         bool running;
@@ -1401,6 +1470,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
         {9, false, 4, 4, PAPER_BESIDE_THE_RING},
         {11, false, 24, 24, PAPER_BESIDE_THE_RING},
         {9, true, 35, 35, CLOUDS_CUT},
+        {9, true, 1, 80, SLOW_LAYERS_SLIDE},
     };
     ScissorCuts cuts;
     ASSERT_NE(cuts.real, nullptr);
@@ -1410,6 +1480,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
         cellClear();
         startLevel(c.level, 1);
         ASSERT_NE(girlAI, nullptr);
+        const int32_t slidesBefore = parallaxSlidesDrawn;
         for (int step = 0; step <= c.lastShown; step++) {
             in_cur->moveX = c.running ? 1 : 0;
             in_cur->jump = c.running && step % 90 < 20 ? 1u : 0u;
@@ -1418,9 +1489,14 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
             if (step < c.firstShown)
                 continue;
             SCOPED_TRACE("step " + std::to_string(step));
+            // The run of sliding layers with the checkpoint ring put away and the camera off the half units at
+            // which pixel centres fall on the paper's texel edges, as the first level's runs make theirs.
+            const bool aside = c.shows == SLOW_LAYERS_SLIDE;
+            if (aside)
+                EF_ring_timer = 1.0f, cameraPosition[1] += 0.37f;
             const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t all) {
-                // The slow layers drawn with the rest, so that the clouds are cut in this very frame.
-                PARALLAX_SLOW_DRAWN = 1;
+                // The slow layers drawn with the rest, so that the clouds are cut in this very frame, or kept.
+                PARALLAX_SLOW_DRAWN = c.shows == SLOW_LAYERS_SLIDE ? all : 1;
                 const int cutsBefore = ScissorCuts::count;
                 render();
                 ScreenRect box;
@@ -1431,7 +1507,12 @@ TEST_F(DefaultLevelWindow, TheLighterFrameOfOtherLevelsShowsTheWholeFramesPixels
                     EXPECT_GT(ScissorCuts::byLayersEnd, cutsBefore);
                 }
             });
+            if (aside)
+                cameraPosition[1] -= 0.37f;
             EXPECT_EQ(mismatch, "");
+        }
+        if (c.shows == SLOW_LAYERS_SLIDE) {
+            EXPECT_GT(parallaxSlidesDrawn, slidesBefore) << "frames whose slow layers slid along their rows";
         }
     }
 }
