@@ -45,13 +45,16 @@ extern int32_t TARGET_CLEARED_FIRST;
 // 1 draws the scene quad, and the parallax, under the opaque blocks of the HUD's frame too (the reference the
 // frame that leaves them out must match); 0 by default.
 extern int32_t HUD_COVERED_DRAWN;
-// 1 lays the paper by its own pass over the scene wherever pixel centres fall on its texel edges (the reference
-// the paper kept for the program at those offsets must match); 0 by default.
+// 1 lays the paper by its own pass over the scene wherever the program cannot read its picture as it is: pixel
+// centres on its texel edges, or texels that do not divide the screen (the reference the paper kept for the
+// program there must match); 0 by default.
 extern int32_t PAPER_TIES_DRAWN;
 // The times the paper was laid into the target the program reads it from at those offsets.
 extern int32_t paperKeptDraws;
 // Forgets the kept paper's target without deleting it, for a context that is gone.
 void renderDropKeptPaperNames();
+// Deletes the kept paper's target (the renderer's clean-up).
+void renderCleanupKeptPaper();
 // The plain path's sprite and colour stand-ins for the flame, the ring and the grade, at the camera (sx, sy) in
 // screen units.
 void renderPlainStandIns(float sx, float sy);

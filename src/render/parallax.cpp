@@ -890,8 +890,8 @@ bool copySlowLayers(size_t first, size_t end)
         keysNow[e].insert(keysNow[e].end(), {placed[i].x, placed[i].y});
         areasNow[e].push_back(copyArea(placed[i]));
     }
-    // Where the layers changed: the rectangles their copies left and reach. Past a third of the screen, all of
-    // it is drawn again.
+    // Where the layers changed: the rectangles their copies left and reach. Past half the screen (a third with
+    // PARALLAX_SLIDES_WHOLE), all of it is drawn again.
     redrawn.clear();
     bool whole = !slowHeld || slowLoad != backdropDraws;
     int64_t area = 0;
