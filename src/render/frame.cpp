@@ -361,12 +361,6 @@ void renderDropKeptPaperNames()
     keptPaperHeld = keptPaperRefused = false;
 }
 
-void renderCleanupKeptPaper()
-{
-    deleteColourTarget(&keptPaperFBO, &keptPaperTexture);
-    renderDropKeptPaperNames();
-}
-
 void (*renderPartDrawn)(int32_t part) = nullptr;
 
 namespace {

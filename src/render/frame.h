@@ -53,8 +53,6 @@ extern int32_t PAPER_TIES_DRAWN;
 extern int32_t paperKeptDraws;
 // Forgets the kept paper's target without deleting it, for a context that is gone.
 void renderDropKeptPaperNames();
-// Deletes the kept paper's target (the renderer's clean-up).
-void renderCleanupKeptPaper();
 // The plain path's sprite and colour stand-ins for the flame, the ring and the grade, at the camera (sx, sy) in
 // screen units.
 void renderPlainStandIns(float sx, float sy);

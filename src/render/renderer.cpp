@@ -5,7 +5,6 @@
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "render/display.h"
-#include "render/frame.h"
 #include "render/frames.h"
 #include "render/gldevice.h"
 #include "render/image.h"
@@ -229,7 +228,6 @@ void renderCleanup()
             GLDevice.glDeleteTextures(1, t);
     paperTextureDL = paperTextureGL = spFlameGL = spRingGL = 0;
     // The render targets exist whatever SHADER_FLAG says (the capture target serves the plain path too).
-    renderCleanupKeptPaper();
     glslCleanup();
     fboCleanup();
     cleanupParticle();

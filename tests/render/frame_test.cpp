@@ -1563,12 +1563,6 @@ TEST_F(DefaultLevelWindow, ThePaperKeptAtItsTexelTiesShowsTheWholeFramesPixels)
         EXPECT_EQ(mismatch, "");
     }
     EF_ring_timer = 1.0f;
-    // The renderer's clean-up deletes the kept paper's target with its other targets.
-    const GlQueries gl;
-    const unsigned int kept = glslPaper.texture;
-    ASSERT_TRUE(glslPaper.upward && gl.isTexture(kept));
-    renderCleanup();
-    EXPECT_FALSE(gl.isTexture(kept));
 }
 
 namespace {
