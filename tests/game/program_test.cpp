@@ -328,8 +328,10 @@ TEST(Program, ACrashWhileDrawingLeavesTheTraceAndEndsTheProcess)
         kill(pid, SIGSEGV);
         int signal = 0;
         // A handler that hangs is caught by the wait's limit; how soon it ends under a loaded machine is no test.
-        int status = waitExit(pid, 10, true, &signal);
-        ASSERT_NE(status, -2) << "still running 10 s after the signal";
+        // The process is gone only when every thread is: under a heavy load the driver's shader cache thread has
+        // been seen to take 8 s to finish the write it was in.
+        int status = waitExit(pid, 30, true, &signal);
+        ASSERT_NE(status, -2) << "still running 30 s after the signal";
         EXPECT_EQ(signal, SIGSEGV) << "ended by the signal";
         // The handler's text ends standard error (the start-up may have noted something before it).
         std::string said = readFile(err);
