@@ -4,6 +4,7 @@
 #include "render/tilemap.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
+#include "world/enemy.h"
 #include "world/registry.h"
 #include "world/tilecollide.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -671,6 +673,55 @@ TEST_F(CollisionTest, AFloorWalkMeetsOnlyTheFloorOnlyWhereEveryTestOfItWould)
     // Most moves along open floors are taken untested, and many others meet something.
     EXPECT_GT(swept, floorOnly * 3 / 4);
     EXPECT_GT(moves - floorOnly, moves / 5);
+}
+
+// The sides an enemy's neighbours block: a body of a kind in the mask whose box, grown, meets the enemy's box
+// blocks the side it meets it on (grown, it reaches above and below as well); touching edges block only once
+// grown. Boxes with their edges out of order (the neighbour's or the enemy's own) still block by the rule's
+// comparisons, though the boxes do not overlap.
+TEST_F(CollisionTest, TheSidesABodyBlocksComeFromTheBodiesItsBoxMeets)
+{
+    setFrames(AI_STABBY, AN_IDLE, {bodyFrame(frameBox(0, 15, 0, 31))});
+    setFrames(AI_STABBY, AN_WALK, {bodyFrame(frameBox(15, 0, 0, 31))});
+    setFrames(AI_STRETCH, AN_IDLE, {bodyFrame(frameBox(0, 15, 0, 31))});
+    setFrames(AI_STRETCH, AN_WALK, {bodyFrame(frameBox(15, 0, 0, 31))});
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 15, 0, 31))});
+    struct Case {
+        const char* name;
+        int32_t moverAction, type, action;
+        float x, y;
+        int32_t grow;
+        const char* sides;
+    };
+    const Case cases[] = {
+        {"edge to edge", AN_IDLE, AI_STRETCH, AN_IDLE, 116, 100, 0, ""},
+        {"edge to edge, grown", AN_IDLE, AI_STRETCH, AN_IDLE, 116, 100, 2, "right up down"},
+        {"a unit apart, grown", AN_IDLE, AI_STRETCH, AN_IDLE, 117, 100, 2, "right up down"},
+        {"three units apart, grown", AN_IDLE, AI_STRETCH, AN_IDLE, 119, 100, 2, ""},
+        {"into its right side", AN_IDLE, AI_STRETCH, AN_IDLE, 110, 100, 0, "right"},
+        {"into its left side", AN_IDLE, AI_STRETCH, AN_IDLE, 90, 100, 0, "left"},
+        {"on its head", AN_IDLE, AI_STRETCH, AN_IDLE, 100, 80, 0, "up"},
+        {"under its feet", AN_IDLE, AI_STRETCH, AN_IDLE, 100, 120, 0, "down"},
+        {"far off", AN_IDLE, AI_STRETCH, AN_IDLE, 300, 100, 0, ""},
+        {"a kind outside the mask", AN_IDLE, AI_DOOR, AN_IDLE, 110, 100, 0, ""},
+        {"the neighbour's box out of order", AN_IDLE, AI_STRETCH, AN_WALK, 105, 80, 0, "up"},
+        {"its own box out of order", AN_WALK, AI_STRETCH, AN_IDLE, 112, 100, 0, "left"},
+    };
+    for (const Case& c : cases) {
+        cellClear();
+        AiAgent mover = agent(AI_STABBY, 100, 100);
+        mover.action = c.moverAction;
+        AiAgent body = agent(c.type, c.x, c.y);
+        body.action = c.action;
+        cellInsert(&body);
+        const EnemySides s = enemyBlockedSides(&mover, AI_MASK_ENEMY_BODY, c.grow);
+        std::string sides;
+        for (const auto& [blocked, name] : {std::pair<bool, const char*>{s.left, "left"}, {s.right, "right"},
+                                            {s.up, "up"}, {s.down, "down"}})
+            if (blocked)
+                sides += (sides.empty() ? "" : " ") + std::string(name);
+        EXPECT_EQ(sides, c.sides) << c.name;
+    }
 }
 
 // Along a floor and down a wall, a test at a new position that reads the same rows and columns as the one before
