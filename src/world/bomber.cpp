@@ -499,7 +499,7 @@ bool spearEachSubStep(AiAgent* a, const MoveLists& lists)
     return false;
 }
 
-constexpr MoveRules BOMBER_MOVE = {true, false, false, spearEachSubStep, SUB_STEP_TEST_BEFORE_LANDING};
+constexpr MoveRules BOMBER_MOVE = {true, false, false, spearEachSubStep, SUB_STEP_TEST_BEFORE_LANDING, true};
 
 } // namespace
 

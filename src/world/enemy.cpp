@@ -80,6 +80,7 @@ EnemySides enemyBlockedSides(const AiAgent* a, uint32_t mask, int32_t grow)
     WorldBox me;
     if (!agentBodyBox(a, &me))
         return s;
+    const bool inOrder = me.left <= me.right && me.top <= me.bottom;
     CellBlock b = cellBlock3x3(a->x, a->y);
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
@@ -88,6 +89,9 @@ EnemySides enemyBlockedSides(const AiAgent* a, uint32_t mask, int32_t grow)
                 if (v == a || !typeInMask(v->type, mask) || !agentBodyBox(v, &o))
                     continue;
                 o = {o.left - grow, o.right + grow, o.top - grow, o.bottom + grow};
+                // Every side needs the boxes to overlap, when both have their edges in order.
+                if (inOrder && o.left <= o.right && o.top <= o.bottom && !boxesOverlap(me, o))
+                    continue;
                 bool rows = within(me.top, o.top, o.bottom) || within(me.bottom, o.top, o.bottom) ||
                     (me.top <= o.top && me.bottom >= o.bottom);
                 bool columns = within(me.left, o.left, o.right) || within(me.right, o.left, o.right) ||

@@ -449,6 +449,31 @@ void aiCheckSafety(const AiAgent* a, bool* left, bool* right, bool* below, bool*
 
 void aiCheckForSpearHit(AiAgent* a) { aiCheckForSpearHit(a, nullptr); }
 
+bool aiNoSpearBelowAlong(const AiAgent* a, SpearsNear* near, Vec2f first, Vec2f last)
+{
+    // As spearBelow at each position, which lies within the boxes at the two ends.
+    if ((isGirl(a) && GIRL_INVINSIBLE > 0) || !(a->vy >= 0.0f) || !aiTypeHead[AI_SPEAR])
+        return true;
+    const CellBlock b = cellBlock3x3(first.x, first.y);
+    if (!sameBlock(b, cellBlock3x3(last.x, last.y)))
+        return false;
+    if (!near->known || !sameBlock(near->block, b))
+        gatherSpears(near, b);
+    if (near->count == 0)
+        return true;
+    const FrameRecord* f = agentFrame(a);
+    const int32_t x0 = worldTrunc(first.x), x1 = worldTrunc(last.x), y = worldTrunc(first.y);
+    if (near->count < 0 || !f || !f->body.present || worldTrunc(last.y) != y)
+        return false;
+    const WorldBox b0 = placeBox(f->body, a->facingRight, x0, y), b1 = placeBox(f->body, a->facingRight, x1, y);
+    const WorldBox swept = {Mini(b0.left, b1.left), Maxi(b0.right, b1.right), b0.top, b0.bottom};
+    const int32_t prevBottom = worldTrunc(a->prevY) + f->body.y1;
+    for (int32_t i = 0; i < near->count; i++)
+        if (boxesOverlap(near->tip[i], swept) && prevBottom <= near->tip[i].top)
+            return false;
+    return true;
+}
+
 void aiCheckForSpearHit(AiAgent* a, SpearsNear* near)
 {
     if (isGirl(a) && GIRL_INVINSIBLE > 0)

@@ -149,7 +149,7 @@ bool spearDuringMove(AiAgent* a, const MoveLists& lists)
     return true;
 }
 
-constexpr MoveRules STABBY_MOVE = {true, false, false, spearDuringMove, SUB_STEP_TEST_BEFORE_LANDING};
+constexpr MoveRules STABBY_MOVE = {true, false, false, spearDuringMove, SUB_STEP_TEST_BEFORE_LANDING, true};
 
 void airTail(AiAgent* a, Vec2f* vel)
 {

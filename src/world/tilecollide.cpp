@@ -582,6 +582,56 @@ bool aiSquidySweepMeetsNothing(const AiAgent* a, const SolidBoxes& solids, Vec2f
     return true;
 }
 
+bool aiFloorWalkMeetsOnlyFloor(const AiAgent* a, const SolidBoxes& solids, Vec2f first, Vec2f last)
+{
+    const FrameRecord* frame = agentFrame(a);
+    if (!frame || !frame->body.present || a->action == AN_IMPALED || solids.count < 0)
+        return false;
+    const int32_t x0 = worldTrunc(first.x), x1 = worldTrunc(last.x), y = worldTrunc(first.y);
+    if (x0 == WORLD_OUTSIDE || x1 == WORLD_OUTSIDE || y == WORLD_OUTSIDE || worldTrunc(last.y) != y)
+        return false;
+    // Every box between lies within the boxes at the two ends, and all have the same rows.
+    const WorldBox b0 = placeBox(frame->body, a->facingRight, x0, y), b1 = placeBox(frame->body, a->facingRight, x1, y);
+    if (outOfOrder(b0))
+        return false;
+    const WorldBox swept = {Mini(b0.left, b1.left), Maxi(b0.right, b1.right), b0.top, b0.bottom};
+    // The tiles: from the low ceiling row down to the bottom row, and from the column outside the leftmost box to
+    // the one outside the rightmost, all on the map and all air; the row below the bottom one all rock.
+    const TileLayer map;
+    const int32_t col0 = (swept.left - 1) >> TILE_SHIFT, col1 = (swept.right + 1) >> TILE_SHIFT;
+    const int32_t row0 = (swept.top - 33) >> TILE_SHIFT, bottomRow = swept.bottom >> TILE_SHIFT;
+    const int32_t floorRow = (swept.bottom + 1) >> TILE_SHIFT;
+    if (floorRow == bottomRow || col0 < 0 || static_cast<uint32_t>(col1) >= map.width || row0 < 0 ||
+        static_cast<uint32_t>(floorRow) >= map.height)
+        return false;
+    for (int32_t r = row0; r <= bottomRow; r++) {
+        const int32_t* row = map.kinds + static_cast<size_t>(r) * map.width;
+        int32_t any = 0;
+        for (int32_t col = col0; col <= col1; col++)
+            any |= row[col];
+        if (any != TILE_NONE)
+            return false;
+    }
+    const int32_t* floor = map.kinds + static_cast<size_t>(floorRow) * map.width;
+    for (int32_t col = col0; col <= col1; col++)
+        if (floor[col] != TILE_SOLID)
+            return false;
+    // The solids: a contact needs the box grown by a unit to meet one. (With the floor past both corners, no
+    // door or platform is looked at.)
+    for (int32_t i = 0; i < solids.count; i++)
+        if (solids.outOfOrder[i] || grownMeets(swept, solids.box[i]))
+            return false;
+    return true;
+}
+
+void aiStoreFloorOnlyContacts(AiAgent* a)
+{
+    ContactFlags floorOnly{};
+    floorOnly.onFloor = floorOnly.floorLeft = floorOnly.floorRight = 1;
+    storeContacts(a, floorOnly);
+    a->standingOn = nullptr;
+}
+
 // The rows and columns the tiles' part of a test reads for box. Without a spike among them, what they give
 // depends on these alone; the ceiling row is the one below lowCeilingRow.
 struct TileKey {

@@ -107,3 +107,11 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos
 // reach, so that each would only clear the flags and standingOn. False whenever that is not certain (any other
 // kind, a frame without a body box, the list of solids read at every test, the map's edge).
 bool aiSquidySweepMeetsNothing(const AiAgent* a, const SolidBoxes& solids, Vec2f first, Vec2f last);
+// Whether every test of a's current frame at the positions from first to last, on one height and each x running
+// one way between them, would give the same flags: on a floor of plain rock reaching past both lower corners,
+// with air from the low ceiling row down to the box's bottom row beside and above it, no solid within reach, so
+// that each would write only onFloor, floorLeft and floorRight and clear standingOn. False whenever that is not
+// certain (a frame without a body box, an impaled agent, the list of solids read at every test, the map's edge).
+bool aiFloorWalkMeetsOnlyFloor(const AiAgent* a, const SolidBoxes& solids, Vec2f first, Vec2f last);
+// Writes what each of those tests writes.
+void aiStoreFloorOnlyContacts(AiAgent* a);

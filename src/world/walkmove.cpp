@@ -27,6 +27,16 @@ void push(AiAgent** list, AiAgent* v)
     *list = v;
 }
 
+WorldBox bodyBoxAt(const FrameRecord* f, const AiAgent* a, Vec2f p)
+{
+    return placeBox(f->body, a->facingRight, worldTrunc(p.x), worldTrunc(p.y));
+}
+
+bool boxInside(const WorldBox& b, const WorldBox& span)
+{
+    return b.left >= span.left && b.right <= span.right && b.top >= span.top && b.bottom <= span.bottom;
+}
+
 } // namespace
 
 void aiChooseNearBodies(NearBodies* n, const AiAgent* a, AiAgent* bodies, Vec2f start, Vec2f vel)
@@ -100,6 +110,34 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
         SpearsNear spears;
         MoveLists withSpears = lists;
         withSpears.spears = &spears;
+        // Along a level floor of open rock every sub-step is taken the same way: each test gives the floor under
+        // both corners alone, and when no body reaches the path and no spear lies below it, nothing else happens
+        // in any of them. They are then taken untested, in the same additions, and the final test, which would
+        // give what the last one gave, is left out too.
+        if (vel.y == 0.0f && rules.bodiesOnFloorOnly && !rules.strikesOnTheWay &&
+            (!rules.afterSubStep || (rules.quietWithoutSpear && a->health >= 1))) {
+            Vec2f first = {p.x + step.x, p.y + step.y}, beforeLast = p, end = p;
+            for (int32_t i = 0; i < steps; i++) {
+                beforeLast = end;
+                end.x += step.x;
+                end.y += step.y;
+            }
+            const FrameRecord* f = agentFrame(a);
+            if (f && aiFloorWalkMeetsOnlyFloor(a, solids, first, end)) {
+                aiChooseNearBodies(&near, a, lists.bodies, start, vel);
+                nearLooked = true;
+                // A sub-step's body test is made from where the one before left it.
+                const bool noBody = near.chosen && near.count == 0 && boxInside(bodyBoxAt(f, a, start), near.span) &&
+                    boxInside(bodyBoxAt(f, a, beforeLast), near.span);
+                if (noBody && (!rules.afterSubStep || aiNoSpearBelowAlong(a, &spears, first, end))) {
+                    a->x = end.x;
+                    a->y = end.y;
+                    aiStoreFloorOnlyContacts(a);
+                    cellInsert(a);
+                    return true;
+                }
+            }
+        }
         for (int32_t i = 0; i < steps; i++) {
             p.x += step.x;
             p.y += step.y;

@@ -35,6 +35,9 @@ struct MoveRules {
     bool (*afterSubStep)(AiAgent* a, const MoveLists& lists);
     // The enemies meet a spear in the sub-step that lands them on it; the girl's landing ends her move first.
     SubStepTestAt testAt;
+    // afterSubStep does nothing in a sub-step where the agent has health left and no spear lies below it (the
+    // spear searches of stabbies and bombers).
+    bool quietWithoutSpear = false;
 };
 
 // The bodies a move can meet, for moves whose bodies keep their boxes throughout: those whose strike or body box

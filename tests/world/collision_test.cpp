@@ -4,6 +4,7 @@
 #include "render/tilemap.h"
 #include "support/testhome.h"
 #include "support/tilefixture.h"
+#include "world/enemy.h"
 #include "world/registry.h"
 #include "world/tilecollide.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -590,6 +592,136 @@ TEST_F(CollisionTest, ASquidysSweepMeetsNothingOnlyWhereEveryTestOfItWould)
     // Most moves through open water are taken untested, and many others meet something.
     EXPECT_GT(swept, untouched * 3 / 4);
     EXPECT_GT(moves - untouched, moves / 5);
+}
+
+// A walker's move along a level floor may take its sub-steps untested when each of their tests would give the
+// floor under both corners alone. Over random level moves through a map of floors of rock, ice and invisible
+// tiles, spikes, walls and low ceilings, by a door among the solids and a horizontal blade door in its cell, at
+// heights that stand on a floor and others, the check must hold only where every sub-step's own test gives
+// exactly those flags, clears standingOn and touches nothing else; it never holds for an impaled agent or with
+// the solids read at every test.
+TEST_F(CollisionTest, AFloorWalkMeetsOnlyTheFloorOnlyWhereEveryTestOfItWould)
+{
+    ASSERT_TRUE(loadTileArt({"................", "..........#.....", "................", "................",
+                             "######~~~:::####", "................", "...#............", "......L.........",
+                             "######.###U#####", "................", "................", "################"}));
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 31, 0, 63))});
+    setFrames(AI_HLBLADEDOOR, AN_IDLE, {bodyFrame(frameBox(0, 47, 0, 15))});
+    AiAgent door = agent(AI_DOOR, 400, 192);
+    door.scratchNext = nullptr;
+    AiAgent blade = agent(AI_HLBLADEDOOR, 60, 232);
+    cellInsert(&blade);
+    AiAgent other = {};
+    const float standing[] = {96, 224, 320}; // the body's bottom on the top of rows 4, 8 and 11
+
+    uint32_t seed = 2024;
+    auto draw = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    int moves = 0, swept = 0, floorOnly = 0;
+    for (int k = 0; k < 4000; k++) {
+        const float y = draw(4) ? standing[draw(3)] : static_cast<float>(draw(360));
+        AiAgent a = agent(AI_STRETCH, static_cast<float>(draw(560) - 24) + 0.25f * static_cast<float>(draw(4)), y,
+                          draw(2));
+        const bool impaled = draw(50) == 0;
+        if (impaled)
+            a.action = AN_IMPALED;
+        setFrames(AI_STRETCH, AN_IMPALED, {bodyFrame(frameBox(0, 15, 0, 31))});
+        const float vx = 0.25f * static_cast<float>(draw(161) - 80);
+        const int32_t n = static_cast<int32_t>(std::fabs(vx)) + 1;
+        SolidBoxes solids;
+        const bool listed = draw(20) == 0; // the solids left unplaced, read at every test
+        if (!listed)
+            aiPlaceSolids(&solids, &a, &door);
+        std::vector<Vec2f> at;
+        Vec2f p = {a.x, a.y};
+        for (int32_t i = 0; i < n; i++) {
+            p.x += vx / static_cast<float>(n);
+            at.push_back(p);
+        }
+        const bool only = aiFloorWalkMeetsOnlyFloor(&a, solids, at.front(), at.back());
+        bool everyTestFloorOnly = true;
+        for (const Vec2f& q : at) {
+            AiAgent t = a;
+            for (int f = 0; f < COLLISION_FLAG_COUNT; f++)
+                *collisionFlag(&t, f) = f % 2;
+            t.standingOn = t.impaledOn = &other;
+            t.spikeVx = t.spikeVy = 7.0f;
+            aiCheckForAgentCollisionWithTiles(&t, &door, q);
+            everyTestFloorOnly = everyTestFloorOnly && flagsOf(&t) == "onFloor floorLeft floorRight" &&
+                t.standingOn == nullptr && t.impaledOn == &other && t.spikeVx == 7.0f && t.spikeVy == 7.0f;
+        }
+        const std::string where = "from " + std::to_string(a.x) + ", " + std::to_string(a.y) + " by " +
+            std::to_string(vx) + (impaled ? ", impaled" : "") + (listed ? ", solids listed" : "");
+        ASSERT_TRUE(!only || everyTestFloorOnly) << where;
+        if (impaled || listed) {
+            ASSERT_FALSE(only) << where;
+            continue;
+        }
+        if (only) {
+            AiAgent stored = a;
+            stored.standingOn = &other;
+            aiStoreFloorOnlyContacts(&stored);
+            ASSERT_EQ(flagsOf(&stored), "onFloor floorLeft floorRight") << where;
+            ASSERT_EQ(stored.standingOn, nullptr) << where;
+        }
+        moves++;
+        swept += only;
+        floorOnly += everyTestFloorOnly;
+    }
+    // Most moves along open floors are taken untested, and many others meet something.
+    EXPECT_GT(swept, floorOnly * 3 / 4);
+    EXPECT_GT(moves - floorOnly, moves / 5);
+}
+
+// The sides an enemy's neighbours block: a body of a kind in the mask whose box, grown, meets the enemy's box
+// blocks the side it meets it on (grown, it reaches above and below as well); touching edges block only once
+// grown. Boxes with their edges out of order (the neighbour's or the enemy's own) still block by the rule's
+// comparisons, though the boxes do not overlap.
+TEST_F(CollisionTest, TheSidesABodyBlocksComeFromTheBodiesItsBoxMeets)
+{
+    setFrames(AI_STABBY, AN_IDLE, {bodyFrame(frameBox(0, 15, 0, 31))});
+    setFrames(AI_STABBY, AN_WALK, {bodyFrame(frameBox(15, 0, 0, 31))});
+    setFrames(AI_STRETCH, AN_IDLE, {bodyFrame(frameBox(0, 15, 0, 31))});
+    setFrames(AI_STRETCH, AN_WALK, {bodyFrame(frameBox(15, 0, 0, 31))});
+    setFrames(AI_DOOR, AN_IDLE, {bodyFrame(frameBox(0, 15, 0, 31))});
+    struct Case {
+        const char* name;
+        int32_t moverAction, type, action;
+        float x, y;
+        int32_t grow;
+        const char* sides;
+    };
+    const Case cases[] = {
+        {"edge to edge", AN_IDLE, AI_STRETCH, AN_IDLE, 116, 100, 0, ""},
+        {"edge to edge, grown", AN_IDLE, AI_STRETCH, AN_IDLE, 116, 100, 2, "right up down"},
+        {"a unit apart, grown", AN_IDLE, AI_STRETCH, AN_IDLE, 117, 100, 2, "right up down"},
+        {"three units apart, grown", AN_IDLE, AI_STRETCH, AN_IDLE, 119, 100, 2, ""},
+        {"into its right side", AN_IDLE, AI_STRETCH, AN_IDLE, 110, 100, 0, "right"},
+        {"into its left side", AN_IDLE, AI_STRETCH, AN_IDLE, 90, 100, 0, "left"},
+        {"on its head", AN_IDLE, AI_STRETCH, AN_IDLE, 100, 80, 0, "up"},
+        {"under its feet", AN_IDLE, AI_STRETCH, AN_IDLE, 100, 120, 0, "down"},
+        {"far off", AN_IDLE, AI_STRETCH, AN_IDLE, 300, 100, 0, ""},
+        {"a kind outside the mask", AN_IDLE, AI_DOOR, AN_IDLE, 110, 100, 0, ""},
+        {"the neighbour's box out of order", AN_IDLE, AI_STRETCH, AN_WALK, 105, 80, 0, "up"},
+        {"its own box out of order", AN_WALK, AI_STRETCH, AN_IDLE, 112, 100, 0, "left"},
+    };
+    for (const Case& c : cases) {
+        cellClear();
+        AiAgent mover = agent(AI_STABBY, 100, 100);
+        mover.action = c.moverAction;
+        AiAgent body = agent(c.type, c.x, c.y);
+        body.action = c.action;
+        cellInsert(&body);
+        const EnemySides s = enemyBlockedSides(&mover, AI_MASK_ENEMY_BODY, c.grow);
+        std::string sides;
+        for (const auto& [blocked, name] : {std::pair<bool, const char*>{s.left, "left"}, {s.right, "right"},
+                                            {s.up, "up"}, {s.down, "down"}})
+            if (blocked)
+                sides += (sides.empty() ? "" : " ") + std::string(name);
+        EXPECT_EQ(sides, c.sides) << c.name;
+    }
 }
 
 // Along a floor and down a wall, a test at a new position that reads the same rows and columns as the one before

@@ -473,3 +473,60 @@ TEST_F(HazardTest, AGibOnSpikesStaysPutAndOnlyAges)
     EXPECT_EQ(g->y, y);
     EXPECT_EQ(g->health, 1);
 }
+
+// A move along a floor may leave out its sub-steps' spear searches when none of them could find a spear. Over
+// random moves along floors of spears in pairs, sparse and dense, leftward and rightward, short and long, across
+// cell borders, with the last bottom above the tips and below them, the check must hold only where the search at
+// every sub-step's position finds none, and must hold for most moves that find none.
+TEST_F(HazardTest, NoSpearBelowAlongAMoveOnlyWhereEverySubStepsSearchFindsNone)
+{
+    for (int spears : {6, NEAR_SPEARS}) {
+        SCOPED_TRACE(std::to_string(spears) + " spears");
+        TearDown();
+        SetUp();
+        setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -95, 0), frameBox(-6, 6, -95, -80), 4)});
+        std::vector<ObjectRecord> others = {objectAt(AI_STABBY, 100, static_cast<int>(FIGHT_FLOOR_Y))};
+        for (int k = 0; k < spears; k++)
+            others.push_back(objectAt(AI_SPEAR, 80 + (k / 2) * 1100 / (spears / 2 - 1) + (k % 2) * 10,
+                                      static_cast<int>(FIGHT_FLOOR_Y)));
+        build(40.0f, FIGHT_FLOOR_Y, others);
+        const AiAgent start = *agent(1);
+        uint32_t seed = 4242;
+        auto draw = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+        };
+        int moves = 0, held = 0, clear = 0;
+        for (int k = 0; k < 1500; k++) {
+            AiAgent a = start;
+            a.x = 40.0f + static_cast<float>(draw(1200)) + 0.25f * static_cast<float>(draw(4));
+            a.y = 460.0f;
+            a.prevY = draw(2) ? 440.0f : 470.0f;
+            a.vy = 0.0f;
+            const float vx = 0.25f * static_cast<float>(draw(161) - 80);
+            const int32_t n = static_cast<int32_t>(std::fabs(vx)) + 1;
+            std::vector<Vec2f> at;
+            Vec2f p = {a.x, a.y};
+            for (int32_t i = 0; i < n; i++) {
+                p.x += vx / static_cast<float>(n);
+                at.push_back(p);
+            }
+            SpearsNear kept;
+            const bool none = aiNoSpearBelowAlong(&a, &kept, at.front(), at.back());
+            bool everySearchClear = true;
+            for (const Vec2f& q : at) {
+                AiAgent t = a;
+                t.x = q.x;
+                t.standingOn = nullptr;
+                aiCheckForSpearHit(&t);
+                everySearchClear = everySearchClear && t.impaledOn == nullptr && t.action == a.action;
+            }
+            ASSERT_TRUE(!none || everySearchClear) << "from " << a.x << " by " << vx << ", last bottom " << a.prevY;
+            moves++;
+            held += none;
+            clear += everySearchClear;
+        }
+        EXPECT_GT(held, clear * 3 / 4);
+        EXPECT_GT(moves - clear, moves / 20);
+    }
+}
