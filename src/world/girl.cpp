@@ -722,6 +722,9 @@ bool dropSubStep(AiAgent* a, const MoveLists& n)
 }
 
 constexpr MoveRules GIRL_MOVE = {false, true, true, dropSubStep, SUB_STEP_TEST_AFTER_LANDING};
+// Outside a drop attack no sub-step of hers strikes, and nothing in the move starts one, so the bodies keep their
+// boxes and the move may choose the near ones once.
+constexpr MoveRules GIRL_MOVE_NO_DROP = {false, true, false, dropSubStep, SUB_STEP_TEST_AFTER_LANDING};
 
 // Phase 13.
 void closingBookkeeping(AiAgent* a)
@@ -877,7 +880,8 @@ void girlExecute(AiAgent* a)
                       {a->vx, a->vy});
     girlRestCheck(a);
     cellRemove(a);
-    if (!aiSubSteppedMove(a, gatherNeighbours(a, pos), vel, GIRL_MOVE))
+    if (!aiSubSteppedMove(a, gatherNeighbours(a, pos), vel,
+                          a->action == AN_DROP_ATTACK ? GIRL_MOVE : GIRL_MOVE_NO_DROP))
         return;
     // 13.
     closingBookkeeping(a);

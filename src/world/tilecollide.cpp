@@ -749,7 +749,10 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos
     bool wroteImpaled = false;
     const bool tilesAlone = testFrameAt(a, solids, pos, px, py, frame, &wroteImpaled);
     // solids.tilesKnown now tells whether the tiles it read were free of spikes.
-    last.known = a->type != AI_GIRL && a->action != AN_IMPALED && solids.count >= 0 && solids.tilesKnown;
+    // The girl's test reads her jump and impaledOn only among the platforms, which a test of the tiles alone
+    // never reaches: such a test of hers is kept too.
+    last.known =
+        (a->type != AI_GIRL || tilesAlone) && a->action != AN_IMPALED && solids.count >= 0 && solids.tilesKnown;
     if (!last.known)
         return;
     last.tilesAlone = tilesAlone;

@@ -450,7 +450,8 @@ TEST_F(CollisionTest, TheMapsEdgesAndPlacedSolidsGiveTheSameFlags)
 // A placement or a move tests many positions with the solids placed once for it, and those tests may take what
 // the one before read or wrote. Along random walks near walls, spikes, a door, a blade door and a platform, with
 // the frame, facing, y and velocity changing between tests as a placement changes them, every test must leave
-// the flags, spike velocities and platform references a test of its own leaves.
+// the flags, spike velocities and platform references a test of its own leaves; the girl's jump and down press
+// change too, which decide whether she drops through the platform.
 TEST_F(CollisionTest, TheTestsOfOneMoveGiveTheFlagsOfTestsOfTheirOwn)
 {
     ASSERT_TRUE(loadTileArt({"################", "#..............#", "#..............#", "#...R....L.....#",
@@ -499,6 +500,11 @@ TEST_F(CollisionTest, TheTestsOfOneMoveGiveTheFlagsOfTestsOfTheirOwn)
                 if (draw(9) == 0) {
                     a.action = a.action == AN_IDLE ? AN_WALK : AN_IDLE;
                     a.frame = a.action == AN_WALK ? draw(2) : 0;
+                }
+                // Her jump and the down press decide whether she drops through a platform.
+                if (type == AI_GIRL && draw(4) == 0) {
+                    a.jumpFrames = draw(2);
+                    a.moveY = draw(3) - 1;
                 }
                 AiAgent alone = a;
                 aiCheckForAgentCollisionWithTiles(&a, kept, p);
