@@ -7,6 +7,7 @@
 #include "benchlength.h"
 #include "benchlevel.h"
 
+#include "effects/hudlists.h"
 #include "frontend/frontstate.h"
 #include "frontend/mainmenu.h"
 #include "frontend/pagecache.h"
@@ -99,6 +100,7 @@ const LevelSaving LEVEL_SAVINGS[] = {
     {"PAPER_TIES_DRAWN", &PAPER_TIES_DRAWN},
     {"PARALLAX_SLIDES_WHOLE", &PARALLAX_SLIDES_WHOLE},
     {"PARALLAX_PARTS_COPIED", &PARALLAX_PARTS_COPIED},
+    {"HUD_PANELS_DRAWN", &HUD_PANELS_DRAWN},
 };
 constexpr int LEVEL_SAVING_COUNT = (int)(sizeof LEVEL_SAVINGS / sizeof LEVEL_SAVINGS[0]);
 

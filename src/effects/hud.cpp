@@ -222,7 +222,11 @@ void renderHud(int camX, int camY)
 
     // 2. The frame, then the atlas for everything else.
     GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
-    GLDevice.glCallList(hudFrameBlocksDL && viewportWholeScale() ? hudFrameBlocksDL : hudFrameDL);
+    if (hudFramePanelsCopied)
+        GLDevice.glCallList(hudFrameBlendedDL); // the covered blocks are in the target already
+    else
+        GLDevice.glCallList(hudFrameBlocksDL && viewportWholeScale() ? hudFrameBlocksDL : hudFrameDL);
+    hudFramePanelsCopied = false;
     GLDevice.glBindTexture(GL_TEXTURE_2D, hudDetailsGL);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     GLDevice.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

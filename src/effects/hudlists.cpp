@@ -7,6 +7,7 @@
 #include "render/gldevice.h"
 #include "render/guest.h"
 #include "render/image.h"
+#include "render/rendertarget.h"
 #include "render/tilemap.h"
 #include "shell/config.h"
 
@@ -26,7 +27,9 @@ unsigned int bldbadgeGL = 0;
 
 unsigned int hudFrameDL = 0;
 unsigned int hudFrameBlocksDL = 0;
-std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen;
+unsigned int hudFrameBlendedDL = 0;
+int32_t hudFrameCompiles = 0;
+std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen, hudFramePanels;
 unsigned int viewingReplayDL = 0;
 unsigned int viewingReplaySignDL[3];
 unsigned int hudDetailsDL[HUD_DETAILS];
@@ -199,14 +202,75 @@ uint32_t initHud()
     return 0;
 }
 
+namespace {
+
+// The blocks of a grid for which `shown` holds, as rectangles: a run of shown blocks along a block row is one
+// rectangle, and the same run in the block rows below lengthens it. A software renderer sets up each triangle
+// apart and shades the pixels along its diagonal twice, which in a quad one block high is a large part of it.
+template <typename Shown>
+std::vector<ScreenRect> blockRects(int32_t columns, int32_t rows, int32_t block, Shown shown)
+{
+    std::vector<ScreenRect> rects, row;
+    size_t rowStart = 0;
+    for (int32_t by = 0; by < rows; by++) {
+        row.clear();
+        for (int32_t bx = 0; bx < columns;) {
+            if (!shown(bx, by)) {
+                bx++;
+                continue;
+            }
+            int32_t end = bx + 1;
+            while (end < columns && shown(end, by))
+                end++;
+            row.push_back({bx * block, by * block, end * block, by * block + block});
+            bx = end;
+        }
+        const size_t above = rects.size();
+        for (const ScreenRect& r : row) {
+            bool lengthened = false;
+            for (size_t i = rowStart; i < above && !lengthened; i++)
+                if (rects[i].x0 == r.x0 && rects[i].x1 == r.x1 && rects[i].y1 == r.y0) {
+                    rects[i].y1 = r.y1;
+                    lengthened = true;
+                }
+            if (!lengthened)
+                rects.push_back(r);
+        }
+        // The rectangles that reach this row stay open for the next; the others are done.
+        std::stable_partition(rects.begin() + (long)rowStart, rects.end(),
+                              [&](const ScreenRect& r) { return r.y1 < (by + 1) * block; });
+        while (rowStart < rects.size() && rects[rowStart].y1 < (by + 1) * block)
+            rowStart++;
+    }
+    return rects;
+}
+
+// A list of the frame's own texels over the rectangles, texel for unit.
+unsigned int compileFrameRects(const std::vector<ScreenRect>& rects, int32_t w, int32_t h)
+{
+    unsigned int list = GLDevice.glGenLists(1);
+    GLDevice.glNewList(list, GL_COMPILE);
+    for (const ScreenRect& r : rects) {
+        const float x = (float)r.x0, y = (float)r.y0, rw = (float)(r.x1 - r.x0), rh = (float)(r.y1 - r.y0);
+        addImagePart((uint32_t)w, (uint32_t)h, x, y, rw, rh, x, y, rw, rh);
+    }
+    GLDevice.glEndList();
+    return list;
+}
+
+} // namespace
+
 void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
 {
     // Most of the frame is clear, and a software renderer blends every pixel of a quad, clear or not. A block is
     // left out when its texels and their neighbours are all clear, so no pixel in it could take a visible texel.
     constexpr int32_t W = 1280, H = 720, BLOCK = 16;
     deleteList(&hudFrameBlocksDL);
+    deleteList(&hudFrameBlendedDL);
     hudFrameOpaque.clear();
     hudFrameOpen.clear();
+    hudFramePanels.clear();
+    hudFrameCompiles++;
     if (!texels || w != W || h != H || hudFrameWidth != W || hudFrameHeight != H)
         return;
     auto clear = [&](int32_t bx, int32_t by) {
@@ -216,48 +280,12 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
                     return false;
         return true;
     };
-    // A run of shown blocks is one quad, and the same run in the block rows below lengthens it: a software
-    // renderer sets up each triangle apart and shades the pixels along its diagonal twice, which in a quad one
-    // block high is a large part of it.
-    std::vector<ScreenRect> shown, row;
-    size_t rowStart = 0;
-    for (int32_t by = 0; by < H / BLOCK; by++) {
-        row.clear();
-        for (int32_t bx = 0; bx < W / BLOCK;) {
-            if (clear(bx, by)) {
-                bx++;
-                continue;
-            }
-            int32_t end = bx + 1;
-            while (end < W / BLOCK && !clear(end, by))
-                end++;
-            row.push_back({bx * BLOCK, by * BLOCK, end * BLOCK, by * BLOCK + BLOCK});
-            bx = end;
-        }
-        const size_t above = shown.size();
-        for (const ScreenRect& r : row) {
-            bool lengthened = false;
-            for (size_t i = rowStart; i < above && !lengthened; i++)
-                if (shown[i].x0 == r.x0 && shown[i].x1 == r.x1 && shown[i].y1 == r.y0) {
-                    shown[i].y1 = r.y1;
-                    lengthened = true;
-                }
-            if (!lengthened)
-                shown.push_back(r);
-        }
-        // The rectangles that reach this row stay open for the next; the others are done.
-        std::stable_partition(shown.begin() + (long)rowStart, shown.end(),
-                              [&](const ScreenRect& r) { return r.y1 < (by + 1) * BLOCK; });
-        while (rowStart < shown.size() && shown[rowStart].y1 < (by + 1) * BLOCK)
-            rowStart++;
-    }
-    hudFrameBlocksDL = GLDevice.glGenLists(1);
-    GLDevice.glNewList(hudFrameBlocksDL, GL_COMPILE);
-    for (const ScreenRect& r : shown) {
-        const float x = (float)r.x0, y = (float)r.y0, w = (float)(r.x1 - r.x0), h = (float)(r.y1 - r.y0);
-        addImagePart(W, H, x, y, w, h, x, y, w, h);
-    }
-    GLDevice.glEndList();
+    std::vector<bool> shown((size_t)(W / BLOCK) * (H / BLOCK));
+    for (int32_t by = 0; by < H / BLOCK; by++)
+        for (int32_t bx = 0; bx < W / BLOCK; bx++)
+            shown[(size_t)by * (W / BLOCK) + (size_t)bx] = !clear(bx, by);
+    auto shownBlock = [&](int32_t bx, int32_t by) { return (bool)shown[(size_t)by * (W / BLOCK) + (size_t)bx]; };
+    hudFrameBlocksDL = compileFrameRects(blockRects(W / BLOCK, H / BLOCK, BLOCK, shownBlock), W, H);
 
     // What the frame covers, in blocks of 8: finer than the drawn blocks, as a covered block must be opaque
     // texel for texel, and the panels' edges are drawn by hand.
@@ -294,6 +322,92 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
         rowOpen = hudFrameOpen.size();
         hudFrameOpen.insert(hudFrameOpen.end(), open.begin(), open.end());
     }
+
+    // The covered blocks as few rectangles, for the copy, and the shown blocks less them: the same pixels.
+    hudFramePanels = blockRects(W / COVER, H / COVER, COVER, opaque);
+    hudFrameBlendedDL =
+        compileFrameRects(blockRects(W / COVER, H / COVER, COVER,
+                                     [&](int32_t bx, int32_t by) {
+                                         return shownBlock(bx * COVER / BLOCK, by * COVER / BLOCK) && !opaque(bx, by);
+                                     }),
+                          W, H);
+}
+
+int32_t HUD_PANELS_DRAWN = 0;
+bool hudFramePanelsCopied = false;
+int32_t hudFramePanelLays = 0;
+
+namespace {
+
+// The frame laid unblended, texel for pixel, in the window's own order, so that its covered blocks are copied
+// into the window rather than drawn: a copy between targets of one order is a copy of rows, where a software
+// renderer shades and blends each pixel of a quad.
+unsigned int panelFBO = 0, panelTexture = 0;
+bool panelRefused = false; // the target could not be made: not tried again every frame
+int32_t panelHeldOf = -1;  // the build of the blocks whose picture the target holds
+unsigned int panelHeldTexture = 0;
+
+// Laid upside down: the window's rows run the other way from a texture's, so the copy turns it over again, and a
+// copy that turns nothing over in memory is what a software driver does as a copy of rows.
+void layFramePanels()
+{
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, panelFBO);
+    GLDevice.glViewport(0, 0, 1280, 720);
+    GLDevice.glDisable(GL_BLEND);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
+    GLDevice.glPushMatrix();
+    GLDevice.glTranslatef(0.0f, 720.0f, 0.0f);
+    GLDevice.glScalef(1.0f, -1.0f, 1.0f);
+    GLDevice.glCallList(hudFrameDL);
+    GLDevice.glPopMatrix();
+    GLDevice.glEnable(GL_BLEND);
+    fboBind(fboBound);
+    GLDevice.glViewport(vpX, vpY, vpW, vpH);
+    panelHeldOf = hudFrameCompiles;
+    panelHeldTexture = hudFrameGL;
+    hudFramePanelLays++;
+}
+
+void deleteFramePanels()
+{
+    deleteColourTarget(&panelFBO, &panelTexture);
+    panelRefused = false;
+    panelHeldOf = -1;
+    panelHeldTexture = 0;
+}
+
+} // namespace
+
+bool hudCopyFramePanels()
+{
+    if (HUD_PANELS_DRAWN || panelRefused || !hudFrameBlendedDL || !hudFrameDL || hudFramePanels.empty() ||
+        !GLDevice.hasFramebuffers || !GLDevice.glBlitFramebuffer || vpW != 1280 || vpH != 720)
+        return false;
+    if (!panelFBO) {
+        const bool made = makeColourTarget(1280, 720, GL_BGRA, 0, &panelFBO, &panelTexture);
+        fboBind(fboBound);
+        if (!made) {
+            deleteFramePanels();
+            panelRefused = true;
+            return false;
+        }
+    }
+    if (panelHeldOf != hudFrameCompiles || panelHeldTexture != hudFrameGL)
+        layFramePanels();
+    // The target holds unit row y at its row y; the frame's target counts its rows up from the bottom.
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, panelFBO);
+    for (const ScreenRect& r : hudFramePanels)
+        GLDevice.glBlitFramebuffer(r.x0, r.y1, r.x1, r.y0, vpX + r.x0, vpY + 720 - r.y1, vpX + r.x1, vpY + 720 - r.y0,
+                                   GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    fboBind(fboBound);
+    return true;
+}
+
+void hudDropKeptFrameNames()
+{
+    panelFBO = panelTexture = 0;
+    deleteFramePanels();
 }
 
 void cleanupHUD()
@@ -302,9 +416,11 @@ void cleanupHUD()
     guestKeepTexture(GUEST_HUD_DETAILS, 0, nullptr, 0, 0);
     hudFrameOpaque.clear();
     hudFrameOpen.clear();
+    hudFramePanels.clear();
     if (GLDevice.hasBasicGL) {
         deleteList(&hudFrameDL);
         deleteList(&hudFrameBlocksDL);
+        deleteList(&hudFrameBlendedDL);
         deleteList(&viewingReplayDL);
         deleteLists(viewingReplaySignDL);
         deleteLists(hudDetailsDL);
@@ -320,6 +436,8 @@ void cleanupHUD()
         deleteTexture(&hudFrameGL);
         deleteTexture(&hudDetailsGL);
         deleteTexture(&bldbadgeGL);
+        if (GLDevice.hasFramebuffers)
+            deleteFramePanels();
     }
     free(hudFrameImage);
     free(hudDetails);

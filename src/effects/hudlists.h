@@ -27,6 +27,11 @@ extern unsigned int hudFrameDL;
 // The frame's visible blocks alone, for a viewport of whole-pixel units; 0 when the frame picture does not map
 // texel for unit.
 extern unsigned int hudFrameBlocksDL;
+// The same blocks less those of hudFrameOpaque, for a frame whose covered blocks are copied in; 0 with
+// hudFrameBlocksDL.
+extern unsigned int hudFrameBlendedDL;
+// Counts the builds of the blocks, each of which may bring a new picture into the frame's texture.
+extern int32_t hudFrameCompiles;
 extern unsigned int viewingReplayDL;
 extern unsigned int viewingReplaySignDL[3];
 extern unsigned int hudDetailsDL[HUD_DETAILS];
@@ -50,6 +55,22 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h);
 // the screen as rectangles; both empty where the texture does not hold the frame texel for texel. Where the
 // frame lands texel for pixel, what lies under its opaque blocks is replaced and need not be drawn.
 extern std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen;
+// The blocks of hudFrameOpaque as fewer rectangles: a run that a block row has as the row above lengthens it.
+extern std::vector<ScreenRect> hudFramePanels;
+// 1 draws the frame's covered blocks blended with the rest of it (the reference for copying them in from a target
+// that keeps the frame); 0 by default.
+extern int32_t HUD_PANELS_DRAWN;
+// Set by a frame that copied the covered blocks in before its scene: the HUD draws the rest of the frame. The HUD
+// clears it.
+extern bool hudFramePanelsCopied;
+// Since start-up: the frame laid into the target that keeps it, once for each picture it holds.
+extern int32_t hudFramePanelLays;
+// Copies the frame's covered blocks, texel for pixel, into the bound target at a viewport of 1280 x 720 units
+// from the target that keeps the frame, laid there first where it does not hold this picture; false, with
+// nothing done, where the frame has no covered blocks or the target cannot be had.
+bool hudCopyFramePanels();
+// Forgets the kept frame's target without deleting it, for a context that never had it.
+void hudDropKeptFrameNames();
 // Deletes every list and texture built and frees the kept texels.
 void cleanupHUD();
 

@@ -476,6 +476,10 @@ void render()
         if (!TARGET_CLEARED_FIRST && !(vpX == 0 && vpY == 0 && vpW == SCREEN_X && vpH == SCREEN_Y))
             GLDevice.glClear(GL_COLOR_BUFFER_BIT);
         GLDevice.glViewport(vpX, vpY, vpW, vpH);
+        // The HUD frame's covered blocks, which the scene quad leaves out, copied in before it: while nothing is
+        // drawn into the target yet, the copy waits on no drawing of this frame.
+        hudFramePanelsCopied = hudCovers && !TARGET_CLEARED_FIRST && vpX == 0 && vpY == 0 && vpW == SCREEN_X &&
+            vpH == SCREEN_Y && hudCopyFramePanels();
         EF_scaleX = efsX;
         EF_scaleY = efsY;
         if (cut) {

@@ -654,15 +654,36 @@ TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
         GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, c.texels);
         hudCompileFrameBlocks(c.texels, 1280, 720);
         ASSERT_NE(hudFrameBlocksDL, 0u);
-        std::vector<uint8_t> shot[2];
-        for (int blocks : {0, 1}) {
+        ASSERT_NE(hudFrameBlendedDL, 0u);
+        // The whole quad, the visible blocks, and the covered blocks copied in from the kept frame, laid anew for
+        // this picture, with the rest of the blocks drawn; then the rest alone, which leaves the covered ones out.
+        enum Drawing { WHOLE, BLOCKS, COPIED, REST, DRAWINGS };
+        std::vector<uint8_t> shot[DRAWINGS];
+        const int laysBefore = hudFramePanelLays;
+        for (int d = WHOLE; d < DRAWINGS; d++) {
             GLDevice.glClearColor(0.3f, 0.5f, 0.7f, 1.0f);
             GLDevice.glClear(GL_COLOR_BUFFER_BIT);
-            GLDevice.glCallList(blocks ? hudFrameBlocksDL : hudFrameDL);
-            shot[blocks] = readWindow(1280, 720);
+            GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
+            if (d == COPIED) {
+                EXPECT_TRUE(hudCopyFramePanels());
+            }
+            GLDevice.glCallList(d == WHOLE ? hudFrameDL : d == BLOCKS ? hudFrameBlocksDL : hudFrameBlendedDL);
+            shot[d] = readWindow(1280, 720);
         }
-        EXPECT_EQ(firstMismatch(shot[0], shot[1], 1280, 0, 0, 1280, 720), "");
+        EXPECT_EQ(hudFramePanelLays, laysBefore + 1) << "the kept frame laid once for the picture";
+        EXPECT_EQ(firstMismatch(shot[WHOLE], shot[BLOCKS], 1280, 0, 0, 1280, 720), "");
+        EXPECT_EQ(firstMismatch(shot[WHOLE], shot[COPIED], 1280, 0, 0, 1280, 720), "");
         EXPECT_FALSE(hudFrameOpaque.empty()) << "the frame has opaque panels";
+        EXPECT_LT(hudFramePanels.size(), hudFrameOpaque.size()) << "fewer rectangles to copy than block rows";
+        // The background shows at the middle of every covered block where the rest is drawn alone.
+        const size_t middle = (size_t)360 * 1280 + 640;
+        ASSERT_EQ(c.texels[middle * 4 + 3], 0) << "the middle of the screen lies off the frame";
+        const uint8_t* background = &shot[REST][middle * 4];
+        for (const ScreenRect& r : hudFrameOpaque) {
+            const uint8_t* p = &shot[REST][((size_t)((r.y0 + r.y1) / 2) * 1280 + (size_t)((r.x0 + r.x1) / 2)) * 4];
+            EXPECT_TRUE(std::equal(p, p + 3, background))
+                << "the rest draws the covered block at " << r.x0 << "," << r.y0;
+        }
         std::vector<uint8_t> cover((size_t)1280 * 720, 0);
         for (const auto* rects : {&hudFrameOpaque, &hudFrameOpen})
             for (const ScreenRect& r : *rects)
@@ -673,6 +694,16 @@ TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
                             ADD_FAILURE() << "covered texel " << x << "," << y << " is not opaque";
                     }
         EXPECT_EQ(std::count(cover.begin(), cover.end(), 1), 1280 * 720) << "each unit in one rectangle";
+        std::vector<uint8_t> panels((size_t)1280 * 720, 0);
+        for (const auto* rects : {&hudFrameOpaque, &hudFramePanels})
+            for (const ScreenRect& r : *rects)
+                for (int y = r.y0; y < r.y1; y++)
+                    for (int x = r.x0; x < r.x1; x++)
+                        panels[(size_t)y * 1280 + x] += rects == &hudFrameOpaque ? 1 : 16;
+        const auto both = std::count(panels.begin(), panels.end(), 17);
+        EXPECT_GT(both, 0);
+        EXPECT_EQ(both + std::count(panels.begin(), panels.end(), 0), 1280 * 720)
+            << "the panels' rectangles are the covered blocks, once each";
     }
     // A frame that does not map texel for unit is drawn whole.
     hudCompileFrameBlocks(scattered.data(), 640, 360);
@@ -861,6 +892,7 @@ void drawEverything(int32_t all)
     PAPER_TIES_DRAWN = all;
     PARALLAX_SLIDES_WHOLE = all;
     PARALLAX_PARTS_COPIED = all;
+    HUD_PANELS_DRAWN = all;
 }
 
 // Draws this frame twice from the same clocks, whole (every saving off, all = 1) and lighter (all = 0), in the
@@ -884,9 +916,10 @@ std::string lighterAgainstWhole(std::initializer_list<int32_t> order, const std:
 }
 
 // The copies between framebuffers a frame makes, counted through wrappers of the entry points: those into the
-// scene target, of the whole of it and of a part, and those into the targets that keep pictures between frames.
+// scene target, of the whole of it and of a part, those into the targets that keep pictures between frames, and
+// those into the frame's own target, the window or the capture target.
 struct FramebufferCopies {
-    static inline int count = 0, parts = 0, kept = 0, keptParts = 0;
+    static inline int count = 0, parts = 0, kept = 0, keptParts = 0, intoFrame = 0;
     static inline GLuint drawn = 0; // the framebuffer drawn into
     static inline void(APIENTRY* real)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
                                        GLenum) = nullptr;
@@ -897,6 +930,8 @@ struct FramebufferCopies {
         const bool whole = dx1 - dx0 == 1280 && dy1 - dy0 == 720;
         if (drawn == tmpFBO1)
             (whole ? count : parts)++;
+        else if (drawn == 0 || drawn == tmpFBO2)
+            intoFrame++;
         else
             (whole ? kept : keptParts)++;
         real(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
@@ -909,7 +944,7 @@ struct FramebufferCopies {
     }
     FramebufferCopies()
     {
-        count = parts = kept = keptParts = 0;
+        count = parts = kept = keptParts = intoFrame = 0;
         drawn = fboBound == TARGET_SCENE ? tmpFBO1 : 0;
         real = GLDevice.glBlitFramebuffer;
         realBind = GLDevice.glBindFramebuffer;
@@ -1671,4 +1706,74 @@ TEST_F(DefaultLevelWindow, GradedFramesShowTheWholeFramesPixels)
     TUTORIAL_PLAYBACK = 0;
     EF_overlay_index = 0.0f;
     cameraPosition[1] = cameraY;
+}
+
+// Where the scene quad leaves the HUD frame's covered blocks out, they are copied into the frame's target from the
+// target that keeps the frame, laid there once for each picture, and the HUD draws only the rest of the frame; the
+// frame shows the whole frame's pixels: at rest, beside the parked ring, and with the ring's box over a panel,
+// where the quad draws the box whole and the frame is drawn by its blocks; and after a bonus level's frame is put
+// into the texture.
+TEST_F(DefaultLevelWindow, TheHudFramesCoveredBlocksCopiedInShowTheWholeFramesPixels)
+{
+    FramebufferCopies copies;
+    ASSERT_NE(copies.real, nullptr);
+    ASSERT_FALSE(hudFramePanels.empty());
+    // A bonus level's frame: the demo's with its first panel moved down and a fading band along the top.
+    std::vector<uint8_t> bonus(hudFrameImage, hudFrameImage + (size_t)1280 * 720 * 4);
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 560; x++) {
+            uint8_t* top = &bonus[((size_t)y * 1280 + x) * 4];
+            uint8_t* below = &bonus[((size_t)(y + 300) * 1280 + x) * 4];
+            std::copy(top, top + 4, below);
+            top[3] = (uint8_t)(x / 3);
+        }
+    const float cx = cameraPosition[0], cy = cameraPosition[1];
+    const struct {
+        const char* name;
+        float ringX, ringY;  // the parked ring from the camera, in world units; far off is put away
+        bool putsBonusFrame; // a bonus level's frame is put into the texture first
+        bool copied;         // the covered blocks are copied in
+        bool laid;           // the kept frame is laid this frame
+    } frames[] = {
+        {"at rest", 9000.0f, 5000.0f, false, true, true},
+        {"at rest again", 9000.0f, 5000.0f, false, true, false},
+        {"beside the ring", 853.0f, 533.0f, false, true, false},
+        {"the ring's box over the first panel", 400.0f, 133.0f, false, false, false},
+        {"a bonus level's frame", 9000.0f, 5000.0f, true, true, true},
+        {"the bonus level's frame at rest", 9000.0f, 5000.0f, false, true, false},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        if (f.putsBonusFrame) {
+            GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
+            GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, bonus.data());
+            hudCompileFrameBlocks(bonus.data(), 1280, 720);
+        }
+        const bool far = f.ringX > 2000.0f;
+        EF_ring_timer = far ? 1.0f : 0.9f;
+        EF_ring_actual_pos[0] = cx + f.ringX;
+        EF_ring_actual_pos[1] = cy + f.ringY;
+        const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t all) {
+            const int intoBefore = FramebufferCopies::intoFrame, laysBefore = hudFramePanelLays;
+            render();
+            const int into = FramebufferCopies::intoFrame - intoBefore;
+            if (all) {
+                EXPECT_EQ(into, 0) << "the whole frame draws its covered blocks";
+                EXPECT_EQ(hudFramePanelLays, laysBefore);
+                return;
+            }
+            EXPECT_EQ(into, f.copied ? (int)hudFramePanels.size() : 0);
+            EXPECT_EQ(hudFramePanelLays - laysBefore, f.laid ? 1 : 0);
+            ScreenRect box;
+            if (!far) {
+                EXPECT_TRUE(glslEffectsBox(&box)) << "the scene quad is cut round the ring";
+            }
+        });
+        EXPECT_EQ(mismatch, "");
+        EXPECT_FALSE(hudFramePanelsCopied) << "the HUD took the copy";
+    }
+    EF_ring_timer = 1.0f;
+    GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
+    GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, hudFrameImage);
+    hudCompileFrameBlocks(hudFrameImage, 1280, 720);
 }

@@ -53,6 +53,8 @@ unsigned int tmpFBO1 = 0;
 bool glslEffectsBox(ScreenRect*) { return false; }
 bool glslPostStill() { return true; }
 std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen;
+bool hudFramePanelsCopied = false;
+bool hudCopyFramePanels() { return false; }
 const ScreenRect* parallaxCoveredAfter = nullptr;
 size_t parallaxCoveredAfterCount = 0;
 int32_t fboBound = 0;

@@ -3,6 +3,7 @@
 
 #include "audio/sound.h"
 #include "audio/video.h"
+#include "effects/hudlists.h"
 #include "effects/particle.h"
 #include "effects/score.h"
 #include "frontend/endtitle.h"
@@ -209,6 +210,7 @@ void forgetGlObjects()
     pageCacheDropNames();
     parallaxDropBackdropNames();
     renderDropKeptPaperNames();
+    hudDropKeptFrameNames();
     mapDropPictureTextureNames();
     // The movie's planes: the game makes them once and keeps them for its one context, so a movie in a later
     // test would upload into textures that context never had.
