@@ -14,6 +14,7 @@
 #include "world/hazard.h"
 #include "world/motion.h"
 #include "world/registry.h"
+#include "world/walkmove.h"
 
 #include <cmath>
 #include <string>
@@ -474,13 +475,70 @@ TEST_F(HazardTest, AGibOnSpikesStaysPutAndOnlyAges)
     EXPECT_EQ(g->health, 1);
 }
 
+// A walker's move along open rock leaves out its sub-steps' own work only where that work could do nothing: with
+// health left and no spear below. The work here is the stabby's: a spear met impales, and a body whose health is
+// gone (speared on a platform earlier in its step) ends the move in the first sub-step.
+static int subStepWorkRuns = 0;
+static bool spearOrEnd(AiAgent* a, const MoveLists& lists)
+{
+    subStepWorkRuns++;
+    aiCheckForSpearHit(a, lists.spears);
+    return a->health < 1;
+}
+constexpr MoveRules QUIET_WITHOUT_SPEAR = {true, false, false, spearOrEnd, SUB_STEP_TEST_BEFORE_LANDING, true};
+
+TEST_F(HazardTest, AWalkAlongOpenRockDoesItsSubStepsWorkWhereHealthIsGoneOrASpearLiesBelow)
+{
+    struct Case {
+        const char* name;
+        int32_t type, health;
+        bool spear;
+        bool ends; // the sub-steps' work ends the move
+        bool impaled;
+    };
+    const Case cases[] = {
+        {"health left, no spear: nothing to do", AI_STABBY, 100, false, false, false},
+        {"no health left: ends at once", AI_STABBY, 0, false, true, false},
+        {"a stabby onto a tip level with its feet", AI_STABBY, 100, true, true, true},
+        {"a bomber onto the tip: stunned, walks on", AI_BOMBER, 100, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // A short spear whose tip reaches the floor's top row.
+        setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -4, 0), frameBox(-6, 6, -4, 0), 4)});
+        std::vector<ObjectRecord> others = {objectAt(c.type, 600, static_cast<int>(FIGHT_FLOOR_Y))};
+        if (c.spear)
+            others.push_back(objectAt(AI_SPEAR, 620, static_cast<int>(FIGHT_FLOOR_Y)));
+        build(100.0f, FIGHT_FLOOR_Y, others);
+        AiAgent* a = agent(1);
+        place(a, 600.0f, FIGHT_FLOOR_Y);
+        a->prevY = FIGHT_FLOOR_Y - 40.0f; // it came down onto the floor
+        a->health = c.health;
+        a->vy = 0.0f;
+        cellRemove(a);
+        subStepWorkRuns = 0;
+        const bool moved = aiSubSteppedMove(a, aiWalkerNeighbours(a, {a->x, a->y}), {12.0f, 0.0f}, QUIET_WITHOUT_SPEAR);
+        EXPECT_EQ(moved, !c.ends);
+        EXPECT_EQ(a->impaledOn != nullptr, c.impaled);
+        if (c.health < 1)
+            EXPECT_EQ(subStepWorkRuns, 1) << "ended by the first sub-step's work";
+        if (c.type == AI_BOMBER)
+            EXPECT_EQ(a->health, 1) << "stunned by the spear on the way";
+        if (c.health >= 1 && !c.spear)
+            EXPECT_FLOAT_EQ(a->x, 612.0f);
+    }
+}
+
 // A move along a floor may leave out its sub-steps' spear searches when none of them could find a spear. Over
 // random moves along floors of spears in pairs, sparse and dense, leftward and rightward, short and long, across
 // cell borders, with the last bottom above the tips and below them, the check must hold only where the search at
-// every sub-step's position finds none, and must hold for most moves that find none.
+// every sub-step's position finds none, and must hold for most moves that find none; over more spears than the
+// room it never holds, as the sub-steps then search the cells.
 TEST_F(HazardTest, NoSpearBelowAlongAMoveOnlyWhereEverySubStepsSearchFindsNone)
 {
-    for (int spears : {6, NEAR_SPEARS}) {
+    for (int spears : {6, NEAR_SPEARS, 2 * NEAR_SPEARS + 8}) {
         SCOPED_TRACE(std::to_string(spears) + " spears");
         TearDown();
         SetUp();
@@ -526,7 +584,10 @@ TEST_F(HazardTest, NoSpearBelowAlongAMoveOnlyWhereEverySubStepsSearchFindsNone)
             held += none;
             clear += everySearchClear;
         }
-        EXPECT_GT(held, clear * 3 / 4);
+        if (spears > NEAR_SPEARS)
+            EXPECT_EQ(held, 0);
+        else
+            EXPECT_GT(held, clear * 3 / 4);
         EXPECT_GT(moves - clear, moves / 20);
     }
 }
