@@ -135,6 +135,21 @@ struct InsideLayer {
     bool blocks(int32_t column, int32_t row) const { return tileBlocks(kind(column, row)); }
 };
 
+// Whether the tiles of rows row0 to row1, columns col0 to col1, all on the map, are all air; the row's kinds are
+// or-ed together, as a branch a tile costs more than the few tiles of a row.
+bool tilesAllAir(const int32_t* kinds, size_t width, int32_t row0, int32_t row1, int32_t col0, int32_t col1)
+{
+    for (int32_t r = row0; r <= row1; r++) {
+        const int32_t* row = kinds + static_cast<size_t>(r) * width;
+        int32_t any = 0;
+        for (int32_t col = col0; col <= col1; col++)
+            any |= row[col];
+        if (any != TILE_NONE)
+            return false;
+    }
+    return true;
+}
+
 // The half tests of a box, as HALF_ bits.
 int halves(const WorldBox& b)
 {
@@ -305,14 +320,8 @@ bool airAboveFloor(const InsideLayer& map, Contacts& c, const WorldBox& box)
 {
     const int32_t leftOutside = (box.left - 1) >> TILE_SHIFT, rightOutside = (box.right + 1) >> TILE_SHIFT;
     const int32_t bottomRow = box.bottom >> TILE_SHIFT, floorRow = (box.bottom + 1) >> TILE_SHIFT;
-    for (int32_t r = (box.top - 33) >> TILE_SHIFT; r <= bottomRow; r++) {
-        const int32_t* row = map.kinds + static_cast<size_t>(r) * map.width;
-        int32_t any = 0;
-        for (int32_t col = leftOutside; col <= rightOutside; col++)
-            any |= row[col];
-        if (any != 0)
-            return false;
-    }
+    if (!tilesAllAir(map.kinds, map.width, (box.top - 33) >> TILE_SHIFT, bottomRow, leftOutside, rightOutside))
+        return false;
     if (floorRow != bottomRow) // else the floor row is the box's own bottom row, all air
         floorContacts(map, c, box);
     return true;
@@ -555,14 +564,8 @@ bool aiSquidySweepMeetsNothing(const AiAgent* a, const SolidBoxes& solids, Vec2f
     const int32_t row0 = (swept.top - 33) >> TILE_SHIFT, row1 = (swept.bottom + 1) >> TILE_SHIFT;
     if (col0 < 0 || static_cast<uint32_t>(col1) >= map.width || row0 < 0 || static_cast<uint32_t>(row1) >= map.height)
         return false;
-    for (int32_t r = row0; r <= row1; r++) {
-        const int32_t* row = map.kinds + static_cast<size_t>(r) * map.width;
-        int32_t any = 0;
-        for (int32_t col = col0; col <= col1; col++)
-            any |= row[col];
-        if (any != TILE_NONE)
-            return false;
-    }
+    if (!tilesAllAir(map.kinds, map.width, row0, row1, col0, col1))
+        return false;
     // The solids: a contact needs the box grown by a unit to meet one.
     for (int32_t i = 0; i < solids.count; i++)
         if (solids.outOfOrder[i] || grownMeets(swept, solids.box[i]))
@@ -604,14 +607,8 @@ bool aiFloorWalkMeetsOnlyFloor(const AiAgent* a, const SolidBoxes& solids, Vec2f
     if (floorRow == bottomRow || col0 < 0 || static_cast<uint32_t>(col1) >= map.width || row0 < 0 ||
         static_cast<uint32_t>(floorRow) >= map.height)
         return false;
-    for (int32_t r = row0; r <= bottomRow; r++) {
-        const int32_t* row = map.kinds + static_cast<size_t>(r) * map.width;
-        int32_t any = 0;
-        for (int32_t col = col0; col <= col1; col++)
-            any |= row[col];
-        if (any != TILE_NONE)
-            return false;
-    }
+    if (!tilesAllAir(map.kinds, map.width, row0, bottomRow, col0, col1))
+        return false;
     const int32_t* floor = map.kinds + static_cast<size_t>(floorRow) * map.width;
     for (int32_t col = col0; col <= col1; col++)
         if (floor[col] != TILE_SOLID)
