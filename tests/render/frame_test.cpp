@@ -1602,9 +1602,9 @@ TEST_F(DefaultLevelWindow, ThePaperKeptAtItsTexelTiesShowsTheWholeFramesPixels)
 
 namespace {
 
-// Every framebuffer checked while the frame places its paper, after the labels, refused through a wrapper of the
-// entry point.
-struct RefusedPaperTarget {
+// Every framebuffer checked from the end of one part of the frame to the next refused through a wrapper of the
+// entry point: by default while the frame places its paper, after the labels.
+struct RefusedTarget {
     static inline bool refusing = false;
     static inline int refused = 0;
     static inline GLenum(APIENTRY* real)(GLenum) = nullptr;
@@ -1615,15 +1615,17 @@ struct RefusedPaperTarget {
         refused++;
         return GL_FRAMEBUFFER_UNSUPPORTED;
     }
-    static void partDrawn(int32_t part) { refusing = part == PART_LABELS; }
-    RefusedPaperTarget()
+    static inline int32_t refusedAfter = PART_LABELS; // refused from this part's end to the next part's
+    static void partDrawn(int32_t part) { refusing = part == refusedAfter; }
+    explicit RefusedTarget(int32_t after = PART_LABELS)
     {
         refused = 0;
+        refusedAfter = after;
         real = GLDevice.glCheckFramebufferStatus;
         GLDevice.glCheckFramebufferStatus = check;
         renderPartDrawn = partDrawn;
     }
-    ~RefusedPaperTarget()
+    ~RefusedTarget()
     {
         GLDevice.glCheckFramebufferStatus = real;
         renderPartDrawn = nullptr;
@@ -1637,7 +1639,7 @@ struct RefusedPaperTarget {
 // next one does not ask for the target again; each shows the whole frame's pixels.
 TEST_F(DefaultLevelWindow, WhereItsTargetCannotBeMadeThePaperAtATieHasItsOwnPass)
 {
-    RefusedPaperTarget refusal;
+    RefusedTarget refusal;
     const float x0 = std::floor(cameraPosition[0] / 10.0f) * 10.0f, y0 = std::floor(cameraPosition[1] / 10.0f) * 10.0f;
     const int laidBefore = paperKeptDraws;
     EF_ring_timer = 1.0f;
@@ -1651,8 +1653,30 @@ TEST_F(DefaultLevelWindow, WhereItsTargetCannotBeMadeThePaperAtATieHasItsOwnPass
         });
         EXPECT_EQ(mismatch, "");
     }
-    EXPECT_EQ(RefusedPaperTarget::refused, 1) << "the target was asked for once";
+    EXPECT_EQ(RefusedTarget::refused, 1) << "the target was asked for once";
     EXPECT_EQ(paperKeptDraws, laidBefore);
+}
+
+// Where the driver cannot make the target that keeps the HUD frame, the frame's covered blocks are drawn with the
+// rest of it, and the next frame does not ask for the target again; each shows the whole frame's pixels.
+TEST_F(DefaultLevelWindow, WhereItsTargetCannotBeMadeTheHudFrameIsDrawnWhole)
+{
+    RefusedTarget refusal(PART_PAPER); // the copy comes after the paper, before the scene quad
+    FramebufferCopies copies;
+    ASSERT_FALSE(hudFramePanels.empty());
+    const int laysBefore = hudFramePanelLays;
+    EF_ring_timer = 1.0f;
+    for (int frame = 0; frame < 2; frame++) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t) {
+            const int intoBefore = FramebufferCopies::intoFrame;
+            render();
+            EXPECT_EQ(FramebufferCopies::intoFrame, intoBefore) << "nothing copied in";
+        });
+        EXPECT_EQ(mismatch, "");
+    }
+    EXPECT_EQ(RefusedTarget::refused, 1) << "the target was asked for once";
+    EXPECT_EQ(hudFramePanelLays, laysBefore);
 }
 
 // Frames graded red by a hit, by low health and by the lowest, and sepia by a lesson's demonstration, with no
