@@ -36,6 +36,19 @@ struct HazardTest : FightFixture {
         build(GX, FIGHT_FLOOR_Y, {objectAt(type, static_cast<int>(x), static_cast<int>(y))}, rows);
         return agent(1);
     }
+    // A fresh room with a stabby (id 1) at x 100 and `spears` spears in pairs 10 apart along its floor, their tips
+    // 80 to 95 above it; the girl at x 40.
+    void buildSpearRoom(int spears)
+    {
+        TearDown();
+        SetUp();
+        setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -95, 0), frameBox(-6, 6, -95, -80), 4)});
+        std::vector<ObjectRecord> others = {objectAt(AI_STABBY, 100, static_cast<int>(FIGHT_FLOOR_Y))};
+        for (int k = 0; k < spears; k++)
+            others.push_back(objectAt(AI_SPEAR, 80 + (k / 2) * 1100 / (spears / 2 - 1) + (k % 2) * 10,
+                                      static_cast<int>(FIGHT_FLOOR_Y)));
+        build(40.0f, FIGHT_FLOOR_Y, others);
+    }
 };
 
 } // namespace
@@ -244,17 +257,9 @@ TEST_F(HazardTest, SafetyProbeLooksAsFarAsAStepBeyondEachSide)
 // a search with the spears kept must find the spear the cells' own walk finds, the first of a pair among them.
 TEST_F(HazardTest, ASearchOverTheSpearsKeptFindsTheSpearOfTheCellsWalk)
 {
-    setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -95, 0), frameBox(-6, 6, -95, -80), 4)});
     for (int spears : {6, 2 * NEAR_SPEARS + 8}) {
         SCOPED_TRACE(std::to_string(spears) + " spears");
-        TearDown();
-        SetUp();
-        setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -95, 0), frameBox(-6, 6, -95, -80), 4)});
-        std::vector<ObjectRecord> others = {objectAt(AI_STABBY, 100, static_cast<int>(FIGHT_FLOOR_Y))};
-        for (int k = 0; k < spears; k++)
-            others.push_back(objectAt(AI_SPEAR, 80 + (k / 2) * 1100 / (spears / 2 - 1) + (k % 2) * 10,
-                                      static_cast<int>(FIGHT_FLOOR_Y)));
-        build(40.0f, FIGHT_FLOOR_Y, others);
+        buildSpearRoom(spears);
         const AiAgent start = *agent(1);
         SpearsNear kept;
         int found = 0, firstOfPair = 0, overTheRoom = 0;
@@ -540,14 +545,7 @@ TEST_F(HazardTest, NoSpearBelowAlongAMoveOnlyWhereEverySubStepsSearchFindsNone)
 {
     for (int spears : {6, NEAR_SPEARS, 2 * NEAR_SPEARS + 8}) {
         SCOPED_TRACE(std::to_string(spears) + " spears");
-        TearDown();
-        SetUp();
-        setFrames(AI_SPEAR, AN_SPEAR, {fightFrame(frameBox(-6, 6, -95, 0), frameBox(-6, 6, -95, -80), 4)});
-        std::vector<ObjectRecord> others = {objectAt(AI_STABBY, 100, static_cast<int>(FIGHT_FLOOR_Y))};
-        for (int k = 0; k < spears; k++)
-            others.push_back(objectAt(AI_SPEAR, 80 + (k / 2) * 1100 / (spears / 2 - 1) + (k % 2) * 10,
-                                      static_cast<int>(FIGHT_FLOOR_Y)));
-        build(40.0f, FIGHT_FLOOR_Y, others);
+        buildSpearRoom(spears);
         const AiAgent start = *agent(1);
         uint32_t seed = 4242;
         auto draw = [&seed](int n) {
