@@ -28,7 +28,7 @@ struct SpearsNear {
 };
 // The same, for the sub-steps of one move, which keep the block's spears in near.
 void aiCheckForSpearHit(AiAgent* a, SpearsNear* near);
-// Whether that search would find no spear below a standing at every position from first to last, on one height
+// Whether that search would find no spear below the agent standing at each position from first to last, on one height
 // and each x running one way between them, with its standingOn cleared; false whenever that is not certain (the
 // ends in two blocks, more spears than the room, a tip within reach of the swept box).
 bool aiNoSpearBelowAlong(const AiAgent* a, SpearsNear* near, Vec2f first, Vec2f last);
