@@ -171,9 +171,14 @@ if [ ! -x build-tsan/tests/test_audio ]; then
   status=1
 fi
 stage "tests: the sanitizer builds' and the ThreadSanitizer sound tests beside the normal build's and the benchmarks"
+# A sanitized test takes up to about 2.5 GB (the sanitizers' shadow memory and quarantine), several times a normal
+# one, so at most one runs for each 3 GB of the machine's memory: one a core beside the normal build's, on 15 cores
+# and 24 GB, ran the machine out of memory and the kernel killed a test.
+sanitizer_jobs=$(awk -v cores="$jobs" \
+  '/^MemTotal:/ { n = int($2 * 1024 / 3e9); print (n < 1 ? 1 : (n > cores ? cores : n)) }' /proc/meminfo)
 sanitizer_tests=0
-run ctest --test-dir build-tests/sanitizers -j "$jobs" -E "$(walk_regex sanitize/)" --output-on-failure --timeout 300 \
-  --no-tests=error 2>&1 | tee build-tests/sanitizers.log || sanitizer_tests=1
+run ctest --test-dir build-tests/sanitizers -j "$sanitizer_jobs" -E "$(walk_regex sanitize/)" --output-on-failure \
+  --timeout 300 --no-tests=error 2>&1 | tee build-tests/sanitizers.log || sanitizer_tests=1
 normal_status=0
 if [ "$normal_tests" != 0 ]; then
   wait "$normal_tests" || normal_status=1
