@@ -2,6 +2,7 @@
 // where her position puts them, and the game's own main loop then runs and jumps her under the keyboard with
 // the camera following.
 #include "demolevel.h"
+#include "lighterframe.h"
 #include "rendertest.h"
 #include "support/particlefixture.h"
 #include "support/randcount.h"
@@ -9,8 +10,6 @@
 #include "support/worlddriver.h"
 #include "support/worldstate.h"
 
-#include "effects/hud.h"
-#include "effects/hudlists.h"
 #include "effects/labels.h"
 #include "effects/particle.h"
 #include "effects/particlepool.h"
@@ -511,42 +510,6 @@ TEST_F(ShaderLevelWindow, PlayAndAFastReplayOnTheShaderPathGiveTheHeadlessWorldA
 
 TEST_F(ShaderLevelWindow, DrawingThroughThePostEffectsLeavesTheWorldAsItWas) { expectDrawingLeavesTheWorld(); }
 
-namespace {
-
-// The window's pixels, rows from the bottom.
-std::vector<uint8_t> readWindow(int w, int h)
-{
-    std::vector<uint8_t> p((size_t)w * h * 4);
-    PixelReader px;
-    px.readPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-    return p;
-}
-
-// Fills the bound target with magenta, which no frame draws: a pixel a frame leaves unwritten shows it.
-void paintTarget()
-{
-    GLDevice.glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
-    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-}
-
-// The first pixel of the rectangle whose colour differs by more than 1, as text, or "".
-std::string firstMismatch(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int x0, int y0, int x1,
-                          int y1)
-{
-    for (int y = y0; y < y1; y++)
-        for (int x = x0; x < x1; x++)
-            for (int k = 0; k < 3; k++) {
-                size_t i = ((size_t)y * w + x) * 4 + k;
-                if (std::abs(a[i] - b[i]) > 1)
-                    return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a[i]) +
-                        " against " + std::to_string(b[i]) + " in channel " + std::to_string(k);
-            }
-    return "";
-}
-
-} // namespace
-
 // With every effect at rest the shader path shows exactly what the plain path shows, in the viewport of a
 // window of the virtual screen's size and of letterboxed, pillarboxed and centred ones, and both clear the bars
 // to black over whatever the window held.
@@ -612,105 +575,6 @@ TEST_F(ShaderLevelWindow, TheCaptureHoldsTheFrameOnBothPaths)
         fboUnbind();
         EXPECT_EQ(firstMismatch(shown, captured, 1280, 0, 0, 1280, 720), "");
     }
-}
-
-// The HUD frame's visible blocks draw exactly the pixels of the whole frame quad, and its covered and open
-// rectangles share the screen out between them, the covered ones opaque in every texel: for the demo's frame,
-// and for a bonus level's that puts single texels at block corners and edges, a fading run, a visible row and an
-// opaque panel off the blocks' edges into the texture.
-TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
-{
-    PrivateHome home;
-    TestWindow window;
-    ASSERT_TRUE(window.opened) << SDL_GetError();
-    renderSetFixedState();
-    ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
-    LANGUAGE = 0;
-    snprintf(LANG_DIR, sizeof LANG_DIR, "Content/0/");
-    ASSERT_EQ(initHud(), 0u) << home.log();
-    ASSERT_EQ(hudFrameWidth, 1280);
-    ASSERT_EQ(hudFrameHeight, 720);
-    std::vector<uint8_t> scattered((size_t)1280 * 720 * 4, 0);
-    auto put = [&](int x, int y, uint8_t a) {
-        uint8_t* p = &scattered[((size_t)y * 1280 + x) * 4];
-        p[0] = (uint8_t)(x * 7), p[1] = (uint8_t)(y * 3), p[2] = (uint8_t)(x ^ y), p[3] = a;
-    };
-    for (auto [x, y] : {std::pair{0, 0}, {15, 15}, {16, 16}, {31, 40}, {1279, 719}, {640, 15}, {47, 700}})
-        put(x, y, 255);
-    for (int x = 200; x < 263; x++)
-        put(x, 333, (uint8_t)(x * 4));
-    for (int x = 0; x < 1280; x++)
-        put(x, 500, 128);
-    for (int y = 601; y < 650; y++)
-        for (int x = 100; x < 300; x++)
-            put(x, y, 255);
-    struct Case {
-        const char* name;
-        const uint8_t* texels;
-    } cases[] = {{"the demo's frame", hudFrameImage}, {"scattered texels", scattered.data()}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
-        GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, c.texels);
-        hudCompileFrameBlocks(c.texels, 1280, 720);
-        ASSERT_NE(hudFrameBlocksDL, 0u);
-        ASSERT_NE(hudFrameBlendedDL, 0u);
-        // The whole quad, the visible blocks, and the covered blocks copied in from the kept frame, laid anew for
-        // this picture, with the rest of the blocks drawn; then the rest alone, which leaves the covered ones out.
-        enum Drawing { WHOLE, BLOCKS, COPIED, REST, DRAWINGS };
-        std::vector<uint8_t> shot[DRAWINGS];
-        const int laysBefore = hudFramePanelLays;
-        for (int d = WHOLE; d < DRAWINGS; d++) {
-            GLDevice.glClearColor(0.3f, 0.5f, 0.7f, 1.0f);
-            GLDevice.glClear(GL_COLOR_BUFFER_BIT);
-            GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
-            if (d == COPIED) {
-                EXPECT_TRUE(hudCopyFramePanels());
-            }
-            GLDevice.glCallList(d == WHOLE ? hudFrameDL : d == BLOCKS ? hudFrameBlocksDL : hudFrameBlendedDL);
-            shot[d] = readWindow(1280, 720);
-        }
-        EXPECT_EQ(hudFramePanelLays, laysBefore + 1) << "the kept frame laid once for the picture";
-        EXPECT_EQ(firstMismatch(shot[WHOLE], shot[BLOCKS], 1280, 0, 0, 1280, 720), "");
-        EXPECT_EQ(firstMismatch(shot[WHOLE], shot[COPIED], 1280, 0, 0, 1280, 720), "");
-        EXPECT_FALSE(hudFrameOpaque.empty()) << "the frame has opaque panels";
-        EXPECT_LT(hudFramePanels.size(), hudFrameOpaque.size()) << "fewer rectangles to copy than block rows";
-        // The background shows at the middle of every covered block where the rest is drawn alone.
-        const size_t middle = (size_t)360 * 1280 + 640;
-        ASSERT_EQ(c.texels[middle * 4 + 3], 0) << "the middle of the screen lies off the frame";
-        const uint8_t* background = &shot[REST][middle * 4];
-        for (const ScreenRect& r : hudFrameOpaque) {
-            const uint8_t* p = &shot[REST][((size_t)((r.y0 + r.y1) / 2) * 1280 + (size_t)((r.x0 + r.x1) / 2)) * 4];
-            EXPECT_TRUE(std::equal(p, p + 3, background))
-                << "the rest draws the covered block at " << r.x0 << "," << r.y0;
-        }
-        std::vector<uint8_t> cover((size_t)1280 * 720, 0);
-        for (const auto* rects : {&hudFrameOpaque, &hudFrameOpen})
-            for (const ScreenRect& r : *rects)
-                for (int y = r.y0; y < r.y1; y++)
-                    for (int x = r.x0; x < r.x1; x++) {
-                        cover[(size_t)y * 1280 + x]++;
-                        if (rects == &hudFrameOpaque && c.texels[((size_t)y * 1280 + x) * 4 + 3] != 255)
-                            ADD_FAILURE() << "covered texel " << x << "," << y << " is not opaque";
-                    }
-        EXPECT_EQ(std::count(cover.begin(), cover.end(), 1), 1280 * 720) << "each unit in one rectangle";
-        std::vector<uint8_t> panels((size_t)1280 * 720, 0);
-        for (const auto* rects : {&hudFrameOpaque, &hudFramePanels})
-            for (const ScreenRect& r : *rects)
-                for (int y = r.y0; y < r.y1; y++)
-                    for (int x = r.x0; x < r.x1; x++)
-                        panels[(size_t)y * 1280 + x] += rects == &hudFrameOpaque ? 1 : 16;
-        const auto both = std::count(panels.begin(), panels.end(), 17);
-        EXPECT_GT(both, 0);
-        EXPECT_EQ(both + std::count(panels.begin(), panels.end(), 0), 1280 * 720)
-            << "the panels' rectangles are the covered blocks, once each";
-    }
-    // A frame that does not map texel for unit is drawn whole.
-    hudCompileFrameBlocks(scattered.data(), 640, 360);
-    EXPECT_EQ(hudFrameBlocksDL, 0u);
-    EXPECT_TRUE(hudFrameOpaque.empty() && hudFrameOpen.empty());
-    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    cleanupHUD();
 }
 
 // The parallax layers drawn from their blocks give the pixels of their whole quads: the demo level's sky,
@@ -790,174 +654,6 @@ TEST_F(ShaderLevelWindow, TheLighterBuildsGiveTheFullBuildsPixels)
 }
 
 namespace {
-
-uint32_t leapingTicks()
-{
-    static uint32_t t = 0;
-    return t += 10000;
-}
-
-// The game's own start-up of the renderer with the settings at their defaults (the film program, the full
-// parallax layers, the paper), then story level 1 in play.
-struct DefaultLevelWindow : ::testing::Test {
-    PrivateHome home;
-    void SetUp() override
-    {
-        home.writeConfig("FULLSCREEN = 0\nVSYNCH_FLAG = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\n");
-        ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
-        ASSERT_TRUE(fileExists(buildDir() + "Content/frameData.bin")) << "the build writes the demo content";
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        forgetGlObjects();
-        uint32_t (*ticks)() = renderTicks;
-        renderTicks = leapingTicks;
-        renderInit();
-        renderTicks = ticks;
-        ASSERT_EQ(GAME_STATE, GAME_STATE_MENU) << home.log();
-        ASSERT_EQ(SHADER_FLAG, 2);
-        ASSERT_EQ(PARALLAX_FLAG, 1);
-        ASSERT_EQ(DRAW_PAPER_TEXTURE, 1);
-        initObjects();
-        aiInit();
-        inputInit();
-        playFirstLevel();
-        if (HasFatalFailure())
-            return;
-        ASSERT_GT(plxSIZE, 3);
-        ASSERT_NE(parBlocksIndex, 0u);
-    }
-    void TearDown() override
-    {
-        cleanupParallax();
-        cleanupHUD();
-        cleanupLabels();
-        endDemoLevel();
-        TestWindow::closeWindow();
-    }
-};
-
-// What drawing a frame advances that the next drawing of the same frame must start from again.
-struct DrawnClocks {
-    std::vector<float> parallax;
-    std::vector<int32_t> pulses;
-    float effects[4];
-    int32_t hurtPulse;
-    int32_t hud[4];
-    float pulsingA[2];
-    void keep()
-    {
-        parallax.clear();
-        for (float* a : {plx_ThX, plx_ThY, plx_ScrollX, plx_ScrollY})
-            parallax.insert(parallax.end(), a, a + PARALLAX_MAX_ELEMENTS);
-        pulses.assign(plx_AlphaDCount, plx_AlphaDCount + PARALLAX_MAX_ELEMENTS);
-        effects[0] = EF_overlay_index, effects[1] = EF_flame_timer, effects[2] = EF_flame_timer_accl;
-        effects[3] = EF_flame_intensity;
-        hurtPulse = HurtPulse;
-        hud[0] = DISPLAYED_SCORE, hud[1] = OLD_COMBO, hud[2] = DRAW_COMBO_BREAK, hud[3] = GIRL_POWER_GOT;
-        pulsingA[0] = renderAPulse, pulsingA[1] = renderAZoom;
-    }
-    void restore() const
-    {
-        size_t k = 0;
-        for (float* a : {plx_ThX, plx_ThY, plx_ScrollX, plx_ScrollY})
-            for (int e = 0; e < PARALLAX_MAX_ELEMENTS; e++)
-                a[e] = parallax[k++];
-        std::copy(pulses.begin(), pulses.end(), plx_AlphaDCount);
-        EF_overlay_index = effects[0], EF_flame_timer = effects[1], EF_flame_timer_accl = effects[2];
-        EF_flame_intensity = effects[3];
-        HurtPulse = hurtPulse;
-        DISPLAYED_SCORE = hud[0], OLD_COMBO = hud[1], DRAW_COMBO_BREAK = hud[2], GIRL_POWER_GOT = hud[3];
-        renderAPulse = pulsingA[0], renderAZoom = pulsingA[1];
-    }
-};
-
-// Sets every switch that leaves a frame's work out: 1 leaves it all in, the drawing the lighter one must match.
-void drawEverything(int32_t all)
-{
-    PARALLAX_HIDDEN_DRAWN = all;
-    PARALLAX_SOLID_BLENDED = all;
-    TILE_OPAQUE_BLENDED = all;
-    PAPER_OWN_PASS = all;
-    POST_QUAD_BLENDED = all;
-    GRADE_ALWAYS_READ = all;
-    TARGET_CLEARED_FIRST = all;
-    HUD_COVERED_DRAWN = all;
-    POST_EFFECTS_EVERYWHERE = all;
-    PARALLAX_BACKDROP_DRAWN = all;
-    TILE_RUNS_SPLIT = all;
-    PARALLAX_OFF_UNITS_WHOLE = all;
-    FILM_READ_TWICE = all;
-    TILE_PICTURES_DRAWN = all;
-    PARALLAX_SLOW_DRAWN = all;
-    GRADE_BRANCHED = all;
-    PAPER_TIES_DRAWN = all;
-    PARALLAX_SLIDES_WHOLE = all;
-    PARALLAX_PARTS_COPIED = all;
-    HUD_PANELS_DRAWN = all;
-}
-
-// Draws this frame twice from the same clocks, whole (every saving off, all = 1) and lighter (all = 0), in the
-// order given, each over a magenta-painted target, and gives the first pixel where the lighter one differs from
-// the whole one by more than a level, or "". `draw` draws one of them and checks what that drawing must show.
-std::string lighterAgainstWhole(std::initializer_list<int32_t> order, const std::function<void(int32_t all)>& draw)
-{
-    DrawnClocks clocks;
-    clocks.keep();
-    std::vector<uint8_t> shot[2];
-    for (int32_t all : order) {
-        clocks.restore();
-        drawEverything(all);
-        paintTarget();
-        draw(all);
-        shot[all] = readWindow(1280, 720);
-        renderSwapBuffers();
-    }
-    drawEverything(0);
-    return firstMismatch(shot[1], shot[0], 1280, 0, 0, 1280, 720);
-}
-
-// The copies between framebuffers a frame makes, counted through wrappers of the entry points: those into the
-// scene target, of the whole of it and of a part, those into the targets that keep pictures between frames, and
-// those into the frame's own target, the window or the capture target.
-struct FramebufferCopies {
-    static inline int count = 0, parts = 0, kept = 0, keptParts = 0, intoFrame = 0;
-    static inline GLuint drawn = 0; // the framebuffer drawn into
-    static inline void(APIENTRY* real)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
-                                       GLenum) = nullptr;
-    static inline void(APIENTRY* realBind)(GLenum, GLuint) = nullptr;
-    static void APIENTRY copy(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,
-                              GLbitfield mask, GLenum filter)
-    {
-        const bool whole = dx1 - dx0 == 1280 && dy1 - dy0 == 720;
-        if (drawn == tmpFBO1)
-            (whole ? count : parts)++;
-        else if (drawn == 0 || drawn == tmpFBO2)
-            intoFrame++;
-        else
-            (whole ? kept : keptParts)++;
-        real(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
-    }
-    static void APIENTRY bind(GLenum target, GLuint framebuffer)
-    {
-        if (target != GL_READ_FRAMEBUFFER)
-            drawn = framebuffer;
-        realBind(target, framebuffer);
-    }
-    FramebufferCopies()
-    {
-        count = parts = kept = keptParts = intoFrame = 0;
-        drawn = fboBound == TARGET_SCENE ? tmpFBO1 : 0;
-        real = GLDevice.glBlitFramebuffer;
-        realBind = GLDevice.glBindFramebuffer;
-        if (real)
-            GLDevice.glBlitFramebuffer = copy;
-        GLDevice.glBindFramebuffer = bind;
-    }
-    ~FramebufferCopies()
-    {
-        GLDevice.glBlitFramebuffer = real;
-        GLDevice.glBindFramebuffer = realBind;
-    }
-};
 
 // The frame's cuts by the scissor, counted through a wrapper of the entry point: all of them, and those made by the
 // end of the parallax pass (the scene quad cut to the effects' box is cut so too).
@@ -1600,41 +1296,6 @@ TEST_F(DefaultLevelWindow, ThePaperKeptAtItsTexelTiesShowsTheWholeFramesPixels)
     EF_ring_timer = 1.0f;
 }
 
-namespace {
-
-// Every framebuffer checked from the end of one part of the frame to the next refused through a wrapper of the
-// entry point: by default while the frame places its paper, after the labels.
-struct RefusedTarget {
-    static inline bool refusing = false;
-    static inline int refused = 0;
-    static inline GLenum(APIENTRY* real)(GLenum) = nullptr;
-    static GLenum APIENTRY check(GLenum target)
-    {
-        if (!refusing)
-            return real(target);
-        refused++;
-        return GL_FRAMEBUFFER_UNSUPPORTED;
-    }
-    static inline int32_t refusedAfter = PART_LABELS; // refused from this part's end to the next part's
-    static void partDrawn(int32_t part) { refusing = part == refusedAfter; }
-    explicit RefusedTarget(int32_t after = PART_LABELS)
-    {
-        refused = 0;
-        refusedAfter = after;
-        real = GLDevice.glCheckFramebufferStatus;
-        GLDevice.glCheckFramebufferStatus = check;
-        renderPartDrawn = partDrawn;
-    }
-    ~RefusedTarget()
-    {
-        GLDevice.glCheckFramebufferStatus = real;
-        renderPartDrawn = nullptr;
-        refusing = false;
-    }
-};
-
-} // namespace
-
 // Where the driver cannot draw into the paper's target, a frame at a tie lays the paper by its own pass, and the
 // next one does not ask for the target again; each shows the whole frame's pixels.
 TEST_F(DefaultLevelWindow, WhereItsTargetCannotBeMadeThePaperAtATieHasItsOwnPass)
@@ -1655,28 +1316,6 @@ TEST_F(DefaultLevelWindow, WhereItsTargetCannotBeMadeThePaperAtATieHasItsOwnPass
     }
     EXPECT_EQ(RefusedTarget::refused, 1) << "the target was asked for once";
     EXPECT_EQ(paperKeptDraws, laidBefore);
-}
-
-// Where the driver cannot make the target that keeps the HUD frame, the frame's covered blocks are drawn with the
-// rest of it, and the next frame does not ask for the target again; each shows the whole frame's pixels.
-TEST_F(DefaultLevelWindow, WhereItsTargetCannotBeMadeTheHudFrameIsDrawnWhole)
-{
-    RefusedTarget refusal(PART_PAPER); // the copy comes after the paper, before the scene quad
-    FramebufferCopies copies;
-    ASSERT_FALSE(hudFramePanels.empty());
-    const int laysBefore = hudFramePanelLays;
-    EF_ring_timer = 1.0f;
-    for (int frame = 0; frame < 2; frame++) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t) {
-            const int intoBefore = FramebufferCopies::intoFrame;
-            render();
-            EXPECT_EQ(FramebufferCopies::intoFrame, intoBefore) << "nothing copied in";
-        });
-        EXPECT_EQ(mismatch, "");
-    }
-    EXPECT_EQ(RefusedTarget::refused, 1) << "the target was asked for once";
-    EXPECT_EQ(hudFramePanelLays, laysBefore);
 }
 
 // Frames graded red by a hit, by low health and by the lowest, and sepia by a lesson's demonstration, with no
@@ -1730,74 +1369,4 @@ TEST_F(DefaultLevelWindow, GradedFramesShowTheWholeFramesPixels)
     TUTORIAL_PLAYBACK = 0;
     EF_overlay_index = 0.0f;
     cameraPosition[1] = cameraY;
-}
-
-// Where the scene quad leaves the HUD frame's covered blocks out, they are copied into the frame's target from the
-// target that keeps the frame, laid there once for each picture, and the HUD draws only the rest of the frame; the
-// frame shows the whole frame's pixels: at rest, beside the parked ring, and with the ring's box over a panel,
-// where the quad draws the box whole and the frame is drawn by its blocks; and after a bonus level's frame is put
-// into the texture.
-TEST_F(DefaultLevelWindow, TheHudFramesCoveredBlocksCopiedInShowTheWholeFramesPixels)
-{
-    FramebufferCopies copies;
-    ASSERT_NE(copies.real, nullptr);
-    ASSERT_FALSE(hudFramePanels.empty());
-    // A bonus level's frame: the demo's with its first panel moved down and a fading band along the top.
-    std::vector<uint8_t> bonus(hudFrameImage, hudFrameImage + (size_t)1280 * 720 * 4);
-    for (int y = 0; y < 64; y++)
-        for (int x = 0; x < 560; x++) {
-            uint8_t* top = &bonus[((size_t)y * 1280 + x) * 4];
-            uint8_t* below = &bonus[((size_t)(y + 300) * 1280 + x) * 4];
-            std::copy(top, top + 4, below);
-            top[3] = (uint8_t)(x / 3);
-        }
-    const float cx = cameraPosition[0], cy = cameraPosition[1];
-    const struct {
-        const char* name;
-        float ringX, ringY;  // the parked ring from the camera, in world units; far off is put away
-        bool putsBonusFrame; // a bonus level's frame is put into the texture first
-        bool copied;         // the covered blocks are copied in
-        bool laid;           // the kept frame is laid this frame
-    } frames[] = {
-        {"at rest", 9000.0f, 5000.0f, false, true, true},
-        {"at rest again", 9000.0f, 5000.0f, false, true, false},
-        {"beside the ring", 853.0f, 533.0f, false, true, false},
-        {"the ring's box over the first panel", 400.0f, 133.0f, false, false, false},
-        {"a bonus level's frame", 9000.0f, 5000.0f, true, true, true},
-        {"the bonus level's frame at rest", 9000.0f, 5000.0f, false, true, false},
-    };
-    for (const auto& f : frames) {
-        SCOPED_TRACE(f.name);
-        if (f.putsBonusFrame) {
-            GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
-            GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, bonus.data());
-            hudCompileFrameBlocks(bonus.data(), 1280, 720);
-        }
-        const bool far = f.ringX > 2000.0f;
-        EF_ring_timer = far ? 1.0f : 0.9f;
-        EF_ring_actual_pos[0] = cx + f.ringX;
-        EF_ring_actual_pos[1] = cy + f.ringY;
-        const std::string mismatch = lighterAgainstWhole({1, 0}, [&](int32_t all) {
-            const int intoBefore = FramebufferCopies::intoFrame, laysBefore = hudFramePanelLays;
-            render();
-            const int into = FramebufferCopies::intoFrame - intoBefore;
-            if (all) {
-                EXPECT_EQ(into, 0) << "the whole frame draws its covered blocks";
-                EXPECT_EQ(hudFramePanelLays, laysBefore);
-                return;
-            }
-            EXPECT_EQ(into, f.copied ? (int)hudFramePanels.size() : 0);
-            EXPECT_EQ(hudFramePanelLays - laysBefore, f.laid ? 1 : 0);
-            ScreenRect box;
-            if (!far) {
-                EXPECT_TRUE(glslEffectsBox(&box)) << "the scene quad is cut round the ring";
-            }
-        });
-        EXPECT_EQ(mismatch, "");
-        EXPECT_FALSE(hudFramePanelsCopied) << "the HUD took the copy";
-    }
-    EF_ring_timer = 1.0f;
-    GLDevice.glBindTexture(GL_TEXTURE_2D, hudFrameGL);
-    GLDevice.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, hudFrameImage);
-    hudCompileFrameBlocks(hudFrameImage, 1280, 720);
 }
