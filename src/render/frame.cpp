@@ -33,7 +33,6 @@ int32_t POST_QUAD_BLENDED = 0;
 int32_t TARGET_CLEARED_FIRST = 0;
 int32_t HUD_COVERED_DRAWN = 0;
 int32_t PAPER_TIES_DRAWN = 0;
-int32_t paperKeptDraws = 0;
 
 namespace {
 
@@ -155,38 +154,8 @@ void sceneQuadWithin(const ScreenRect& box)
     GLDevice.glDisable(GL_SCISSOR_TEST);
 }
 
-// Where the paper's offset has a half unit, pixel centres fall on the edges of its texels, two units wide, and
-// which of the two each takes is the rasteriser's rounding of the paper's quad. The paper is then laid by its own
-// quad, unblended, into a target of the scene's size, from which the program reads it a texel a pixel; it is laid
-// again only when its offset or picture changed, so a camera at rest on such an offset draws it once.
-unsigned int keptPaperFBO = 0, keptPaperTexture = 0;
-bool keptPaperRefused = false;        // the target could not be made: not tried again every frame
-bool keptPaperHeld = false;           // the target holds the paper of keptPaperOf at keptPaperX, keptPaperY
-unsigned int keptPaperOf[2] = {0, 0}; // the paper's texture and list
-float keptPaperX = 0.0f, keptPaperY = 0.0f;
-
-// The paper laid into its target as renderPaperTexture lays it over the scene, from the same quad, where white
-// times a texel gives the texel.
-void layKeptPaper()
-{
-    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, keptPaperFBO);
-    GLDevice.glDisable(GL_BLEND);
-    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    GLDevice.glBindTexture(GL_TEXTURE_2D, paperTextureGL);
-    GLDevice.glPushMatrix();
-    GLDevice.glTranslatef(paperTextureOffset1x, paperTextureOffset1y, 0.0f);
-    GLDevice.glCallList(paperTextureDL);
-    GLDevice.glPopMatrix();
-    GLDevice.glEnable(GL_BLEND);
-    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
-    keptPaperHeld = true;
-    keptPaperOf[0] = paperTextureGL, keptPaperOf[1] = paperTextureDL;
-    keptPaperX = paperTextureOffset1x, keptPaperY = paperTextureOffset1y;
-    paperKeptDraws++;
-}
-
-// Whether the program takes this frame's paper from the kept target, laid there anew where it is not already;
-// glslPaper is then that target's. The scene target is bound at one texel a pixel.
+// Whether the program takes this frame's paper from the renderer's kept paper, laid there anew where it is not
+// already; glslPaper is then that target's. The scene target is bound at one texel a pixel.
 bool paperKeptForProgram(bool besideEffects)
 {
     if (PAPER_TIES_DRAWN || keptPaperRefused || !paperTextureGL || !paperTextureDL)
@@ -195,18 +164,11 @@ bool paperKeptForProgram(bool besideEffects)
     const GlslPaper picture = glslPaper;
     GlslPaper kept{keptPaperTexture ? keptPaperTexture : paperTextureGL, 1280, 720, 0.0f, SCREEN_H, true};
     const bool takes = glslPostTakesPaper(kept, besideEffects);
-    if (takes && !keptPaperFBO && !makeColourTarget(1280, 720, GL_RGBA, tmpFBO1, &keptPaperFBO, &keptPaperTexture)) {
-        deleteColourTarget(&keptPaperFBO, &keptPaperTexture);
-        keptPaperRefused = true;
-    }
-    if (!takes || keptPaperRefused) {
+    kept.texture = takes ? renderKeptPaper(paperTextureOffset1x, paperTextureOffset1y) : 0;
+    if (!kept.texture) {
         glslPaper = picture; // the paper asked about is the one laid by its own pass
         return false;
     }
-    if (!keptPaperHeld || keptPaperOf[0] != paperTextureGL || keptPaperOf[1] != paperTextureDL ||
-        keptPaperX != paperTextureOffset1x || keptPaperY != paperTextureOffset1y)
-        layKeptPaper();
-    kept.texture = keptPaperTexture;
     return glslPostTakesPaper(kept, besideEffects);
 }
 
@@ -353,12 +315,6 @@ void renderPlainStandIns(float sx, float sy)
         drawRing(sx, sy);
     if (EF_overlay_index != 0.0f && DRAW_PAPER_TEXTURE)
         drawTint();
-}
-
-void renderDropKeptPaperNames()
-{
-    keptPaperFBO = keptPaperTexture = 0;
-    keptPaperHeld = keptPaperRefused = false;
 }
 
 void (*renderPartDrawn)(int32_t part) = nullptr;

@@ -49,10 +49,6 @@ extern int32_t HUD_COVERED_DRAWN;
 // centres on its texel edges, or texels that do not divide the screen (the reference the paper kept for the
 // program there must match); 0 by default.
 extern int32_t PAPER_TIES_DRAWN;
-// The times the paper was laid into the target the program reads it from at those offsets.
-extern int32_t paperKeptDraws;
-// Forgets the kept paper's target without deleting it, for a context that is gone.
-void renderDropKeptPaperNames();
 // The plain path's sprite and colour stand-ins for the flame, the ring and the grade, at the camera (sx, sy) in
 // screen units.
 void renderPlainStandIns(float sx, float sy);

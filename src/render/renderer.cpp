@@ -1,4 +1,4 @@
-// Renderer start-up in its order and the loading pictures.
+// Renderer start-up in its order, the paper kept at its texel ties, and the loading pictures.
 #include "render/renderer.h"
 
 #include "effects/hudlists.h"
@@ -36,6 +36,9 @@ unsigned int spFlameGL;
 uint8_t* spRingImage = nullptr;
 int32_t spRingWidth, spRingHeight;
 unsigned int spRingGL;
+unsigned int keptPaperTexture = 0;
+bool keptPaperRefused = false;
+int32_t paperKeptDraws = 0;
 
 static uint32_t sdlTicks() { return SDL_GetTicks(); }
 uint32_t (*renderTicks)() = sdlTicks;
@@ -100,6 +103,35 @@ unsigned int compilePaperList()
     texturedQuad(2560.0f, 1440.0f, 2.0f);
     GLDevice.glEndList();
     return list;
+}
+
+// Where the paper's offset has a half unit, pixel centres fall on the edges of its texels, two units wide, and
+// which of the two each takes is the rasteriser's rounding of the paper's quad. The paper is then laid by its own
+// quad, unblended, into a target of the scene's size, from which the program reads it a texel a pixel; it is laid
+// again only when its offset or picture changed, so a camera at rest on such an offset draws it once.
+unsigned int keptPaperFBO = 0;
+bool keptPaperHeld = false;           // the target holds the paper of keptPaperOf at keptPaperX, keptPaperY
+unsigned int keptPaperOf[2] = {0, 0}; // the paper's texture and list
+float keptPaperX = 0.0f, keptPaperY = 0.0f;
+
+// The paper laid into its target as renderPaperTexture lays it over the scene, from the same quad, where white
+// times a texel gives the texel.
+void layKeptPaper(float x, float y)
+{
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, keptPaperFBO);
+    GLDevice.glDisable(GL_BLEND);
+    GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, paperTextureGL);
+    GLDevice.glPushMatrix();
+    GLDevice.glTranslatef(x, y, 0.0f);
+    GLDevice.glCallList(paperTextureDL);
+    GLDevice.glPopMatrix();
+    GLDevice.glEnable(GL_BLEND);
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
+    keptPaperHeld = true;
+    keptPaperOf[0] = paperTextureGL, keptPaperOf[1] = paperTextureDL;
+    keptPaperX = x, keptPaperY = y;
+    paperKeptDraws++;
 }
 
 // A loading wait: one frame per pass until the pass in which the wait's time is reached. Input is pumped
@@ -227,6 +259,8 @@ void renderCleanup()
         if (*t)
             GLDevice.glDeleteTextures(1, t);
     paperTextureDL = paperTextureGL = spFlameGL = spRingGL = 0;
+    deleteColourTarget(&keptPaperFBO, &keptPaperTexture);
+    renderDropKeptPaperNames();
     // The render targets exist whatever SHADER_FLAG says (the capture target serves the plain path too).
     glslCleanup();
     fboCleanup();
@@ -237,6 +271,26 @@ void renderCleanup()
     cleanupObjects();
     cleanupLabels();
     cleanupText();
+}
+
+unsigned int renderKeptPaper(float x, float y)
+{
+    if (keptPaperRefused)
+        return 0;
+    if (!keptPaperFBO && !makeColourTarget(1280, 720, GL_RGBA, tmpFBO1, &keptPaperFBO, &keptPaperTexture)) {
+        keptPaperRefused = true; // not asked for again every frame
+        return 0;
+    }
+    if (!keptPaperHeld || keptPaperOf[0] != paperTextureGL || keptPaperOf[1] != paperTextureDL || keptPaperX != x ||
+        keptPaperY != y)
+        layKeptPaper(x, y);
+    return keptPaperTexture;
+}
+
+void renderDropKeptPaperNames()
+{
+    keptPaperFBO = keptPaperTexture = 0;
+    keptPaperHeld = keptPaperRefused = false;
 }
 
 void renderFadeBegin(unsigned int* texture)

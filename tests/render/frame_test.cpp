@@ -1318,6 +1318,46 @@ TEST_F(DefaultLevelWindow, WhereItsTargetCannotBeMadeThePaperAtATieHasItsOwnPass
     EXPECT_EQ(paperKeptDraws, laidBefore);
 }
 
+// The renderer's clean-up deletes the kept paper's target and forgets it: after a new start, a frame at a tie
+// lays the paper into a target made anew, and shows the whole frame's pixels, as before the clean-up.
+TEST_F(DefaultLevelWindow, AfterTheCleanUpANewStartKeepsThePaperAtATieAgain)
+{
+    auto frameAtATie = [] {
+        cameraPosition[0] = std::floor(cameraPosition[0] / 10.0f) * 10.0f + 3.0f;
+        cameraPosition[1] = std::floor(cameraPosition[1] / 10.0f) * 10.0f + 5.0f;
+        EF_ring_timer = 1.0f;
+        const int laidBefore = paperKeptDraws;
+        const std::string mismatch = lighterAgainstWhole({1, 0}, [](int32_t all) {
+            render();
+            if (!all) {
+                EXPECT_TRUE(keptPaperTexture != 0 && glslPaper.upward && glslPaper.texture == keptPaperTexture)
+                    << "the program reads the kept paper";
+            }
+        });
+        EXPECT_EQ(mismatch, "");
+        EXPECT_EQ(paperKeptDraws, laidBefore + 1) << "the paper laid into its target";
+    };
+    {
+        SCOPED_TRACE("the first start");
+        frameAtATie();
+    }
+    const GlQueries gl;
+    const unsigned int kept = keptPaperTexture;
+    ASSERT_TRUE(gl.isTexture(kept));
+    renderCleanup();
+    EXPECT_FALSE(gl.isTexture(kept)) << "the target's texture is deleted";
+    EXPECT_EQ(keptPaperTexture, 0u) << "and its name forgotten";
+    // A new window and start-up that forgets nothing the clean-up left.
+    inputCleanup();
+    TestWindow::closeWindow();
+    GAME_STATE = GAME_STATE_MENU; // where the game's start leaves it
+    startGame(false);
+    if (HasFatalFailure())
+        return;
+    SCOPED_TRACE("after the clean-up and a new start");
+    frameAtATie();
+}
+
 // Frames graded red by a hit, by low health and by the lowest, and sepia by a lesson's demonstration, with no
 // effect running, show the whole frame's pixels through both programs, with the camera where the steps left it
 // and moved off the paper's texel ties, so that the program takes the paper in.

@@ -80,8 +80,15 @@ struct DefaultLevelWindow : ::testing::Test {
         home.writeConfig("FULLSCREEN = 0\nVSYNCH_FLAG = 0\nSCREEN_X = 1280\nSCREEN_Y = 720\n");
         ASSERT_TRUE(folderSetBaseDirectory(buildDir().c_str()));
         ASSERT_TRUE(fileExists(buildDir() + "Content/frameData.bin")) << "the build writes the demo content";
+        startGame(true);
+    }
+    // Opens the window and starts the renderer, then the level; with `forgetNames`, the GL names a context of an
+    // earlier test left are forgotten first. A caller checks HasFatalFailure after it.
+    void startGame(bool forgetNames)
+    {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        forgetGlObjects();
+        if (forgetNames)
+            forgetGlObjects();
         uint32_t (*ticks)() = renderTicks;
         renderTicks = leapingTicks;
         renderInit();

@@ -45,10 +45,10 @@ bool glslShaderPathReady() { return shaderReady; }
 int32_t glslPaperInPost = 0;
 bool glslPostTakesPaper(const GlslPaper&, bool) { return false; }
 GlslPaper glslPaper;
-// Nor from a kept target: none is made.
-bool makeColourTarget(int32_t, int32_t, unsigned int, unsigned int, unsigned int*, unsigned int*) { return false; }
-void deleteColourTarget(unsigned int*, unsigned int*) {}
-unsigned int tmpFBO1 = 0;
+// Nor from the renderer's kept paper: none is made.
+unsigned int keptPaperTexture = 0;
+bool keptPaperRefused = false;
+unsigned int renderKeptPaper(float, float) { return 0; }
 // No effect reaches only part of the screen, and the HUD's frame covers nothing: the scene quad is drawn whole.
 bool glslEffectsBox(ScreenRect*) { return false; }
 bool glslPostStill() { return true; }
