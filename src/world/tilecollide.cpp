@@ -216,11 +216,6 @@ bool grownMeets(const WorldBox& b, const WorldBox& sb)
     return b.right + 1 >= sb.left && b.left - 1 <= sb.right && b.bottom + 1 >= sb.top && b.top - 1 <= sb.bottom;
 }
 
-bool boxWithin(const WorldBox& b, const WorldBox& w)
-{
-    return b.left >= w.left && b.right <= w.right && b.top >= w.top && b.bottom <= w.bottom;
-}
-
 // A box within the window grown by a unit meets no more than the window grown by a unit does.
 constexpr int32_t SOLID_WINDOW_MARGIN = 64;
 void chooseNearSolids(SolidBoxes* solids, const WorldBox& box)

@@ -42,6 +42,11 @@ inline bool boxesOverlap(const WorldBox& a, const WorldBox& b)
 {
     return a.bottom >= b.top && b.bottom >= a.top && a.right >= b.left && b.right >= a.left;
 }
+// Box b lies within box w when none of its edges is beyond w's (a shared edge is within).
+inline bool boxWithin(const WorldBox& b, const WorldBox& w)
+{
+    return b.left >= w.left && b.right <= w.right && b.top >= w.top && b.bottom <= w.bottom;
+}
 
 // Rewrites a's 21 collision flags and standingOn for its current frame's body box at pos, from the tiles,
 // the solids list (linked through scratchNext; may be null), the horizontal blade doors and the platforms of

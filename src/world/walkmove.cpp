@@ -32,11 +32,6 @@ WorldBox bodyBoxAt(const FrameRecord* f, const AiAgent* a, Vec2f p)
     return placeBox(f->body, a->facingRight, worldTrunc(p.x), worldTrunc(p.y));
 }
 
-bool boxInside(const WorldBox& b, const WorldBox& span)
-{
-    return b.left >= span.left && b.right <= span.right && b.top >= span.top && b.bottom <= span.bottom;
-}
-
 } // namespace
 
 void aiChooseNearBodies(NearBodies* n, const AiAgent* a, AiAgent* bodies, Vec2f start, Vec2f vel)
@@ -127,8 +122,8 @@ bool aiSubSteppedMove(AiAgent* a, const MoveLists& lists, Vec2f vel, const MoveR
                 aiChooseNearBodies(&near, a, lists.bodies, start, vel);
                 nearLooked = true;
                 // A sub-step's body test is made from where the one before left it.
-                const bool noBody = near.chosen && near.count == 0 && boxInside(bodyBoxAt(f, a, start), near.span) &&
-                    boxInside(bodyBoxAt(f, a, beforeLast), near.span);
+                const bool noBody = near.chosen && near.count == 0 && boxWithin(bodyBoxAt(f, a, start), near.span) &&
+                    boxWithin(bodyBoxAt(f, a, beforeLast), near.span);
                 if (noBody && (!rules.afterSubStep || aiNoSpearBelowAlong(a, &spears, first, end))) {
                     a->x = end.x;
                     a->y = end.y;

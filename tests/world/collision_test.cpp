@@ -70,6 +70,30 @@ std::vector<std::string> rows(std::vector<std::string> r) { return r; }
 
 } // namespace
 
+// The moves and the solids' window skip their searches for a box within the span they looked in: the edges are
+// inclusive, so a box sharing an edge is within and one a unit past any edge is not.
+TEST(WorldBoxes, ABoxIsWithinUpToTheSharedEdges)
+{
+    const WorldBox span = {10, 20, 30, 40};
+    const struct {
+        const char* name;
+        WorldBox box;
+        bool within;
+    } cases[] = {
+        {"the span itself", span, true},
+        {"a unit at the top left corner", {10, 10, 30, 30}, true},
+        {"a unit at the bottom right corner", {20, 20, 40, 40}, true},
+        {"a unit past the left edge", {9, 15, 35, 35}, false},
+        {"a unit past the right edge", {15, 21, 35, 35}, false},
+        {"a unit past the top", {15, 15, 29, 35}, false},
+        {"a unit past the bottom", {15, 15, 35, 41}, false},
+        {"around the span", {9, 21, 29, 41}, false},
+        {"wholly outside", {100, 110, 30, 40}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(boxWithin(c.box, span), c.within) << c.name;
+}
+
 TEST_F(CollisionTest, TileLayouts)
 {
     const std::vector<std::string> floor3 = {"......", "......", "......", "######", "......", "......"};
