@@ -2,6 +2,7 @@
 // the tiled drawing.
 #include "render/parallax.h"
 
+#include "render/covermask.h"
 #include "render/gldevice.h"
 #include "render/image.h"
 #include "render/rendertarget.h"
@@ -427,52 +428,7 @@ void placeElement(int e, int camX, int camY)
     placeColumn(d, el, x0, y0);
 }
 
-// The screen units that what is drawn later covers with opaque texels, a bit each, rows of 1280.
-constexpr int MASK_WORDS = 1280 / 64;
-uint64_t coverMask[720][MASK_WORDS];
-
-// The bits of columns x0..x1 - 1 that fall in word k.
-uint64_t wordBits(int k, int32_t x0, int32_t x1)
-{
-    int32_t lo = x0 - 64 * k > 0 ? x0 - 64 * k : 0, hi = x1 - 64 * k < 64 ? x1 - 64 * k : 64;
-    if (hi <= lo)
-        return 0;
-    uint64_t below = hi == 64 ? ~0ull : (1ull << hi) - 1;
-    return below & ~((1ull << lo) - 1);
-}
-
-// The rectangle x0..x1 - 1, y0..y1 - 1 clipped to the screen; false when nothing of it is on the screen.
-bool clipToScreen(int64_t* x0, int64_t* y0, int64_t* x1, int64_t* y1)
-{
-    *x0 = *x0 > 0 ? *x0 : 0, *y0 = *y0 > 0 ? *y0 : 0;
-    *x1 = *x1 < 1280 ? *x1 : 1280, *y1 = *y1 < 720 ? *y1 : 720;
-    return *x0 < *x1 && *y0 < *y1;
-}
-
-void cover(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
-{
-    if (!clipToScreen(&x0, &y0, &x1, &y1))
-        return;
-    for (int64_t y = y0; y < y1; y++)
-        for (int k = (int)(x0 >> 6); k <= (int)((x1 - 1) >> 6); k++)
-            coverMask[y][k] |= wordBits(k, (int32_t)x0, (int32_t)x1);
-}
-
-// Whether nothing of the rectangle would show: it lies off the screen or under what is drawn later.
-bool hidden(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
-{
-    if (!clipToScreen(&x0, &y0, &x1, &y1))
-        return true;
-    for (int64_t y = y0; y < y1; y++)
-        for (int k = (int)(x0 >> 6); k <= (int)((x1 - 1) >> 6); k++) {
-            uint64_t bits = wordBits(k, (int32_t)x0, (int32_t)x1);
-            if ((coverMask[y][k] & bits) != bits)
-                return false;
-        }
-    return true;
-}
-
-void coverTile(int32_t x, int32_t y, int32_t size) { cover(x, y, (int64_t)x + size, (int64_t)y + size); }
+void coverTile(int32_t x, int32_t y, int32_t size) { coverMaskAdd(x, y, (int64_t)x + size, (int64_t)y + size); }
 
 void addQuad(const BlockQuad& q)
 {
@@ -512,7 +468,7 @@ void cullCopy(PlacedCopy& c)
             int64_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
             auto shows = [&](int64_t bx) {
                 return want(kinds[bx]) &&
-                    !hidden(cx + 3 * bx * BLOCK, cy + 3 * r0, cx + 3 * columnEnd(bx), cy + 3 * r1);
+                    !coverMaskHides(cx + 3 * bx * BLOCK, cy + 3 * r0, cx + 3 * columnEnd(bx), cy + 3 * r1);
             };
             for (int64_t bx = bxLo; bx <= bxHi;) {
                 if (!shows(bx)) {
@@ -542,7 +498,7 @@ void cullCopy(PlacedCopy& c)
         int64_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
         for (int64_t bx = bxLo; bx <= bxHi; bx++)
             if (b.kinds[(size_t)by * b.columns + bx] == BLOCK_SOLID)
-                cover(cx + 3 * bx * BLOCK, cy + 3 * r0, cx + 3 * columnEnd(bx), cy + 3 * r1);
+                coverMaskAdd(cx + 3 * bx * BLOCK, cy + 3 * r0, cx + 3 * columnEnd(bx), cy + 3 * r1);
     }
 }
 
@@ -580,7 +536,7 @@ void cutCopy(PlacedCopy& c)
         auto shows = [&](int32_t bx) {
             int64_t x0, x1;
             return kinds[bx] != BLOCK_CLEAR && columnPixels(bx, bx, &x0, &x1) &&
-                (PARALLAX_HIDDEN_DRAWN || !hidden(x0, y0, x1, y1));
+                (PARALLAX_HIDDEN_DRAWN || !coverMaskHides(x0, y0, x1, y1));
         };
         rowStart = cutRects.size();
         for (int32_t bx = 0; bx < b.columns;) {
@@ -1004,12 +960,12 @@ void drawLayers(int camX, int camY, bool tilesFollow)
     const bool cutOffUnits = blocksAllowed && !PARALLAX_OFF_UNITS_WHOLE && GLDevice.glScissor &&
         fboBound == TARGET_SCENE && determineSupersample() == 1 && parBlocksIndex;
     if (blocksAllowed && (!PARALLAX_HIDDEN_DRAWN || cutOffUnits) && GLDevice.hasVertexArrays) {
-        memset(coverMask, 0, sizeof coverMask);
+        coverMaskClear();
         if (tilesFollow)
             tileVisitOpaque((float)camX, (float)camY, coverTile);
         for (size_t k = 0; parallaxCoveredAfter && k < parallaxCoveredAfterCount; k++) {
             const ScreenRect& r = parallaxCoveredAfter[k];
-            cover(r.x0, r.y0, r.x1, r.y1);
+            coverMaskAdd(r.x0, r.y0, r.x1, r.y1);
         }
         for (size_t i = placed.size(); i-- > 0;) {
             if (!looks[placed[i].element].shown)
