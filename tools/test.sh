@@ -102,10 +102,12 @@ walks=()
 walks+=($!)
 
 # The normal build's builder and content first (the sanitizer build waits for them), then its walk's program.
+cmake --build build -j "$jobs" --target content
+touch build-tests/builder.ready
+stage "the builder and the content are current"
 normal=0
-if cmake --build build -j "$jobs" --target content test_walk; then
-  touch build-tests/builder.ready
-  stage "the builder, the content and the normal build's walk are current"
+if cmake --build build -j "$jobs" --target test_walk; then
+  stage "the normal build's walk program is built"
   # The walk's ctest writes the list of the walk program's tests as it starts, long before the rest of the build is
   # done and the build's own ctest reads it: two ctests writing one list at once could leave tests out of either.
   walk_tests build "" build-tests/build-walk.log &
@@ -113,9 +115,6 @@ if cmake --build build -j "$jobs" --target content test_walk; then
   cmake --build build -j "$jobs" || normal=1
 else
   normal=1
-  # The sanitizer builds wait for the builder whatever became of the walk's program.
-  cmake --build build -j "$jobs" --target content
-  touch build-tests/builder.ready
 fi
 stage "normal build done"
 
