@@ -24,11 +24,10 @@ stage() {
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=OFF -DQUORVANE_TESTS=ON \
   -DQUORVANE_BENCH=ON > /dev/null
-# The sanitizer builds' content is written by the normal build's builder, with its cache of rendered sound
-# and encoded videos: the same bytes, minutes sooner than a sanitized builder draws and encodes them. So the
-# builder and its content come first; then the three builds compile side by side, each taking the cores the
-# others leave idle (their links, the last few files of a library that the next waits for).
-cmake --build build -j "$jobs" --target content
+# The sanitizer builds' content is the normal build's builder's, with its cache of rendered sound and encoded
+# videos: the same bytes, minutes sooner than a sanitized builder draws and encodes them. The sanitizer build's tree
+# is a copy of the normal build's, which that builder then finds current (a minute of CPU time sooner again than its
+# drawing every picture a second time).
 shared_content=(-DQUORVANE_CONTENT_BUILDER="$PWD/build/quorvane-content" -DQUORVANE_SOUND_CACHE_DIR="$PWD/build/sound-cache")
 # The sanitizer builds keep line tables only: their reports still name each frame's function, file and line, and
 # they compile in about three quarters of the CPU time that the full debugging information takes.
@@ -37,13 +36,20 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQ
   -DQUORVANE_BENCH=OFF "${shared_content[@]}" "${line_tables[@]}" > /dev/null
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_TSAN=ON -DQUORVANE_TESTS=ON -DQUORVANE_BENCH=OFF \
   "${shared_content[@]}" "${line_tables[@]}" > /dev/null
-stage "the builder and the content are current; building the three builds"
-# The sanitizer build makes its walk's program first (the game's code, the support library and the content are most
-# of the build), so that the walk, the longest of its tests, starts while the rest compiles.
+# The builds compile side by side from the start, each taking the cores the others leave idle (the builder's
+# drawing and encoding, their links, the last few files of a library that the next waits for). Each makes its
+# walk's program first (the game's code, the support library and the content builder are most of a build), so that
+# the walk, the longest of its tests, starts while the rest compiles; the ThreadSanitizer build, whose sound tests
+# run only once the sanitizer build is done, starts after the sanitizer build's walk program, and the sanitizer
+# build has its content once the normal build's builder has written the normal build's (and filled the cache of
+# sound and videos).
 mkdir -p build-tests
-rm -f build-tests/sanitize-walk.ready build-tests/*-walk.log # an earlier command's
-bash -c "cmake --build build-tsan -j $jobs --target test_audio & tsan=\$!
-  cmake --build build-sanitize -j $jobs --target test_walk content && touch build-tests/sanitize-walk.ready
+rm -f build-tests/builder.ready build-tests/sanitize-walk.ready build-tests/*-walk.log # an earlier command's
+bash -c "cmake --build build-sanitize -j $jobs --target test_walk; walk=\$?
+  cmake --build build-tsan -j $jobs --target test_audio & tsan=\$!
+  while [ ! -e build-tests/builder.ready ]; do sleep 1; done
+  rm -rf build-sanitize/Content; cp -a build/Content build-sanitize/ 2> /dev/null
+  [ \$walk = 0 ] && cmake --build build-sanitize -j $jobs --target content && touch build-tests/sanitize-walk.ready
   cmake --build build-sanitize -j $jobs; built=\$?; wait \$tsan || built=1; exit \$built" > build-sanitizers.log 2>&1 &
 sanitizers=$!
 # On an early exit, what the command's jobs still run is stopped: the builds and the ctests in the background, their
@@ -95,16 +101,22 @@ walks=()
   walk_tests build-sanitize sanitize/ build-tests/sanitize-walk.log ) &
 walks+=($!)
 
+# The normal build's builder and content first (the sanitizer build waits for them), then its walk's program.
+cmake --build build -j "$jobs" --target content
+touch build-tests/builder.ready
+stage "the builder and the content are current"
 normal=0
-cmake --build build -j "$jobs" || normal=1
-stage "normal build done"
-if [ "$normal" = 0 ]; then
-  # The lists of tests found in the programs just linked are written once, here, before the walk's ctest and the
-  # build's own read them side by side: two ctests writing one list at once could leave tests out of either.
-  ctest --test-dir build -N > /dev/null
+if cmake --build build -j "$jobs" --target test_walk; then
+  stage "the normal build's walk program is built"
+  # The walk's ctest writes the list of the walk program's tests as it starts, long before the rest of the build is
+  # done and the build's own ctest reads it: two ctests writing one list at once could leave tests out of either.
   walk_tests build "" build-tests/build-walk.log &
   walks+=($!)
+  cmake --build build -j "$jobs" || normal=1
+else
+  normal=1
 fi
+stage "normal build done"
 
 # The shuffled runs' order: gtest reads the seed from the environment; the same seed repeats the order.
 GTEST_RANDOM_SEED=$(( $(date +%s) % 99999 + 1 ))
