@@ -527,12 +527,15 @@ TEST_F(HazardTest, AWalkAlongOpenRockDoesItsSubStepsWorkWhereHealthIsGoneOrASpea
         const bool moved = aiSubSteppedMove(a, aiWalkerNeighbours(a, {a->x, a->y}), {12.0f, 0.0f}, QUIET_WITHOUT_SPEAR);
         EXPECT_EQ(moved, !c.ends);
         EXPECT_EQ(a->impaledOn != nullptr, c.impaled);
-        if (c.health < 1)
+        if (c.health < 1) {
             EXPECT_EQ(subStepWorkRuns, 1) << "ended by the first sub-step's work";
-        if (c.type == AI_BOMBER)
+        }
+        if (c.type == AI_BOMBER) {
             EXPECT_EQ(a->health, 1) << "stunned by the spear on the way";
-        if (c.health >= 1 && !c.spear)
+        }
+        if (c.health >= 1 && !c.spear) {
             EXPECT_FLOAT_EQ(a->x, 612.0f);
+        }
     }
 }
 
