@@ -83,28 +83,32 @@ EnemySides enemyBlockedSides(const AiAgent* a, uint32_t mask, int32_t grow)
     const bool inOrder = me.left <= me.right && me.top <= me.bottom;
     CellBlock b = cellBlock3x3(a->x, a->y);
     for (int row = b.row0; row <= b.row1; row++)
-        for (int col = b.col0; col <= b.col1; col++)
-            for (const AiAgent* v = cellMayHold(row, col, mask) ? cells[row][col] : nullptr; v; v = v->cellNext) {
-                WorldBox o;
-                if (v == a || !typeInMask(v->type, mask) || !agentBodyBox(v, &o))
-                    continue;
-                o = {o.left - grow, o.right + grow, o.top - grow, o.bottom + grow};
-                // Every side needs the boxes to overlap, when both have their edges in order.
-                if (inOrder && o.left <= o.right && o.top <= o.bottom && !boxesOverlap(me, o))
-                    continue;
-                bool rows = within(me.top, o.top, o.bottom) || within(me.bottom, o.top, o.bottom) ||
-                    (me.top <= o.top && me.bottom >= o.bottom);
-                bool columns = within(me.left, o.left, o.right) || within(me.right, o.left, o.right) ||
-                    (me.left <= o.left && me.right >= o.right);
-                if (rows) {
-                    s.right |= me.right >= o.left && me.right < o.right;
-                    s.left |= me.left > o.left && me.left <= o.right;
-                }
-                if (columns) {
-                    s.up |= me.top > o.top && me.top <= o.bottom;
-                    s.down |= me.bottom >= o.top && me.bottom < o.bottom;
-                }
-            }
+        for (int col = b.col0; col <= b.col1; col++) {
+            if (!cellMayHold(row, col, mask))
+                continue;
+            cellVisit(
+                row, col, mask, [&](const AiAgent* v, int32_t) __attribute__((always_inline)) {
+                    WorldBox o;
+                    if (v == a || !agentBodyBox(v, &o))
+                        return;
+                    o = {o.left - grow, o.right + grow, o.top - grow, o.bottom + grow};
+                    // Every side needs the boxes to overlap, when both have their edges in order.
+                    if (inOrder && o.left <= o.right && o.top <= o.bottom && !boxesOverlap(me, o))
+                        return;
+                    bool rows = within(me.top, o.top, o.bottom) || within(me.bottom, o.top, o.bottom) ||
+                        (me.top <= o.top && me.bottom >= o.bottom);
+                    bool columns = within(me.left, o.left, o.right) || within(me.right, o.left, o.right) ||
+                        (me.left <= o.left && me.right >= o.right);
+                    if (rows) {
+                        s.right |= me.right >= o.left && me.right < o.right;
+                        s.left |= me.left > o.left && me.left <= o.right;
+                    }
+                    if (columns) {
+                        s.up |= me.top > o.top && me.top <= o.bottom;
+                        s.down |= me.bottom >= o.top && me.bottom < o.bottom;
+                    }
+                });
+        }
     return s;
 }
 

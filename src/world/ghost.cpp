@@ -261,7 +261,7 @@ void crash(AiAgent* a, const Vec2f& vel)
     WorldBox me;
     if (a->action != AN_HURT_AIR || !(vel.x * vel.x + vel.y * vel.y > 1.0f) || !agentBodyBox(a, &me))
         return;
-    AiAgent* hit = aiGatherBlockInOrder(cellBlock3x3(a->x, a->y), [a, &me](const AiAgent* o) {
+    AiAgent* hit = aiGatherBlockInOrder(cellBlock3x3(a->x, a->y), kindBit(AI_GHOST), [a, &me](const AiAgent* o) {
         WorldBox ob;
         return calmGhost(a, o) && agentBodyBox(o, &ob) && boxesOverlap(me, ob);
     });
@@ -285,7 +285,8 @@ void move(AiAgent* a, const AiAgent* g, Vec2f vel, float startX, float startY)
     float gx = a->x - g->x, gy = a->y - g->y;
     AiAgent* bodies = nullptr;
     if (a->action != AN_HURT_AIR && gx * gx + gy * gy > CALM_DISTANCE)
-        bodies = aiGatherBlock(cellBlock3x3(startX, startY), [a](const AiAgent* o) { return otherLivingGhost(a, o); });
+        bodies = aiGatherBlock(cellBlock3x3(startX, startY), kindBit(AI_GHOST),
+                               [a](const AiAgent* o) { return otherLivingGhost(a, o); });
     float s = std::sqrt(vel.x * vel.x + vel.y * vel.y);
     if (!std::isfinite(s)) {
         vel = {0.0f, 0.0f};

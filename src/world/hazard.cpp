@@ -63,18 +63,20 @@ void gatherSpears(SpearsNear* near, const CellBlock& b)
     near->count = 0;
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
-            for (AiAgent* s = cellMayHold(row, col, kindBit(AI_SPEAR)) ? cells[row][col] : nullptr; s;
-                 s = s->cellNext) {
-                WorldBox tip;
-                if (s->type != AI_SPEAR || !agentAttackBox(s, &tip))
-                    continue;
-                if (near->count == NEAR_SPEARS) {
-                    near->count = -1;
-                    return;
-                }
-                near->at[near->count] = s;
-                near->tip[near->count++] = tip;
-            }
+            if (cellMayHold(row, col, kindBit(AI_SPEAR)) &&
+                cellFind(row, col, kindBit(AI_SPEAR), [near](AiAgent* s, int32_t) {
+                    WorldBox tip;
+                    if (!agentAttackBox(s, &tip))
+                        return false;
+                    if (near->count == NEAR_SPEARS) {
+                        near->count = -1;
+                        return true;
+                    }
+                    near->at[near->count] = s;
+                    near->tip[near->count++] = tip;
+                    return false;
+                }))
+                return;
 }
 
 bool sameBlock(const CellBlock& a, const CellBlock& b)
@@ -107,12 +109,14 @@ AiAgent* spearBelow(const AiAgent* a, SpearsNear* near)
     }
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
-            for (AiAgent* s = cellMayHold(row, col, kindBit(AI_SPEAR)) ? cells[row][col] : nullptr; s;
-                 s = s->cellNext) {
-                WorldBox tip;
-                if (s->type == AI_SPEAR && agentAttackBox(s, &tip) && boxesOverlap(tip, body) && prevBottom <= tip.top)
-                    return s;
-            }
+            if (AiAgent* s = cellMayHold(row, col, kindBit(AI_SPEAR))
+                    ? cellFind(row, col, kindBit(AI_SPEAR),
+                               [&](const AiAgent* s, int32_t) {
+                                   WorldBox tip;
+                                   return agentAttackBox(s, &tip) && boxesOverlap(tip, body) && prevBottom <= tip.top;
+                               })
+                    : nullptr)
+                return s;
     return nullptr;
 }
 
@@ -275,18 +279,23 @@ void aiTouchedSaw(AiAgent* a, Vec2f* pos, Vec2f* vel)
     CellBlock cb = cellBlock2x2(a->x, a->y);
     AiAgent* saw = nullptr;
     Vec2f point = {0.0f, 0.0f};
+    bool noBody = false;
     for (int row = cb.row0; row <= cb.row1 && !saw; row++)
-        for (int col = cb.col0; col <= cb.col1 && !saw; col++)
-            for (AiAgent* s = cellMayHold(row, col, kindBit(AI_SAW)) ? cells[row][col] : nullptr; s && !saw;
-                 s = s->cellNext) {
-                if (s->type != AI_SAW)
-                    continue;
-                if (!placed && !agentBodyBox(a, &b))
-                    return;
+        for (int col = cb.col0; col <= cb.col1 && !saw; col++) {
+            if (!cellMayHold(row, col, kindBit(AI_SAW)))
+                continue;
+            AiAgent* s = cellFind(row, col, kindBit(AI_SAW), [&](const AiAgent* s, int32_t) {
+                if (!placed && !agentBodyBox(a, &b)) {
+                    noBody = true;
+                    return true;
+                }
                 placed = true;
-                if (sawContact(b, s, &point))
-                    saw = s;
-            }
+                return sawContact(b, s, &point);
+            });
+            if (noBody)
+                return;
+            saw = s;
+        }
     if (!saw)
         return;
     // A contact point on the saw's centre has no direction; it is flung upward.

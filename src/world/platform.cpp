@@ -61,9 +61,8 @@ bool waypointValid(const AiAgent* p, int32_t i) { return i >= 0 && i < p->pathLe
 
 void platformExecute(AiAgent* p)
 {
-    AiAgent* riders = aiGatherBlock(cellBlock2x2(p->x, p->y), [](const AiAgent* a) {
-        return typeInMask(a->type, AI_MASK_PLATFORM_RIDER) && a->health >= 1;
-    });
+    AiAgent* riders = aiGatherBlock(cellBlock2x2(p->x, p->y), AI_MASK_PLATFORM_RIDER,
+                                    [](const AiAgent* a) { return a->health >= 1; });
     const bool flagged = (p->param & (STOPS_AT_START | MOVES_WHEN_RIDDEN)) != 0;
     if (p->inputY == 1 && flagged) {
         if (anyRiderOn(riders, p))

@@ -10,15 +10,39 @@ AiAgent* aiTypeHead[AI_TYPE_COUNT];
 int32_t AttackNum[MAX_AGENTS];
 int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS];
 
+uint16_t cellHeadLink[CELL_COUNT][CELL_COUNT];
+CellLink cellLinks[MAX_AGENTS];
+int32_t cellStrays;
+
+namespace {
+
+// The index in ais of a record there, else -1 (also for null).
+int32_t linkIndex(const AiAgent* a)
+{
+    const uintptr_t d = reinterpret_cast<uintptr_t>(a) - reinterpret_cast<uintptr_t>(ais);
+    if (!ais || d >= static_cast<uintptr_t>(Maxi(objLenCURRENT_LEVEL, 0)) * sizeof(AiAgent))
+        return -1;
+    return static_cast<int32_t>(d / sizeof(AiAgent));
+}
+
+} // namespace
+
 AiAgent* cellRemove(AiAgent* a)
 {
     AiAgent* next = a->cellNext;
+    AiAgent* prev = a->cellPrev;
     if (next)
-        next->cellPrev = a->cellPrev;
-    if (a->cellPrev)
-        a->cellPrev->cellNext = next;
-    else if (cells[a->cellY][a->cellX] == a) // cellX/cellY only ever hold grid coordinates
+        next->cellPrev = prev;
+    if (prev) {
+        prev->cellNext = next;
+        const int32_t p = linkIndex(prev);
+        if (p >= 0)
+            cellLinks[p].next = linkIndex(next);
+    } else if (cells[a->cellY][a->cellX] == a) { // cellX/cellY only ever hold grid coordinates
         cells[a->cellY][a->cellX] = next;
+        cellHeadLink[a->cellY][a->cellX] = static_cast<uint16_t>(linkIndex(next) + 1);
+    }
+    // An unfiled agent's entry is read by no walk, so only the record's link is cleared.
     a->cellNext = nullptr;
     a->cellPrev = nullptr;
     return next;
@@ -42,6 +66,12 @@ void cellInsert(AiAgent* a)
     cellKinds[row][col] |= kindBit(a->type);
     a->cellX = col;
     a->cellY = row;
+    const int32_t i = linkIndex(a);
+    if (i >= 0)
+        cellLinks[i] = CellLink{cellHeadLink[row][col] - 1, a->type};
+    else
+        cellStrays++;
+    cellHeadLink[row][col] = static_cast<uint16_t>(i + 1);
 }
 
 AiAgent* aiSignalTarget(int32_t id)
@@ -103,6 +133,8 @@ void cellClear()
     memset(AttackHitBy, 0, sizeof AttackHitBy);
     memset(cells, 0, sizeof cells);
     memset(cellKinds, 0, sizeof cellKinds);
+    memset(cellHeadLink, 0, sizeof cellHeadLink);
+    cellStrays = 0; // no record is filed now
 }
 
 AiAgent* aiSolidList(const CellBlock& b)
@@ -113,11 +145,10 @@ AiAgent* aiSolidList(const CellBlock& b)
         for (int col = b.col0; col <= b.col1; col++) {
             if (!cellMayHold(row, col, AI_MASK_DOOR_SOLID))
                 continue;
-            for (AiAgent* a = cells[row][col]; a; a = a->cellNext)
-                if (typeInMask(a->type, AI_MASK_DOOR_SOLID)) {
-                    a->scratchNext = head;
-                    head = a;
-                }
+            cellVisit(row, col, AI_MASK_DOOR_SOLID, [&head](AiAgent* a, int32_t) {
+                a->scratchNext = head;
+                head = a;
+            });
         }
     return head;
 }

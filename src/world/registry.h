@@ -22,6 +22,23 @@ extern AiAgent* aiTypeHead[AI_TYPE_COUNT];
 extern int32_t AttackNum[MAX_AGENTS];
 extern int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS]; // [attacker id][victim id]
 
+// Beside the cell lists, their copy in small arrays: for each record ais[i] an entry cellLinks[i] with the record's
+// kind and the index of the record that follows it in its cell's list (-1 at the end), and for each cell one more
+// than the index of its head (0 when empty, so the grid starts out empty). A neighbour search walks these instead
+// of the records, which are over 500 bytes each, so the agents whose kind it passes by cost it no read of their
+// records. The registry writes them wherever it writes a head or cellNext, and takes the kind at every filing (a
+// kind is set before its agent is filed and stays while it is).
+struct CellLink {
+    int32_t next;
+    int32_t type;
+};
+static_assert(MAX_AGENTS < 65536, "a cell's head is 16 bits");
+extern uint16_t cellHeadLink[CELL_COUNT][CELL_COUNT]; // [row][column]
+extern CellLink cellLinks[MAX_AGENTS];
+// The records filed since the grid was last emptied that lie outside ais (tests file agents of their own). While
+// there is one, the copy cannot name every filed record, and the searches follow cellNext instead.
+extern int32_t cellStrays;
+
 // Whether cell (row, col) may hold an agent of a kind in mask (bit k for AiType k).
 inline bool cellMayHold(int row, int col, uint32_t mask) { return (cellKinds[row][col] & mask) != 0; }
 // The mask bit of one kind.
@@ -39,6 +56,41 @@ void aiTypeClear();
 void registryClear();
 // Empties the grid and zeroes AttackNum and AttackHitBy.
 void cellClear();
+
+// The first agent of cell (row, col), in the order of the cell's list from its head, of a kind in mask (bit k for
+// AiType k, as typeInMask reads it) for which found(agent, type) holds, given its kind; null when there is none.
+// found may change the agents' fields but not the lists. Forced inline, with the lambdas it runs: the search is
+// the inner loop of every neighbour scan, and a visit left as a call costs more than the record reads it saves.
+template <class Found>
+[[gnu::always_inline]] inline AiAgent* cellFind(int row, int col, uint32_t mask, Found found)
+{
+    if (cellStrays == 0) {
+        AiAgent* const base = ais;
+        for (intptr_t i = static_cast<intptr_t>(cellHeadLink[row][col]) - 1; i >= 0; i = cellLinks[i].next) {
+            const int32_t type = cellLinks[i].type;
+            if (!typeInMask(type, mask))
+                continue;
+            AiAgent* a = base + i;
+            if (found(a, type))
+                return a;
+        }
+        return nullptr;
+    }
+    for (AiAgent* a = cells[row][col]; a; a = a->cellNext)
+        if (typeInMask(a->type, mask) && found(a, a->type))
+            return a;
+    return nullptr;
+}
+// Calls visit(agent, type) for every agent of cell (row, col) of a kind in mask, in the order of the cell's list.
+template <class Visit>
+[[gnu::always_inline]] inline void cellVisit(int row, int col, uint32_t mask, Visit visit)
+{
+    cellFind(
+        row, col, mask, [&visit](AiAgent * a, int32_t type) __attribute__((always_inline)) {
+            visit(a, type);
+            return false;
+        });
+}
 
 // A world coordinate truncated toward zero; a value that is not finite or lies far outside the grid becomes
 // WORLD_OUTSIDE, which no cell and no block reaches.
@@ -111,6 +163,22 @@ AiAgent* aiGatherBlock(const CellBlock& b, Keep keep)
                 }
     return head;
 }
+// The same for the agents of the kinds in mask alone: the others are passed by on their entries.
+template <class Keep>
+AiAgent* aiGatherBlock(const CellBlock& b, uint32_t mask, Keep keep)
+{
+    AiAgent* head = nullptr;
+    for (int row = b.row0; row <= b.row1; row++)
+        for (int col = b.col0; col <= b.col1; col++)
+            cellVisit(
+                row, col, mask, [&](AiAgent * a, int32_t) __attribute__((always_inline)) {
+                    if (keep(a)) {
+                        a->scratchNext = head;
+                        head = a;
+                    }
+                });
+    return head;
+}
 
 // As aiGatherBlock, but the list runs in visiting order: for walks whose order decides what happens first (the
 // victims of a blast or a blade door, collected before any of them is taken out of its cell).
@@ -127,6 +195,24 @@ AiAgent* aiGatherBlockInOrder(const CellBlock& b, Keep keep)
                     *tail = a;
                     tail = &a->scratchNext;
                 }
+    return head;
+}
+// The same for the agents of the kinds in mask alone.
+template <class Keep>
+AiAgent* aiGatherBlockInOrder(const CellBlock& b, uint32_t mask, Keep keep)
+{
+    AiAgent* head = nullptr;
+    AiAgent** tail = &head;
+    for (int row = b.row0; row <= b.row1; row++)
+        for (int col = b.col0; col <= b.col1; col++)
+            cellVisit(
+                row, col, mask, [&](AiAgent * a, int32_t) __attribute__((always_inline)) {
+                    if (keep(a)) {
+                        a->scratchNext = nullptr;
+                        *tail = a;
+                        tail = &a->scratchNext;
+                    }
+                });
     return head;
 }
 

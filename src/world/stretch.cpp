@@ -62,11 +62,9 @@ void ledgeRule(AiAgent* a)
         a->inputX = 0;
 }
 
-bool blocksReach(int32_t type)
-{
-    return type == AI_STRETCH || type == AI_SPIKEBLOB || type == AI_DOOR || type == AI_VBLADEDOOR ||
-        type == AI_BOMBER || type == AI_STABBY;
-}
+// The kinds whose bodies block a stretch's reach toward her, and its patrol (a stretch only while alive).
+constexpr uint32_t BODY_BLOCKERS = kindBit(AI_STRETCH) | kindBit(AI_SPIKEBLOB) | kindBit(AI_DOOR) |
+    kindBit(AI_VBLADEDOOR) | kindBit(AI_BOMBER) | kindBit(AI_STABBY);
 
 // The cells rows row0..row1, columns col0..col1 in world units >> 9, cut to the grid.
 CellBlock gridBlock(int32_t top, int32_t bottom, int32_t left, int32_t right)
@@ -88,17 +86,15 @@ void patrolBlocks(const AiAgent* a, bool* left, bool* right)
     CellBlock b = cellBlock3x3(a->x, a->y);
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
-            for (const AiAgent* v = cells[row][col]; v; v = v->cellNext) {
-                bool body = v->type == AI_SPIKEBLOB || v->type == AI_DOOR || v->type == AI_VBLADEDOOR ||
-                    v->type == AI_BOMBER || v->type == AI_STABBY || (v->type == AI_STRETCH && v->health > 0);
+            cellVisit(row, col, BODY_BLOCKERS, [&](const AiAgent* v, int32_t type) {
                 WorldBox vb;
-                if (v == a || !body || !agentBodyBox(v, &vb) || !boxesOverlap(ab, vb))
-                    continue;
+                if ((type == AI_STRETCH && v->health <= 0) || v == a || !agentBodyBox(v, &vb) || !boxesOverlap(ab, vb))
+                    return;
                 if (v->x >= a->x)
                     *right = true;
                 else
                     *left = true;
-            }
+            });
 }
 
 void patrol(AiAgent* a)
@@ -847,14 +843,12 @@ int32_t stretchAttackCheck(AiAgent* a)
         gridBlock(Mini(gb.top, r.top), Maxi(gb.bottom, r.bottom), Mini(gb.left, r.left), Maxi(gb.right, r.right));
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
-            for (const AiAgent* v = cells[row][col]; v; v = v->cellNext) {
-                WorldBox vb;
-                if (v == a || v->health < 1 || !blocksReach(v->type) || !(v->x > lo && v->x < hi) ||
-                    !agentBodyBox(v, &vb))
-                    continue;
-                if (within(r.top, vb.top, vb.bottom) || within(r.bottom, vb.top, vb.bottom))
-                    return 0;
-            }
+            if (cellFind(row, col, BODY_BLOCKERS, [&](const AiAgent* v, int32_t) {
+                    WorldBox vb;
+                    return v != a && v->health >= 1 && v->x > lo && v->x < hi && agentBodyBox(v, &vb) &&
+                        (within(r.top, vb.top, vb.bottom) || within(r.bottom, vb.top, vb.bottom));
+                }))
+                return 0;
     return 1;
 }
 

@@ -467,11 +467,13 @@ void floorsFromCells(AiAgent* a, const WorldBox& box, Vec2f pos, int32_t px, int
     bool groundServed = false;
     const uint32_t doorKinds = kindBit(AI_HLBLADEDOOR) | kindBit(AI_HRBLADEDOOR);
     for (int row = block.row0; row <= block.row1; row++)
-        for (int col = block.col0; col <= block.col1; col++)
-            for (AiAgent* d = cellMayHold(row, col, doorKinds) ? cells[row][col] : nullptr; d; d = d->cellNext) {
+        for (int col = block.col0; col <= block.col1; col++) {
+            if (!cellMayHold(row, col, doorKinds))
+                continue;
+            cellVisit(row, col, doorKinds, [&](const AiAgent* d, int32_t) {
                 WorldBox db;
-                if (d == a || !isHorizontalBladeDoor(d) || !agentBodyBox(d, &db))
-                    continue;
+                if (d == a || !agentBodyBox(d, &db))
+                    return;
                 bool meet = extentsMeet(left, right, db.left, db.right);
                 if (meet && within(bottom + 4, db.top + 5, db.bottom)) {
                     a->standingOn = nullptr;
@@ -484,7 +486,8 @@ void floorsFromCells(AiAgent* a, const WorldBox& box, Vec2f pos, int32_t px, int
                 }
                 if (meet && within(bottom + 3, db.top + 5, db.bottom))
                     a->inFloor = 1;
-            }
+            });
+        }
     if (a->type == AI_SQUIDY)
         return;
     const bool notRising = pos.y >= a->y && a->vy >= 0;
@@ -571,12 +574,11 @@ bool aiSquidySweepMeetsNothing(const AiAgent* a, const SolidBoxes& solids, Vec2f
     const uint32_t doorKinds = kindBit(AI_HLBLADEDOOR) | kindBit(AI_HRBLADEDOOR);
     for (int row = Mini(e0.row0, e1.row0); row <= Maxi(e0.row1, e1.row1); row++)
         for (int col = Mini(e0.col0, e1.col0); col <= Maxi(e0.col1, e1.col1); col++)
-            for (const AiAgent* d = cellMayHold(row, col, doorKinds) ? cells[row][col] : nullptr; d; d = d->cellNext) {
-                WorldBox db;
-                if (d != a && isHorizontalBladeDoor(d) && agentBodyBox(d, &db) &&
-                    (outOfOrder(db) || boxesOverlap(swept, db)))
-                    return false;
-            }
+            if (cellMayHold(row, col, doorKinds) && cellFind(row, col, doorKinds, [&](const AiAgent* d, int32_t) {
+                    WorldBox db;
+                    return d != a && agentBodyBox(d, &db) && (outOfOrder(db) || boxesOverlap(swept, db));
+                }))
+                return false;
     return true;
 }
 

@@ -46,7 +46,14 @@ void triggerExecute(AiAgent* g)
     if (g->inputY == 1)
         return; // switched off
     const uint32_t mask = (static_cast<uint32_t>(g->param) >> 8) & 0xFFu;
-    AiAgent* candidates = aiGatherBlock(cellBlock3x3(g->x, g->y), [mask](const AiAgent* a) {
+    // The kinds the mask names, so that the others are passed by unread.
+    uint32_t kinds = 0;
+    for (int32_t k = 0; k < AI_TYPE_COUNT; k++) {
+        const int bit = triggerBit(k);
+        if (bit >= 0 && ((mask >> bit) & 1u) != 0)
+            kinds |= kindBit(k);
+    }
+    AiAgent* candidates = aiGatherBlock(cellBlock3x3(g->x, g->y), kinds, [mask](const AiAgent* a) {
         int bit = triggerBit(a->type);
         return bit >= 0 && ((mask >> bit) & 1u) != 0;
     });

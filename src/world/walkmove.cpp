@@ -21,6 +21,9 @@ constexpr uint32_t OBJECT_KINDS = kindBit(AI_PAGE) | kindBit(AI_CHECKPOINT) | ki
 constexpr uint32_t BODY_KINDS = kindBit(AI_STRETCH) | kindBit(AI_SPIKEBLOB) | kindBit(AI_KIND3) | kindBit(AI_SQUIDY) |
     kindBit(AI_BOMBER) | kindBit(AI_STABBY);
 
+// Every kind a walker's neighbour lists can hold; the others are passed by unread.
+constexpr uint32_t WALKER_NEIGHBOUR_KINDS = AI_MASK_DOOR_SOLID | OBJECT_KINDS | BODY_KINDS | kindBit(AI_GIRL);
+
 void push(AiAgent** list, AiAgent* v)
 {
     v->scratchNext = *list;
@@ -61,8 +64,7 @@ MoveLists aiWalkerNeighbours(const AiAgent* a, Vec2f pos)
     CellBlock b = cellBlock3x3(pos.x, pos.y);
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++)
-            for (AiAgent* v = cells[row][col]; v; v = v->cellNext) {
-                const int32_t type = v->type;
+            cellVisit(row, col, WALKER_NEIGHBOUR_KINDS, [&n, girlCounts](AiAgent* v, int32_t type) {
                 if (typeInMask(type, AI_MASK_DOOR_SOLID))
                     push(&n.solids, v);
                 else if (typeInMask(type, OBJECT_KINDS))
@@ -70,7 +72,7 @@ MoveLists aiWalkerNeighbours(const AiAgent* a, Vec2f pos)
                 else if ((typeInMask(type, BODY_KINDS) && v->health >= 1) ||
                          (type == AI_GIRL && v->health > 0 && girlCounts))
                     push(&n.bodies, v);
-            }
+            });
     return n;
 }
 

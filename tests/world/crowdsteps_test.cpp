@@ -16,11 +16,13 @@
 #include "world/gib.h"
 #include "world/levelend.h"
 #include "world/registry.h"
+#include "world/snapshot.h"
 
 #include <gtest/gtest.h>
 
 #include <cinttypes>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,57 @@ struct Crowd : ::testing::Test {
     }
 };
 
+// Where the cell entries first disagree with the cell lists over the whole grid; empty when every cell's entries
+// name its list's records in its order, with their kinds.
+std::string entriesDisagreement()
+{
+    for (int row = 0; row < CELL_COUNT; row++)
+        for (int col = 0; col < CELL_COUNT; col++) {
+            const AiAgent* p = cells[row][col];
+            int32_t i = static_cast<int32_t>(cellHeadLink[row][col]) - 1;
+            for (int at = 0; p || i >= 0; at++, p = p->cellNext, i = cellLinks[i].next) {
+                const std::string where =
+                    "cell " + std::to_string(col) + "," + std::to_string(row) + " place " + std::to_string(at) + ": ";
+                if (!p || i < 0)
+                    return where + (p ? "the entries end before the list" : "the list ends before the entries");
+                if (i >= objLenCURRENT_LEVEL || &ais[i] != p)
+                    return where + "the entry names record " + std::to_string(i) + ", the list agent " +
+                        std::to_string(p->id);
+                if (cellLinks[i].type != p->type)
+                    return where + "the entry's kind " + std::to_string(cellLinks[i].type) + ", the agent's " +
+                        std::to_string(p->type);
+            }
+        }
+    return "";
+}
+
 } // namespace
+
+// The neighbour searches read the cell entries instead of the records: over steps of random presses, through
+// deaths, blows and every kind's moves, and across a restore of the world to a snapshot, the entries name what
+// the cell lists hold after every step.
+TEST_F(Crowd, TheCellEntriesFollowTheListsOverRandomSteps)
+{
+    std::mt19937 rng(7);
+    for (int64_t step = 1; step <= 400; step++) {
+        if (step == 100)
+            aiPreBackup();
+        if (step == 250) {
+            aiBackup();
+            aiRestore();
+        } else {
+            in_cur->attack = rng() % 2;
+            in_cur->jump = rng() % 4 == 0 ? 1u : 0u;
+            in_cur->moveX = static_cast<int32_t>(rng() % 3) - 1;
+            girlAI->health = 100;
+            simulationStep(false);
+        }
+        ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY) << "step " << step;
+        ASSERT_EQ(cellStrays, 0) << "step " << step;
+        const std::string fault = entriesDisagreement();
+        ASSERT_EQ(fault, "") << "step " << step;
+    }
+}
 
 // Ten seconds of the benchmark's crowd from its start: spread over the floors at first, much of it gathered
 // around her by the end.

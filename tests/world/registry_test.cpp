@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,6 +34,48 @@ std::vector<int> kindIds(int type)
         ids.push_back(a->id);
     return ids;
 }
+
+// Where the cell entries first disagree with the cell lists, over the cells rows x cols from the corner; empty
+// when every cell's entries name its list's records in its order, with their kinds.
+std::string entriesDisagreement(int rows, int cols)
+{
+    for (int row = 0; row < rows; row++)
+        for (int col = 0; col < cols; col++) {
+            const AiAgent* p = cells[row][col];
+            int32_t i = static_cast<int32_t>(cellHeadLink[row][col]) - 1;
+            for (int at = 0; p || i >= 0; at++, p = p->cellNext, i = cellLinks[i].next) {
+                const std::string where =
+                    "cell " + std::to_string(col) + "," + std::to_string(row) + " place " + std::to_string(at) + ": ";
+                if (!p || i < 0)
+                    return where + (p ? "the entries end before the list" : "the list ends before the entries");
+                if (i >= objLenCURRENT_LEVEL || &ais[i] != p)
+                    return where + "the entry names record " + std::to_string(i) + ", the list agent " +
+                        std::to_string(p->id);
+                if (cellLinks[i].type != p->type)
+                    return where + "the entry's kind " + std::to_string(cellLinks[i].type) + ", the agent's " +
+                        std::to_string(p->type);
+            }
+        }
+    return "";
+}
+
+// The level's agents pointed at a test's own records, and given back afterwards.
+struct AgentsAt {
+    AiAgent* savedAis = ais;
+    int32_t savedLen = objLenCURRENT_LEVEL;
+    AgentsAt(AiAgent* records, int32_t n)
+    {
+        cellClear();
+        ais = records;
+        objLenCURRENT_LEVEL = n;
+    }
+    ~AgentsAt()
+    {
+        registryClear();
+        ais = savedAis;
+        objLenCURRENT_LEVEL = savedLen;
+    }
+};
 
 } // namespace
 
@@ -416,4 +459,88 @@ TEST(Registry, KindBitsLetSearchesPassEmptyCellsAndFindTheSameSolids)
     EXPECT_TRUE(cellMayHold(1, 0, kindBit(AI_SAW)));
     cellClear();
     EXPECT_FALSE(cellMayHold(1, 0, ~0u));
+}
+
+// The searches walk the cell entries in place of the records: under random filings, moves and removals of the
+// level's agents, every head, link and kind of the entries follows the lists, and the searches read the entries.
+TEST(Registry, CellEntriesFollowTheListsUnderRandomOperations)
+{
+    constexpr int N = 48;
+    constexpr int SPAN = 4; // positions fall in cells 0..3 or outside the grid
+    static AiAgent agents[N];
+    AgentsAt level(agents, N);
+    aiTypeClear();
+    bool listed[N] = {};
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> coord(-600.0f, 512.0f * SPAN - 300.0f);
+    const int32_t kinds[] = {AI_STRETCH, AI_BOMBER, AI_DOOR, AI_SPEAR, AI_GIRL};
+    for (int i = 0; i < N; i++) {
+        agents[i] = AiAgent{};
+        agents[i].id = i;
+        agents[i].type = kinds[i % 5];
+    }
+    for (int op = 0; op < 3000; op++) {
+        const int i = static_cast<int>(rng() % N);
+        AiAgent* a = &agents[i];
+        switch (rng() % 4) {
+        case 0:
+            if (!listed[i]) {
+                a->x = coord(rng);
+                a->y = coord(rng);
+                aiTypeInsert(a);
+                listed[i] = true;
+            }
+            break;
+        case 1: // a move: re-filed where it lands
+            a->x = coord(rng);
+            a->y = coord(rng);
+            if (listed[i])
+                cellInsert(a);
+            break;
+        case 2: cellRemove(a); break;
+        default:
+            aiTypeRemove(a);
+            listed[i] = false;
+            break;
+        }
+        ASSERT_EQ(cellStrays, 0);
+        const std::string fault = entriesDisagreement(SPAN, SPAN);
+        ASSERT_EQ(fault, "") << "op " << op;
+    }
+    // A search finds by the entries what the list holds: the doors of each cell, in list order.
+    for (int row = 0; row < SPAN; row++)
+        for (int col = 0; col < SPAN; col++) {
+            std::vector<const AiAgent*> listedDoors, found;
+            for (const AiAgent* p = cells[row][col]; p; p = p->cellNext)
+                if (p->type == AI_DOOR)
+                    listedDoors.push_back(p);
+            cellVisit(row, col, kindBit(AI_DOOR), [&found](const AiAgent* d, int32_t) { found.push_back(d); });
+            EXPECT_EQ(found, listedDoors) << "cell " << col << "," << row;
+        }
+}
+
+// A record outside the level's agents cannot have an entry: once one is filed, the searches follow the lists,
+// and find it, until the grid is emptied.
+TEST(Registry, SearchesFollowTheListsWhileAStrayIsFiled)
+{
+    static AiAgent agents[2];
+    AgentsAt level(agents, 2);
+    AiAgent stray{};
+    for (AiAgent* a : {&agents[0], &agents[1], &stray}) {
+        *a = AiAgent{};
+        a->type = AI_STRETCH;
+        a->x = a->y = 100.0f;
+    }
+    agents[0].id = 0;
+    agents[1].id = 1;
+    cellInsert(&agents[0]);
+    EXPECT_EQ(cellStrays, 0);
+    cellInsert(&stray);
+    cellInsert(&agents[1]);
+    EXPECT_EQ(cellStrays, 1);
+    std::vector<const AiAgent*> found;
+    cellVisit(0, 0, kindBit(AI_STRETCH), [&found](const AiAgent* a, int32_t) { found.push_back(a); });
+    EXPECT_EQ(found, (std::vector<const AiAgent*>{&agents[1], &stray, &agents[0]}));
+    cellClear();
+    EXPECT_EQ(cellStrays, 0);
 }
