@@ -47,7 +47,7 @@ mkdir -p build-tests
 rm -f build-tests/builder.ready build-tests/sanitize-walk.ready build-tests/*-walk.log # an earlier command's
 bash -c "cmake --build build-sanitize -j $jobs --target test_walk; walk=\$?
   cmake --build build-tsan -j $jobs --target test_audio & tsan=\$!
-  while [ ! -e build-tests/builder.ready ]; do sleep 1; done
+  while [ ! -e build-tests/builder.ready ]; do kill -0 \$PPID 2> /dev/null || exit 1; sleep 1; done
   rm -rf build-sanitize/Content; cp -a build/Content build-sanitize/ 2> /dev/null
   [ \$walk = 0 ] && cmake --build build-sanitize -j $jobs --target content && touch build-tests/sanitize-walk.ready
   cmake --build build-sanitize -j $jobs; built=\$?; wait \$tsan || built=1; exit \$built" > build-sanitizers.log 2>&1 &
@@ -108,8 +108,10 @@ stage "the builder and the content are current"
 normal=0
 if cmake --build build -j "$jobs" --target test_walk; then
   stage "the normal build's walk program is built"
-  # The walk's ctest writes the list of the walk program's tests as it starts, long before the rest of the build is
-  # done and the build's own ctest reads it: two ctests writing one list at once could leave tests out of either.
+  # The lists of tests found in the programs linked so far are written once, here, before the walk's ctest and,
+  # later, the build's own read them: two ctests writing one list at once could leave tests out of either (where
+  # the rest of the build has nothing to do, the build's ctest starts seconds after the walk's).
+  ctest --test-dir build -N > /dev/null
   walk_tests build "" build-tests/build-walk.log &
   walks+=($!)
   cmake --build build -j "$jobs" || normal=1
