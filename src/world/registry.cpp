@@ -42,7 +42,8 @@ AiAgent* cellRemove(AiAgent* a)
         cells[a->cellY][a->cellX] = next;
         cellHeadLink[a->cellY][a->cellX] = static_cast<uint16_t>(linkIndex(next) + 1);
     }
-    // An unfiled agent's entry is read by no walk, so only the record's link is cleared.
+    // An unfiled agent's entry is read by no walk (no entry or head leads to it until cellInsert files it again and
+    // writes it), so only the record's links are cleared.
     a->cellNext = nullptr;
     a->cellPrev = nullptr;
     return next;

@@ -59,7 +59,7 @@ void cellClear();
 
 // The first agent of cell (row, col), in the order of the cell's list from its head, of a kind in mask (bit k for
 // AiType k, as typeInMask reads it) for which found(agent, type) holds, given its kind; null when there is none.
-// found may change the agents' fields but not the lists. Forced inline, with the lambdas it runs: the search is
+// found may change the agents' fields but not the lists or a kind (the kind given is the entry's). Forced inline, with the lambdas it runs: the search is
 // the inner loop of every neighbour scan, and a visit left as a call costs more than the record reads it saves.
 template <class Found>
 [[gnu::always_inline]] inline AiAgent* cellFind(int row, int col, uint32_t mask, Found found)

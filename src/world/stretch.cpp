@@ -62,7 +62,8 @@ void ledgeRule(AiAgent* a)
         a->inputX = 0;
 }
 
-// The kinds whose bodies block a stretch's reach toward her, and its patrol (a stretch only while alive).
+// The kinds whose bodies block a stretch's reach toward her (any of them with health left), and its patrol (of
+// those, a stretch only while alive).
 constexpr uint32_t BODY_BLOCKERS = kindBit(AI_STRETCH) | kindBit(AI_SPIKEBLOB) | kindBit(AI_DOOR) |
     kindBit(AI_VBLADEDOOR) | kindBit(AI_BOMBER) | kindBit(AI_STABBY);
 

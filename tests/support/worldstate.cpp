@@ -241,3 +241,27 @@ std::string firstHashDifference(const std::vector<uint64_t>& a, const std::vecto
             return "step " + std::to_string(i);
     return a.size() == b.size() ? "" : "lengths differ";
 }
+
+std::string cellEntriesDisagreement(int rows, int cols)
+{
+    for (int row = 0; row < rows; row++)
+        for (int col = 0; col < cols; col++) {
+            const AiAgent* p = cells[row][col];
+            int32_t i = static_cast<int32_t>(cellHeadLink[row][col]) - 1;
+            for (int at = 0; p || i >= 0; at++, p = p->cellNext, i = cellLinks[i].next) {
+                if (at > objLenCURRENT_LEVEL)
+                    return "cell " + std::to_string(col) + "," + std::to_string(row) + ": the list or its entries loop";
+                const std::string where =
+                    "cell " + std::to_string(col) + "," + std::to_string(row) + " place " + std::to_string(at) + ": ";
+                if (!p || i < 0)
+                    return where + (p ? "the entries end before the list" : "the list ends before the entries");
+                if (i >= objLenCURRENT_LEVEL || &ais[i] != p)
+                    return where + "the entry names record " + std::to_string(i) + ", the list agent " +
+                        std::to_string(p->id);
+                if (cellLinks[i].type != p->type)
+                    return where + "the entry's kind " + std::to_string(cellLinks[i].type) + ", the agent's " +
+                        std::to_string(p->type);
+            }
+        }
+    return "";
+}

@@ -1,6 +1,7 @@
 // The simulation state as a flat list of named values, read from the game's own description of it
 // (world/state.h), so two runs can be compared step by step and a difference reported by the field it is in.
 #pragma once
+#include "world/registry.h"
 #include "world/state.h"
 
 #include <cstdint>
@@ -33,3 +34,7 @@ std::string describeValue(const WorldValue& v);
 // "" when two runs' hashes agree at every step; otherwise "step 412", the first step where they differ, or
 // "lengths differ".
 std::string firstHashDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b);
+// Where the registry's cell entries (cellHeadLink, cellLinks) first disagree with the cell lists, over the cells
+// rows x cols from the corner; empty when every cell's entries name its list's records in its order, with their
+// kinds.
+std::string cellEntriesDisagreement(int rows = CELL_COUNT, int cols = CELL_COUNT);

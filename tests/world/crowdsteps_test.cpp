@@ -73,30 +73,6 @@ struct Crowd : ::testing::Test {
     }
 };
 
-// Where the cell entries first disagree with the cell lists over the whole grid; empty when every cell's entries
-// name its list's records in its order, with their kinds.
-std::string entriesDisagreement()
-{
-    for (int row = 0; row < CELL_COUNT; row++)
-        for (int col = 0; col < CELL_COUNT; col++) {
-            const AiAgent* p = cells[row][col];
-            int32_t i = static_cast<int32_t>(cellHeadLink[row][col]) - 1;
-            for (int at = 0; p || i >= 0; at++, p = p->cellNext, i = cellLinks[i].next) {
-                const std::string where =
-                    "cell " + std::to_string(col) + "," + std::to_string(row) + " place " + std::to_string(at) + ": ";
-                if (!p || i < 0)
-                    return where + (p ? "the entries end before the list" : "the list ends before the entries");
-                if (i >= objLenCURRENT_LEVEL || &ais[i] != p)
-                    return where + "the entry names record " + std::to_string(i) + ", the list agent " +
-                        std::to_string(p->id);
-                if (cellLinks[i].type != p->type)
-                    return where + "the entry's kind " + std::to_string(cellLinks[i].type) + ", the agent's " +
-                        std::to_string(p->type);
-            }
-        }
-    return "";
-}
-
 } // namespace
 
 // The neighbour searches read the cell entries instead of the records: over steps of random presses, through
@@ -120,7 +96,7 @@ TEST_F(Crowd, TheCellEntriesFollowTheListsOverRandomSteps)
         }
         ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY) << "step " << step;
         ASSERT_EQ(cellStrays, 0) << "step " << step;
-        const std::string fault = entriesDisagreement();
+        const std::string fault = cellEntriesDisagreement();
         ASSERT_EQ(fault, "") << "step " << step;
     }
 }

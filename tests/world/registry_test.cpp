@@ -1,4 +1,5 @@
 // The cell grid, the kind lists and their walk, the neighbour blocks at the grid's border, and the math helpers.
+#include "support/worldstate.h"
 #include "world/passes.h"
 #include "world/registry.h"
 
@@ -33,30 +34,6 @@ std::vector<int> kindIds(int type)
     for (const AiAgent* a = aiTypeHead[type]; a; a = a->typeNext)
         ids.push_back(a->id);
     return ids;
-}
-
-// Where the cell entries first disagree with the cell lists, over the cells rows x cols from the corner; empty
-// when every cell's entries name its list's records in its order, with their kinds.
-std::string entriesDisagreement(int rows, int cols)
-{
-    for (int row = 0; row < rows; row++)
-        for (int col = 0; col < cols; col++) {
-            const AiAgent* p = cells[row][col];
-            int32_t i = static_cast<int32_t>(cellHeadLink[row][col]) - 1;
-            for (int at = 0; p || i >= 0; at++, p = p->cellNext, i = cellLinks[i].next) {
-                const std::string where =
-                    "cell " + std::to_string(col) + "," + std::to_string(row) + " place " + std::to_string(at) + ": ";
-                if (!p || i < 0)
-                    return where + (p ? "the entries end before the list" : "the list ends before the entries");
-                if (i >= objLenCURRENT_LEVEL || &ais[i] != p)
-                    return where + "the entry names record " + std::to_string(i) + ", the list agent " +
-                        std::to_string(p->id);
-                if (cellLinks[i].type != p->type)
-                    return where + "the entry's kind " + std::to_string(cellLinks[i].type) + ", the agent's " +
-                        std::to_string(p->type);
-            }
-        }
-    return "";
 }
 
 // The level's agents pointed at a test's own records, and given back afterwards.
@@ -504,7 +481,7 @@ TEST(Registry, CellEntriesFollowTheListsUnderRandomOperations)
             break;
         }
         ASSERT_EQ(cellStrays, 0);
-        const std::string fault = entriesDisagreement(SPAN, SPAN);
+        const std::string fault = cellEntriesDisagreement(SPAN, SPAN);
         ASSERT_EQ(fault, "") << "op " << op;
     }
     // A search finds by the entries what the list holds: the doors of each cell, in list order.
