@@ -59,8 +59,9 @@ void cellClear();
 
 // The first agent of cell (row, col), in the order of the cell's list from its head, of a kind in mask (bit k for
 // AiType k, as typeInMask reads it) for which found(agent, type) holds, given its kind; null when there is none.
-// found may change the agents' fields but not the lists or a kind (the kind given is the entry's). Forced inline, with the lambdas it runs: the search is
-// the inner loop of every neighbour scan, and a visit left as a call costs more than the record reads it saves.
+// found may change the agents' fields but not the lists or a kind (the kind given is the entry's). Forced inline,
+// with the lambdas it runs: the search is the inner loop of every neighbour scan, and a visit left as a call costs
+// more than the record reads it saves.
 template <class Found>
 [[gnu::always_inline]] inline AiAgent* cellFind(int row, int col, uint32_t mask, Found found)
 {
@@ -147,23 +148,9 @@ inline CellBlock cellBlock2x2At(int32_t tx, int32_t ty)
 // The same block around (x, y).
 inline CellBlock cellBlock2x2(float x, float y) { return cellBlock2x2At(worldTrunc(x), worldTrunc(y)); }
 
-// Builds a list through scratchNext of the agents in the block for which keep(agent) holds. Cells are visited
-// row by row, upper row first, columns left to right, each cell's list from its head; every kept agent is
-// pushed at the front, so the list runs in reverse visiting order. Returns the head (null when empty).
-template <class Keep>
-AiAgent* aiGatherBlock(const CellBlock& b, Keep keep)
-{
-    AiAgent* head = nullptr;
-    for (int row = b.row0; row <= b.row1; row++)
-        for (int col = b.col0; col <= b.col1; col++)
-            for (AiAgent* a = cells[row][col]; a; a = a->cellNext)
-                if (keep(a)) {
-                    a->scratchNext = head;
-                    head = a;
-                }
-    return head;
-}
-// The same for the agents of the kinds in mask alone: the others are passed by on their entries.
+// Builds a list through scratchNext of the agents in the block of a kind in mask for which keep(agent) holds.
+// Cells are visited row by row, upper row first, columns left to right, each cell's list from its head; every kept
+// agent is pushed at the front, so the list runs in reverse visiting order. Returns the head (null when empty).
 template <class Keep>
 AiAgent* aiGatherBlock(const CellBlock& b, uint32_t mask, Keep keep)
 {
@@ -179,25 +166,15 @@ AiAgent* aiGatherBlock(const CellBlock& b, uint32_t mask, Keep keep)
                 });
     return head;
 }
+// The same over the agents of every kind.
+template <class Keep>
+AiAgent* aiGatherBlock(const CellBlock& b, Keep keep)
+{
+    return aiGatherBlock(b, ~0u, keep);
+}
 
 // As aiGatherBlock, but the list runs in visiting order: for walks whose order decides what happens first (the
 // victims of a blast or a blade door, collected before any of them is taken out of its cell).
-template <class Keep>
-AiAgent* aiGatherBlockInOrder(const CellBlock& b, Keep keep)
-{
-    AiAgent* head = nullptr;
-    AiAgent** tail = &head;
-    for (int row = b.row0; row <= b.row1; row++)
-        for (int col = b.col0; col <= b.col1; col++)
-            for (AiAgent* a = cells[row][col]; a; a = a->cellNext)
-                if (keep(a)) {
-                    a->scratchNext = nullptr;
-                    *tail = a;
-                    tail = &a->scratchNext;
-                }
-    return head;
-}
-// The same for the agents of the kinds in mask alone.
 template <class Keep>
 AiAgent* aiGatherBlockInOrder(const CellBlock& b, uint32_t mask, Keep keep)
 {
@@ -214,6 +191,12 @@ AiAgent* aiGatherBlockInOrder(const CellBlock& b, uint32_t mask, Keep keep)
                     }
                 });
     return head;
+}
+// The same over the agents of every kind.
+template <class Keep>
+AiAgent* aiGatherBlockInOrder(const CellBlock& b, Keep keep)
+{
+    return aiGatherBlockInOrder(b, ~0u, keep);
 }
 
 // The solids of a placement: the door-like agents (AI_MASK_DOOR_SOLID) of the block, whatever their health.
