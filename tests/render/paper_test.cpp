@@ -1,0 +1,143 @@
+// The paper multiplied over the first level's frames: taken into the scene program where it can be, laid by its
+// own pass where it cannot, and the same pixels either way, at its texel ties too.
+#include "lighterframe.h"
+
+#include "render/camera.h"
+#include "render/frame.h"
+#include "render/image.h"
+#include "render/posteffects.h"
+#include "render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A paper of the real one's size whose every texel differs from each of its eight neighbours by many levels in a
+// channel at least, in place of the real one while it lives: a pixel that shows another texel than the paper's own
+// pass gives it shows another colour.
+struct MottledPaper {
+    unsigned int real = paperTextureGL;
+    unsigned int texture = 0;
+    MottledPaper()
+    {
+        std::vector<uint8_t> texels((size_t)paperTexelsW * paperTexelsH * 4);
+        for (int32_t y = 0; y < paperTexelsH; y++)
+            for (int32_t x = 0; x < paperTexelsW; x++) {
+                uint8_t* t = &texels[((size_t)y * paperTexelsW + x) * 4];
+                t[0] = (uint8_t)(64 + 96 * ((x + 2 * y) % 3) / 2);  // 64, 112 or 160: another than across or up
+                t[1] = (uint8_t)(32 + 80 * ((2 * x + y) % 3));      // 32, 112 or 192
+                t[2] = (uint8_t)(255 - 37 * ((x * 5 + y * 3) % 7)); // seven steps of 37
+                t[3] = 255;
+            }
+        texture = renderMakeTexture(texels.data(), paperTexelsW, paperTexelsH, nullptr);
+        paperTextureGL = texture;
+    }
+    ~MottledPaper()
+    {
+        paperTextureGL = real;
+        GLDevice.glDeleteTextures(1, &texture);
+    }
+};
+
+// The scene target made white before the paper is laid over it, so that the frame shows the paper's own colours.
+void whiteScene(int32_t part)
+{
+    if (part != PART_LABELS)
+        return;
+    GLDevice.glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+    GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+// The first pixel whose colour differs at all, as text, or "".
+std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    for (size_t i = 0; i < a.size(); i += 4)
+        for (int k = 0; k < 3; k++)
+            if (a[i + k] != b[i + k])
+                return "pixel " + std::to_string(i / 4 % 1280) + "," + std::to_string(719 - i / 4 / 1280) + ": " +
+                    std::to_string(a[i + k]) + " against " + std::to_string(b[i + k]) + " in channel " +
+                    std::to_string(k);
+    return "";
+}
+
+} // namespace
+
+// Over a white scene and a paper whose neighbouring texels all differ, the frame whose program multiplies the
+// paper in shows, pixel for pixel and level for level, the frame that lays it by its own pass: at offsets whose
+// pixel centres fall on its texel edges across, up or both ways (read from the target it is kept in), near them
+// and off them, after moves of whole units and fractions, at both ends of its wrap, beside the parked ring and
+// through both programs.
+TEST_F(DefaultLevelWindow, TheProgramsPaperShowsItsOwnPassesTexelsAtEveryOffset)
+{
+    MottledPaper mottled;
+    const struct {
+        const char* name;
+        float x, y; // the camera: the paper lies at a tenth of it, negated and wrapped
+        bool ring;  // parked in view: the scene quad is cut round it
+        int shader; // SHADER_FLAG
+        bool kept;  // the program reads the paper from the target it is kept in
+    } frames[] = {
+        {"a tie up", 3.0f, 5.0f, false, 2, true},
+        {"the same tie a unit on across", 13.0f, 5.0f, false, 2, true},
+        {"the same tie a fraction on across", 16.7f, 5.0f, false, 2, true},
+        {"a tie up three units on", 16.7f, 35.0f, false, 2, true},
+        {"a tie across", 15.0f, 2.0f, false, 2, true},
+        {"a tie across a unit on", 25.0f, 2.0f, false, 2, true},
+        {"a tie across, a fraction on up", 25.0f, 9.3f, false, 2, true},
+        {"ties both ways", 25.0f, 15.0f, false, 2, true},
+        {"ties both ways far on", 6405.0f, 3595.0f, false, 2, true},
+        {"ties at the wrap's far ends", 12795.0f, 7195.0f, false, 2, true},
+        {"ties at the wrap's near ends", 5.0f, 7205.0f, false, 2, true},
+        {"just short of a tie up", 3.0f, 4.9f, false, 2, true},
+        {"just past a tie across", 5.1f, 3.0f, false, 2, true},
+        {"a hair off a tie across", 125.02f, 3.0f, false, 2, true},
+        {"no tie", 33.0f, 12.0f, false, 2, false},
+        {"no tie, fractions both ways", 33.3f, 12.7f, false, 2, false},
+        {"no tie at the wrap's ends", 12799.0f, 7199.0f, false, 2, false},
+        {"ties both ways beside the ring", 25.0f, 15.0f, true, 2, true},
+        {"a tie up beside the ring", 1003.0f, 2005.0f, true, 2, true},
+        {"no tie beside the ring", 33.0f, 12.0f, true, 2, false},
+        {"a tie up through the first program", 3.0f, 5.0f, false, 1, true},
+        {"ties both ways through the first program", 25.0f, 15.0f, false, 1, true},
+        {"no tie through the first program", 33.3f, 12.7f, false, 1, false},
+    };
+    renderPartDrawn = whiteScene;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        SHADER_FLAG = f.shader;
+        cameraPosition[0] = f.x;
+        cameraPosition[1] = f.y;
+        EF_ring_timer = f.ring ? 0.9f : 1.0f;
+        EF_ring_actual_pos[0] = cameraPosition[0] + 853.0f;
+        EF_ring_actual_pos[1] = cameraPosition[1] + 480.0f;
+        DrawnClocks clocks;
+        clocks.keep();
+        std::vector<uint8_t> shot[2];
+        for (int32_t ownPass : {1, 0}) {
+            clocks.restore();
+            PAPER_OWN_PASS = ownPass;
+            paintTarget();
+            render();
+            shot[ownPass] = readWindow(1280, 720);
+            renderSwapBuffers();
+            ScreenRect box;
+            EXPECT_EQ(glslEffectsBox(&box), f.ring);
+            if (!ownPass) {
+                EXPECT_EQ(glslPaper.texture, f.kept ? keptPaperTexture : paperTextureGL)
+                    << "the paper the program read";
+                EXPECT_EQ(glslPaper.upward, f.kept);
+                EXPECT_TRUE(glslPostTakesPaper(glslPaper, f.ring)) << "the program took it";
+            }
+        }
+        PAPER_OWN_PASS = 0;
+        EXPECT_EQ(firstDifference(shot[0], shot[1]), "");
+    }
+    renderPartDrawn = nullptr;
+    SHADER_FLAG = 2;
+    EF_ring_timer = 1.0f;
+}
