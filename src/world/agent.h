@@ -1,5 +1,6 @@
 // The agent record shared by every kind of thing that lives in a level, its kinds, actions and kind masks.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // A level holds at most this many agents: `id` indexes AttackNum and AttackHitBy.
@@ -149,32 +150,50 @@ constexpr int PREV_COLLISION_COUNT = 10;
 enum Corner : int { CORNER_TOP_LEFT = 0, CORNER_TOP_RIGHT = 1, CORNER_BOTTOM_LEFT = 2, CORNER_BOTTOM_RIGHT = 3 };
 
 // One record for every kind. Flags are i32 holding 0 or 1; pointers to other agents are non-owning and point
-// into `ais` (or at checkpointAI). Field order follows the record's documented order; per-kind reuse of fields
-// is described by each kind's module. Every field has its row in the field table (world/state.cpp), which the
-// world hash and the checkpoint payload walk; the build fails while a field lacks its row.
-struct AiAgent {
-    int32_t active;
-    int32_t id;
-    int32_t type;
-    int32_t spare; // unused; it fills what would be padding, so the field table can account for every byte
-    AiAgent* impaledOn;
+// into `ais` (or at checkpointAI). Per-kind reuse of fields is described by each kind's module. Every field has
+// its row in the field table (world/state.cpp), which the world hash and the checkpoint payload walk in the
+// table's own order, so the record lays its fields out for the steps alone; the build fails while a field lacks
+// its row.
+//
+// A record is aligned to a cache line, and its first line holds what a neighbour search reads of the agents it
+// passes over: the body box's inputs (position, kind, action, frame, facing), the health and id its tests read,
+// and the links it follows or writes. The second holds the rest of what most steps read before they reach the
+// kind's own fields. Nothing reads the record's bytes in order, but the 21 collision flags stay one run.
+struct alignas(64) AiAgent {
+    // What a neighbour search reads: one cache line.
     float x, y;
-    float prevX, prevY;
-    AiAgent* typeNext;
-    AiAgent* typePrev;
+    int32_t type;
+    int32_t action;
+    int32_t frame;
+    int32_t facingRight;
+    int32_t health;
+    int32_t id;
+    AiAgent* scratchNext;
     AiAgent* cellNext;
     AiAgent* cellPrev;
     int32_t cellX, cellY;
+
+    // What most steps read first: the second line.
+    int32_t active;
+    // Set while the agent is linked into its kind list, so that removing it twice cannot corrupt the list.
+    int32_t inKindList;
+    AiAgent* typeNext;
+    AiAgent* typePrev;
+    AiAgent* standingOn;
+    AiAgent* impaledOn;
     float vx, vy;
+    float prevX, prevY;
+    int32_t frameTick;
+    float frameTimer;
+
+    AiAgent* touchedSaw;
+    int32_t* pathX; // borrowed from the loaded object set (blade doors: their home x)
+    int32_t* pathY;
     float prevVx, prevVy;
     float angle;
     float jumpCut;
-    AiAgent* scratchNext;
-    int32_t* pathX; // borrowed from the loaded object set (blade doors: their home x)
-    int32_t* pathY;
     int32_t pathIndex;
     int32_t pathLen;
-    AiAgent* standingOn;
     int32_t param;
     float maxSpeed;
     float accel;
@@ -196,11 +215,8 @@ struct AiAgent {
     float hitX, hitY;
     float hitVx, hitVy;
     int32_t hitCount;
-    int32_t dashMeter;
-    AiAgent* touchedSaw;
     int32_t inAir;
     int32_t jumpHold;
-    int32_t health;
     int32_t inputX;
     int32_t inputY;
     int32_t inputAttack;
@@ -216,11 +232,6 @@ struct AiAgent {
     int32_t aiState;
     int32_t aiCounter;
     int32_t continueRequest;
-    int32_t action;
-    int32_t facingRight;
-    int32_t frame;
-    int32_t frameTick;
-    float frameTimer;
 
     // The 21 collision flags, rewritten by every tile-collision test.
     int32_t lowCeiling;
@@ -253,10 +264,12 @@ struct AiAgent {
     int32_t scoreTimer;
     int32_t ringClear;
     int32_t juggled;
+    int32_t dashMeter;
 
-    // Set while the agent is linked into its kind list, so that removing it twice cannot corrupt the list.
-    int32_t inKindList;
+    int32_t spare[15]; // unused; it fills the last cache line, so the field table can account for every byte
 };
+static_assert(sizeof(AiAgent) == 9 * 64, "the record is whole cache lines, with no padding the fields leave");
+static_assert(offsetof(AiAgent, active) == 64, "what a neighbour search reads fills the record's first line");
 
 // 1 for an agent facing right, -1 facing left.
 inline float facingSign(const AiAgent* a) { return a->facingRight ? 1.0f : -1.0f; }

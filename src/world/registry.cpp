@@ -69,7 +69,7 @@ void cellInsert(AiAgent* a)
     a->cellY = row;
     const int32_t i = linkIndex(a);
     if (i >= 0)
-        cellLinks[i] = CellLink{cellHeadLink[row][col] - 1, a->type};
+        cellLinks[i] = CellLink{cellHeadLink[row][col] - 1, typeMaskBit(a->type)};
     else
         cellStrays++;
     cellHeadLink[row][col] = static_cast<uint16_t>(i + 1);

@@ -23,14 +23,14 @@ extern int32_t AttackNum[MAX_AGENTS];
 extern int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS]; // [attacker id][victim id]
 
 // Beside the cell lists, their copy in small arrays: for each record ais[i] an entry cellLinks[i] with the record's
-// kind and the index of the record that follows it in its cell's list (-1 at the end), and for each cell one more
-// than the index of its head (0 when empty, so the grid starts out empty). A neighbour search walks these instead
-// of the records, which are over 500 bytes each, so the agents whose kind it passes by cost it no read of their
-// records. The registry writes them wherever it writes a head or cellNext, and takes the kind at every filing (a
-// kind is set before its agent is filed and stays while it is).
+// kind as its mask bit and the index of the record that follows it in its cell's list (-1 at the end), and for each
+// cell one more than the index of its head (0 when empty, so the grid starts out empty). A neighbour search walks
+// these instead of the records, which are over 500 bytes each, so the agents whose kind it passes by cost it no
+// read of their records. The registry writes them wherever it writes a head or cellNext, and takes the kind at
+// every filing (a kind is set before its agent is filed and stays while it is).
 struct CellLink {
     int32_t next;
-    int32_t type;
+    uint32_t bit; // typeMaskBit of the kind: one test against a mask, and the kind is the bit's place
 };
 static_assert(MAX_AGENTS < 65536, "a cell's head is 16 bits");
 extern uint16_t cellHeadLink[CELL_COUNT][CELL_COUNT]; // [row][column]
@@ -43,6 +43,8 @@ extern int32_t cellStrays;
 inline bool cellMayHold(int row, int col, uint32_t mask) { return (cellKinds[row][col] & mask) != 0; }
 // The mask bit of one kind.
 constexpr uint32_t kindBit(int32_t type) { return static_cast<uint32_t>(type) < 32u ? 1u << type : ~0u; }
+// The bit of a kind as typeInMask reads a mask: a kind outside 0..31 has none, so it is in no mask.
+constexpr uint32_t typeMaskBit(int32_t type) { return static_cast<uint32_t>(type) < 32u ? 1u << type : 0u; }
 
 void cellInsert(AiAgent* a);
 AiAgent* cellRemove(AiAgent* a);
@@ -68,11 +70,11 @@ template <class Found>
     if (cellStrays == 0) {
         AiAgent* const base = ais;
         for (intptr_t i = static_cast<intptr_t>(cellHeadLink[row][col]) - 1; i >= 0; i = cellLinks[i].next) {
-            const int32_t type = cellLinks[i].type;
-            if (!typeInMask(type, mask))
+            const uint32_t bit = cellLinks[i].bit;
+            if ((bit & mask) == 0)
                 continue;
             AiAgent* a = base + i;
-            if (found(a, type))
+            if (found(a, static_cast<int32_t>(__builtin_ctz(bit))))
                 return a;
         }
         return nullptr;

@@ -1,5 +1,5 @@
 // The simulation's state, described once. A new field of AiAgent gets its row in AGENT_FIELDS at its place in
-// the record (a stored one with the range of values play leaves in it); a module's new step state gets its row
+// the hash's and the payload's order (a stored one with the range of values play leaves in it); a module's new step state gets its row
 // in that module's list below, and a module with step state of its own gets a list and a line in STATE_MODULES.
 #include "world/state.h"
 
@@ -32,7 +32,7 @@ constexpr AgentField fieldRow(const char* name, size_t offset, FieldKind kind, u
     bool fits = kind == FIELD_F32 ? std::is_same_v<T, float>
         : kind == FIELD_AGENT     ? std::is_same_v<T, AiAgent*>
         : kind == FIELD_LIST      ? std::is_same_v<T, int32_t*>
-        : kind == FIELD_SPARE     ? isI32 && use == 0
+        : kind == FIELD_SPARE     ? std::is_same_v<std::remove_extent_t<T>, int32_t> && use == 0
                                   : isI32;
     if (!fits)
         throw "the row's kind does not match the field's type"; // stops the build: the table is constant
@@ -107,7 +107,7 @@ constexpr AgentField AGENT_FIELDS[] = {
     FIELD_ROW(scratchNext, FIELD_AGENT, 0),
     FIELD_ROW(pathX, FIELD_LIST, 0),
     FIELD_ROW(pathY, FIELD_LIST, 0),
-    AGENT(standingOn), // the checkpoint payload keeps it before pathIndex, though the record has it after pathLen
+    AGENT(standingOn), // the checkpoint payload keeps it before pathIndex
     I32_AS(pathIndex, RANGE_WAYPOINT),
     I32_NOT_STORED(pathLen),
     // The object's own, or what play makes of it: 0 (an enemy that stops waiting), 2 (a spent one-shot switch),
@@ -212,7 +212,7 @@ constexpr AgentField AGENT_FIELDS[] = {
 };
 const int32_t AGENT_FIELD_COUNT = static_cast<int32_t>(sizeof AGENT_FIELDS / sizeof AGENT_FIELDS[0]);
 static_assert(agentFieldsCover(AGENT_FIELDS, sizeof AGENT_FIELDS / sizeof AGENT_FIELDS[0], sizeof(AiAgent)),
-              "every field of AiAgent needs its row in AGENT_FIELDS, at its place in the record");
+              "every field of AiAgent needs its row in AGENT_FIELDS");
 
 #undef FIELD_ROW
 #undef STORED

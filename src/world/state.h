@@ -55,8 +55,8 @@ struct AgentField {
     double lo = 0.0, hi = 0.0;     // the numbers of RANGE_VALUES and RANGE_LEVEL
 };
 
-// Every field of AiAgent, in the record's order except where the checkpoint payload orders its fields otherwise;
-// the build checks that the rows cover the record byte for byte.
+// Every field of AiAgent, in the order the world hash and the checkpoint payload read them, which is not the
+// order the record lays them out in; the build checks that the rows cover the record byte for byte.
 extern const AgentField AGENT_FIELDS[];
 extern const int32_t AGENT_FIELD_COUNT;
 

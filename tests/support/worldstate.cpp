@@ -258,8 +258,8 @@ std::string cellEntriesDisagreement(int rows, int cols)
                 if (i >= objLenCURRENT_LEVEL || &ais[i] != p)
                     return where + "the entry names record " + std::to_string(i) + ", the list agent " +
                         std::to_string(p->id);
-                if (cellLinks[i].type != p->type)
-                    return where + "the entry's kind " + std::to_string(cellLinks[i].type) + ", the agent's " +
+                if (cellLinks[i].bit != typeMaskBit(p->type))
+                    return where + "the entry's kind bit " + std::to_string(cellLinks[i].bit) + ", the agent's kind " +
                         std::to_string(p->type);
             }
         }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -494,6 +495,37 @@ TEST(Registry, CellEntriesFollowTheListsUnderRandomOperations)
             cellVisit(row, col, kindBit(AI_DOOR), [&found](const AiAgent* d, int32_t) { found.push_back(d); });
             EXPECT_EQ(found, listedDoors) << "cell " << col << "," << row;
         }
+}
+
+// A search by the entries hands on each agent's own kind, finds exactly the agents of the kinds asked for in list
+// order, and passes by the kinds outside 0..31 whatever it asks for, as typeInMask reads a mask.
+TEST(Registry, SearchesHandOnEachAgentsKindAndPassKindsOutsideEveryMask)
+{
+    const int32_t kinds[] = {AI_GIRL, 40, AI_STRETCH, -1, AI_GIB, AI_DOOR, 32, AI_STRETCH, AI_SPEAR, 31};
+    constexpr int N = sizeof kinds / sizeof kinds[0];
+    static AiAgent agents[N];
+    AgentsAt level(agents, N);
+    for (int i = 0; i < N; i++) {
+        agents[i] = AiAgent{};
+        agents[i].id = i;
+        agents[i].type = kinds[i];
+        agents[i].x = agents[i].y = 100.0f;
+        cellInsert(&agents[i]);
+    }
+    ASSERT_EQ(cellStrays, 0);
+    const uint32_t masks[] = {~0u, kindBit(AI_STRETCH), AI_MASK_ENEMY_BODY | kindBit(AI_GIRL),
+                              kindBit(AI_GIB) | kindBit(AI_SPEAR), 1u << 31, 0u};
+    for (uint32_t mask : masks) {
+        std::vector<std::pair<const AiAgent*, int32_t>> want, found;
+        for (const AiAgent* p = cells[0][0]; p; p = p->cellNext)
+            if (typeInMask(p->type, mask))
+                want.push_back({p, p->type});
+        cellVisit(0, 0, mask, [&found](const AiAgent* a, int32_t type) { found.push_back({a, type}); });
+        EXPECT_EQ(found, want) << "mask " << mask;
+    }
+    // The first of the kinds asked for that the test accepts, and none once it accepts nothing.
+    EXPECT_EQ(cellFind(0, 0, ~0u, [](const AiAgent*, int32_t type) { return type == AI_STRETCH; }), &agents[7]);
+    EXPECT_EQ(cellFind(0, 0, ~0u, [](const AiAgent*, int32_t type) { return type < 0 || type > 31; }), nullptr);
 }
 
 // A record outside the level's agents cannot have an entry: once one is filed, the searches follow the lists,
