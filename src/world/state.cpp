@@ -1,6 +1,7 @@
 // The simulation's state, described once. A new field of AiAgent gets its row in AGENT_FIELDS at its place in
-// the hash's and the payload's order (a stored one with the range of values play leaves in it); a module's new step state gets its row
-// in that module's list below, and a module with step state of its own gets a list and a line in STATE_MODULES.
+// the hash's and the payload's order (a stored one with the range of values play leaves in it); a module's new
+// step state gets its row in that module's list below, and a module with step state of its own gets a list and a
+// line in STATE_MODULES.
 #include "world/state.h"
 
 #include "effects/particlepool.h"
