@@ -59,6 +59,9 @@ test_command() {
     fail "$1: the test command found no tests"
   fi
   [ "$(grep -c "test_shell_NOT_BUILT" "$work/test.txt")" -ge 2 ] || { cat "$work/test.txt"; fail "$1: the tests of both builds did not run"; }
+  # The sanitizer build runs its programs in shards: an unbuilt one fails as its shards.
+  grep -qE "Test +#[0-9]+: sanitize/test_shell\.1of1 .*Failed" "$work/test.txt" ||
+    { cat "$work/test.txt"; fail "$1: the sanitizer build's tests did not run"; }
   [ "$(setting build QUORVANE_TESTS)" = ON ] || fail "$1: build/ has QUORVANE_TESTS $(setting build QUORVANE_TESTS)"
   [ "$(setting build QUORVANE_BENCH)" = ON ] || fail "$1: build/ has QUORVANE_BENCH $(setting build QUORVANE_BENCH)"
   [ "$(setting build-sanitize QUORVANE_TESTS)" = ON ] || fail "$1: build-sanitize/ has no tests"
