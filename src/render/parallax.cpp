@@ -935,22 +935,25 @@ void keepSlowLayers()
     parallaxSlowLeftCovered += unitMaskAny(slowStale);
 }
 
-// The kept backdrop and slow layers copied into the scene target, in the rectangles that hold the units the cover
-// mask leaves uncovered: the nearer layers' opaque blocks, the opaque tile pictures and the HUD replace every
-// pixel of the rest.
+// The kept backdrop and slow layers copied into the scene target, as one rectangle round every unit the cover mask
+// leaves uncovered: the nearer layers' opaque blocks, the opaque tile pictures and the HUD replace every pixel of
+// the rest. One copy, as each copy into the scene target has the driver first rasterise all that was drawn into
+// it, waking each of its threads.
 std::vector<ScreenRect> slowOpen;
 void copySlowLayers()
 {
-    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, slowFBO);
-    // Runs this close together are copied as one: a copy costs more than the rows between them.
-    constexpr int32_t GAP = 32;
-    coverMaskOpen(GAP, slowOpen);
+    coverMaskOpen(1280, slowOpen);
+    if (slowOpen.empty())
+        return;
+    ScreenRect box = slowOpen[0];
     for (const ScreenRect& r : slowOpen)
-        GLDevice.glBlitFramebuffer(r.x0, 720 - r.y1, r.x1, 720 - r.y0, r.x0, 720 - r.y1, r.x1, 720 - r.y0,
-                                   GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (slowOpen.size() != 1 || slowOpen[0].x1 - slowOpen[0].x0 != 1280 || slowOpen[0].y1 - slowOpen[0].y0 != 720)
-        parallaxSlowCopiesInPart += (int32_t)slowOpen.size();
+        box = {std::min(box.x0, r.x0), std::min(box.y0, r.y0), std::max(box.x1, r.x1), std::max(box.y1, r.y1)};
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, slowFBO);
+    GLDevice.glBlitFramebuffer(box.x0, 720 - box.y1, box.x1, 720 - box.y0, box.x0, 720 - box.y1, box.x1, 720 - box.y0,
+                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
     GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, tmpFBO1);
+    if (box.x1 - box.x0 != 1280 || box.y1 - box.y0 != 720)
+        parallaxSlowCopiesInPart++;
 }
 
 // Every element's clocks, then its copies drawn back to front. Blocks that what is drawn after them covers

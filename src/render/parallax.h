@@ -96,8 +96,8 @@ extern int32_t PARALLAX_PARTS_COPIED;
 // frame that shows them); 0 by default.
 extern int32_t PARALLAX_SLOW_COVERED_DRAWN;
 // Since start-up: kept slow layers drawn again only where their texels change as they slid along their rows,
-// rectangles of the slow layers' target drawn again in part, rectangles of it copied into the scene target where
-// it was not copied whole, and frames that left units of it that changed, covered, to a later frame.
+// rectangles of the slow layers' target drawn again in part, frames that copied only a part of it into the scene
+// target, and frames that left units of it that changed, covered, to a later frame.
 extern int32_t parallaxSlidesDrawn, parallaxSlowPartsDrawn, parallaxSlowCopiesInPart, parallaxSlowLeftCovered;
 // Rectangles of the screen that what the frame draws after the scene covers with opaque texels pixel for pixel:
 // set by the frame before the layers for the frames where that holds, else none. Blocks under them are left

@@ -743,7 +743,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             else if (PARALLAX_SLOW_DRAWN && flag != 0)
                 cutFrames += ScissorCuts::byLayersEnd > cutsBefore, cutWanted++;
             // The lighter frame on the shader path copies the level's sky in, as its backdrop: whole, or with the
-            // slow layers kept over it by the parts that the nearer layers, the tiles and the HUD leave uncovered;
+            // slow layers kept over it only round what the nearer layers, the tiles and the HUD leave uncovered;
             // the whole frame draws it.
             const int slowParts = parallaxSlowCopiesInPart - slowPartsBefore;
             if (all) {
@@ -773,7 +773,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
     EXPECT_EQ(backdropCopies, 10) << "every lighter frame on the shader path copied the backdrop in";
     EXPECT_EQ(slowInParts, 5) << "every lighter frame on the shader path that kept its slow layers copied them in "
-                                 "by the parts left uncovered";
+                                 "only round what is left uncovered";
     EXPECT_EQ(tileCopies, 10) << "every lighter frame on the shader path copied its opaque tile pictures in";
     EXPECT_GE(cutWanted, 4);
     EXPECT_EQ(cutFrames, cutWanted) << "every lighter frame on the shader path that drew its slow layers cut the "
