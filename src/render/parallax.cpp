@@ -47,7 +47,9 @@ int32_t PARALLAX_OFF_UNITS_WHOLE = 0;
 int32_t PARALLAX_SLOW_DRAWN = 0;
 int32_t PARALLAX_SLIDES_WHOLE = 0;
 int32_t PARALLAX_PARTS_COPIED = 0;
-int32_t parallaxSlidesDrawn = 0, parallaxSlowPartsDrawn = 0;
+int32_t PARALLAX_SLOW_COVERED_DRAWN = 0;
+int32_t parallaxSlidesDrawn = 0, parallaxSlowPartsDrawn = 0, parallaxSlowCopiesInPart = 0;
+int32_t parallaxSlowLeftCovered = 0;
 const ScreenRect* parallaxCoveredAfter = nullptr;
 size_t parallaxCoveredAfterCount = 0;
 
@@ -728,10 +730,10 @@ ScreenRect copyArea(const PlacedCopy& c)
 // The slow layers' copies as the layer pass would draw them without leaving any block out: at whole units from
 // their blocks, elsewhere as whole quads (a clear texel changes nothing). Within a rectangle cut by the scissor,
 // only the copies that reach it.
-void drawSlowCopies(size_t first, size_t end, const ScreenRect* within = nullptr)
+std::vector<PlacedCopy> slowPlaced;
+void drawSlowCopies(const ScreenRect* within = nullptr)
 {
-    for (size_t i = first; i < end; i++) {
-        const PlacedCopy& c = placed[i];
+    for (const PlacedCopy& c : slowPlaced) {
         const ElementLook& look = looks[c.element];
         if (!look.shown)
             continue;
@@ -820,37 +822,45 @@ bool addSlide(int e)
     return true;
 }
 
-// Copies the backdrop and the slow layers into the scene target, drawing again in their own target what changed
-// since it was drawn; placed[first .. end) are the slow layers' copies. False, with nothing done, where their
-// target cannot be had.
-bool copySlowLayers(size_t first, size_t end)
+// The slow layers' target, made where it is not yet; false where it cannot be had.
+bool slowTargetMade()
 {
-    if (!slowFBO) {
-        const bool made = makeColourTarget(1280, 720, GL_RGBA, tmpFBO1, &slowFBO, &slowTexture);
-        GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
-        if (!made) {
-            deleteSlow();
-            slowRefused = true;
-            return false;
-        }
+    if (slowFBO)
+        return true;
+    const bool made = makeColourTarget(1280, 720, GL_RGBA, tmpFBO1, &slowFBO, &slowTexture);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
+    if (!made) {
+        deleteSlow();
+        slowRefused = true;
     }
+    return made;
+}
+
+// The units of the slow layers' target that do not hold the layers as their keys place them: where they changed
+// while the nearer layers, the tiles or the HUD covered them, so that no frame showed them.
+UnitMask slowStale;
+std::vector<ScreenRect> slowParts;
+
+// The backdrop and the slow layers, slowPlaced, kept in their own target: drawn again there where they changed
+// since it was drawn, or changed before while covered, and where the cover mask leaves them uncovered; what is
+// covered is left to a later frame that shows it.
+void keepSlowLayers()
+{
     for (int e = 1; e < slowEnd; e++) {
         keysNow[e].assign({looks[e].shown ? 1.0 : 0.0, looks[e].additive ? 1.0 : 0.0, (double)looks[e].opacity});
         areasNow[e].clear();
     }
     // The backdrop's other copies, if any, are as still as it is.
-    for (size_t i = first; i < end; i++) {
-        const int e = placed[i].element;
-        if (e == 0)
+    for (const PlacedCopy& c : slowPlaced) {
+        if (c.element == 0)
             continue;
-        keysNow[e].insert(keysNow[e].end(), {placed[i].x, placed[i].y});
-        areasNow[e].push_back(copyArea(placed[i]));
+        keysNow[c.element].insert(keysNow[c.element].end(), {c.x, c.y});
+        areasNow[c.element].push_back(copyArea(c));
     }
-    // Where the layers changed: the rectangles their copies left and reach. Past half the screen (a third with
-    // PARALLAX_SLIDES_WHOLE), all of it is drawn again.
+    // Where the layers changed: the rectangles their copies left and reach; all of it where the target holds
+    // nothing of this load yet.
     redrawn.clear();
-    bool whole = !slowHeld || slowLoad != backdropDraws;
-    int64_t area = 0;
+    const bool whole = !slowHeld || slowLoad != backdropDraws;
     auto shows = [](const ScreenRect& r) { return r.x0 < r.x1 && r.y0 < r.y1; };
     slides = 0;
     for (int e = 1; e < slowEnd && !whole; e++) {
@@ -871,56 +881,79 @@ bool copySlowLayers(size_t first, size_t end)
                     redrawn.push_back((*list)[k]);
         }
     }
-    for (const ScreenRect& r : redrawn)
-        area += (int64_t)(r.x1 - r.x0) * (r.y1 - r.y0);
-    // Drawn in part, each rectangle costs a copy and a pass over the layers that reach it.
-    if (whole || area > 1280 * 720 / (PARALLAX_SLIDES_WHOLE ? 3 : 2)) {
+    if (whole)
         redrawn.assign(1, ScreenRect{0, 0, 1280, 720});
-        whole = true;
+    for (const ScreenRect& r : redrawn)
+        unitMaskAdd(slowStale, r.x0, r.y0, r.x1, r.y1);
+    for (int e = 1; e < slowEnd; e++) {
+        slowKeys[e] = keysNow[e];
+        slowAreas[e] = areasNow[e];
     }
-    if (!whole) {
+    slowHeld = true;
+    slowLoad = backdropDraws;
+    // What of that shows this frame, in rectangles a pass over the layers that reach each, runs this close together
+    // taken as one.
+    constexpr int32_t PART_GAP = 64;
+    coverMaskOpen(PART_GAP, slowParts, &slowStale);
+    if (slowParts.empty()) {
+        parallaxSlowLeftCovered += unitMaskAny(slowStale);
+        return;
+    }
+    if (!whole)
         parallaxSlidesDrawn += slides;
-        parallaxSlowPartsDrawn += (int32_t)redrawn.size();
-    }
-    if (whole || !redrawn.empty()) {
-        GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, slowFBO);
-        GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFBO);
-        // Each rectangle from the backdrop up, within it alone: rectangles that overlap give their common
-        // pixels alike. After the first, the backdrop is drawn in from its target texel for pixel, unblended,
-        // which gives its texels unchanged: a copy between framebuffers would first have the driver rasterise
-        // all that was drawn before it, waking each of its threads once a rectangle.
-        for (const ScreenRect& r : redrawn) {
-            if (&r != &redrawn.front() && !PARALLAX_PARTS_COPIED) {
-                GLDevice.glBindTexture(GL_TEXTURE_2D, backdropTexture);
-                GLDevice.glDisable(GL_BLEND);
-                texturedQuad((float)r.x0, (float)r.y0, (float)r.x1, (float)r.y1, (float)r.x0 / 1280.0f,
-                             1.0f - (float)r.y0 / 720.0f, (float)r.x1 / 1280.0f, 1.0f - (float)r.y1 / 720.0f);
-                GLDevice.glEnable(GL_BLEND);
-                GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
-            } else {
-                GLDevice.glBlitFramebuffer(r.x0, 720 - r.y1, r.x1, 720 - r.y0, r.x0, 720 - r.y1, r.x1, 720 - r.y0,
-                                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            }
-            if (!whole) {
-                GLDevice.glEnable(GL_SCISSOR_TEST);
-                GLDevice.glScissor(r.x0, 720 - r.y1, r.x1 - r.x0, r.y1 - r.y0);
-            }
-            drawSlowCopies(first, end, whole ? nullptr : &r);
-            if (!whole)
-                GLDevice.glDisable(GL_SCISSOR_TEST);
+    const bool everywhere = slowParts.size() == 1 && slowParts[0].x0 == 0 && slowParts[0].y0 == 0 &&
+        slowParts[0].x1 == 1280 && slowParts[0].y1 == 720;
+    if (!everywhere)
+        parallaxSlowPartsDrawn += (int32_t)slowParts.size();
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, slowFBO);
+    GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFBO);
+    // Each rectangle from the backdrop up, within it alone. After the first, the backdrop is drawn in from its
+    // target texel for pixel, unblended, which gives its texels unchanged: a copy between framebuffers would first
+    // have the driver rasterise all that was drawn before it, waking each of its threads once a rectangle.
+    for (const ScreenRect& r : slowParts) {
+        if (&r != &slowParts.front() && !PARALLAX_PARTS_COPIED) {
+            GLDevice.glBindTexture(GL_TEXTURE_2D, backdropTexture);
+            GLDevice.glDisable(GL_BLEND);
+            texturedQuad((float)r.x0, (float)r.y0, (float)r.x1, (float)r.y1, (float)r.x0 / 1280.0f,
+                         1.0f - (float)r.y0 / 720.0f, (float)r.x1 / 1280.0f, 1.0f - (float)r.y1 / 720.0f);
+            GLDevice.glEnable(GL_BLEND);
+            GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
+        } else {
+            GLDevice.glBlitFramebuffer(r.x0, 720 - r.y1, r.x1, 720 - r.y0, r.x0, 720 - r.y1, r.x1, 720 - r.y0,
+                                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
-        for (int e = 1; e < slowEnd; e++) {
-            slowKeys[e] = keysNow[e];
-            slowAreas[e] = areasNow[e];
+        if (!everywhere) {
+            GLDevice.glEnable(GL_SCISSOR_TEST);
+            GLDevice.glScissor(r.x0, 720 - r.y1, r.x1 - r.x0, r.y1 - r.y0);
         }
-        slowHeld = true;
-        slowLoad = backdropDraws;
+        drawSlowCopies(everywhere ? nullptr : &r);
+        if (!everywhere)
+            GLDevice.glDisable(GL_SCISSOR_TEST);
+        unitMaskRemove(slowStale, r.x0, r.y0, r.x1, r.y1);
     }
+    GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
+    parallaxSlowLeftCovered += unitMaskAny(slowStale);
+}
+
+// The kept backdrop and slow layers copied into the scene target, as one rectangle round every unit the cover mask
+// leaves uncovered: the nearer layers' opaque blocks, the opaque tile pictures and the HUD replace every pixel of
+// the rest. One copy, as each copy into the scene target has the driver first rasterise all that was drawn into
+// it, waking each of its threads.
+std::vector<ScreenRect> slowOpen;
+void copySlowLayers()
+{
+    coverMaskOpen(1280, slowOpen);
+    if (slowOpen.empty())
+        return;
+    ScreenRect box = slowOpen[0];
+    for (const ScreenRect& r : slowOpen)
+        box = {std::min(box.x0, r.x0), std::min(box.y0, r.y0), std::max(box.x1, r.x1), std::max(box.y1, r.y1)};
     GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, slowFBO);
-    GLDevice.glBlitFramebuffer(0, 0, 1280, 720, 0, 0, 1280, 720, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    GLDevice.glBlitFramebuffer(box.x0, 720 - box.y1, box.x1, 720 - box.y0, box.x0, 720 - box.y1, box.x1, 720 - box.y0,
+                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
     GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, tmpFBO1);
-    return true;
+    if (box.x1 - box.x0 != 1280 || box.y1 - box.y0 != 720)
+        parallaxSlowCopiesInPart++;
 }
 
 // Every element's clocks, then its copies drawn back to front. Blocks that what is drawn after them covers
@@ -938,14 +971,19 @@ void drawLayers(int camX, int camY, bool tilesFollow)
     // placed, where it was copied from.
     const bool backdropFirst =
         !placed.empty() && placed[0].element == 0 && placed[0].x == backdropX && placed[0].y == backdropY;
+    // The slow layers, kept, are drawn again and copied in once the mask below knows what the nearer layers cover.
+    bool slowKept = false;
     if (slowPending) {
         size_t end = backdropFirst ? 1 : 0;
         while (end < placed.size() && placed[end].element < slowEnd)
             end++;
-        if (!backdropFirst || !copySlowLayers(1, end))
+        slowKept = backdropFirst && slowTargetMade();
+        if (!slowKept) {
             copyBackdrop();
-        else
+        } else {
+            slowPlaced.assign(placed.begin() + 1, placed.begin() + (ptrdiff_t)end);
             placed.erase(placed.begin(), placed.begin() + (ptrdiff_t)end);
+        }
         slowPending = false;
     } else if (backdropCopied && backdropFirst) {
         placed.erase(placed.begin());
@@ -959,7 +997,8 @@ void drawLayers(int camX, int camY, bool tilesFollow)
     // scissor counts up from the bottom.
     const bool cutOffUnits = blocksAllowed && !PARALLAX_OFF_UNITS_WHOLE && GLDevice.glScissor &&
         fboBound == TARGET_SCENE && determineSupersample() == 1 && parBlocksIndex;
-    if (blocksAllowed && (!PARALLAX_HIDDEN_DRAWN || cutOffUnits) && GLDevice.hasVertexArrays) {
+    const bool masked = blocksAllowed && (!PARALLAX_HIDDEN_DRAWN || cutOffUnits) && GLDevice.hasVertexArrays;
+    if (masked) {
         coverMaskClear();
         if (tilesFollow)
             tileVisitOpaque((float)camX, (float)camY, coverTile);
@@ -975,6 +1014,13 @@ void drawLayers(int camX, int camY, bool tilesFollow)
             else if (!placed[i].whole && cutOffUnits)
                 cutCopy(placed[i]);
         }
+    }
+    if (slowKept) {
+        // Without the mask, or as the reference, nothing counts as covered.
+        if (!masked || PARALLAX_SLOW_COVERED_DRAWN)
+            coverMaskClear();
+        keepSlowLayers();
+        copySlowLayers();
     }
 
     size_t i = 0;

@@ -91,9 +91,14 @@ extern int32_t PARALLAX_SLIDES_WHOLE;
 // (the reference for drawing it in from its own target, unblended, into every rectangle after the first); 0 by
 // default.
 extern int32_t PARALLAX_PARTS_COPIED;
-// Since start-up: kept slow layers drawn again only where their texels change as they slid along their rows, and
-// rectangles of the slow layers' target drawn again in part.
-extern int32_t parallaxSlidesDrawn, parallaxSlowPartsDrawn;
+// 1 draws the kept slow layers again, and copies them into the scene target, also where the opaque blocks of
+// nearer layers, the opaque tile pictures and the HUD cover them (the reference for leaving those units to a later
+// frame that shows them); 0 by default.
+extern int32_t PARALLAX_SLOW_COVERED_DRAWN;
+// Since start-up: kept slow layers drawn again only where their texels change as they slid along their rows,
+// rectangles of the slow layers' target drawn again in part, frames that copied only a part of it into the scene
+// target, and frames that left units of it that changed, covered, to a later frame.
+extern int32_t parallaxSlidesDrawn, parallaxSlowPartsDrawn, parallaxSlowCopiesInPart, parallaxSlowLeftCovered;
 // Rectangles of the screen that what the frame draws after the scene covers with opaque texels pixel for pixel:
 // set by the frame before the layers for the frames where that holds, else none. Blocks under them are left
 // out like those under the tiles.

@@ -1,10 +1,12 @@
 // The covered units the layer pass leaves blocks out under: rectangles across the words of a row, clipped to
-// the screen, and asked about unit for unit.
+// the screen, and asked about unit for unit; and the rectangles that hold the units left uncovered.
 #include "render/covermask.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,4 +109,205 @@ TEST(CoverMask, AnswersAsTheUnitsDoForManyRectangles)
     // A clear starts over.
     coverMaskClear();
     EXPECT_FALSE(coverMaskHides(0, 0, 1280, 720));
+}
+
+namespace {
+
+// What the open rectangles must be against the units: none overlapping, every uncovered unit asked for (all, or
+// those `within` holds) in one, and each row of each starting and ending on such a unit, with no run of other
+// units in it as long as `gap`. The first fault as text, or "".
+std::string openRectanglesFault(const UnitScreen& units, int32_t gap, const std::vector<ScreenRect>& open,
+                                const UnitScreen* within = nullptr)
+{
+    std::vector<int> holding(1280 * 720, 0);
+    for (const ScreenRect& r : open) {
+        const std::string at = "rectangle " + std::to_string(r.x0) + "," + std::to_string(r.y0) + " to " +
+            std::to_string(r.x1) + "," + std::to_string(r.y1);
+        if (r.x0 < 0 || r.y0 < 0 || r.x1 > 1280 || r.y1 > 720 || r.x0 >= r.x1 || r.y0 >= r.y1)
+            return at + " is empty or off the screen";
+        for (int32_t y = r.y0; y < r.y1; y++) {
+            auto covered = [&](int32_t x) {
+                const size_t at = (size_t)y * 1280 + (size_t)x;
+                return units.covered[at] || (within && !within->covered[at]);
+            };
+            if (covered(r.x0) || covered(r.x1 - 1))
+                return at + " starts or ends on a covered unit in row " + std::to_string(y);
+            int32_t run = 0;
+            for (int32_t x = r.x0; x < r.x1; x++) {
+                run = covered(x) ? run + 1 : 0;
+                if (run >= gap)
+                    return at + " holds " + std::to_string(run) + " covered units in row " + std::to_string(y);
+                if (holding[(size_t)y * 1280 + (size_t)x]++)
+                    return at + " overlaps another at " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    for (int32_t y = 0; y < 720; y++)
+        for (int32_t x = 0; x < 1280; x++)
+            if (!units.covered[(size_t)y * 1280 + (size_t)x] && (!within || within->covered[(size_t)y * 1280 + x]) &&
+                !holding[(size_t)y * 1280 + (size_t)x])
+                return "uncovered unit " + std::to_string(x) + "," + std::to_string(y) + " in no rectangle";
+    return "";
+}
+
+} // namespace
+
+TEST(CoverMask, TheOpenRectanglesOfAFewShapes)
+{
+    struct Case {
+        const char* what;
+        std::vector<Rect> covered;
+        int32_t gap;
+        std::vector<ScreenRect> open;
+    };
+    const Case cases[] = {
+        {"nothing covered", {}, 1, {{0, 0, 1280, 720}}},
+        {"the whole screen covered", {{0, 0, 1280, 720}}, 32, {}},
+        {"a band across", {{0, 100, 1280, 200}}, 32, {{0, 0, 1280, 100}, {0, 200, 1280, 720}}},
+        {"a narrow column taken in", {{600, 0, 610, 720}}, 32, {{0, 0, 1280, 720}}},
+        {"a column as wide as the gap", {{600, 0, 610, 720}}, 10, {{0, 0, 600, 720}, {610, 0, 1280, 720}}},
+        {"a column at the left edge", {{0, 0, 100, 720}}, 200, {{100, 0, 1280, 720}}},
+        {"a column at the right edge", {{1200, 0, 1280, 720}}, 200, {{0, 0, 1200, 720}}},
+        {"a hole between three covered rectangles",
+         {{0, 0, 1280, 360}, {0, 400, 1280, 720}, {100, 360, 1280, 400}},
+         32,
+         {{0, 360, 100, 400}}},
+        {"a step: the rows below start a rectangle of their own",
+         {{0, 0, 640, 10}},
+         32,
+         {{640, 0, 1280, 10}, {0, 10, 1280, 720}}},
+        {"two holes in a row, each a rectangle",
+         {{0, 0, 1280, 100}, {0, 100, 100, 200}, {200, 100, 900, 200}, {1000, 100, 1280, 200}, {0, 200, 1280, 720}},
+         32,
+         {{100, 100, 200, 200}, {900, 100, 1000, 200}}},
+        {"two holes in a row closer than the gap, one rectangle",
+         {{0, 0, 1280, 100}, {0, 100, 100, 200}, {200, 100, 900, 200}, {1000, 100, 1280, 200}, {0, 200, 1280, 720}},
+         701,
+         {{100, 100, 1000, 200}}},
+        {"the gap counts the covered units between",
+         {{0, 0, 1280, 100}, {0, 100, 100, 200}, {200, 100, 900, 200}, {1000, 100, 1280, 200}, {0, 200, 1280, 720}},
+         700,
+         {{100, 100, 200, 200}, {900, 100, 1000, 200}}},
+    };
+    for (const Case& c : cases) {
+        coverMaskClear();
+        for (const Rect& r : c.covered)
+            coverMaskAdd(r.x0, r.y0, r.x1, r.y1);
+        std::vector<ScreenRect> open;
+        coverMaskOpen(c.gap, open);
+        ASSERT_EQ(open.size(), c.open.size()) << c.what;
+        for (size_t i = 0; i < open.size(); i++) {
+            const ScreenRect &got = open[i], &want = c.open[i];
+            EXPECT_TRUE(got.x0 == want.x0 && got.y0 == want.y0 && got.x1 == want.x1 && got.y1 == want.y1)
+                << c.what << ": rectangle " << i << " is " << got.x0 << "," << got.y0 << " to " << got.x1 << ","
+                << got.y1 << ", expected " << want.x0 << "," << want.y0 << " to " << want.x1 << "," << want.y1;
+        }
+    }
+}
+
+TEST(CoverMask, TheOpenRectanglesHoldEveryUncoveredUnitOnceAndEndOnUncoveredOnes)
+{
+    // Screens of more and more rectangles, of every width, some reaching off the screen and some a tile's rows,
+    // asked with gaps from one unit to most of a row, for every unit and for those a mask of its own holds.
+    uint32_t seed = 777;
+    auto next = [&](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (int64_t)((seed >> 8) % range);
+    };
+    coverMaskClear();
+    UnitScreen units;
+    // The units asked for: rectangles set, and some of them cleared again.
+    static UnitMask asked;
+    unitMaskClear(asked);
+    UnitScreen askedUnits;
+    for (int i = 0; i < 60; i++) {
+        const int64_t x0 = next(1400) - 60, y0 = next(800) - 40, w = next(400) + 1, h = next(200) + 1;
+        if (i % 3 == 2) {
+            unitMaskRemove(asked, x0, y0, x0 + w, y0 + h);
+            for (int64_t y = std::max<int64_t>(y0, 0); y < std::min<int64_t>(y0 + h, 720); y++)
+                for (int64_t x = std::max<int64_t>(x0, 0); x < std::min<int64_t>(x0 + w, 1280); x++)
+                    askedUnits.covered[(size_t)(y * 1280 + x)] = false;
+        } else {
+            unitMaskAdd(asked, x0, y0, x0 + w, y0 + h);
+            askedUnits.add({x0, y0, x0 + w, y0 + h});
+        }
+    }
+    for (int i = 0; i < 240; i++) {
+        const int64_t x0 = next(1400) - 60, y0 = i % 4 == 0 ? 24 * next(31) : next(800) - 40;
+        const int64_t w = i % 5 == 0 ? next(900) : next(120) + 1, h = i % 4 == 0 ? 24 : next(60) + 1;
+        coverMaskAdd(x0, y0, x0 + w, y0 + h);
+        units.add({x0, y0, x0 + w, y0 + h});
+        if (i % 80 != 79)
+            continue;
+        for (int32_t gap : {1, 32, 64, 65, 500}) {
+            std::vector<ScreenRect> open;
+            coverMaskOpen(gap, open);
+            ASSERT_EQ(openRectanglesFault(units, gap, open), "") << "after rectangle " << i << ", gap " << gap;
+            coverMaskOpen(gap, open, &asked);
+            ASSERT_EQ(openRectanglesFault(units, gap, open, &askedUnits), "")
+                << "within the units asked for, after rectangle " << i << ", gap " << gap;
+        }
+    }
+}
+
+TEST(CoverMask, TheOpenRectanglesWithinTheUnitsAskedFor)
+{
+    struct Case {
+        const char* what;
+        std::vector<Rect> asked, cleared, covered;
+        int32_t gap;
+        std::vector<ScreenRect> open;
+    };
+    const Case cases[] = {
+        {"nothing asked for", {}, {}, {}, 1, {}},
+        {"a rectangle asked for, nothing covered", {{100, 100, 300, 200}}, {}, {}, 32, {{100, 100, 300, 200}}},
+        {"its upper part covered", {{100, 100, 300, 200}}, {}, {{0, 0, 1280, 150}}, 32, {{100, 150, 300, 200}}},
+        {"all of it covered", {{100, 100, 300, 200}}, {}, {{50, 50, 350, 250}}, 32, {}},
+        {"two apart",
+         {{100, 100, 300, 200}, {500, 100, 700, 200}},
+         {},
+         {},
+         200,
+         {{100, 100, 300, 200}, {500, 100, 700, 200}}},
+        {"two closer than the gap, one rectangle",
+         {{100, 100, 300, 200}, {500, 100, 700, 200}},
+         {},
+         {},
+         201,
+         {{100, 100, 700, 200}}},
+        {"the screen asked for, its left half cleared again",
+         {{0, 0, 1280, 720}},
+         {{0, 0, 640, 720}},
+         {},
+         32,
+         {{640, 0, 1280, 720}}},
+        {"cleared across word edges and off the screen",
+         {{0, 0, 1280, 10}},
+         {{-5, -5, 70, 20}, {1000, 0, 2000, 5}},
+         {},
+         1,
+         {{70, 0, 1000, 5}, {70, 5, 1280, 10}}},
+    };
+    static UnitMask asked;
+    for (const Case& c : cases) {
+        unitMaskClear(asked);
+        EXPECT_FALSE(unitMaskAny(asked)) << c.what;
+        for (const Rect& r : c.asked)
+            unitMaskAdd(asked, r.x0, r.y0, r.x1, r.y1);
+        for (const Rect& r : c.cleared)
+            unitMaskRemove(asked, r.x0, r.y0, r.x1, r.y1);
+        EXPECT_EQ(unitMaskAny(asked), !c.open.empty() || !c.covered.empty()) << c.what;
+        coverMaskClear();
+        for (const Rect& r : c.covered)
+            coverMaskAdd(r.x0, r.y0, r.x1, r.y1);
+        std::vector<ScreenRect> open;
+        coverMaskOpen(c.gap, open, &asked);
+        ASSERT_EQ(open.size(), c.open.size()) << c.what;
+        for (size_t i = 0; i < open.size(); i++) {
+            const ScreenRect &got = open[i], &want = c.open[i];
+            EXPECT_TRUE(got.x0 == want.x0 && got.y0 == want.y0 && got.x1 == want.x1 && got.y1 == want.y1)
+                << c.what << ": rectangle " << i << " is " << got.x0 << "," << got.y0 << " to " << got.x1 << ","
+                << got.y1 << ", expected " << want.x0 << "," << want.y0 << " to " << want.x1 << "," << want.y1;
+        }
+    }
 }

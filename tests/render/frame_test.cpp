@@ -697,7 +697,7 @@ struct ScissorCuts {
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
     int paperInProgram = 0, paperBeside = 0, frames = 0, backdropCopies = 0, cutFrames = 0, premixedFrames = 0;
-    int tileCopies = 0, cutWanted = 0;
+    int tileCopies = 0, cutWanted = 0, slowInParts = 0;
     FramebufferCopies copies;
     ASSERT_NE(copies.real, nullptr);
     ScissorCuts cuts;
@@ -728,6 +728,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             // whole units are cut by the scissor.
             PARALLAX_SLOW_DRAWN = all || step % 32 == 31;
             const int copiesBefore = copies.count, cutsBefore = ScissorCuts::count, partsBefore = copies.parts;
+            const int slowPartsBefore = parallaxSlowCopiesInPart;
             const int premixedBefore = glslPremixedFilmDraws;
             render();
             // The lighter frame through the film program reads the film premixed; the whole frame reads it twice.
@@ -741,18 +742,23 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
                 EXPECT_EQ(ScissorCuts::count, cutsBefore);
             else if (PARALLAX_SLOW_DRAWN && flag != 0)
                 cutFrames += ScissorCuts::byLayersEnd > cutsBefore, cutWanted++;
-            // The lighter frame on the shader path copies the level's sky in, as its backdrop; the whole frame
-            // draws it.
-            if (all)
+            // The lighter frame on the shader path copies the level's sky in, as its backdrop: whole, or with the
+            // slow layers kept over it only round what the nearer layers, the tiles and the HUD leave uncovered;
+            // the whole frame draws it.
+            const int slowParts = parallaxSlowCopiesInPart - slowPartsBefore;
+            if (all) {
                 EXPECT_EQ(copies.count, copiesBefore);
-            else
-                backdropCopies += flag != 0 && copies.count == copiesBefore + 1;
+                EXPECT_EQ(slowParts, 0);
+            } else {
+                backdropCopies += flag != 0 && copies.count == copiesBefore + (slowParts > 0 ? 0 : 1);
+                slowInParts += flag != 0 && slowParts > 0;
+            }
             // The lighter frame on the shader path copies its opaque tile pictures in from those it kept; the
             // whole frame draws them.
             if (all)
                 EXPECT_EQ(copies.parts, partsBefore);
             else
-                tileCopies += flag != 0 && copies.parts > partsBefore;
+                tileCopies += flag != 0 && copies.parts - slowParts > partsBefore;
             // The frame's state is as it was when it chose.
             ScreenRect box;
             paperInProgram += all == 0 && flag != 0 && glslPostTakesPaper(glslPaper);
@@ -766,6 +772,8 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
     EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
     EXPECT_EQ(backdropCopies, 10) << "every lighter frame on the shader path copied the backdrop in";
+    EXPECT_EQ(slowInParts, 5) << "every lighter frame on the shader path that kept its slow layers copied them in "
+                                 "only round what is left uncovered";
     EXPECT_EQ(tileCopies, 10) << "every lighter frame on the shader path copied its opaque tile pictures in";
     EXPECT_GE(cutWanted, 4);
     EXPECT_EQ(cutFrames, cutWanted) << "every lighter frame on the shader path that drew its slow layers cut the "
@@ -776,8 +784,8 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 // Frame after frame, standing and then running, the layers after the sky that move slowly are copied in from the
 // target that keeps them: as they were where none of them moved, drawn again in part where a cloud drifted a
 // pixel, leapt or moved down or up, or a light changed, the sky drawn in from its own target into each part after
-// the first, and drawn again whole where more of them changed than a part pays for; each frame shows the whole
-// frame's pixels.
+// the first, and what changed under the nearer hills, the tiles or the HUD left to a later frame that shows it;
+// each frame shows the whole frame's pixels, over a scene target painted magenta.
 TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixels)
 {
     FramebufferCopies copies;
@@ -789,7 +797,7 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
                 plx_AlphaDCount[e] = holding ? plxCurrent->elements[e].alphaDRise : 0;
     };
     lights(true);
-    int unchanged = 0, inPart = 0, whole = 0, manyParts = 0;
+    int unchanged = 0, inPart = 0, leftCovered = 0, manyParts = 0;
     for (int step = 0; step < 64; step++) {
         in_cur->moveX = step < 32 ? 0 : 1;
         in_cur->jump = 0;
@@ -811,9 +819,10 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
         SCOPED_TRACE("step " + std::to_string(step));
         const std::string mismatch = lighterAgainstWhole({0, 1}, [&](int32_t all) {
             const int keptBefore = copies.kept, partsBefore = parallaxSlowPartsDrawn, copiedBefore = copies.keptParts;
+            const int leftBefore = parallaxSlowLeftCovered;
             render();
             if (all == 0) {
-                whole += copies.kept > keptBefore;
+                leftCovered += parallaxSlowLeftCovered > leftBefore;
                 inPart += copies.kept == keptBefore && parallaxSlowPartsDrawn > partsBefore;
                 unchanged += copies.kept == keptBefore && parallaxSlowPartsDrawn == partsBefore;
                 manyParts += parallaxSlowPartsDrawn - partsBefore > 1;
@@ -825,7 +834,7 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
     }
     EXPECT_GE(unchanged, 1) << "frames that copied the slow layers as they were kept";
     EXPECT_GE(inPart, 1) << "frames that drew them again in part";
-    EXPECT_GE(whole, 1) << "frames that drew them again whole";
+    EXPECT_GE(leftCovered, 1) << "frames that left what changed under what covers it to a later frame";
     EXPECT_GE(manyParts, 1) << "frames that drew them again in more than one part";
 }
 

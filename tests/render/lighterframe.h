@@ -151,6 +151,18 @@ struct DrawnClocks {
     }
 };
 
+// Fills the scene target with magenta too, where there is one, and binds again the target bound before: a pixel
+// of it that a frame shows, the frame must have written.
+inline void paintSceneTarget()
+{
+    if (!tmpFBO1)
+        return;
+    const int32_t bound = fboBound;
+    fboBindTMP1();
+    paintTarget();
+    fboBind(bound);
+}
+
 // Sets every switch that leaves a frame's work out: 1 leaves it all in, the drawing the lighter one must match.
 inline void drawEverything(int32_t all)
 {
@@ -174,11 +186,13 @@ inline void drawEverything(int32_t all)
     PARALLAX_SLIDES_WHOLE = all;
     PARALLAX_PARTS_COPIED = all;
     HUD_PANELS_DRAWN = all;
+    PARALLAX_SLOW_COVERED_DRAWN = all;
 }
 
 // Draws this frame twice from the same clocks, whole (every saving off, all = 1) and lighter (all = 0), in the
-// order given, each over a magenta-painted target, and gives the first pixel where the lighter one differs from
-// the whole one by more than a level, or "". `draw` draws one of them and checks what that drawing must show.
+// order given, each over a magenta-painted target and scene target, and gives the first pixel where the lighter
+// one differs from the whole one by more than a level, or "". `draw` draws one of them and checks what that
+// drawing must show.
 inline std::string lighterAgainstWhole(std::initializer_list<int32_t> order,
                                        const std::function<void(int32_t all)>& draw)
 {
@@ -188,6 +202,7 @@ inline std::string lighterAgainstWhole(std::initializer_list<int32_t> order,
     for (int32_t all : order) {
         clocks.restore();
         drawEverything(all);
+        paintSceneTarget();
         paintTarget();
         draw(all);
         shot[all] = readWindow(1280, 720);
