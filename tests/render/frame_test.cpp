@@ -1023,8 +1023,9 @@ void countCallList(GLuint list)
 
 // The main menu with each of its savings (the opaque page drawn without the blend, the page and its labels
 // copied from the target they were drawn into once) shows what it shows with none, on each of the four items
-// and in the mode choice and the quit box, in the whole window and in a smaller viewport set in it, on the first frame of an
-// item (the target drawn again after another item's page) and on the next (the target as it was kept).
+// and in the mode choice and the quit box, in the whole window and in a smaller viewport set in it, on the first
+// frame of an item (the target drawn again after another item's page) and on the next (the target as it was
+// kept).
 TEST_F(DefaultLevelWindow, TheMainMenuPagesWithTheSavingsShowTheWholeFramesPixels)
 {
     screenCalls.videoStart = noVideo; // the screens without the intro video
