@@ -35,6 +35,16 @@ struct UnitScreen {
     }
 };
 
+// A fixed run of numbers below a range, from a linear congruential generator, so every run asks the same.
+struct RandomUnits {
+    uint32_t seed;
+    int64_t operator()(uint32_t range)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return (int64_t)((seed >> 8) % range);
+    }
+};
+
 } // namespace
 
 TEST(CoverMask, RectanglesAcrossWordEdgesHideWhatTheyCoverAndNoMore)
@@ -81,11 +91,7 @@ TEST(CoverMask, AnswersAsTheUnitsDoForManyRectangles)
 {
     // Rectangles of every width from one unit to most of the screen, starting at every place in a word, some
     // reaching off the screen; each asked before and after it is added.
-    uint32_t seed = 12345;
-    auto next = [&](uint32_t range) {
-        seed = seed * 1664525u + 1013904223u;
-        return (int64_t)((seed >> 8) % range);
-    };
+    RandomUnits next{12345};
     coverMaskClear();
     UnitScreen units;
     for (int i = 0; i < 400; i++) {
@@ -209,11 +215,7 @@ TEST(CoverMask, TheOpenRectanglesHoldEveryUncoveredUnitOnceAndEndOnUncoveredOnes
 {
     // Screens of more and more rectangles, of every width, some reaching off the screen and some a tile's rows,
     // asked with gaps from one unit to most of a row, for every unit and for those a mask of its own holds.
-    uint32_t seed = 777;
-    auto next = [&](uint32_t range) {
-        seed = seed * 1664525u + 1013904223u;
-        return (int64_t)((seed >> 8) % range);
-    };
+    RandomUnits next{777};
     coverMaskClear();
     UnitScreen units;
     // The units asked for: rectangles set, and some of them cleared again.
