@@ -97,7 +97,8 @@ extern int32_t PARALLAX_PARTS_COPIED;
 extern int32_t PARALLAX_SLOW_COVERED_DRAWN;
 // Since start-up: kept slow layers drawn again only where their texels change as they slid along their rows,
 // rectangles of the slow layers' target drawn again in part, frames that copied only a part of it into the scene
-// target, and frames that left units of it that changed, covered, to a later frame.
+// target, and frames that ended with units of it still to be drawn again: units that changed while covered
+// (under the HUD's panels, nearly every frame).
 extern int32_t parallaxSlidesDrawn, parallaxSlowPartsDrawn, parallaxSlowCopiesInPart, parallaxSlowLeftCovered;
 // Rectangles of the screen that what the frame draws after the scene covers with opaque texels pixel for pixel:
 // set by the frame before the layers for the frames where that holds, else none. Blocks under them are left
