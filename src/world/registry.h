@@ -41,7 +41,8 @@ extern int32_t cellStrays;
 
 // Whether cell (row, col) may hold an agent of a kind in mask (bit k for AiType k).
 inline bool cellMayHold(int row, int col, uint32_t mask) { return (cellKinds[row][col] & mask) != 0; }
-// The mask bit of one kind.
+// The mask bit of one kind as a cell's kinds keep it: a kind outside 0..31 sets every bit, so that cellMayHold
+// never passes by a cell that holds one.
 constexpr uint32_t kindBit(int32_t type) { return static_cast<uint32_t>(type) < 32u ? 1u << type : ~0u; }
 // The bit of a kind as typeInMask reads a mask: a kind outside 0..31 has none, so it is in no mask.
 constexpr uint32_t typeMaskBit(int32_t type) { return static_cast<uint32_t>(type) < 32u ? 1u << type : 0u; }
