@@ -838,6 +838,61 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
     EXPECT_GE(manyParts, 1) << "frames that drew them again in more than one part";
 }
 
+// Lighter frames whose layer pass makes no cover mask, on a driver without vertex arrays or with the hidden blocks
+// and the clouds off whole units drawn, between frames that make one, running and jumping so that the camera and
+// the slow layers move: the kept slow layers count nothing as covered, not the last mask's cover, so they are
+// copied in whole, and each frame shows the whole frame's pixels, over a scene target painted magenta.
+TEST_F(DefaultLevelWindow, TheSlowLayersKeptWithoutACoverMaskShowTheWholeFramesPixels)
+{
+    const struct {
+        const char* name;
+        int32_t arrays, hiddenDrawn; // the driver's vertex arrays; PARALLAX_HIDDEN_DRAWN, PARALLAX_OFF_UNITS_WHOLE
+    } ways[] = {{"without vertex arrays", 0, 0}, {"with the hidden blocks drawn", 1, 1}};
+    // The frames of each way: masked ones first, then without the mask, with it again and without it.
+    const bool maskedFrames[] = {true, true, false, false, false, true, false, false};
+    FramebufferCopies copies;
+    ASSERT_NE(copies.real, nullptr);
+    const int32_t arrays = GLDevice.hasVertexArrays;
+    ASSERT_EQ(arrays, 1);
+    // Past the title pose, in which she stands still.
+    for (int step = 0; step < 45; step++)
+        simulationStep(false);
+    for (const auto& w : ways) {
+        int inPart = 0;
+        for (size_t f = 0; f < sizeof maskedFrames / sizeof maskedFrames[0]; f++) {
+            for (int step = 0; step < 4; step++) {
+                in_cur->moveX = 1;
+                in_cur->jump = f % 4 == 1 || f % 4 == 2 ? 1u : 0u;
+                simulationStep(false);
+            }
+            ASSERT_EQ(GAME_STATE, GAME_STATE_PLAY);
+            EF_ring_timer = 1.0f;
+            cameraPosition[1] += 0.37f;
+            SCOPED_TRACE(std::string(w.name) + ", frame " + std::to_string(f));
+            const std::string mismatch = lighterAgainstWhole({0, 1}, [&](int32_t all) {
+                const bool unmasked = !all && !maskedFrames[f];
+                if (unmasked) {
+                    GLDevice.hasVertexArrays = w.arrays;
+                    PARALLAX_HIDDEN_DRAWN = PARALLAX_OFF_UNITS_WHOLE = w.hiddenDrawn;
+                }
+                const int copiesBefore = copies.count, inPartBefore = parallaxSlowCopiesInPart;
+                render();
+                GLDevice.hasVertexArrays = arrays;
+                if (unmasked) {
+                    EXPECT_EQ(parallaxSlowCopiesInPart, inPartBefore) << "copied in whole";
+                    EXPECT_EQ(copies.count, copiesBefore + 1) << "copied in once";
+                } else if (!all) {
+                    inPart += parallaxSlowCopiesInPart > inPartBefore;
+                }
+            });
+            cameraPosition[1] -= 0.37f;
+            EXPECT_EQ(mismatch, "");
+        }
+        EXPECT_GE(inPart, 1) << "frames with the mask that copied the slow layers in round the uncovered units";
+    }
+    drawEverything(0);
+}
+
 // The far hills, a slow layer that moves with the camera, slide along their rows by a pixel or a few, both ways,
 // leap so that their next copy, half a unit off, comes on the screen and then slides with them, and move a pixel
 // up and down; once repeated as the level has them, edge to edge, and once with a gap between their copies, so
