@@ -875,12 +875,11 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptWithoutACoverMaskShowTheWholeFramesP
                     GLDevice.hasVertexArrays = w.arrays;
                     PARALLAX_HIDDEN_DRAWN = PARALLAX_OFF_UNITS_WHOLE = w.hiddenDrawn;
                 }
-                const int copiesBefore = copies.count, inPartBefore = parallaxSlowCopiesInPart;
+                const int keptBefore = copies.fromKept, inPartBefore = parallaxSlowCopiesInPart;
                 render();
                 GLDevice.hasVertexArrays = arrays;
                 if (unmasked) {
-                    EXPECT_EQ(parallaxSlowCopiesInPart, inPartBefore) << "copied in whole";
-                    EXPECT_EQ(copies.count, copiesBefore + 1) << "copied in once";
+                    EXPECT_EQ(copies.fromKept, keptBefore + 1) << "the kept slow layers copied in whole";
                 } else if (!all) {
                     inPart += parallaxSlowCopiesInPart > inPartBefore;
                 }
@@ -891,6 +890,37 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptWithoutACoverMaskShowTheWholeFramesP
         EXPECT_GE(inPart, 1) << "frames with the mask that copied the slow layers in round the uncovered units";
     }
     drawEverything(0);
+}
+
+// At camera places where the units nothing covers reach the screen's edges, some of them bare of any picture drawn
+// after the slow layers in each row or column along those edges, the kept slow layers are copied in over a box
+// that reaches them, and the frame shows the whole frame's pixels, over a scene target painted magenta: a box short
+// by a unit on such a side leaves bare pixels magenta.
+TEST_F(DefaultLevelWindow, TheSlowLayersCopiedInReachTheUncoveredUnitsAtTheScreensEdges)
+{
+    const struct {
+        const char* name;
+        float x, y; // the camera, off the paper's texel ties
+        bool whole; // open at every edge, or at the top and the sides with tiles across the bottom
+    } places[] = {{"open at every edge", 2000.0f, 1550.37f, true},
+                  {"above the level, open at the top and the sides", 2000.0f, -399.63f, false}};
+    FramebufferCopies copies;
+    ASSERT_NE(copies.real, nullptr);
+    EF_ring_timer = 1.0f;
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        cameraPosition[0] = p.x;
+        cameraPosition[1] = p.y;
+        const std::string mismatch = lighterAgainstWhole({0, 1}, [&](int32_t all) {
+            const int wholeBefore = copies.fromKept, inPartBefore = parallaxSlowCopiesInPart;
+            render();
+            if (!all) {
+                EXPECT_EQ(copies.fromKept, wholeBefore + (p.whole ? 1 : 0)) << "the kept slow layers copied in whole";
+                EXPECT_EQ(parallaxSlowCopiesInPart, inPartBefore + (p.whole ? 0 : 1)) << "or in part";
+            }
+        });
+        EXPECT_EQ(mismatch, "");
+    }
 }
 
 // The far hills, a slow layer that moves with the camera, slide along their rows by a pixel or a few, both ways,

@@ -214,10 +214,12 @@ inline std::string lighterAgainstWhole(std::initializer_list<int32_t> order,
 
 // The copies between framebuffers a frame makes, counted through wrappers of the entry points: those into the
 // scene target, of the whole of it and of a part, those into the targets that keep pictures between frames, and
-// those into the frame's own target, the window or the capture target.
+// those into the frame's own target, the window or the capture target; and of the whole copies into the scene
+// target, those read from a target that copies went into before.
 struct FramebufferCopies {
-    static inline int count = 0, parts = 0, kept = 0, keptParts = 0, intoFrame = 0;
-    static inline GLuint drawn = 0; // the framebuffer drawn into
+    static inline int count = 0, parts = 0, kept = 0, keptParts = 0, intoFrame = 0, fromKept = 0;
+    static inline GLuint drawn = 0, read = 0;      // the framebuffers drawn into and read from
+    static inline std::vector<GLuint> keptTargets; // those of the copies into kept targets
     static inline void(APIENTRY* real)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
                                        GLenum) = nullptr;
     static inline void(APIENTRY* realBind)(GLenum, GLuint) = nullptr;
@@ -225,24 +227,30 @@ struct FramebufferCopies {
                               GLbitfield mask, GLenum filter)
     {
         const bool whole = dx1 - dx0 == 1280 && dy1 - dy0 == 720;
-        if (drawn == tmpFBO1)
+        if (drawn == tmpFBO1) {
             (whole ? count : parts)++;
-        else if (drawn == 0 || drawn == tmpFBO2)
+            fromKept += whole && std::count(keptTargets.begin(), keptTargets.end(), read) > 0;
+        } else if (drawn == 0 || drawn == tmpFBO2) {
             intoFrame++;
-        else
+        } else {
             (whole ? kept : keptParts)++;
+            keptTargets.push_back(drawn);
+        }
         real(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
     }
     static void APIENTRY bind(GLenum target, GLuint framebuffer)
     {
         if (target != GL_READ_FRAMEBUFFER)
             drawn = framebuffer;
+        if (target != GL_DRAW_FRAMEBUFFER)
+            read = framebuffer;
         realBind(target, framebuffer);
     }
     FramebufferCopies()
     {
-        count = parts = kept = keptParts = intoFrame = 0;
-        drawn = fboBound == TARGET_SCENE ? tmpFBO1 : 0;
+        count = parts = kept = keptParts = intoFrame = fromKept = 0;
+        drawn = read = fboBound == TARGET_SCENE ? tmpFBO1 : 0;
+        keptTargets.clear();
         real = GLDevice.glBlitFramebuffer;
         realBind = GLDevice.glBindFramebuffer;
         if (real)
