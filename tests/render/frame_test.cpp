@@ -697,7 +697,7 @@ struct ScissorCuts {
 TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
 {
     int paperInProgram = 0, paperBeside = 0, frames = 0, backdropCopies = 0, cutFrames = 0, premixedFrames = 0;
-    int tileCopies = 0, cutWanted = 0, slowInParts = 0;
+    int tileCopies = 0, cutWanted = 0, slowInParts = 0, slowKept = 0;
     FramebufferCopies copies;
     ASSERT_NE(copies.real, nullptr);
     ScissorCuts cuts;
@@ -752,6 +752,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
             } else {
                 backdropCopies += flag != 0 && copies.count == copiesBefore + (slowParts > 0 ? 0 : 1);
                 slowInParts += flag != 0 && slowParts > 0;
+                slowKept += flag != 0 && !PARALLAX_SLOW_DRAWN;
             }
             // The lighter frame on the shader path copies its opaque tile pictures in from those it kept; the
             // whole frame draws them.
@@ -772,8 +773,9 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
     EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
     EXPECT_EQ(backdropCopies, 10) << "every lighter frame on the shader path copied the backdrop in";
-    EXPECT_EQ(slowInParts, 5) << "every lighter frame on the shader path that kept its slow layers copied them in "
-                                 "only round what is left uncovered";
+    EXPECT_GE(slowKept, 1);
+    EXPECT_EQ(slowInParts, slowKept) << "every lighter frame on the shader path that kept its slow layers copied them "
+                                        "in only round what is left uncovered";
     EXPECT_EQ(tileCopies, 10) << "every lighter frame on the shader path copied its opaque tile pictures in";
     EXPECT_GE(cutWanted, 4);
     EXPECT_EQ(cutFrames, cutWanted) << "every lighter frame on the shader path that drew its slow layers cut the "
