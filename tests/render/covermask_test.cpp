@@ -45,6 +45,18 @@ struct RandomUnits {
     }
 };
 
+// The rectangles got against those wanted, in order; each that differs is reported.
+void expectRectangles(const std::vector<ScreenRect>& got, const std::vector<ScreenRect>& want, const char* what)
+{
+    EXPECT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size() && i < want.size(); i++) {
+        const ScreenRect &g = got[i], &w = want[i];
+        EXPECT_TRUE(g.x0 == w.x0 && g.y0 == w.y0 && g.x1 == w.x1 && g.y1 == w.y1)
+            << what << ": rectangle " << i << " is " << g.x0 << "," << g.y0 << " to " << g.x1 << "," << g.y1
+            << ", expected " << w.x0 << "," << w.y0 << " to " << w.x1 << "," << w.y1;
+    }
+}
+
 } // namespace
 
 TEST(CoverMask, RectanglesAcrossWordEdgesHideWhatTheyCoverAndNoMore)
@@ -201,13 +213,7 @@ TEST(CoverMask, TheOpenRectanglesOfAFewShapes)
             coverMaskAdd(r.x0, r.y0, r.x1, r.y1);
         std::vector<ScreenRect> open;
         coverMaskOpen(c.gap, open);
-        ASSERT_EQ(open.size(), c.open.size()) << c.what;
-        for (size_t i = 0; i < open.size(); i++) {
-            const ScreenRect &got = open[i], &want = c.open[i];
-            EXPECT_TRUE(got.x0 == want.x0 && got.y0 == want.y0 && got.x1 == want.x1 && got.y1 == want.y1)
-                << c.what << ": rectangle " << i << " is " << got.x0 << "," << got.y0 << " to " << got.x1 << ","
-                << got.y1 << ", expected " << want.x0 << "," << want.y0 << " to " << want.x1 << "," << want.y1;
-        }
+        expectRectangles(open, c.open, c.what);
     }
 }
 
@@ -304,12 +310,6 @@ TEST(CoverMask, TheOpenRectanglesWithinTheUnitsAskedFor)
             coverMaskAdd(r.x0, r.y0, r.x1, r.y1);
         std::vector<ScreenRect> open;
         coverMaskOpen(c.gap, open, &asked);
-        ASSERT_EQ(open.size(), c.open.size()) << c.what;
-        for (size_t i = 0; i < open.size(); i++) {
-            const ScreenRect &got = open[i], &want = c.open[i];
-            EXPECT_TRUE(got.x0 == want.x0 && got.y0 == want.y0 && got.x1 == want.x1 && got.y1 == want.y1)
-                << c.what << ": rectangle " << i << " is " << got.x0 << "," << got.y0 << " to " << got.x1 << ","
-                << got.y1 << ", expected " << want.x0 << "," << want.y0 << " to " << want.x1 << "," << want.y1;
-        }
+        expectRectangles(open, c.open, c.what);
     }
 }
