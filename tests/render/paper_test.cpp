@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ void whiteScene(int32_t part)
     GLDevice.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
+// Whether the pixel centres fall on the edges of the paper's texels along an axis, or within a twentieth of a unit
+// of them, with the paper at offset o: its texels are whole units, so their edges lie o apart from whole units.
+bool nearTexelEdges(float o) { return std::fabs(o - std::floor(o) - 0.5f) < 0.05f; }
+
 // The first pixel whose colour differs at all, as text, or "".
 std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
@@ -77,38 +82,41 @@ TEST_F(DefaultLevelWindow, TheProgramsPaperShowsItsOwnPassesTexelsAtEveryOffset)
     MottledPaper mottled;
     const struct {
         const char* name;
-        float x, y; // the camera: the paper lies at a tenth of it, negated and wrapped
-        bool ring;  // parked in view: the scene quad is cut round it
-        int shader; // SHADER_FLAG
-        bool kept;  // the program reads the paper from the target it is kept in
+        float x, y;      // the camera: the paper lies at a tenth of it, negated and wrapped
+        bool across, up; // pixel centres fall on its texel edges so, or within a hair of them
+        bool ring;       // parked in view: the scene quad is cut round it
+        int shader;      // SHADER_FLAG
     } frames[] = {
-        {"a tie up", 3.0f, 5.0f, false, 2, true},
-        {"the same tie a unit on across", 13.0f, 5.0f, false, 2, true},
-        {"the same tie a fraction on across", 16.7f, 5.0f, false, 2, true},
-        {"a tie up three units on", 16.7f, 35.0f, false, 2, true},
-        {"a tie across", 15.0f, 2.0f, false, 2, true},
-        {"a tie across a unit on", 25.0f, 2.0f, false, 2, true},
-        {"a tie across, a fraction on up", 25.0f, 9.3f, false, 2, true},
-        {"ties both ways", 25.0f, 15.0f, false, 2, true},
-        {"ties both ways far on", 6405.0f, 3595.0f, false, 2, true},
-        {"ties at the wrap's far ends", 12795.0f, 7195.0f, false, 2, true},
-        {"ties at the wrap's near ends", 5.0f, 7205.0f, false, 2, true},
-        {"just short of a tie up", 3.0f, 4.9f, false, 2, true},
-        {"just past a tie across", 5.1f, 3.0f, false, 2, true},
-        {"a hair off a tie across", 125.02f, 3.0f, false, 2, true},
-        {"no tie", 33.0f, 12.0f, false, 2, false},
-        {"no tie, fractions both ways", 33.3f, 12.7f, false, 2, false},
-        {"no tie at the wrap's ends", 12799.0f, 7199.0f, false, 2, false},
-        {"ties both ways beside the ring", 25.0f, 15.0f, true, 2, true},
-        {"a tie up beside the ring", 1003.0f, 2005.0f, true, 2, true},
-        {"no tie beside the ring", 33.0f, 12.0f, true, 2, false},
-        {"a tie up through the first program", 3.0f, 5.0f, false, 1, true},
-        {"ties both ways through the first program", 25.0f, 15.0f, false, 1, true},
-        {"no tie through the first program", 33.3f, 12.7f, false, 1, false},
+        {"a tie up", 3.0f, 5.0f, false, true, false, 2},
+        {"the same tie a unit on across", 13.0f, 5.0f, false, true, false, 2},
+        {"the same tie a fraction on across", 16.7f, 5.0f, false, true, false, 2},
+        {"a tie up three units on", 16.7f, 35.0f, false, true, false, 2},
+        {"a tie across", 15.0f, 2.0f, true, false, false, 2},
+        {"a tie across a unit on", 25.0f, 2.0f, true, false, false, 2},
+        {"a tie across, a fraction on up", 25.0f, 9.3f, true, false, false, 2},
+        {"ties both ways", 25.0f, 15.0f, true, true, false, 2},
+        {"ties both ways far on", 6405.0f, 3595.0f, true, true, false, 2},
+        {"ties at the wrap's far ends", 12795.0f, 7195.0f, true, true, false, 2},
+        {"ties at the wrap's near ends", 5.0f, 7205.0f, true, true, false, 2},
+        {"just short of a tie up", 3.0f, 4.9f, false, true, false, 2},
+        {"just past a tie across", 5.1f, 3.0f, true, false, false, 2},
+        {"a hair off a tie across", 125.02f, 3.0f, true, false, false, 2},
+        {"no tie", 33.0f, 12.0f, false, false, false, 2},
+        {"no tie, fractions both ways", 33.3f, 12.7f, false, false, false, 2},
+        {"no tie at the wrap's ends", 12799.0f, 7199.0f, false, false, false, 2},
+        {"ties both ways beside the ring", 25.0f, 15.0f, true, true, true, 2},
+        {"a tie up beside the ring", 1003.0f, 2005.0f, false, true, true, 2},
+        {"no tie beside the ring", 33.0f, 12.0f, false, false, true, 2},
+        {"a tie up through the first program", 3.0f, 5.0f, false, true, false, 1},
+        {"ties both ways through the first program", 25.0f, 15.0f, true, true, false, 1},
+        {"no tie through the first program", 33.3f, 12.7f, false, false, false, 1},
     };
+    ASSERT_TRUE(paperTexelsW > 0 && paperTexelsH > 0 && 1280 % paperTexelsW == 0 && 720 % paperTexelsH == 0)
+        << "the paper's texels are whole units";
     renderPartDrawn = whiteScene;
     for (const auto& f : frames) {
         SCOPED_TRACE(f.name);
+        const bool kept = f.across || f.up; // the program reads the paper from the target it is kept in
         SHADER_FLAG = f.shader;
         cameraPosition[0] = f.x;
         cameraPosition[1] = f.y;
@@ -128,12 +136,13 @@ TEST_F(DefaultLevelWindow, TheProgramsPaperShowsItsOwnPassesTexelsAtEveryOffset)
             ScreenRect box;
             EXPECT_EQ(glslEffectsBox(&box), f.ring);
             if (!ownPass) {
-                EXPECT_EQ(glslPaper.texture, f.kept ? keptPaperTexture : paperTextureGL)
-                    << "the paper the program read";
-                EXPECT_EQ(glslPaper.upward, f.kept);
+                EXPECT_EQ(glslPaper.texture, kept ? keptPaperTexture : paperTextureGL) << "the paper the program read";
+                EXPECT_EQ(glslPaper.upward, kept);
                 EXPECT_TRUE(glslPostTakesPaper(glslPaper, f.ring)) << "the program took it";
             }
         }
+        EXPECT_EQ(nearTexelEdges(paperTextureOffset1x), f.across) << "the paper at " << paperTextureOffset1x;
+        EXPECT_EQ(nearTexelEdges(paperTextureOffset1y), f.up) << "the paper at " << paperTextureOffset1y;
         PAPER_OWN_PASS = 0;
         EXPECT_EQ(firstDifference(shot[0], shot[1]), "");
     }
