@@ -55,6 +55,45 @@ struct AgentsAt {
     }
 };
 
+// The agents of the random-operation tests: records of the given kinds in turn, none listed, and a fixed run of
+// draws that picks one and places it within `span` cells of the grid's corner or outside the grid.
+struct RandomAgents {
+    static constexpr int N = 48;
+    static inline AiAgent agents[N];
+    bool listed[N] = {};
+    std::mt19937 rng;
+    std::uniform_real_distribution<float> coord;
+    RandomAgents(uint32_t seed, int span, const std::vector<int32_t>& kinds)
+        : rng(seed), coord(-600.0f, 512.0f * (float)span - 300.0f)
+    {
+        for (int i = 0; i < N; i++) {
+            agents[i] = AiAgent{};
+            agents[i].id = i;
+            agents[i].type = kinds[(size_t)i % kinds.size()];
+        }
+    }
+    int pick() { return static_cast<int>(rng() % N); }
+    void place(AiAgent* a)
+    {
+        a->x = coord(rng);
+        a->y = coord(rng);
+    }
+    // Lists agent i in its kind, and files it, placed anew, unless it is listed already.
+    void list(int i)
+    {
+        if (listed[i])
+            return;
+        place(&agents[i]);
+        aiTypeInsert(&agents[i]);
+        listed[i] = true;
+    }
+    void unlist(int i)
+    {
+        aiTypeRemove(&agents[i]);
+        listed[i] = false;
+    }
+};
+
 } // namespace
 
 TEST(Registry, CellInsertFilesByTruncatedPosition)
@@ -188,40 +227,23 @@ TEST(Registry, SecondRemovalLeavesTheListAlone)
 TEST(Registry, ListsStayConsistentUnderRandomOperations)
 {
     emptyRegistry();
-    constexpr int N = 48;
     constexpr int SPAN = 6; // positions fall in cells 0..5 or outside the grid
-    static AiAgent agents[N];
-    bool listed[N] = {};
-    std::mt19937 rng(1234);
-    std::uniform_real_distribution<float> coord(-600.0f, 512.0f * SPAN - 300.0f);
-    for (int i = 0; i < N; i++) {
-        agents[i] = AiAgent{};
-        agents[i].id = i;
-        agents[i].type = i % 3 ? AI_STRETCH : AI_BOMBER;
-    }
+    RandomAgents random(1234, SPAN, {AI_BOMBER, AI_STRETCH, AI_STRETCH});
+    constexpr int N = RandomAgents::N;
+    const AiAgent* agents = RandomAgents::agents;
+    const bool* listed = random.listed;
     for (int op = 0; op < 3000; op++) {
-        int i = static_cast<int>(rng() % N);
-        AiAgent* a = &agents[i];
-        switch (rng() % 3) {
-        case 0:
-            if (!listed[i]) {
-                a->x = coord(rng);
-                a->y = coord(rng);
-                aiTypeInsert(a);
-                listed[i] = true;
-            }
-            break;
+        const int i = random.pick();
+        AiAgent* a = &RandomAgents::agents[i];
+        switch (random.rng() % 3) {
+        case 0: random.list(i); break;
         case 1:
             cellRemove(a);
-            a->x = coord(rng);
-            a->y = coord(rng);
+            random.place(a);
             if (listed[i])
                 cellInsert(a);
             break;
-        default:
-            aiTypeRemove(a);
-            listed[i] = false;
-            break;
+        default: random.unlist(i); break;
         }
         for (int k = 0; k < N; k++) {
             const AiAgent* b = &agents[k];
@@ -443,43 +465,22 @@ TEST(Registry, KindBitsLetSearchesPassEmptyCellsAndFindTheSameSolids)
 // level's agents, every head, link and kind of the entries follows the lists, and the searches read the entries.
 TEST(Registry, CellEntriesFollowTheListsUnderRandomOperations)
 {
-    constexpr int N = 48;
     constexpr int SPAN = 4; // positions fall in cells 0..3 or outside the grid
-    static AiAgent agents[N];
-    AgentsAt level(agents, N);
+    RandomAgents random(99, SPAN, {AI_STRETCH, AI_BOMBER, AI_DOOR, AI_SPEAR, AI_GIRL});
+    AgentsAt level(RandomAgents::agents, RandomAgents::N);
     aiTypeClear();
-    bool listed[N] = {};
-    std::mt19937 rng(99);
-    std::uniform_real_distribution<float> coord(-600.0f, 512.0f * SPAN - 300.0f);
-    const int32_t kinds[] = {AI_STRETCH, AI_BOMBER, AI_DOOR, AI_SPEAR, AI_GIRL};
-    for (int i = 0; i < N; i++) {
-        agents[i] = AiAgent{};
-        agents[i].id = i;
-        agents[i].type = kinds[i % 5];
-    }
     for (int op = 0; op < 3000; op++) {
-        const int i = static_cast<int>(rng() % N);
-        AiAgent* a = &agents[i];
-        switch (rng() % 4) {
-        case 0:
-            if (!listed[i]) {
-                a->x = coord(rng);
-                a->y = coord(rng);
-                aiTypeInsert(a);
-                listed[i] = true;
-            }
-            break;
+        const int i = random.pick();
+        AiAgent* a = &RandomAgents::agents[i];
+        switch (random.rng() % 4) {
+        case 0: random.list(i); break;
         case 1: // a move: re-filed where it lands
-            a->x = coord(rng);
-            a->y = coord(rng);
-            if (listed[i])
+            random.place(a);
+            if (random.listed[i])
                 cellInsert(a);
             break;
         case 2: cellRemove(a); break;
-        default:
-            aiTypeRemove(a);
-            listed[i] = false;
-            break;
+        default: random.unlist(i); break;
         }
         ASSERT_EQ(cellStrays, 0);
         const std::string fault = cellEntriesDisagreement(SPAN, SPAN);
