@@ -907,30 +907,41 @@ void keepSlowLayers()
         parallaxSlowPartsDrawn += (int32_t)slowParts.size();
     GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, slowFBO);
     GLDevice.glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFBO);
-    // Each rectangle from the backdrop up, within it alone. After the first, the backdrop is drawn in from its
-    // target texel for pixel, unblended, which gives its texels unchanged: a copy between framebuffers would first
-    // have the driver rasterise all that was drawn before it, waking each of its threads once a rectangle.
+    // The backdrop into every rectangle first, then the layers over each rectangle within it alone. After the first
+    // rectangle, the backdrop is drawn in from its target texel for pixel, unblended, which gives its texels
+    // unchanged: a copy between framebuffers would first have the driver rasterise all that was drawn before it,
+    // waking each of its threads once a rectangle. The backdrop's draws go together, before the layers': each switch
+    // between its unblended draws and their blended ones has the driver store its whole state again in the frame's
+    // bins, a block of 64 KB each time.
+    bool backdropDrawn = false;
     for (const ScreenRect& r : slowParts) {
-        if (&r != &slowParts.front() && !PARALLAX_PARTS_COPIED) {
-            GLDevice.glBindTexture(GL_TEXTURE_2D, backdropTexture);
-            GLDevice.glDisable(GL_BLEND);
-            texturedQuad((float)r.x0, (float)r.y0, (float)r.x1, (float)r.y1, (float)r.x0 / 1280.0f,
-                         1.0f - (float)r.y0 / 720.0f, (float)r.x1 / 1280.0f, 1.0f - (float)r.y1 / 720.0f);
-            GLDevice.glEnable(GL_BLEND);
-            GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
-        } else {
+        if (&r == &slowParts.front() || PARALLAX_PARTS_COPIED) {
             GLDevice.glBlitFramebuffer(r.x0, 720 - r.y1, r.x1, 720 - r.y0, r.x0, 720 - r.y1, r.x1, 720 - r.y0,
                                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            continue;
         }
-        if (!everywhere) {
-            GLDevice.glEnable(GL_SCISSOR_TEST);
-            GLDevice.glScissor(r.x0, 720 - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+        if (!backdropDrawn) {
+            GLDevice.glBindTexture(GL_TEXTURE_2D, backdropTexture);
+            GLDevice.glDisable(GL_BLEND);
+            backdropDrawn = true;
         }
-        drawSlowCopies(everywhere ? nullptr : &r);
+        texturedQuad((float)r.x0, (float)r.y0, (float)r.x1, (float)r.y1, (float)r.x0 / 1280.0f,
+                     1.0f - (float)r.y0 / 720.0f, (float)r.x1 / 1280.0f, 1.0f - (float)r.y1 / 720.0f);
+    }
+    if (backdropDrawn) {
+        GLDevice.glEnable(GL_BLEND);
+        GLDevice.glBindTexture(GL_TEXTURE_2D, parallaxTextureGL);
+    }
+    if (!everywhere)
+        GLDevice.glEnable(GL_SCISSOR_TEST);
+    for (const ScreenRect& r : slowParts) {
         if (!everywhere)
-            GLDevice.glDisable(GL_SCISSOR_TEST);
+            GLDevice.glScissor(r.x0, 720 - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+        drawSlowCopies(everywhere ? nullptr : &r);
         unitMaskRemove(slowStale, r.x0, r.y0, r.x1, r.y1);
     }
+    if (!everywhere)
+        GLDevice.glDisable(GL_SCISSOR_TEST);
     GLDevice.glBindFramebuffer(GL_FRAMEBUFFER, tmpFBO1);
     parallaxSlowLeftCovered += unitMaskAny(slowStale);
 }

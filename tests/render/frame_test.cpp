@@ -783,15 +783,41 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_EQ(premixedFrames, 5) << "every lighter frame through the film program read the film premixed";
 }
 
+// The times blending is turned off while the frame draws into the target the sky was last copied into, the one
+// that keeps the slow layers, counted through a wrapper of the entry point beside a FramebufferCopies, which tells
+// that target. Each switch between the sky's unblended draws and the layers' blended ones has the driver keep its
+// whole state again in its bins for the frame.
+struct KeptBlendingOff {
+    static inline int count = 0;
+    static inline void(APIENTRY* real)(GLenum) = nullptr;
+    static void APIENTRY disable(GLenum cap)
+    {
+        const auto& kept = FramebufferCopies::keptTargets;
+        const GLuint slow = kept.empty() ? 0 : kept.back();
+        if (cap == GL_BLEND && slow != 0 && FramebufferCopies::drawn == slow)
+            count++;
+        real(cap);
+    }
+    KeptBlendingOff()
+    {
+        count = 0;
+        real = GLDevice.glDisable;
+        GLDevice.glDisable = disable;
+    }
+    ~KeptBlendingOff() { GLDevice.glDisable = real; }
+};
+
 // Frame after frame, standing and then running, the layers after the sky that move slowly are copied in from the
 // target that keeps them: as they were where none of them moved, drawn again in part where a cloud drifted a
 // pixel, leapt or moved down or up, or a light changed, the sky drawn in from its own target into each part after
-// the first, and what changed under the nearer hills, the tiles or the HUD left to a later frame that shows it;
-// each frame shows the whole frame's pixels, over a scene target painted magenta.
+// the first, all of it before the layers with blending turned off once, and what changed under the nearer hills,
+// the tiles or the HUD left to a later frame that shows it; each frame shows the whole frame's pixels, over a scene
+// target painted magenta.
 TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixels)
 {
     FramebufferCopies copies;
     ASSERT_NE(copies.real, nullptr);
+    KeptBlendingOff blendingOff;
     // The lights hold their opacity at first, then rise.
     auto lights = [](bool holding) {
         for (int e = 0; e < plxSIZE; e++)
@@ -821,7 +847,7 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
         SCOPED_TRACE("step " + std::to_string(step));
         const std::string mismatch = lighterAgainstWhole({0, 1}, [&](int32_t all) {
             const int keptBefore = copies.kept, partsBefore = parallaxSlowPartsDrawn, copiedBefore = copies.keptParts;
-            const int leftBefore = parallaxSlowLeftCovered;
+            const int leftBefore = parallaxSlowLeftCovered, offBefore = blendingOff.count;
             render();
             if (all == 0) {
                 leftCovered += parallaxSlowLeftCovered > leftBefore;
@@ -829,6 +855,8 @@ TEST_F(DefaultLevelWindow, TheSlowLayersKeptBetweenFramesShowTheWholeFramesPixel
                 unchanged += copies.kept == keptBefore && parallaxSlowPartsDrawn == partsBefore;
                 manyParts += parallaxSlowPartsDrawn - partsBefore > 1;
                 EXPECT_LE(copies.keptParts - copiedBefore, 1) << "the parts after the first took the sky by a draw";
+                EXPECT_LE(blendingOff.count - offBefore, 1)
+                    << "the parts after the first took the sky together, before the layers, with blending off once";
             }
         });
         cameraPosition[1] -= 0.37f;
