@@ -288,7 +288,8 @@ void layers(benchmark::State& state, int32_t shaderFlag)
         GRADE_ALWAYS_READ = TARGET_CLEARED_FIRST = HUD_COVERED_DRAWN = POST_EFFECTS_EVERYWHERE =
             PARALLAX_BACKDROP_DRAWN = TILE_RUNS_SPLIT = PARALLAX_OFF_UNITS_WHOLE = FILM_READ_TWICE =
                 TILE_PICTURES_DRAWN = PARALLAX_SLOW_DRAWN = GRADE_BRANCHED = PAPER_TIES_DRAWN = PARALLAX_SLIDES_WHOLE =
-                    PARALLAX_PARTS_COPIED = HUD_PANELS_DRAWN = PARALLAX_SLOW_COVERED_DRAWN = whole && atoi(whole) == 1;
+                    PARALLAX_PARTS_COPIED = HUD_PANELS_DRAWN = PARALLAX_SLOW_COVERED_DRAWN = PAPER_KEPT_PLACED =
+                        whole && atoi(whole) == 1;
     startLevel(1, 1);
     Totals t;
     int frames = 0;

@@ -58,13 +58,14 @@ int32_t PAPER_OWN_PASS = 0;
 int32_t glslPaperInPost = 0;
 GlslPaper glslPaper;
 GlslVariant glslPaperVariants[2];
-GlslVariant glslRestVariants[2][2];
+GlslVariant glslRestVariants[2][3];
+int32_t PAPER_KEPT_PLACED = 0;
 int32_t GRADE_ALWAYS_READ = 0;
 int32_t GRADE_BRANCHED = 0;
 int32_t FILM_READ_TWICE = 0;
 GlslVariant glslPremixedVariants[GLSL_EFFECT_SETS];
 GlslVariant glslPremixedPaperVariant;
-GlslVariant glslPremixedRestVariants[2];
+GlslVariant glslPremixedRestVariants[3];
 unsigned int filmMixTexture = 0;
 int32_t filmMixW = 0, filmMixH = 0;
 int32_t glslPremixedFilmDraws = 0;
@@ -275,12 +276,17 @@ vec2 bend(vec2 uv, inout float redden, inout float brighten)
 }
 
 #ifdef PAPER
-// The paper the scene is multiplied by, where the frame would have laid it.
+// The paper the scene is multiplied by, where the frame would have laid it. A build for the kept paper, which lies
+// texel for pixel as the scene does, reads it at the scene's own coordinate: one coordinate interpolated less.
 uniform sampler2D PaperTexture;
 varying vec2 paperAt;
 vec3 paper()
 {
+#ifdef PAPER_ON_SCREEN
+    return texture2D(PaperTexture, gl_TexCoord[0].st).rgb;
+#else
     return texture2D(PaperTexture, paperAt).rgb;
+#endif
 }
 #endif
 
@@ -552,34 +558,39 @@ void initUniforms(int program, GlslVariant& v)
 // The switches of the effects compiled into a build, in the fragment program's own order.
 constexpr const char* EFFECT_SWITCHES[] = {"RIPPLE", "SWIRL", "RING", "EXPLOSION", "TELEPORT", "FLAME"};
 
-// The slot of a build: PROGRAM2's that read the film premixed have slots of their own.
-GlslVariant& variantSlot(int program, int32_t effects, bool paper, bool rest, bool premixed)
+// The slot of a build: PROGRAM2's that read the film premixed have slots of their own. Only the builds at rest
+// read the paper on the screen's own units.
+GlslVariant& variantSlot(int program, int32_t effects, bool paper, bool rest, bool premixed, bool onScreen)
 {
+    const int restSlot = !paper ? 0 : onScreen ? 2 : 1;
     if (premixed)
-        return rest ? glslPremixedRestVariants[paper ? 1 : 0]
+        return rest ? glslPremixedRestVariants[restSlot]
             : paper ? glslPremixedPaperVariant
                     : glslPremixedVariants[effects];
-    return rest ? glslRestVariants[program][paper ? 1 : 0]
+    return rest ? glslRestVariants[program][restSlot]
         : paper ? glslPaperVariants[program]
                 : glslVariants[program][effects];
 }
 
 // Builds one program with the effects of a set compiled in (none at rest); whether it linked.
-bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = false, bool premixed = false)
+bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = false, bool premixed = false,
+                  bool onScreen = false)
 {
-    GlslVariant& v = variantSlot(program, effects, paper, rest, premixed);
+    GlslVariant& v = variantSlot(program, effects, paper, rest, premixed, onScreen);
     std::string fragment = "#version 110\n";
     if (premixed)
         fragment += "#define FILM_PREMIXED\n";
     if (paper)
         fragment += "#define PAPER\n";
+    if (paper && onScreen)
+        fragment += "#define PAPER_ON_SCREEN\n";
     if (rest)
         fragment += "#define GRADE_AT_REST\n";
     for (int k = 0; k < 6; k++)
         if (effects & (1 << k))
             fragment += std::string("#define ") + EFFECT_SWITCHES[k] + "\n";
     fragment += program == 0 ? FRAGMENT_1.data() : FRAGMENT_2.data();
-    char name[64];
+    char name[96];
     if (rest)
         snprintf(name, sizeof name, paper ? "PROGRAM%d at rest with the paper" : "PROGRAM%d at rest", program + 1);
     else if (paper)
@@ -588,6 +599,8 @@ bool buildVariant(int program, int32_t effects, bool paper = false, bool rest = 
         snprintf(name, sizeof name, "PROGRAM%d", program + 1);
     else
         snprintf(name, sizeof name, "PROGRAM%d, effects %d", program + 1, (int)effects);
+    if (paper && onScreen)
+        snprintf(name + strlen(name), sizeof name - strlen(name), ", on the screen's units");
     if (premixed)
         snprintf(name + strlen(name), sizeof name - strlen(name), ", film premixed");
     // The vertex program's switches follow its version line.
@@ -694,11 +707,11 @@ bool filmPremixed()
 
 // PROGRAM2's build that reads the film premixed for the build chosen, made the first time it is asked for;
 // null where it cannot be made.
-const GlslVariant* premixedBuild(int32_t effects, bool paper, bool rest)
+const GlslVariant* premixedBuild(int32_t effects, bool paper, bool rest, bool onScreen = false)
 {
-    GlslVariant& v = variantSlot(1, effects, paper, rest, true);
+    GlslVariant& v = variantSlot(1, effects, paper, rest, true, onScreen);
     if (v.built == 0)
-        buildVariant(1, effects, paper, rest, true);
+        buildVariant(1, effects, paper, rest, true, onScreen);
     return v.built == 1 ? &v : nullptr;
 }
 
@@ -728,13 +741,13 @@ const GlslVariant& variantFor(int program, int32_t effects)
 
 // The build at rest of the program, with or without the paper, made the first time it is asked for; null where
 // it cannot be made or is not to be taken.
-const GlslVariant* restVariant(int program, bool paper)
+const GlslVariant* restVariant(int program, bool paper, bool onScreen)
 {
     if (GRADE_ALWAYS_READ)
         return nullptr;
-    GlslVariant& v = glslRestVariants[program][paper ? 1 : 0];
+    GlslVariant& v = variantSlot(program, 0, paper, true, false, onScreen);
     if (v.built == 0)
-        buildVariant(program, 0, paper, true);
+        buildVariant(program, 0, paper, true, false, onScreen);
     return v.built == 1 ? &v : nullptr;
 }
 
@@ -947,10 +960,13 @@ void glslShaderInit()
     glslProgramLinked[0] = glslProgramLinked[1] = 0;
     glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
     for (auto& builds : glslRestVariants)
-        builds[0] = builds[1] = GlslVariant{};
+        for (GlslVariant& v : builds)
+            v = GlslVariant{};
     for (GlslVariant& v : glslPremixedVariants)
         v = GlslVariant{};
-    glslPremixedPaperVariant = glslPremixedRestVariants[0] = glslPremixedRestVariants[1] = GlslVariant{};
+    glslPremixedPaperVariant = GlslVariant{};
+    for (GlslVariant& v : glslPremixedRestVariants)
+        v = GlslVariant{};
     filmMixedAt = -1.0f;
     glslScaleRatioXY();
     // Without either picture no program is built; the loader has reported the failure.
@@ -1215,14 +1231,18 @@ void glslUseProgram(int32_t on)
     const bool branched = GRADE_BRANCHED && effects == 0;
     bool paper = !branched && glslPaperInPost && effects == 0 && glslPaperVariants[p].built == 1;
     const bool atRest = !branched && effects == 0 && EF_overlay_index == 0.0f && !GRADE_ALWAYS_READ;
+    // The kept paper lies at the scene target's own texels, its rows upward as the scene's: the scene's coordinate
+    // is its coordinate too.
+    const bool onScreen = paper && atRest && !PAPER_KEPT_PLACED && glslPaper.x == 0.0f && glslPaper.y == 720.0f &&
+        glslPaper.upward && glslPaper.texelsW == 1280 && glslPaper.texelsH == 720;
     // The film premixed, where it can be, in the build that reads it so; else the build that reads it twice.
     const GlslVariant* premixed = nullptr;
     if (p == 1 && !branched && filmPremixed()) {
-        premixed = atRest ? premixedBuild(0, paper, true) : nullptr;
+        premixed = atRest ? premixedBuild(0, paper, true, onScreen) : nullptr;
         if (!premixed)
             premixed = premixedBuild(effects, paper, false);
     }
-    const GlslVariant* rest = !premixed && atRest ? restVariant(p, paper) : nullptr;
+    const GlslVariant* rest = !premixed && atRest ? restVariant(p, paper, onScreen) : nullptr;
     const GlslVariant& v = premixed ? *premixed
         : rest                      ? *rest
         : paper                     ? glslPaperVariants[p]

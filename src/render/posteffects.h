@@ -160,9 +160,14 @@ extern int32_t glslPaperInPost;
 extern int32_t PAPER_OWN_PASS;
 // The builds of either program that multiply the scene by the paper, made the first time they are used.
 extern GlslVariant glslPaperVariants[2];
-// The builds of either program, without the paper ([p][0]) and with it ([p][1]), for a frame with no effect
-// running and the grade at rest (OverlayTimer 0, folded into the program), made the first time they are used.
-extern GlslVariant glslRestVariants[2][2];
+// The builds of either program, without the paper ([p][0]), with it ([p][1]) and with the renderer's kept paper
+// read at the scene's own coordinate, which it shares lying texel for pixel as the scene does ([p][2]), for a frame
+// with no effect running and the grade at rest (OverlayTimer 0, folded into the program), made the first time
+// they are used.
+extern GlslVariant glslRestVariants[2][3];
+// 1 reads the kept paper at its placed coordinate, as any other paper (the reference for reading it at the scene's);
+// 0 by default.
+extern int32_t PAPER_KEPT_PLACED;
 // 1 never takes those builds (the reference they must match); 0 by default.
 extern int32_t GRADE_ALWAYS_READ;
 // PROGRAM2's builds at rest blend the film in a short form, without a branch per channel. 1 draws the frames no
@@ -176,10 +181,11 @@ extern int32_t GRADE_BRANCHED;
 // 1 always reads the film twice (the reference the premixed film must match); 0 by default.
 extern int32_t FILM_READ_TWICE;
 // The builds of PROGRAM2 that read the premixed film, by effect set, with the paper, and at rest without the
-// paper ([0]) and with it ([1]), each made the first time it is used.
+// paper ([0]), with it ([1]) and with the kept paper at the scene's coordinate ([2]), each made the first time it
+// is used.
 extern GlslVariant glslPremixedVariants[GLSL_EFFECT_SETS];
 extern GlslVariant glslPremixedPaperVariant;
-extern GlslVariant glslPremixedRestVariants[2];
+extern GlslVariant glslPremixedRestVariants[3];
 // The premixed film's texture, made with the programs, of the film picture's size in texels.
 extern unsigned int filmMixTexture;
 extern int32_t filmMixW, filmMixH;

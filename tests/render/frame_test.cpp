@@ -1296,7 +1296,7 @@ TEST_F(DefaultLevelWindow, AFrameAtRestTakesTheBuildWithTheGradeFolded)
         int rest = 0;
         for (unsigned int p : programsUsed)
             for (const auto* builds : {glslRestVariants[1], glslPremixedRestVariants})
-                for (int k = 0; k < 2; k++)
+                for (int k = 0; k < 3; k++)
                     rest += p != 0 && p == builds[k].program;
         if (all)
             EXPECT_EQ(rest, 0);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -68,6 +69,15 @@ std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uin
                     std::to_string(a[i + k]) + " against " + std::to_string(b[i + k]) + " in channel " +
                     std::to_string(k);
     return "";
+}
+
+// The programs a frame binds, recorded through a wrapper of the entry point.
+std::vector<unsigned int> programsBound;
+void(APIENTRY* realUseProgram)(GLuint) = nullptr;
+void APIENTRY recordUseProgram(GLuint program)
+{
+    programsBound.push_back(program);
+    realUseProgram(program);
 }
 
 } // namespace
@@ -146,6 +156,63 @@ TEST_F(DefaultLevelWindow, TheProgramsPaperShowsItsOwnPassesTexelsAtEveryOffset)
         PAPER_OWN_PASS = 0;
         EXPECT_EQ(firstDifference(shot[0], shot[1]), "");
     }
+    renderPartDrawn = nullptr;
+    SHADER_FLAG = 2;
+    EF_ring_timer = 1.0f;
+}
+
+// The kept paper lies texel for pixel as the scene does, so the builds at rest read it at the scene's own
+// coordinate: over a white scene and a paper whose neighbouring texels all differ, the frame through them shows
+// level for level the frame that reads it at its placed coordinate, at its texel ties across, up and both ways,
+// beside the parked ring and through both programs; and the reference binds none of those builds.
+TEST_F(DefaultLevelWindow, TheKeptPaperReadAtTheScenesCoordinateShowsItsPlacedTexels)
+{
+    MottledPaper mottled;
+    const struct {
+        const char* name;
+        float x, y; // the camera
+        bool ring;  // parked in view
+        int shader; // SHADER_FLAG
+    } frames[] = {
+        {"a tie up", 3.0f, 5.0f, false, 2},
+        {"a tie across", 15.0f, 2.0f, false, 2},
+        {"ties both ways far on", 6405.0f, 3595.0f, false, 2},
+        {"ties both ways beside the ring", 25.0f, 15.0f, true, 2},
+        {"a tie up through the first program", 3.0f, 5.0f, false, 1},
+    };
+    renderPartDrawn = whiteScene;
+    realUseProgram = GLDevice.glUseProgram;
+    GLDevice.glUseProgram = recordUseProgram;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        SHADER_FLAG = f.shader;
+        cameraPosition[0] = f.x;
+        cameraPosition[1] = f.y;
+        EF_ring_timer = f.ring ? 0.9f : 1.0f;
+        EF_ring_actual_pos[0] = cameraPosition[0] + 853.0f;
+        EF_ring_actual_pos[1] = cameraPosition[1] + 480.0f;
+        DrawnClocks clocks;
+        clocks.keep();
+        std::vector<uint8_t> shot[2];
+        for (int32_t placed : {1, 0}) {
+            clocks.restore();
+            PAPER_KEPT_PLACED = placed;
+            programsBound.clear();
+            paintTarget();
+            render();
+            shot[placed] = readWindow(1280, 720);
+            renderSwapBuffers();
+            EXPECT_EQ(glslPaper.texture, keptPaperTexture) << "the program read the kept paper";
+            const GlslVariant& onScreen = f.shader == 2 ? glslPremixedRestVariants[2] : glslRestVariants[0][2];
+            const bool bound = onScreen.built == 1 &&
+                std::find(programsBound.begin(), programsBound.end(), onScreen.program) != programsBound.end();
+            EXPECT_EQ(bound, !placed) << (placed ? "the reference bound" : "the frame did not bind")
+                                      << " the build that reads the paper at the scene's coordinate";
+        }
+        PAPER_KEPT_PLACED = 0;
+        EXPECT_EQ(firstDifference(shot[0], shot[1]), "");
+    }
+    GLDevice.glUseProgram = realUseProgram;
     renderPartDrawn = nullptr;
     SHADER_FLAG = 2;
     EF_ring_timer = 1.0f;

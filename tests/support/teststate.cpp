@@ -200,10 +200,13 @@ void forgetGlObjects()
             v = GlslVariant{};
     glslPaperVariants[0] = glslPaperVariants[1] = GlslVariant{};
     for (auto& builds : glslRestVariants)
-        builds[0] = builds[1] = GlslVariant{};
+        for (GlslVariant& v : builds)
+            v = GlslVariant{};
     for (GlslVariant& v : glslPremixedVariants)
         v = GlslVariant{};
-    glslPremixedPaperVariant = glslPremixedRestVariants[0] = glslPremixedRestVariants[1] = GlslVariant{};
+    glslPremixedPaperVariant = GlslVariant{};
+    for (GlslVariant& v : glslPremixedRestVariants)
+        v = GlslVariant{};
     glslDropFilmMixNames();
     paperTextureGL = paperTextureDL = 0;
     paperTexelsW = paperTexelsH = 0;
