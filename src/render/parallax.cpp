@@ -923,6 +923,7 @@ void keepSlowLayers()
         if (!backdropDrawn) {
             GLDevice.glBindTexture(GL_TEXTURE_2D, backdropTexture);
             GLDevice.glDisable(GL_BLEND);
+            GLDevice.glColor4f(1.0f, 1.0f, 1.0f, 1.0f); // its texels as they are, whatever colour was left current
             backdropDrawn = true;
         }
         texturedQuad((float)r.x0, (float)r.y0, (float)r.x1, (float)r.y1, (float)r.x0 / 1280.0f,

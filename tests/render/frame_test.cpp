@@ -773,7 +773,7 @@ TEST_F(DefaultLevelWindow, TheLighterFrameShowsTheWholeFramesPixels)
     EXPECT_GE(paperInProgram, 4) << "the program took the paper in the frames the test made for it";
     EXPECT_GE(paperBeside, 1) << "the program took the paper in beside the ring";
     EXPECT_EQ(backdropCopies, 10) << "every lighter frame on the shader path copied the backdrop in";
-    EXPECT_GE(slowKept, 1);
+    EXPECT_GE(slowKept, 1) << "lighter frames on the shader path that kept their slow layers";
     EXPECT_EQ(slowInParts, slowKept) << "every lighter frame on the shader path that kept its slow layers copied them "
                                         "in only round what is left uncovered";
     EXPECT_EQ(tileCopies, 10) << "every lighter frame on the shader path copied its opaque tile pictures in";
