@@ -331,6 +331,7 @@ void aiPlaceSolids(SolidBoxes* placed, const AiAgent* a, AiAgent* solids, bool k
     placed->tilesKnown = keepTiles && placed->tilesKnown;
     placed->last.known = false;
     placed->windowKnown = false;
+    placed->floorDoorsKnown = false;
     int32_t n = 0;
     for (const AiAgent* s = solids; s; s = s->scratchNext) {
         if (s == a || n == SOLID_BOXES)
@@ -458,38 +459,112 @@ void solidCorners(const TileLayer& map, Contacts& c, const SolidBoxes& solids, c
     }
 }
 
+constexpr uint32_t FLOOR_DOOR_KINDS = kindBit(AI_HLBLADEDOOR) | kindBit(AI_HRBLADEDOOR);
+
+bool sameBlock(const CellBlock& a, const CellBlock& b)
+{
+    return a.row0 == b.row0 && a.row1 == b.row1 && a.col0 == b.col0 && a.col1 == b.col1;
+}
+
+// Whether a cell of the block may hold an agent of a kind in mask.
+bool blockMayHold(const CellBlock& b, uint32_t mask)
+{
+    bool any = false;
+    for (int row = b.row0; row <= b.row1; row++)
+        for (int col = b.col0; col <= b.col1; col++)
+            any |= cellMayHold(row, col, mask);
+    return any;
+}
+
+// What a horizontal blade door's box db gives the box as a floor: bit 0 the floor, bit 1 the box in it.
+int doorFloor(const WorldBox& box, const WorldBox& db)
+{
+    if (!extentsMeet(box.left, box.right, db.left, db.right))
+        return 0;
+    return (within(box.bottom + 4, db.top + 5, db.bottom) ? 1 : 0) |
+        (within(box.bottom + 3, db.top + 5, db.bottom) ? 2 : 0);
+}
+
+// The horizontal blade doors of the block with their boxes, in the order of the cells' walk, when a is none of
+// them and they fit.
+void chooseFloorDoors(SolidBoxes& solids, const AiAgent* a, const CellBlock& block)
+{
+    solids.floorDoorBlock = block;
+    solids.floorDoorCount = 0;
+    bool known = true;
+    for (int row = block.row0; row <= block.row1; row++)
+        for (int col = block.col0; col <= block.col1; col++) {
+            if (!cellMayHold(row, col, FLOOR_DOOR_KINDS))
+                continue;
+            cellVisit(row, col, FLOOR_DOOR_KINDS, [&](const AiAgent* d, int32_t) {
+                if (d == a || solids.floorDoorCount == SOLID_BOXES)
+                    known = false;
+                else if (agentBodyBox(d, &solids.floorDoor[solids.floorDoorCount]))
+                    solids.floorDoorCount++;
+            });
+        }
+    solids.floorDoorsKnown = known;
+}
+
+// After a test whose floors from the cells were quiet, whether those of a test at (px, py) would be quiet too:
+// in the same block, which then holds no platform either, the doors chosen for it give box nothing.
+bool quietCellsAt(const SolidBoxes& solids, const WorldBox& box, int32_t px, int32_t py)
+{
+    if (!solids.floorDoorsKnown || !sameBlock(cellBlock2x2At(px, py), solids.floorDoorBlock))
+        return false;
+    for (int32_t i = 0; i < solids.floorDoorCount; i++)
+        if (doorFloor(box, solids.floorDoor[i]) != 0)
+            return false;
+    return true;
+}
+
 // 9. Horizontal blade doors as floors, and 10. platforms, both from the 2 x 2 cells around the truncated
-// position (px, py). The cells are walked directly: scratchNext still holds the caller's solids list.
-void floorsFromCells(AiAgent* a, const WorldBox& box, Vec2f pos, int32_t px, int32_t py, bool* wroteImpaled)
+// position (px, py). The cells are walked directly: scratchNext still holds the caller's solids list. With the
+// solids placed, the doors' boxes are taken once for a block, as nothing moves a door while one agent's trial
+// positions are tested. True when the doors gave nothing and no platform was looked at.
+bool floorsFromCells(AiAgent* a, SolidBoxes& solids, const WorldBox& box, Vec2f pos, int32_t px, int32_t py,
+                     bool* wroteImpaled)
 {
     const int32_t left = box.left, right = box.right, bottom = box.bottom;
     const CellBlock block = cellBlock2x2At(px, py);
     bool groundServed = false;
-    const uint32_t doorKinds = kindBit(AI_HLBLADEDOOR) | kindBit(AI_HRBLADEDOOR);
-    for (int row = block.row0; row <= block.row1; row++)
-        for (int col = block.col0; col <= block.col1; col++) {
-            if (!cellMayHold(row, col, doorKinds))
-                continue;
-            cellVisit(row, col, doorKinds, [&](const AiAgent* d, int32_t) {
-                WorldBox db;
-                if (d == a || !agentBodyBox(d, &db))
-                    return;
-                bool meet = extentsMeet(left, right, db.left, db.right);
-                if (meet && within(bottom + 4, db.top + 5, db.bottom)) {
-                    a->standingOn = nullptr;
-                    a->onFloor = 1;
-                    if (left >= db.left)
-                        a->floorLeft = 1;
-                    if (right <= db.right)
-                        a->floorRight = 1;
-                    groundServed = true;
-                }
-                if (meet && within(bottom + 3, db.top + 5, db.bottom))
-                    a->inFloor = 1;
-            });
+    int gave = 0;
+    auto door = [&](const WorldBox& db) {
+        const int g = doorFloor(box, db);
+        if (g & 1) {
+            a->standingOn = nullptr;
+            a->onFloor = 1;
+            if (left >= db.left)
+                a->floorLeft = 1;
+            if (right <= db.right)
+                a->floorRight = 1;
+            groundServed = true;
         }
+        if (g & 2)
+            a->inFloor = 1;
+        gave |= g;
+    };
+    if (solids.count >= 0 && !(solids.floorDoorsKnown && sameBlock(block, solids.floorDoorBlock)))
+        chooseFloorDoors(solids, a, block);
+    if (solids.count >= 0 && solids.floorDoorsKnown) {
+        for (int32_t i = 0; i < solids.floorDoorCount; i++)
+            door(solids.floorDoor[i]);
+    } else {
+        for (int row = block.row0; row <= block.row1; row++)
+            for (int col = block.col0; col <= block.col1; col++) {
+                if (!cellMayHold(row, col, FLOOR_DOOR_KINDS))
+                    continue;
+                cellVisit(row, col, FLOOR_DOOR_KINDS, [&](const AiAgent* d, int32_t) {
+                    WorldBox db;
+                    if (d != a && agentBodyBox(d, &db))
+                        door(db);
+                });
+            }
+    }
     if (a->type == AI_SQUIDY)
-        return;
+        return gave == 0;
+    if (!blockMayHold(block, kindBit(AI_PLATFORM)))
+        return gave == 0;
     const bool notRising = pos.y >= a->y && a->vy >= 0;
     for (int row = block.row0; row <= block.row1; row++)
         for (int col = block.col0; col <= block.col1; col++)
@@ -536,6 +611,7 @@ void floorsFromCells(AiAgent* a, const WorldBox& box, Vec2f pos, int32_t px, int
                     *wroteImpaled = true;
                 }
             }
+    return false;
 }
 
 } // namespace
@@ -638,17 +714,20 @@ TileKey tileKeyOf(const WorldBox& box)
              box.bottom >> TILE_SHIFT, (box.bottom + 1) >> TILE_SHIFT}};
 }
 
+// What a test of the tiles' flags alone looked at besides the tiles.
+enum class TilesAlone { NO, NOTHING_ELSE, QUIET_CELLS };
+
 // The test of aiCheckForAgentCollisionWithTiles for a frame with a body box at pos, truncated to (px, py);
-// wroteImpaled is set when it wrote impaledOn. True when the flags are the tiles' alone and nothing else was
-// looked at: no solid's box, no wall to grab, no corners, no door or platform (the floor reaches past both
-// corners, or a ghost).
-static bool testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, int32_t px, int32_t py, const FrameRecord* frame,
-                        bool* wroteImpaled)
+// wroteImpaled is set when it wrote impaledOn. Says whether the flags are the tiles' alone, with no solid's box,
+// no wall to grab and no corners looked at, and then whether it looked at no door or platform either (the floor
+// reaches past both corners, or a ghost) or found the floors of the cells quiet (see LastTest::quietCells).
+static TilesAlone testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, int32_t px, int32_t py,
+                              const FrameRecord* frame, bool* wroteImpaled)
 {
     a->standingOn = nullptr;
     if (a->action == AN_IMPALED) {
         storeContacts(a, NO_CONTACTS);
-        return false;
+        return TilesAlone::NO;
     }
     const TileLayer map;
     const WorldBox box = placeBox(frame->body, a->facingRight, px, py);
@@ -700,9 +779,9 @@ static bool testFrameAt(AiAgent* a, SolidBoxes& solids, Vec2f pos, int32_t px, i
 
     // 8. Ghosts pass over doors and platforms; nobody needs them when the floor reaches past both corners.
     if (a->type == AI_GHOST || (c.onFloor && c.floorLeft && c.floorRight))
-        return tilesAlone;
-    floorsFromCells(a, box, pos, px, py, wroteImpaled);
-    return false;
+        return tilesAlone ? TilesAlone::NOTHING_ELSE : TilesAlone::NO;
+    const bool quiet = floorsFromCells(a, solids, box, pos, px, py, wroteImpaled);
+    return tilesAlone && quiet ? TilesAlone::QUIET_CELLS : TilesAlone::NO;
 }
 
 void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos)
@@ -728,11 +807,14 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos
     }
     // A test elsewhere that reads the same tiles as the last one, where that one got the tiles' flags alone, gets
     // them too when no solid lies near its own box: what else it would look at is decided by those flags (the
-    // usual sub-step along a floor). The tiles' key is then still the last test's.
-    if (last.known && last.tilesAlone && last.agent == a && last.frame == frame && last.action == a->action &&
-        last.facingRight == a->facingRight) {
+    // usual sub-step along a floor). Where those flags led the last one on to quiet floors in the cells, the
+    // cells around this one must be quiet too (the usual sub-step of a squidy near a floor). The tiles' key is
+    // then still the last test's.
+    if (last.known && (last.tilesAlone || last.quietCells) && last.agent == a && last.frame == frame &&
+        last.action == a->action && last.facingRight == a->facingRight) {
         const WorldBox box = placeBox(frame->body, a->facingRight, px, py);
-        if (sameTiles(solids.tileKey, tileKeyOf(box).at) && noSolidNear(solids, box)) {
+        if (sameTiles(solids.tileKey, tileKeyOf(box).at) && noSolidNear(solids, box) &&
+            (!last.quietCells || quietCellsAt(solids, box, px, py))) {
             storeContacts(a, last.flags);
             a->standingOn = nullptr;
             last.px = px;
@@ -741,15 +823,16 @@ void aiCheckForAgentCollisionWithTiles(AiAgent* a, SolidBoxes& solids, Vec2f pos
         }
     }
     bool wroteImpaled = false;
-    const bool tilesAlone = testFrameAt(a, solids, pos, px, py, frame, &wroteImpaled);
+    const TilesAlone alone = testFrameAt(a, solids, pos, px, py, frame, &wroteImpaled);
     // solids.tilesKnown now tells whether the tiles it read were free of spikes.
     // The girl's test reads her jump and impaledOn only among the platforms, which a test of the tiles alone
     // never reaches: such a test of hers is kept too.
-    last.known =
-        (a->type != AI_GIRL || tilesAlone) && a->action != AN_IMPALED && solids.count >= 0 && solids.tilesKnown;
+    last.known = (a->type != AI_GIRL || alone != TilesAlone::NO) && a->action != AN_IMPALED && solids.count >= 0 &&
+        solids.tilesKnown;
     if (!last.known)
         return;
-    last.tilesAlone = tilesAlone;
+    last.tilesAlone = alone == TilesAlone::NOTHING_ELSE;
+    last.quietCells = alone == TilesAlone::QUIET_CELLS;
     last.agent = a;
     last.frame = frame;
     last.action = a->action;

@@ -70,6 +70,9 @@ struct LastTest {
     int32_t action, facingRight, px, py;
     bool notRising;
     bool tilesAlone; // the flags are the tiles' alone, and the test looked at nothing else
+    // The flags are the tiles' alone, and besides them the test looked only for floors in the cells, where no
+    // platform lay (none is looked for by a squidy) and no horizontal blade door gave one.
+    bool quietCells;
     ContactFlags flags;
     AiAgent* standingOn;
     bool wroteImpaled;
@@ -99,6 +102,12 @@ struct SolidBoxes {
     int32_t nearCount;
     uint8_t near[SOLID_BOXES];
     LastTest last;
+    // The horizontal blade doors of one 2 x 2 block of cells with their body boxes, for the floors the tests look
+    // for there; chosen when a test first looks in that block. Not kept while the agent tested is one of them.
+    bool floorDoorsKnown = false;
+    CellBlock floorDoorBlock;
+    int32_t floorDoorCount;
+    WorldBox floorDoor[SOLID_BOXES];
 };
 // Filled in place: the record is large, and a copy of it would cost more than the placing. With keepTiles, what
 // the tiles gave the last test made with placed is kept: a move that follows its placement at once mostly reads

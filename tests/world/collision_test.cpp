@@ -800,3 +800,68 @@ TEST_F(CollisionTest, AlongAFloorOrAWallATestTakesTheTilesOfTheLastOnlyWhileNoth
         EXPECT_NE(std::find(seen.begin(), seen.end(), w.after), seen.end()) << w.name;
     }
 }
+
+// A test that reads the same tiles as the last one takes its flags when the floors of the cells around it give
+// nothing either: no horizontal blade door there gives a floor and, but for a squidy, no platform lies there.
+// Along walks onto a blade door's floor, into a block of cells whose door reaches the box only from there, and
+// onto a platform, every test of one move gives what a test of its own gives.
+TEST_F(CollisionTest, NearTheCellsFloorsATestTakesTheTilesOfTheLastOnlyWhileTheyGiveNothing)
+{
+    std::vector<std::string> art(20, std::string(40, '.'));
+    art[18] = art[19] = std::string(40, '#');
+    ASSERT_TRUE(loadTileArt(art));
+    // Off the tiles' grid sideways, so that a block of cells changes while the tiles read stay the same.
+    for (int32_t type : {AI_SQUIDY, AI_STRETCH, AI_GIRL})
+        setFrames(type, AN_WALK, {bodyFrame(frameBox(-6, 9, 0, 31))});
+    setFrames(AI_HLBLADEDOOR, AN_IDLE, {bodyFrame(frameBox(0, 47, 0, 15))});
+    setFrames(AI_HRBLADEDOOR, AN_IDLE, {bodyFrame(frameBox(-300, 47, 0, 15))});
+    FrameRecord surface = bodyFrame(frameBox(0, 63, 0, 7));
+    surface.hurt = frameBox(-700, 63, 0, 7);
+    setFrames(AI_PLATFORM, AN_IDLE, {surface});
+    AiAgent near = agent(AI_HLBLADEDOOR, 300, 240);  // in the first cell
+    AiAgent wide = agent(AI_HRBLADEDOOR, 1030, 180); // in the third cell, its box reaching back into the second
+    AiAgent platform = agent(AI_PLATFORM, 900, 560); // in the second cell of the second row, reaching the first
+    for (AiAgent* d : {&near, &wide, &platform})
+        cellInsert(d);
+    struct Walk {
+        const char* name;
+        int32_t type;
+        Vec2f start, by;
+        int32_t tests;
+        const char* before; // the flags at the start, and the flags some later test must reach
+        const char* after;
+        const AiAgent* standsOn; // what that test stands on
+    };
+    const char* const ON_DOOR = "onFloor inFloor floorLeft floorRight";
+    const Walk walks[] = {
+        {"a squidy down onto a door", AI_SQUIDY, {310, 150}, {0, 1}, 80, "", ON_DOOR, nullptr},
+        {"the girl down onto a door", AI_GIRL, {310, 150}, {0, 1}, 80, "", ON_DOOR, nullptr},
+        {"a squidy into the block of a door", AI_SQUIDY, {740, 155}, {1, 0}, 60, "", ON_DOOR, nullptr},
+        {"a stretch down onto a platform", AI_STRETCH, {910, 500}, {0, 1}, 40, "", "onFloor floorLeft floorRight",
+         &platform},
+        {"a stretch into the block of a platform", AI_STRETCH, {230, 532}, {1, 0}, 60, "",
+         "onFloor floorLeft floorRight", &platform},
+    };
+    for (const Walk& w : walks) {
+        AiAgent a = agent(w.type, w.start.x, w.start.y);
+        a.action = AN_WALK;
+        SolidBoxes kept;
+        aiPlaceSolids(&kept, &a, nullptr);
+        Vec2f p = w.start;
+        std::vector<std::string> seen;
+        bool reached = false;
+        for (int k = 0; k < w.tests; k++) {
+            AiAgent alone = a;
+            aiCheckForAgentCollisionWithTiles(&a, kept, p);
+            aiCheckForAgentCollisionWithTiles(&alone, nullptr, p);
+            ASSERT_EQ(flagsOf(&a), flagsOf(&alone)) << w.name << ", test " << k;
+            ASSERT_EQ(a.standingOn, alone.standingOn) << w.name << ", test " << k;
+            seen.push_back(flagsOf(&a));
+            reached |= seen.back() == w.after && a.standingOn == w.standsOn;
+            p.x += w.by.x;
+            p.y += w.by.y;
+        }
+        EXPECT_EQ(seen.front(), w.before) << w.name;
+        EXPECT_TRUE(reached) << w.name;
+    }
+}
