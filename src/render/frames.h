@@ -74,7 +74,8 @@ inline int32_t frameCount(int32_t type, int32_t action)
 }
 inline const FrameRecord* frameAt(int32_t type, int32_t action, int32_t frame)
 {
-    if (frame < 0 || frame >= frameCount(type, action))
+    // A count is never negative, so one unsigned test also finds a frame below 0.
+    if (static_cast<uint32_t>(frame) >= static_cast<uint32_t>(frameCount(type, action)))
         return nullptr;
     return &frames[type][action][frame];
 }

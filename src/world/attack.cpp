@@ -500,16 +500,6 @@ int32_t aiCheckForHitOrObjectCollision(AiAgent* m, AiAgent*, AiAgent* list2)
     return 0;
 }
 
-bool aiBodyReaches(const AiAgent* v, const WorldBox& span)
-{
-    const FrameRecord* vf = agentFrame(v);
-    if (!vf)
-        return false;
-    const int32_t vx = worldTrunc(v->x), vy = worldTrunc(v->y);
-    return (vf->attack.present && boxesOverlap(span, placeBox(vf->attack, v->facingRight, vx, vy))) ||
-        (vf->body.present && boxesOverlap(span, placeBox(vf->body, v->facingRight, vx, vy)));
-}
-
 int32_t aiCheckForHitAmong(AiAgent* m, AiAgent* list2, const WorldBox& span, AiAgent* const* near, int32_t count)
 {
     WorldBox mb;

@@ -50,8 +50,17 @@ void aiSlideKick(AiAgent* a);
 // The moving agent against the attack boxes and bodies of the second of two neighbour lists (through
 // scratchNext; the first is not looked at); 1 when it ran into a blow or a body and must not go on sideways.
 int32_t aiCheckForHitOrObjectCollision(AiAgent* a, AiAgent* list, AiAgent* list2);
-// Whether v's current strike box or body box overlaps span; false without a frame.
-bool aiBodyReaches(const AiAgent* v, const WorldBox& span);
+// Whether v's current strike box or body box overlaps span; false without a frame. Inline: a walker's move asks
+// it of every body near it.
+inline bool aiBodyReaches(const AiAgent* v, const WorldBox& span)
+{
+    const FrameRecord* vf = agentFrame(v);
+    if (!vf)
+        return false;
+    const int32_t vx = worldTrunc(v->x), vy = worldTrunc(v->y);
+    return (vf->attack.present && boxesOverlap(span, placeBox(vf->attack, v->facingRight, vx, vy))) ||
+        (vf->body.present && boxesOverlap(span, placeBox(vf->body, v->facingRight, vx, vy)));
+}
 // aiCheckForHitOrObjectCollision over list2 for a mover whose body box lies within span, given near: the members
 // of list2 (in its order) that reach span. The others cannot meet a box within it, so they are not looked at;
 // a box outside span is tested against the whole list.
