@@ -1,6 +1,8 @@
 // Tile collision: what an agent's current frame touches at a trial position (tiles, solids, doors, platforms).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "render/frames.h"
 #include "world/agent.h"
@@ -16,13 +18,24 @@ struct WorldBox {
     int32_t left, right, top, bottom;
 };
 
+static_assert(offsetof(FrameBox, leftX1) == offsetof(FrameBox, leftX0) + sizeof(int32_t) &&
+                  offsetof(FrameBox, rightX1) == offsetof(FrameBox, rightX0) + sizeof(int32_t),
+              "each facing's x pair is two i32 side by side, read as one");
 // Inline, as every neighbour scan and collision test of a step reads boxes through them.
 // The box b of an agent facing facingRight, placed at (px, py).
 inline WorldBox placeBox(const FrameBox& b, int32_t facingRight, int32_t px, int32_t py)
 {
+    // The facings of the agents a search passes over are a coin toss from one to the next: the pair is picked as
+    // one 64-bit value with a conditional move, as a branch on it mispredicts about every other box.
+    uint64_t leftPair, rightPair;
+    std::memcpy(&leftPair, &b.leftX0, sizeof leftPair);
+    std::memcpy(&rightPair, &b.rightX0, sizeof rightPair);
+    const uint64_t pair = __builtin_expect_with_probability(facingRight != 0, true, 0.5) ? rightPair : leftPair;
+    int32_t x[2];
+    std::memcpy(x, &pair, sizeof x);
     WorldBox w;
-    w.left = px + (facingRight ? b.rightX0 : b.leftX0);
-    w.right = px + (facingRight ? b.rightX1 : b.leftX1);
+    w.left = px + x[0];
+    w.right = px + x[1];
     w.top = py + b.y0;
     w.bottom = py + b.y1;
     return w;
