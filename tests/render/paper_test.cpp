@@ -71,6 +71,18 @@ std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uin
     return "";
 }
 
+// The frame's camera at (x, y) and its program; with ring, the ring parked in view, so the scene quad is cut round
+// it.
+void placeFrame(float x, float y, bool ring, int shader)
+{
+    SHADER_FLAG = shader;
+    cameraPosition[0] = x;
+    cameraPosition[1] = y;
+    EF_ring_timer = ring ? 0.9f : 1.0f;
+    EF_ring_actual_pos[0] = cameraPosition[0] + 853.0f;
+    EF_ring_actual_pos[1] = cameraPosition[1] + 480.0f;
+}
+
 // The programs a frame binds, recorded through a wrapper of the entry point.
 std::vector<unsigned int> programsBound;
 void(APIENTRY* realUseProgram)(GLuint) = nullptr;
@@ -127,12 +139,7 @@ TEST_F(DefaultLevelWindow, TheProgramsPaperShowsItsOwnPassesTexelsAtEveryOffset)
     for (const auto& f : frames) {
         SCOPED_TRACE(f.name);
         const bool kept = f.across || f.up; // the program reads the paper from the target it is kept in
-        SHADER_FLAG = f.shader;
-        cameraPosition[0] = f.x;
-        cameraPosition[1] = f.y;
-        EF_ring_timer = f.ring ? 0.9f : 1.0f;
-        EF_ring_actual_pos[0] = cameraPosition[0] + 853.0f;
-        EF_ring_actual_pos[1] = cameraPosition[1] + 480.0f;
+        placeFrame(f.x, f.y, f.ring, f.shader);
         DrawnClocks clocks;
         clocks.keep();
         std::vector<uint8_t> shot[2];
@@ -185,12 +192,7 @@ TEST_F(DefaultLevelWindow, TheKeptPaperReadAtTheScenesCoordinateShowsItsPlacedTe
     GLDevice.glUseProgram = recordUseProgram;
     for (const auto& f : frames) {
         SCOPED_TRACE(f.name);
-        SHADER_FLAG = f.shader;
-        cameraPosition[0] = f.x;
-        cameraPosition[1] = f.y;
-        EF_ring_timer = f.ring ? 0.9f : 1.0f;
-        EF_ring_actual_pos[0] = cameraPosition[0] + 853.0f;
-        EF_ring_actual_pos[1] = cameraPosition[1] + 480.0f;
+        placeFrame(f.x, f.y, f.ring, f.shader);
         DrawnClocks clocks;
         clocks.keep();
         std::vector<uint8_t> shot[2];
