@@ -1115,6 +1115,11 @@ void glslMakeScreen()
     for (const auto& builds : glslRestVariants)
         for (const GlslVariant& v : builds)
             rescale(v);
+    for (const GlslVariant& v : glslPremixedVariants)
+        rescale(v);
+    rescale(glslPremixedPaperVariant);
+    for (const GlslVariant& v : glslPremixedRestVariants)
+        rescale(v);
     if (GLDevice.hasGLSL)
         GLDevice.glUseProgram(0);
     // Both targets follow every change, whichever program is selected: the capture target is used by the
@@ -1239,6 +1244,8 @@ void glslUseProgram(int32_t on)
     const GlslVariant* premixed = nullptr;
     if (p == 1 && !branched && filmPremixed()) {
         premixed = atRest ? premixedBuild(0, paper, true, onScreen) : nullptr;
+        if (!premixed && onScreen)
+            premixed = premixedBuild(0, paper, true);
         if (!premixed)
             premixed = premixedBuild(effects, paper, false);
     }

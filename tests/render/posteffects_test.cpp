@@ -101,13 +101,14 @@ struct PostEffectsWindow : ::testing::Test {
     TestWindow window;
     std::string content;
 
-    // The pictures of the post effects: a mid-grey film (the overlay blend's identity) and a flame sheet whose
-    // red channel is full everywhere.
-    void writePictures(bool flameSheet)
+    // The pictures of the post effects: a mid-grey film (the overlay blend's identity), of film x film texels, and
+    // a flame sheet whose red channel is full everywhere.
+    void writePictures(bool flameSheet, int32_t film = 64)
     {
         content = home.folder + "game/";
         makeFolders(content + "Content/");
-        ASSERT_TRUE(writeJpeg(content + "Content/fx_filter.jpg", 64, 64, solidPicture(64, 64, 128, 128, 128), 100));
+        ASSERT_TRUE(writeJpeg(content + "Content/fx_filter.jpg", film, film,
+                              solidPicture(film, film, 128, 128, 128), 100));
         if (flameSheet) {
             ASSERT_TRUE(writePng(content + "Content/tm_flame.png", 64, 64, solidPicture(64, 64, 255, 0, 0)));
         }
@@ -189,7 +190,7 @@ TEST_F(PostEffectsWindow, BothProgramsLinkWithEveryUniformAndTheirTextureUnits)
 
 TEST_F(PostEffectsWindow, ScalesFollowTheViewportInBothPrograms)
 {
-    writePictures(true);
+    writePictures(true, 48); // no pixel centre of 1280 x 720 on an edge of its texels: the film can be premixed
     build();
     GlQueries gl;
     auto scales = [&](unsigned int program, int p) {
@@ -198,13 +199,24 @@ TEST_F(PostEffectsWindow, ScalesFollowTheViewportInBothPrograms)
         gl.getUniformfv(program, glslVariants[p][GLSL_ALL_EFFECTS].location[U_SCALE_Y], &y);
         return std::to_string(x) + "," + std::to_string(y);
     };
-    auto ringScales = [&](int p) {
-        const GlslVariant& v = glslVariants[p][FX_RING];
+    auto buildScales = [&](const GlslVariant& v) {
         float x = 0, y = 0;
         gl.getUniformfv(v.program, v.location[U_SCALE_X], &x);
         gl.getUniformfv(v.program, v.location[U_SCALE_Y], &y);
         return std::to_string(x) + "," + std::to_string(y);
     };
+    // PROGRAM2's builds that read the film premixed are made as frames ask for them: one with the ring, in a
+    // window whose pixels take the film's texels whole.
+    SCREEN_X = 1280;
+    SCREEN_Y = 720;
+    FIT_TO_SCREEN = 0;
+    renderMakeNewRes();
+    SHADER_FLAG = 2;
+    EF_ring_timer = 0.5f;
+    glslUseProgram(1);
+    glslUseProgram(0);
+    EF_ring_timer = 1.0f;
+    ASSERT_EQ(glslPremixedVariants[FX_RING].built, 1);
     // The whole scene fills the viewport, so across counts in widths of it and up is scaled by the viewport's
     // height over its width.
     const struct {
@@ -224,7 +236,9 @@ TEST_F(PostEffectsWindow, ScalesFollowTheViewportInBothPrograms)
         glslMakeScreen();
         EXPECT_EQ(scales(program1, 0), c.scales) << c.w << " x " << c.h;
         EXPECT_EQ(scales(program2, 1), c.scales) << c.w << " x " << c.h;
-        EXPECT_EQ(ringScales(0), c.scales) << c.w << " x " << c.h << ", the parked ring's build";
+        EXPECT_EQ(buildScales(glslVariants[0][FX_RING]), c.scales) << c.w << " x " << c.h << ", the ring's build";
+        EXPECT_EQ(buildScales(glslPremixedVariants[FX_RING]), c.scales)
+            << c.w << " x " << c.h << ", the ring's build with the film premixed";
     }
 }
 
