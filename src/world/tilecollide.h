@@ -116,7 +116,8 @@ struct SolidBoxes {
     uint8_t near[SOLID_BOXES];
     LastTest last;
     // The horizontal blade doors of one 2 x 2 block of cells with their body boxes, for the floors the tests look
-    // for there; chosen when a test first looks in that block. Not kept while the agent tested is one of them.
+    // for there; chosen when a test first looks in that block. Not kept while the agent tested is one of them,
+    // nor where there are more than SOLID_BOXES of them.
     bool floorDoorsKnown = false;
     CellBlock floorDoorBlock;
     int32_t floorDoorCount;
