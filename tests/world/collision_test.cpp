@@ -828,19 +828,18 @@ TEST_F(CollisionTest, NearTheCellsFloorsATestTakesTheTilesOfTheLastOnlyWhileThey
         int32_t type;
         Vec2f start, by;
         int32_t tests;
-        const char* before; // the flags at the start, and the flags some later test must reach
-        const char* after;
+        const char* after;       // the flags some later test must reach, from the air at the start
         const AiAgent* standsOn; // what that test stands on
     };
     const char* const ON_DOOR = "onFloor inFloor floorLeft floorRight";
     const Walk walks[] = {
-        {"a squidy down onto a door", AI_SQUIDY, {310, 150}, {0, 1}, 80, "", ON_DOOR, nullptr},
-        {"the girl down onto a door", AI_GIRL, {310, 150}, {0, 1}, 80, "", ON_DOOR, nullptr},
-        {"a squidy into the block of a door", AI_SQUIDY, {740, 155}, {1, 0}, 60, "", ON_DOOR, nullptr},
-        {"a stretch down onto a platform", AI_STRETCH, {910, 500}, {0, 1}, 40, "", "onFloor floorLeft floorRight",
+        {"a squidy down onto a door", AI_SQUIDY, {310, 150}, {0, 1}, 80, ON_DOOR, nullptr},
+        {"the girl down onto a door", AI_GIRL, {310, 150}, {0, 1}, 80, ON_DOOR, nullptr},
+        {"a squidy into the block of a door", AI_SQUIDY, {740, 155}, {1, 0}, 60, ON_DOOR, nullptr},
+        {"a stretch down onto a platform", AI_STRETCH, {910, 500}, {0, 1}, 40, "onFloor floorLeft floorRight",
          &platform},
-        {"a stretch into the block of a platform", AI_STRETCH, {230, 532}, {1, 0}, 60, "",
-         "onFloor floorLeft floorRight", &platform},
+        {"a stretch into the block of a platform", AI_STRETCH, {230, 532}, {1, 0}, 60, "onFloor floorLeft floorRight",
+         &platform},
     };
     for (const Walk& w : walks) {
         AiAgent a = agent(w.type, w.start.x, w.start.y);
@@ -856,12 +855,14 @@ TEST_F(CollisionTest, NearTheCellsFloorsATestTakesTheTilesOfTheLastOnlyWhileThey
             aiCheckForAgentCollisionWithTiles(&alone, nullptr, p);
             ASSERT_EQ(flagsOf(&a), flagsOf(&alone)) << w.name << ", test " << k;
             ASSERT_EQ(a.standingOn, alone.standingOn) << w.name << ", test " << k;
+            ASSERT_EQ(a.impaledOn, alone.impaledOn) << w.name << ", test " << k;
+            ASSERT_EQ(a.action, alone.action) << w.name << ", test " << k;
             seen.push_back(flagsOf(&a));
             reached |= seen.back() == w.after && a.standingOn == w.standsOn;
             p.x += w.by.x;
             p.y += w.by.y;
         }
-        EXPECT_EQ(seen.front(), w.before) << w.name;
+        EXPECT_EQ(seen.front(), "") << w.name;
         EXPECT_TRUE(reached) << w.name;
     }
 }
