@@ -712,7 +712,10 @@ const GlslVariant* premixedBuild(int32_t effects, bool paper, bool rest, bool on
     GlslVariant& v = variantSlot(1, effects, paper, rest, true, onScreen);
     if (v.built == 0)
         buildVariant(1, effects, paper, rest, true, onScreen);
-    return v.built == 1 ? &v : nullptr;
+    if (v.built == 1)
+        return &v;
+    // Without the build that reads the kept paper at the scene's coordinate, the one that reads it at its place.
+    return onScreen ? premixedBuild(effects, paper, rest) : nullptr;
 }
 
 // The scene's pixels come to the program unmoved, one texel a pixel: the paper can be multiplied in there.
@@ -748,7 +751,10 @@ const GlslVariant* restVariant(int program, bool paper, bool onScreen)
     GlslVariant& v = variantSlot(program, 0, paper, true, false, onScreen);
     if (v.built == 0)
         buildVariant(program, 0, paper, true, false, onScreen);
-    return v.built == 1 ? &v : nullptr;
+    if (v.built == 1)
+        return &v;
+    // Without the build that reads the kept paper at the scene's coordinate, the one that reads it at its place.
+    return onScreen ? restVariant(program, paper, false) : nullptr;
 }
 
 // The program SHADER_FLAG selects, 0 or 1, or -1 for none.
@@ -1244,8 +1250,6 @@ void glslUseProgram(int32_t on)
     const GlslVariant* premixed = nullptr;
     if (p == 1 && !branched && filmPremixed()) {
         premixed = atRest ? premixedBuild(0, paper, true, onScreen) : nullptr;
-        if (!premixed && onScreen)
-            premixed = premixedBuild(0, paper, true);
         if (!premixed)
             premixed = premixedBuild(effects, paper, false);
     }

@@ -219,3 +219,32 @@ TEST_F(DefaultLevelWindow, TheKeptPaperReadAtTheScenesCoordinateShowsItsPlacedTe
     SHADER_FLAG = 2;
     EF_ring_timer = 1.0f;
 }
+
+// Where the build at rest that reads the kept paper at the scene's coordinate is refused, each program takes the
+// one at rest that reads it at its placed coordinate, not a build that runs every effect.
+TEST_F(DefaultLevelWindow, WhereTheBuildAtTheScenesCoordinateIsRefusedTheFrameTakesThePlacedOneAtRest)
+{
+    MottledPaper mottled;
+    renderPartDrawn = whiteScene;
+    realUseProgram = GLDevice.glUseProgram;
+    GLDevice.glUseProgram = recordUseProgram;
+    for (int shader : {2, 1}) {
+        SCOPED_TRACE("SHADER_FLAG " + std::to_string(shader));
+        GlslVariant* builds = shader == 2 ? glslPremixedRestVariants : glslRestVariants[0];
+        const int32_t built = builds[2].built;
+        builds[2].built = -1;
+        placeFrame(3.0f, 5.0f, false, shader); // a tie up: the kept paper
+        programsBound.clear();
+        paintTarget();
+        render();
+        renderSwapBuffers();
+        builds[2].built = built;
+        EXPECT_EQ(glslPaper.texture, keptPaperTexture) << "the program read the kept paper";
+        ASSERT_EQ(builds[1].built, 1);
+        EXPECT_NE(std::find(programsBound.begin(), programsBound.end(), builds[1].program), programsBound.end())
+            << "the frame bound the build at rest that reads the paper at its place";
+    }
+    GLDevice.glUseProgram = realUseProgram;
+    renderPartDrawn = nullptr;
+    SHADER_FLAG = 2;
+}
