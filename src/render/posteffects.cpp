@@ -27,6 +27,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define FILM_MIX_AVX2 1
+#endif
 
 float EF_ripple_timer = 1.0f;
 float EF_ripple_size = 0.36666667f;
@@ -624,6 +628,41 @@ std::vector<uint8_t> filmTexels, filmTexelsFlippedU, filmMixed;
 // The place in the film cycle the premixed film holds, -1 for none.
 float filmMixedAt = -1.0f;
 
+#ifdef FILM_MIX_AVX2
+// The levels of a row up to the last whole 32 cross-faded as a p + b q with p = 4096 - q, which is
+// a + floor(((b - a) q + 2048) / 4096): the multiply that rounds at bit 15, of b - a by 8 q, gives that last term
+// exactly. q is below 4096. The count of levels done.
+__attribute__((target("avx2"))) size_t mixLevelsWide(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t n,
+                                                     uint32_t q)
+{
+    const __m256i weight = _mm256_set1_epi16((short)(q * 8)), zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        // The bytes widened to 16 bits within each 128-bit lane, and packed back in the same order.
+        const __m256i aLow = _mm256_unpacklo_epi8(va, zero), aHigh = _mm256_unpackhi_epi8(va, zero);
+        const __m256i low =
+            _mm256_add_epi16(aLow, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(vb, zero), aLow), weight));
+        const __m256i high = _mm256_add_epi16(
+            aHigh, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(vb, zero), aHigh), weight));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+#endif
+
+// Whether the processor runs the 256-bit integer instructions, asked once.
+bool filmMixWide()
+{
+#ifdef FILM_MIX_AVX2
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+#else
+    return false;
+#endif
+}
+
 // The premixed film for a place in the cycle, as PROGRAM2's vertex stage chooses the two mirrorings and their
 // weight, cross-faded per channel with the weight in 1/4096 and rounded to the nearest level.
 void mixFilm(float index)
@@ -655,6 +694,10 @@ void mixFilm(float index)
         const uint8_t* b = source(second);
         uint8_t* out = filmMixed.data() + row * (size_t)y;
         size_t i = 0;
+#ifdef FILM_MIX_AVX2
+        if (q < 4096 && filmMixWide())
+            i = mixLevelsWide(a, b, out, row, q);
+#endif
 #ifdef __SSE2__
         // Sixteen levels at once, in the same whole numbers: each pair of levels times the pair of weights.
         const __m128i weights = _mm_set1_epi32((int)(p | q << 16)), half = _mm_set1_epi32(2048),

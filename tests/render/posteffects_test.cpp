@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,8 +108,8 @@ struct PostEffectsWindow : ::testing::Test {
     {
         content = home.folder + "game/";
         makeFolders(content + "Content/");
-        ASSERT_TRUE(writeJpeg(content + "Content/fx_filter.jpg", film, film,
-                              solidPicture(film, film, 128, 128, 128), 100));
+        ASSERT_TRUE(
+            writeJpeg(content + "Content/fx_filter.jpg", film, film, solidPicture(film, film, 128, 128, 128), 100));
         if (flameSheet) {
             ASSERT_TRUE(writePng(content + "Content/tm_flame.png", 64, 64, solidPicture(64, 64, 255, 0, 0)));
         }
@@ -232,7 +233,7 @@ TEST_F(PostEffectsWindow, ScalesFollowTheViewportInBothPrograms)
         SCREEN_Y = c.h;
         FIT_TO_SCREEN = c.fit;
         renderMakeNewRes(); // the window takes the size: the viewport fits the window as it really is
-        SHADER_FLAG = 0; // with no program selected both still follow
+        SHADER_FLAG = 0;    // with no program selected both still follow
         glslMakeScreen();
         EXPECT_EQ(scales(program1, 0), c.scales) << c.w << " x " << c.h;
         EXPECT_EQ(scales(program2, 1), c.scales) << c.w << " x " << c.h;
@@ -432,6 +433,133 @@ TEST_F(PostEffectsWindow, ProgramTwoBlendsTheFilmOverTheScene)
     GLDevice.glBindTexture(GL_TEXTURE_2D, OverlayGL);
     GLDevice.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     EXPECT_TRUE(near(through(64), {83, 83, 83, 255}, 1)) << rgbText(through(64));
+}
+
+namespace {
+
+// A film of w x h texels whose channels each have grain of their own and whose neighbouring texels differ by many
+// levels. At 60 x 40 no pixel centre of 1280 x 720 lies on an edge of its texels, so it can be premixed, and a row
+// of its 240 levels is mixed 32 and then 16 at a time.
+void writeGrainedFilm(PostEffectsWindow& t, int w, int h)
+{
+    std::vector<uint8_t> picture((size_t)w * h * 4, 255);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint8_t* texel = &picture[((size_t)y * w + x) * 4];
+            texel[0] = (uint8_t)(40 + (x * 37 + y * 91) % 176);
+            texel[1] = (uint8_t)(30 + (x * 53 + y * 17) % 190);
+            texel[2] = (uint8_t)(60 + (x * 11 + y * 73) % 150);
+        }
+    t.content = t.home.folder + "game/";
+    makeFolders(t.content + "Content/");
+    ASSERT_TRUE(writeJpeg(t.content + "Content/fx_filter.jpg", w, h, picture, 100));
+    ASSERT_TRUE(writePng(t.content + "Content/tm_flame.png", 64, 64, solidPicture(64, 64, 255, 0, 0)));
+    ASSERT_TRUE(folderSetBaseDirectory(t.content.c_str()));
+}
+
+// The texels of a texture's first level, rows from the bottom.
+std::vector<uint8_t> textureTexels(unsigned int texture, int w, int h)
+{
+    using GetTexImage = void(APIENTRY*)(GLenum, GLint, GLenum, GLenum, void*);
+    auto getTexImage = reinterpret_cast<GetTexImage>(SDL_GL_GetProcAddress("glGetTexImage"));
+    std::vector<uint8_t> texels((size_t)w * h * 4);
+    GLDevice.glBindTexture(GL_TEXTURE_2D, texture);
+    getTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+}
+
+} // namespace
+
+// The film premixed once a frame shows, level for level within one, the film read twice a pixel and cross-faded,
+// over a scene of every colour, at each quarter of the film's cycle, at rest and under the red grade, which tints
+// each channel of it: a texel taken from the wrong mirroring or a channel from another shows.
+TEST_F(PostEffectsWindow, TheFilmPremixedShowsTheFilmReadTwiceChannelForChannel)
+{
+    writeGrainedFilm(*this, 60, 40);
+    build();
+    ASSERT_EQ(glslProgramLinked[1], 1) << home.log();
+    SHADER_FLAG = 2;
+    PixelReader px;
+    for (float index : {0.0f, 0.1f, 0.3f, 0.55f, 0.8f})
+        for (float grade : {0.0f, 0.5f}) {
+            SCOPED_TRACE("index " + std::to_string(index) + ", grade " + std::to_string(grade));
+            EF_indexTimer = index;
+            EF_overlay_index = grade;
+            std::vector<uint8_t> shot[2];
+            for (int32_t twice : {1, 0}) {
+                FILM_READ_TWICE = twice;
+                const int32_t premixedDraws = glslPremixedFilmDraws;
+                sceneRamps();
+                drawThrough();
+                shot[twice].resize((size_t)W * H * 4);
+                px.readPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, shot[twice].data());
+                EXPECT_EQ(glslPremixedFilmDraws - premixedDraws, twice ? 0 : 1) << "read twice " << twice;
+            }
+            FILM_READ_TWICE = 0;
+            // The ramps show through: their red climbs across each of the 8 columns.
+            EXPECT_LT(shot[0][4 * (300 * W + 90)], shot[0][4 * (300 * W + 150)]);
+            std::string mismatch;
+            for (size_t i = 0; mismatch.empty() && i < shot[0].size(); i++)
+                if (i % 4 != 3 && std::abs(shot[0][i] - shot[1][i]) > 1)
+                    mismatch = "pixel " + std::to_string(i / 4 % W) + "," + std::to_string(i / 4 / W) + " channel " +
+                        std::to_string(i % 4) + ": " + std::to_string(shot[0][i]) + " against " +
+                        std::to_string(shot[1][i]);
+            EXPECT_EQ(mismatch, "");
+        }
+    EF_indexTimer = EF_overlay_index = 0.0f;
+}
+
+// The film premixed for a frame holds, level for level, the film's two mirrorings of that place in its cycle
+// cross-faded with the second's weight in 4096ths, rounded to the nearest level: at each quarter of the cycle, near
+// the start and the end of a quarter.
+TEST_F(PostEffectsWindow, ThePremixedFilmIsTheTwoMirroringsCrossFadedLevelForLevel)
+{
+    constexpr int FW = 60, FH = 40;
+    writeGrainedFilm(*this, FW, FH);
+    build();
+    ASSERT_EQ(glslProgramLinked[1], 1) << home.log();
+    ASSERT_EQ(filmMixW, FW);
+    ASSERT_EQ(filmMixH, FH);
+    SHADER_FLAG = 2;
+    const std::vector<uint8_t> film = textureTexels(OverlayGL, FW, FH);
+    // The film's level at texel (x, y), mirrored in u and in v as asked.
+    auto level = [&](int x, int y, int k, bool u, bool v) {
+        return (uint32_t)film[((size_t)(v ? FH - 1 - y : y) * FW + (u ? FW - 1 - x : x)) * 4 + k];
+    };
+    const struct {
+        float index;
+        bool firstU, firstV, secondU, secondV;
+    } places[] = {
+        {0.0f, false, false, false, true},       {0.1f, false, false, false, true},
+        {0.3f, false, true, true, true},         {0.55f, true, true, true, false},
+        {0.8f, true, false, false, false},       {0.2458333f, false, false, false, true},
+        {0.9958333f, true, false, false, false},
+    };
+    for (const auto& c : places) {
+        SCOPED_TRACE("index " + std::to_string(c.index));
+        EF_indexTimer = c.index;
+        const int32_t premixedDraws = glslPremixedFilmDraws;
+        sceneGrey(100);
+        drawThrough();
+        ASSERT_EQ(glslPremixedFilmDraws - premixedDraws, 1);
+        const std::vector<uint8_t> mixed = textureTexels(filmMixTexture, FW, FH);
+        const float quarter = std::floor(c.index * 4.0f) / 4.0f;
+        const uint32_t q = (uint32_t)std::lround((c.index - quarter) * 4.0f * 4096.0f), p = 4096 - q;
+        std::string mismatch;
+        for (int y = 0; y < FH && mismatch.empty(); y++)
+            for (int x = 0; x < FW && mismatch.empty(); x++)
+                for (int k = 0; k < 4 && mismatch.empty(); k++) {
+                    const uint32_t want =
+                        (level(x, y, k, c.firstU, c.firstV) * p + level(x, y, k, c.secondU, c.secondV) * q + 2048) >>
+                        12;
+                    const uint32_t got = mixed[((size_t)y * FW + x) * 4 + k];
+                    if (got != want)
+                        mismatch = "texel " + std::to_string(x) + "," + std::to_string(y) + " channel " +
+                            std::to_string(k) + ": " + std::to_string(got) + " against " + std::to_string(want);
+                }
+        EXPECT_EQ(mismatch, "");
+    }
+    EF_indexTimer = 0.0f;
 }
 
 TEST_F(PostEffectsWindow, AProgramThatDoesNotBuildIsNeverUsed)
