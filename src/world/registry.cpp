@@ -10,27 +10,73 @@ AiAgent* aiTypeHead[AI_TYPE_COUNT];
 int32_t AttackNum[MAX_AGENTS];
 int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS];
 
-uint16_t cellHeadLink[CELL_COUNT][CELL_COUNT];
 CellLink cellLinks[MAX_AGENTS];
 int32_t cellStrays;
+CellHeads cellHeads[CELL_COUNT][CELL_COUNT];
+CellGroupLink cellGroupLinks[MAX_AGENTS];
 
 namespace {
 
-// The index in ais of a record there, else -1 (also for null).
-int32_t linkIndex(const AiAgent* a)
+// The index in ais of a record there, else -1 (also for null). A record of the level keeps its index as its id,
+// which one comparison proves; any other record is placed by its address.
+[[gnu::noinline]] int32_t linkIndexByAddress(const AiAgent* a)
 {
     const uintptr_t d = reinterpret_cast<uintptr_t>(a) - reinterpret_cast<uintptr_t>(ais);
     if (!ais || d >= static_cast<uintptr_t>(Maxi(objLenCURRENT_LEVEL, 0)) * sizeof(AiAgent))
         return -1;
     return static_cast<int32_t>(d / sizeof(AiAgent));
 }
+[[gnu::always_inline]] inline int32_t linkIndex(const AiAgent* a)
+{
+    if (a) {
+        const int32_t id = a->id;
+        if (static_cast<uint32_t>(id) < static_cast<uint32_t>(objLenCURRENT_LEVEL) && ais + id == a)
+            return id;
+    }
+    return linkIndexByAddress(a);
+}
 
-} // namespace
+// Takes entry i, filed in cell (row, col), out of its group's chain, if it has a group. The chains are linked one
+// way: an entry leaves from the head most often (a record is filed again where it was taken out), else the walk to
+// the one before it is short.
+[[gnu::always_inline]] inline void groupUnlink(int32_t i, int row, int col)
+{
+    const int group = cellGroupOfBit(cellLinks[i].bit);
+    if (group == CELL_GROUP_COUNT)
+        return;
+    uint16_t& head = cellHeads[row][col].group[group];
+    const int32_t next = cellGroupLinks[i].next;
+    int32_t c = static_cast<int32_t>(head) - 1;
+    if (c == i) {
+        head = static_cast<uint16_t>(next + 1);
+        return;
+    }
+    while (cellGroupLinks[c].next != i)
+        c = cellGroupLinks[c].next;
+    cellGroupLinks[c].next = next;
+}
 
-AiAgent* cellRemove(AiAgent* a)
+// Puts entry i, just filed at the head of cell (row, col) with its kind's bit, at the head of its group's chain.
+[[gnu::always_inline]] inline void groupLink(int32_t i, int row, int col)
+{
+    const int group = cellGroupOfBit(cellLinks[i].bit);
+    if (group == CELL_GROUP_COUNT)
+        return;
+    uint16_t& head = cellHeads[row][col].group[group];
+    cellGroupLinks[i].next = static_cast<int32_t>(head) - 1;
+    head = static_cast<uint16_t>(i + 1);
+}
+
+// cellRemove of the record a, whose index in ais is i (-1 outside), by the lists. Kept out of line, as the common
+// case, unfileMirrored, needs none of its registers.
+[[gnu::noinline]] AiAgent* unfile(AiAgent* a, int32_t i)
 {
     AiAgent* next = a->cellNext;
     AiAgent* prev = a->cellPrev;
+    const bool head = !prev && cells[a->cellY][a->cellX] == a; // cellX/cellY only ever hold grid coordinates
+    // A filed record is its cell's head or has one before it; the group chains hold only the filed records of ais.
+    if (i >= 0 && (prev || head))
+        groupUnlink(i, a->cellY, a->cellX);
     if (next)
         next->cellPrev = prev;
     if (prev) {
@@ -38,9 +84,9 @@ AiAgent* cellRemove(AiAgent* a)
         const int32_t p = linkIndex(prev);
         if (p >= 0)
             cellLinks[p].next = linkIndex(next);
-    } else if (cells[a->cellY][a->cellX] == a) { // cellX/cellY only ever hold grid coordinates
+    } else if (head) {
         cells[a->cellY][a->cellX] = next;
-        cellHeadLink[a->cellY][a->cellX] = static_cast<uint16_t>(linkIndex(next) + 1);
+        cellHeads[a->cellY][a->cellX].all = static_cast<uint16_t>(linkIndex(next) + 1);
     }
     // An unfiled agent's entry is read by no walk (no entry or head leads to it until cellInsert files it again and
     // writes it), so only the record's links are cleared.
@@ -49,16 +95,43 @@ AiAgent* cellRemove(AiAgent* a)
     return next;
 }
 
-void cellInsert(AiAgent* a)
+// unfile while no stray is filed, for a record of ais (index i): the entries then mirror the lists, so the head
+// of the cell's entries tells whether the record is filed, and every record before it lies in ais.
+[[gnu::always_inline]] inline AiAgent* unfileMirrored(AiAgent* a, int32_t i)
 {
-    cellRemove(a);
+    AiAgent* const next = a->cellNext;
+    AiAgent* const prev = a->cellPrev;
+    if (next)
+        next->cellPrev = prev;
+    a->cellNext = nullptr;
+    a->cellPrev = nullptr;
+    CellHeads& h = cellHeads[a->cellY][a->cellX];
+    if (prev) {
+        prev->cellNext = next;
+        cellLinks[prev - ais].next = cellLinks[i].next;
+    } else if (h.all == i + 1) {
+        cells[a->cellY][a->cellX] = next;
+        h.all = static_cast<uint16_t>(cellLinks[i].next + 1);
+    } else {
+        return next; // not filed
+    }
+    groupUnlink(i, a->cellY, a->cellX);
+    return next;
+}
+
+// cellInsert by the lists, for a record outside ais (i < 0) or while a stray is filed.
+[[gnu::noinline]] void fileByLists(AiAgent* a, int32_t i)
+{
     int32_t tx = worldTrunc(a->x);
     int32_t ty = worldTrunc(a->y);
     // One unsigned test for both axes: a negative value also falls outside.
-    if ((static_cast<uint32_t>(tx) | static_cast<uint32_t>(ty)) > static_cast<uint32_t>(WORLD_LIMIT))
+    if ((static_cast<uint32_t>(tx) | static_cast<uint32_t>(ty)) > static_cast<uint32_t>(WORLD_LIMIT)) {
+        unfile(a, i);
         return;
+    }
     int col = tx >> CELL_SHIFT;
     int row = ty >> CELL_SHIFT;
+    unfile(a, i);
     AiAgent* head = cells[row][col];
     a->cellNext = head;
     if (head)
@@ -67,12 +140,53 @@ void cellInsert(AiAgent* a)
     cellKinds[row][col] |= kindBit(a->type);
     a->cellX = col;
     a->cellY = row;
-    const int32_t i = linkIndex(a);
-    if (i >= 0)
-        cellLinks[i] = CellLink{cellHeadLink[row][col] - 1, typeMaskBit(a->type)};
-    else
+    if (i >= 0) {
+        cellLinks[i] = CellLink{cellHeads[row][col].all - 1, typeMaskBit(a->type)};
+        groupLink(i, row, col);
+    } else
         cellStrays++;
-    cellHeadLink[row][col] = static_cast<uint16_t>(i + 1);
+    cellHeads[row][col].all = static_cast<uint16_t>(i + 1);
+}
+
+} // namespace
+
+AiAgent* cellRemove(AiAgent* a)
+{
+    const int32_t i = linkIndex(a);
+    return i >= 0 && cellStrays == 0 ? unfileMirrored(a, i) : unfile(a, i);
+}
+
+void cellInsert(AiAgent* a)
+{
+    const int32_t i = linkIndex(a);
+    if (i >= 0 && cellStrays == 0) {
+        unfileMirrored(a, i);
+        const int32_t tx = worldTrunc(a->x);
+        const int32_t ty = worldTrunc(a->y);
+        if ((static_cast<uint32_t>(tx) | static_cast<uint32_t>(ty)) > static_cast<uint32_t>(WORLD_LIMIT))
+            return;
+        const int col = tx >> CELL_SHIFT;
+        const int row = ty >> CELL_SHIFT;
+        AiAgent* head = cells[row][col];
+        a->cellNext = head;
+        if (head)
+            head->cellPrev = a;
+        cells[row][col] = a;
+        cellKinds[row][col] |= kindBit(a->type);
+        a->cellX = col;
+        a->cellY = row;
+        CellHeads& h = cellHeads[row][col];
+        const uint32_t bit = typeMaskBit(a->type);
+        cellLinks[i] = CellLink{static_cast<int32_t>(h.all) - 1, bit};
+        h.all = static_cast<uint16_t>(i + 1);
+        const int group = cellGroupOfBit(bit);
+        if (group != CELL_GROUP_COUNT) {
+            cellGroupLinks[i].next = static_cast<int32_t>(h.group[group]) - 1;
+            h.group[group] = static_cast<uint16_t>(i + 1);
+        }
+        return;
+    }
+    fileByLists(a, i);
 }
 
 AiAgent* aiSignalTarget(int32_t id)
@@ -134,19 +248,19 @@ void cellClear()
     memset(AttackHitBy, 0, sizeof AttackHitBy);
     memset(cells, 0, sizeof cells);
     memset(cellKinds, 0, sizeof cellKinds);
-    memset(cellHeadLink, 0, sizeof cellHeadLink);
+    memset(cellHeads, 0, sizeof cellHeads);
     cellStrays = 0; // no record is filed now
 }
 
 AiAgent* aiSolidList(const CellBlock& b)
 {
-    // As aiGatherBlock, passing by the cells that hold no door.
+    // As aiGatherBlock, passing by the cells that hold no door, by the solids' chains.
     AiAgent* head = nullptr;
     for (int row = b.row0; row <= b.row1; row++)
         for (int col = b.col0; col <= b.col1; col++) {
             if (!cellMayHold(row, col, AI_MASK_DOOR_SOLID))
                 continue;
-            cellVisit(row, col, AI_MASK_DOOR_SOLID, [&head](AiAgent* a, int32_t) {
+            cellVisitKinds<AI_MASK_DOOR_SOLID>(row, col, [&head](AiAgent* a, int32_t) {
                 a->scratchNext = head;
                 head = a;
             });

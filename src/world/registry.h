@@ -24,20 +24,72 @@ extern int32_t AttackHitBy[MAX_AGENTS][MAX_AGENTS]; // [attacker id][victim id]
 
 // Beside the cell lists, their copy in small arrays: for each record ais[i] an entry cellLinks[i] with the record's
 // kind as its mask bit and the index of the record that follows it in its cell's list (-1 at the end), and for each
-// cell one more than the index of its head (0 when empty, so the grid starts out empty). A neighbour search walks
-// these instead of the records, which are over 500 bytes each, so the agents whose kind it passes by cost it no
-// read of their records. The registry writes them wherever it writes a head or cellNext, and takes the kind at
-// every filing (a kind is set before its agent is filed and stays while it is).
+// cell one more than the index of its head (in cellHeads below; 0 when empty, so the grid starts out empty). A
+// neighbour search walks these instead of the records, which are over 500 bytes each, so the agents whose kind it
+// passes by cost it no read of their records. The registry writes them wherever it writes a head or cellNext, and
+// takes the kind at every filing (a kind is set before its agent is filed and stays while it is).
 struct CellLink {
     int32_t next;
     uint32_t bit; // typeMaskBit of the kind: one test against a mask, and the kind is the bit's place
 };
 static_assert(MAX_AGENTS < 65536, "a cell's head is 16 bits");
-extern uint16_t cellHeadLink[CELL_COUNT][CELL_COUNT]; // [row][column]
 extern CellLink cellLinks[MAX_AGENTS];
 // The records filed since the grid was last emptied that lie outside ais (tests file agents of their own). While
 // there is one, the copy cannot name every filed record, and the searches follow cellNext instead.
 extern int32_t cellStrays;
+
+// Three of the kinds' groups that most searches ask for alone also have a chain of their own through the entries
+// of each cell, in the order of the cell's list: the door-like solids, the bodies (her and the enemies that are
+// bodies while alive) and the pickups. A search for kinds of one group walks that chain and reads no entry of
+// another group. Every kind is in one group at most, so an entry is in one chain at most; the registry writes the
+// chains wherever it writes the entries.
+enum CellGroup : int { CELL_GROUP_SOLIDS, CELL_GROUP_BODIES, CELL_GROUP_OBJECTS, CELL_GROUP_COUNT };
+constexpr uint32_t CELL_GROUP_KINDS[CELL_GROUP_COUNT] = {
+    AI_MASK_DOOR_SOLID,
+    (1u << AI_GIRL) | (1u << AI_STRETCH) | (1u << AI_SPIKEBLOB) | (1u << AI_KIND3) | (1u << AI_SQUIDY) |
+        (1u << AI_BOMBER) | (1u << AI_STABBY),
+    (1u << AI_PAGE) | (1u << AI_CHECKPOINT) | (1u << AI_LEVELEND) | (1u << AI_BBUBBLE),
+};
+// The group whose kinds hold every kind of mask (a mask of no kind has none), else CELL_GROUP_COUNT.
+constexpr int cellGroupHolding(uint32_t mask)
+{
+    for (int g = 0; g < CELL_GROUP_COUNT; g++)
+        if (mask != 0 && (mask & ~CELL_GROUP_KINDS[g]) == 0)
+            return g;
+    return CELL_GROUP_COUNT;
+}
+// The group of each kind 0..31, and CELL_GROUP_COUNT at 32, for the entries of kinds outside them.
+struct CellGroupTable {
+    uint8_t of[33];
+};
+constexpr CellGroupTable makeCellGroupTable()
+{
+    CellGroupTable t{};
+    for (int k = 0; k < 32; k++)
+        t.of[k] = static_cast<uint8_t>(cellGroupHolding(1u << k));
+    t.of[32] = CELL_GROUP_COUNT;
+    return t;
+}
+constexpr CellGroupTable CELL_GROUP_OF = makeCellGroupTable();
+// The group of the entry whose mask bit is bit (one kind's typeMaskBit, 0 for none), else CELL_GROUP_COUNT.
+inline int cellGroupOfBit(uint32_t bit)
+{
+    return CELL_GROUP_OF.of[__builtin_ctzll(static_cast<uint64_t>(bit) | (1ull << 32))];
+}
+// A chain's link of entry cellLinks[i]: the index of the record after it in its group's chain of its cell (-1 at
+// the end).
+struct CellGroupLink {
+    int32_t next;
+};
+extern CellGroupLink cellGroupLinks[MAX_AGENTS];
+// A cell's heads, side by side so that one read finds every chain of the cell: one more than the index of the
+// head of its entries, and of each group's chain (0 when empty).
+struct CellHeads {
+    uint16_t all;
+    uint16_t group[CELL_GROUP_COUNT];
+};
+static_assert(sizeof(CellHeads) == 8, "a cell's heads fill one word");
+extern CellHeads cellHeads[CELL_COUNT][CELL_COUNT]; // [row][column]
 
 // Whether cell (row, col) may hold an agent of a kind in mask (bit k for AiType k).
 inline bool cellMayHold(int row, int col, uint32_t mask) { return (cellKinds[row][col] & mask) != 0; }
@@ -70,7 +122,7 @@ template <class Found>
 {
     if (cellStrays == 0) {
         AiAgent* const base = ais;
-        for (intptr_t i = static_cast<intptr_t>(cellHeadLink[row][col]) - 1; i >= 0; i = cellLinks[i].next) {
+        for (intptr_t i = static_cast<intptr_t>(cellHeads[row][col].all) - 1; i >= 0; i = cellLinks[i].next) {
             const uint32_t bit = cellLinks[i].bit;
             if ((bit & mask) == 0)
                 continue;
@@ -84,6 +136,59 @@ template <class Found>
         if (typeInMask(a->type, mask) && found(a, a->type))
             return a;
     return nullptr;
+}
+// Calls visit(agent, type) for every agent of the kinds of MASK in the chain of the group that holds them all,
+// from a cell's heads h, in the order of the cell's list. Only while no stray is filed (cellStrays == 0).
+template <uint32_t MASK, class Visit>
+[[gnu::always_inline]] inline void cellChainVisit(const CellHeads& h, Visit visit)
+{
+    constexpr int group = cellGroupHolding(MASK);
+    static_assert(group != CELL_GROUP_COUNT, "the kinds of one group");
+    AiAgent* const base = ais;
+    for (intptr_t i = static_cast<intptr_t>(h.group[group]) - 1; i >= 0; i = cellGroupLinks[i].next) {
+        const uint32_t bit = cellLinks[i].bit;
+        if constexpr (MASK != CELL_GROUP_KINDS[group]) {
+            if ((bit & MASK) == 0)
+                continue;
+        }
+        visit(base + i, static_cast<int32_t>(__builtin_ctz(bit)));
+    }
+}
+// As cellFind over the kinds of MASK: where one group holds them all, by that group's chain, passing the entries
+// of the group's other kinds only when MASK leaves some out. The agents and their order are cellFind's.
+template <uint32_t MASK, class Found>
+[[gnu::always_inline]] inline AiAgent* cellFindKinds(int row, int col, Found found)
+{
+    constexpr int group = cellGroupHolding(MASK);
+    if constexpr (group == CELL_GROUP_COUNT) {
+        return cellFind(row, col, MASK, found);
+    } else {
+        if (cellStrays != 0)
+            return cellFind(row, col, MASK, found);
+        AiAgent* const base = ais;
+        for (intptr_t i = static_cast<intptr_t>(cellHeads[row][col].group[group]) - 1; i >= 0;
+             i = cellGroupLinks[i].next) {
+            const uint32_t bit = cellLinks[i].bit;
+            if constexpr (MASK != CELL_GROUP_KINDS[group]) {
+                if ((bit & MASK) == 0)
+                    continue;
+            }
+            AiAgent* a = base + i;
+            if (found(a, static_cast<int32_t>(__builtin_ctz(bit))))
+                return a;
+        }
+        return nullptr;
+    }
+}
+// As cellVisit over the kinds of MASK, by a group's chain where one holds them all.
+template <uint32_t MASK, class Visit>
+[[gnu::always_inline]] inline void cellVisitKinds(int row, int col, Visit visit)
+{
+    cellFindKinds<MASK>(
+        row, col, [&visit](AiAgent * a, int32_t type) __attribute__((always_inline)) {
+            visit(a, type);
+            return false;
+        });
 }
 // Calls visit(agent, type) for every agent of cell (row, col) of a kind in mask, in the order of the cell's list.
 template <class Visit>

@@ -21,8 +21,11 @@ constexpr uint32_t OBJECT_KINDS = kindBit(AI_PAGE) | kindBit(AI_CHECKPOINT) | ki
 constexpr uint32_t BODY_KINDS = kindBit(AI_STRETCH) | kindBit(AI_SPIKEBLOB) | kindBit(AI_KIND3) | kindBit(AI_SQUIDY) |
     kindBit(AI_BOMBER) | kindBit(AI_STABBY);
 
-// Every kind a walker's neighbour lists can hold; the others are passed by unread.
-constexpr uint32_t WALKER_NEIGHBOUR_KINDS = AI_MASK_DOOR_SOLID | OBJECT_KINDS | BODY_KINDS | kindBit(AI_GIRL);
+// Each of a walker's neighbour lists is gathered by one group's chain of the cells.
+static_assert(cellGroupHolding(AI_MASK_DOOR_SOLID) == CELL_GROUP_SOLIDS &&
+                  cellGroupHolding(OBJECT_KINDS) == CELL_GROUP_OBJECTS &&
+                  CELL_GROUP_KINDS[CELL_GROUP_BODIES] == (BODY_KINDS | kindBit(AI_GIRL)),
+              "the walker's lists follow the cells' groups");
 
 void push(AiAgent** list, AiAgent* v)
 {
@@ -61,18 +64,33 @@ MoveLists aiWalkerNeighbours(const AiAgent* a, Vec2f pos)
 {
     MoveLists n;
     bool girlCounts = a->action != AN_HURT_AIR;
+    auto solid = [&n](AiAgent* v, int32_t) { push(&n.solids, v); };
+    auto object = [&n](AiAgent* v, int32_t) { push(&n.objects, v); };
+    auto body = [&n, girlCounts](AiAgent* v, int32_t type) {
+        if (type == AI_GIRL ? v->health > 0 && girlCounts : v->health >= 1)
+            push(&n.bodies, v);
+    };
+    // Each list takes its kinds in the order of the cells and of each cell's list, so the three may be gathered
+    // apart, each by its kinds' own chain.
     CellBlock b = cellBlock3x3(pos.x, pos.y);
+    if (cellStrays != 0) {
+        for (int row = b.row0; row <= b.row1; row++)
+            for (int col = b.col0; col <= b.col1; col++) {
+                cellVisit(row, col, AI_MASK_DOOR_SOLID, solid);
+                cellVisit(row, col, OBJECT_KINDS, object);
+                cellVisit(row, col, BODY_KINDS | kindBit(AI_GIRL), body);
+            }
+        return n;
+    }
     for (int row = b.row0; row <= b.row1; row++)
-        for (int col = b.col0; col <= b.col1; col++)
-            cellVisit(row, col, WALKER_NEIGHBOUR_KINDS, [&n, girlCounts](AiAgent* v, int32_t type) {
-                if (typeInMask(type, AI_MASK_DOOR_SOLID))
-                    push(&n.solids, v);
-                else if (typeInMask(type, OBJECT_KINDS))
-                    push(&n.objects, v);
-                else if ((typeInMask(type, BODY_KINDS) && v->health >= 1) ||
-                         (type == AI_GIRL && v->health > 0 && girlCounts))
-                    push(&n.bodies, v);
-            });
+        for (int col = b.col0; col <= b.col1; col++) {
+            const CellHeads& h = cellHeads[row][col];
+            if (h.all == 0)
+                continue; // most cells of a level hold nobody: one look passes them
+            cellChainVisit<AI_MASK_DOOR_SOLID>(h, solid);
+            cellChainVisit<OBJECT_KINDS>(h, object);
+            cellChainVisit<BODY_KINDS | kindBit(AI_GIRL)>(h, body);
+        }
     return n;
 }
 

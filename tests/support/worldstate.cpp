@@ -247,7 +247,7 @@ std::string cellEntriesDisagreement(int rows, int cols)
     for (int row = 0; row < rows; row++)
         for (int col = 0; col < cols; col++) {
             const AiAgent* p = cells[row][col];
-            int32_t i = static_cast<int32_t>(cellHeadLink[row][col]) - 1;
+            int32_t i = static_cast<int32_t>(cellHeads[row][col].all) - 1;
             for (int at = 0; p || i >= 0; at++, p = p->cellNext, i = cellLinks[i].next) {
                 if (at > objLenCURRENT_LEVEL)
                     return "cell " + std::to_string(col) + "," + std::to_string(row) + ": the list or its entries loop";
@@ -261,6 +261,27 @@ std::string cellEntriesDisagreement(int rows, int cols)
                 if (cellLinks[i].bit != typeMaskBit(p->type))
                     return where + "the entry's kind bit " + std::to_string(cellLinks[i].bit) + ", the agent's kind " +
                         std::to_string(p->type);
+            }
+            // Each group's chain: the cell's records of the group's kinds, in the list's order.
+            for (int g = 0; g < CELL_GROUP_COUNT; g++) {
+                const std::string chain =
+                    "cell " + std::to_string(col) + "," + std::to_string(row) + " group " + std::to_string(g) + " ";
+                int32_t c = static_cast<int32_t>(cellHeads[row][col].group[g]) - 1;
+                int at = 0;
+                for (const AiAgent* q = cells[row][col]; q; q = q->cellNext) {
+                    if (!typeInMask(q->type, CELL_GROUP_KINDS[g]))
+                        continue;
+                    const std::string where = chain + "place " + std::to_string(at++) + ": ";
+                    if (c < 0)
+                        return where + "the chain ends before the list's agent " + std::to_string(q->id);
+                    if (c >= objLenCURRENT_LEVEL || &ais[c] != q)
+                        return where + "the chain names record " + std::to_string(c) + ", the list agent " +
+                            std::to_string(q->id);
+                    c = cellGroupLinks[c].next;
+                }
+                if (c >= 0)
+                    return chain + "place " + std::to_string(at) + ": the chain names record " + std::to_string(c) +
+                        " past the list's end";
             }
         }
     return "";

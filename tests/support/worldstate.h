@@ -34,7 +34,7 @@ std::string describeValue(const WorldValue& v);
 // "" when two runs' hashes agree at every step; otherwise "step 412", the first step where they differ, or
 // "lengths differ".
 std::string firstHashDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b);
-// Where the registry's cell entries (cellHeadLink, cellLinks) first disagree with the cell lists, over the cells
-// rows x cols from the corner; empty when every cell's entries name its list's records in its order, with their
-// kinds.
+// Where the registry's cell entries (cellHeads, cellLinks, cellGroupLinks) first disagree with the cell lists, over
+// the cells rows x cols from the corner; empty when every cell's entries name its list's records in its order, with
+// their kinds, and each group's chain names the list's records of its kinds in that order.
 std::string cellEntriesDisagreement(int rows = CELL_COUNT, int cols = CELL_COUNT);

@@ -466,7 +466,7 @@ TEST(Registry, KindBitsLetSearchesPassEmptyCellsAndFindTheSameSolids)
 TEST(Registry, CellEntriesFollowTheListsUnderRandomOperations)
 {
     constexpr int SPAN = 4; // positions fall in cells 0..3 or outside the grid
-    RandomAgents random(99, SPAN, {AI_STRETCH, AI_BOMBER, AI_DOOR, AI_SPEAR, AI_GIRL});
+    RandomAgents random(99, SPAN, {AI_STRETCH, AI_BOMBER, AI_DOOR, AI_SPEAR, AI_GIRL, AI_PAGE, AI_HLBLADEDOOR});
     AgentsAt level(RandomAgents::agents, RandomAgents::N);
     aiTypeClear();
     for (int op = 0; op < 3000; op++) {
@@ -496,6 +496,88 @@ TEST(Registry, CellEntriesFollowTheListsUnderRandomOperations)
             cellVisit(row, col, kindBit(AI_DOOR), [&found](const AiAgent* d, int32_t) { found.push_back(d); });
             EXPECT_EQ(found, listedDoors) << "cell " << col << "," << row;
         }
+}
+
+namespace {
+
+// What cellVisitKinds<MASK> hands on over the cells rows x cols from the corner, and what a walk of the lists gives
+// for the same kinds; the first difference, else "".
+template <uint32_t MASK>
+std::string kindsSearchDifference(int span)
+{
+    for (int row = 0; row < span; row++)
+        for (int col = 0; col < span; col++) {
+            std::vector<std::pair<const AiAgent*, int32_t>> want, found;
+            for (const AiAgent* p = cells[row][col]; p; p = p->cellNext)
+                if (typeInMask(p->type, MASK))
+                    want.push_back({p, p->type});
+            cellVisitKinds<MASK>(row, col, [&found](const AiAgent* a, int32_t type) { found.push_back({a, type}); });
+            const AiAgent* first = cellFindKinds<MASK>(row, col, [](const AiAgent*, int32_t) { return true; });
+            if (found != want || first != (want.empty() ? nullptr : want[0].first))
+                return "mask " + std::to_string(MASK) + " cell " + std::to_string(col) + "," + std::to_string(row) +
+                    ": " + std::to_string(found.size()) + " agents found, " + std::to_string(want.size()) + " listed";
+        }
+    return "";
+}
+
+// The masks a group holds whole, a part of a group, and masks over two groups or none.
+template <uint32_t... MASKS>
+std::string kindsSearchesDifference(int span)
+{
+    std::string d;
+    ((d = d.empty() ? kindsSearchDifference<MASKS>(span) : d), ...);
+    return d;
+}
+
+std::string everyKindsSearchDifference(int span)
+{
+    return kindsSearchesDifference<AI_MASK_DOOR_SOLID, CELL_GROUP_KINDS[CELL_GROUP_BODIES],
+                                   CELL_GROUP_KINDS[CELL_GROUP_OBJECTS], AI_MASK_ENEMY_BODY, AI_MASK_PLATFORM_RIDER,
+                                   kindBit(AI_HLBLADEDOOR), kindBit(AI_PAGE), AI_MASK_DOOR_SOLID | kindBit(AI_STRETCH),
+                                   kindBit(AI_SPEAR), ~0u>(span);
+}
+
+} // namespace
+
+// The groups' chains follow the lists under random filings, moves and removals, and a search by a chain finds
+// what a walk of the list finds, in its order, while the lists hold only the level's records and while a stray
+// is filed.
+TEST(Registry, GroupChainsFollowTheListsUnderRandomOperations)
+{
+    constexpr int SPAN = 3;
+    RandomAgents random(7, SPAN,
+                        {AI_PAGE, AI_STRETCH, AI_DOOR, AI_SQUIDY, AI_SAW, AI_VBLADEDOOR, AI_GIRL, AI_BBUBBLE,
+                         AI_HRBLADEDOOR, AI_BOMBER, AI_GIB});
+    AgentsAt level(RandomAgents::agents, RandomAgents::N);
+    aiTypeClear();
+    AiAgent stray{};
+    stray.type = AI_STRETCH;
+    for (int op = 0; op < 2000; op++) {
+        const int i = random.pick();
+        AiAgent* a = &RandomAgents::agents[i];
+        switch (random.rng() % 4) {
+        case 0: random.list(i); break;
+        case 1:
+            random.place(a);
+            if (random.listed[i])
+                cellInsert(a);
+            break;
+        case 2: cellRemove(a); break;
+        default: random.unlist(i); break;
+        }
+        if (op == 1500) { // from here on the searches follow the lists
+            stray.x = stray.y = 300.0f;
+            cellInsert(&stray);
+            ASSERT_EQ(cellStrays, 1);
+        }
+        if (op < 1500) { // a stray has no entry, so only the searches are compared while it is filed
+            const std::string fault = cellEntriesDisagreement(SPAN, SPAN);
+            ASSERT_EQ(fault, "") << "op " << op;
+        }
+        const std::string search = everyKindsSearchDifference(SPAN);
+        ASSERT_EQ(search, "") << "op " << op;
+    }
+    cellRemove(&stray);
 }
 
 // A search by the entries hands on each agent's own kind, finds exactly the agents of the kinds asked for in list
