@@ -430,7 +430,7 @@ void placeElement(int e, int camX, int camY)
     placeColumn(d, el, x0, y0);
 }
 
-void coverTile(int32_t x, int32_t y, int32_t size) { coverMaskAdd(x, y, (int64_t)x + size, (int64_t)y + size); }
+void coverTiles(int32_t x, int32_t y, int32_t w, int32_t h) { coverMaskAdd(x, y, (int64_t)x + w, (int64_t)y + h); }
 
 void addQuad(const BlockQuad& q)
 {
@@ -496,11 +496,21 @@ void cullCopy(PlacedCopy& c)
     c.count = (int32_t)(cullVertices.size() / 8) - c.first;
     if (!opaque)
         return;
+    // A run of opaque blocks along a row covers as one rectangle.
     for (int64_t by = byLo; by <= byHi; by++) {
+        const uint8_t* kinds = &b.kinds[(size_t)by * b.columns];
         int64_t r0 = by * BLOCK, r1 = r0 + BLOCK < r.recH ? r0 + BLOCK : r.recH;
-        for (int64_t bx = bxLo; bx <= bxHi; bx++)
-            if (b.kinds[(size_t)by * b.columns + bx] == BLOCK_SOLID)
-                coverMaskAdd(cx + 3 * bx * BLOCK, cy + 3 * r0, cx + 3 * columnEnd(bx), cy + 3 * r1);
+        for (int64_t bx = bxLo; bx <= bxHi;) {
+            if (kinds[bx] != BLOCK_SOLID) {
+                bx++;
+                continue;
+            }
+            int64_t end = bx + 1;
+            while (end <= bxHi && kinds[end] == BLOCK_SOLID)
+                end++;
+            coverMaskAdd(cx + 3 * bx * BLOCK, cy + 3 * r0, cx + 3 * columnEnd(end - 1), cy + 3 * r1);
+            bx = end;
+        }
     }
 }
 
@@ -1013,7 +1023,7 @@ void drawLayers(int camX, int camY, bool tilesFollow)
     if (masked) {
         coverMaskClear();
         if (tilesFollow)
-            tileVisitOpaque((float)camX, (float)camY, coverTile);
+            tileVisitOpaque((float)camX, (float)camY, coverTiles);
         for (size_t k = 0; parallaxCoveredAfter && k < parallaxCoveredAfterCount; k++) {
             const ScreenRect& r = parallaxCoveredAfter[k];
             coverMaskAdd(r.x0, r.y0, r.x1, r.y1);

@@ -815,7 +815,7 @@ void renderTileMap(float camX, float camY)
     drawCells({tileImageDL, tileImageCoords, PICTURE_QUAD, c0, r0, x0, y0, false, false});
 }
 
-void tileVisitOpaque(float camX, float camY, void (*visit)(int32_t x, int32_t y, int32_t size))
+void tileVisitOpaque(float camX, float camY, void (*visit)(int32_t x, int32_t y, int32_t w, int32_t h))
 {
     int32_t c0, r0;
     if (!mapGraphical || !firstCell(camX, &c0) || !firstCell(camY, &r0))
@@ -827,10 +827,20 @@ void tileVisitOpaque(float camX, float camY, void (*visit)(int32_t x, int32_t y,
     if (!visibleSpan(c0, x0, PICTURE_QUAD, VIEW_W, TILEMAP_X, &cFirst, &cLast) ||
         !visibleSpan(r0, y0, PICTURE_QUAD, VIEW_H, TILEMAP_Y, &rFirst, &rLast))
         return;
+    // The cells' quads meet edge to edge, so a run of them along a row is one rectangle.
+    static_assert(PICTURE_QUAD == TILE_STEP, "a tile picture's quad ends where the next cell's starts");
     for (int32_t r = rFirst; r <= rLast; r++)
-        for (int32_t c = cFirst; c <= cLast; c++)
-            if (tileCovers(c, r))
-                visit(x0 + TILE_STEP * (c - c0), y0 + TILE_STEP * (r - r0), PICTURE_QUAD);
+        for (int32_t c = cFirst; c <= cLast;) {
+            if (!tileCovers(c, r)) {
+                c++;
+                continue;
+            }
+            int32_t end = c + 1;
+            while (end <= cLast && tileCovers(end, r))
+                end++;
+            visit(x0 + TILE_STEP * (c - c0), y0 + TILE_STEP * (r - r0), TILE_STEP * (end - c), PICTURE_QUAD);
+            c = end;
+        }
 }
 
 void renderOutlineMap(float camX, float camY)

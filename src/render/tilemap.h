@@ -98,9 +98,9 @@ void loadMapFile(int level, const char* path);
 // (drawn bottom row first). Both draw every cell whose quad reaches into the view and lies on the map.
 void renderTileMap(float camX, float camY);
 void renderOutlineMap(float camX, float camY);
-// Calls visit with the top-left corner and the size in screen units of every tile picture the tile pass
-// draws at this camera whose texels are all opaque.
-void tileVisitOpaque(float camX, float camY, void (*visit)(int32_t x, int32_t y, int32_t size));
+// Calls visit with the top-left corner, width and height in screen units of every run along a row of the tile
+// pictures the tile pass draws at this camera whose texels are all opaque.
+void tileVisitOpaque(float camX, float camY, void (*visit)(int32_t x, int32_t y, int32_t w, int32_t h));
 void cleanupMap();
 
 // Notes which tile pictures of the texels now in mapImageGL are opaque, so the batched outline pass can leave

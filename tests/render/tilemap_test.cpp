@@ -550,6 +550,66 @@ TEST_F(TileMapTest, RunsOfOnePictureGiveTheCellsPixels)
     GLDevice.glClearColor(0, 0, 0, 1);
 }
 
+namespace {
+
+// The rectangles tileVisitOpaque gives, as a mask of window pixels, rows from the bottom.
+std::vector<uint8_t> visitedPixels;
+void markVisited(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    for (int32_t py = std::max(y, 0); py < std::min(y + h, 720); py++)
+        for (int32_t px = std::max(x, 0); px < std::min(x + w, 1280); px++)
+            visitedPixels[(size_t)(719 - py) * 1280 + px]++;
+}
+
+} // namespace
+
+// The rectangles of opaque tile pictures the tile pass reports, runs of cells along a row, hold exactly the pixels
+// that the pass leaves the same over two different clears, each pixel once: a run one cell too long or too short
+// is caught, at cameras on and off the cells' edges, on the map and over its edges, with see-through pictures and
+// empty cells among the opaque ones.
+TEST_F(TileMapTest, TheOpaqueRunsReportedHoldTheTilePassesOpaquePixels)
+{
+    TestWindow window;
+    ASSERT_TRUE(window.opened) << SDL_GetError();
+    renderSetFixedState();
+    writePatternAtlas(home.folder);
+    ASSERT_EQ(initMap(), 0u);
+    ASSERT_TRUE(viewportWholeScale());
+    ASSERT_TRUE(loadTileArt(std::vector<std::string>(40, std::string(70, '.'))));
+    for (int i = 0; i < 70 * 40; i++) {
+        const int row = i / 70, run = 1 + row % 9;
+        mapGraphical[i] = i % 19 == 5 ? 0 : 1 + (row * 31 + i % 70 / run) % 500;
+    }
+    PixelReader px;
+    auto frame = [&](float camX, float camY, float green) {
+        GLDevice.glClearColor(1.0f - green, green, 1.0f - green, 1.0f);
+        GLDevice.glClear(GL_COLOR_BUFFER_BIT);
+        renderTileMap(camX, camY);
+        std::vector<uint8_t> pixels(1280 * 720 * 4);
+        px.readPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {13.0f, 7.0f}, {250.0f, 97.0f}, {-100.0f, -50.0f}, {850.0f, 600.0f}}) {
+        SCOPED_TRACE("camera " + std::to_string((int)x) + ", " + std::to_string((int)y));
+        const std::vector<uint8_t> magenta = frame(x, y, 0.0f), green = frame(x, y, 1.0f);
+        visitedPixels.assign(1280 * 720, 0);
+        tileVisitOpaque(x, y, markVisited);
+        int opaque = 0;
+        for (size_t i = 0; i < visitedPixels.size(); i++) {
+            const bool same = memcmp(&magenta[i * 4], &green[i * 4], 4) == 0;
+            opaque += same;
+            if (visitedPixels[i] != (same ? 1 : 0)) {
+                ADD_FAILURE() << "window pixel (" << i % 1280 << ", " << 719 - i / 1280 << ") from the top is "
+                              << (same ? "opaque" : "not opaque") << " but reported " << (int)visitedPixels[i]
+                              << " times";
+                break;
+            }
+        }
+        EXPECT_GT(opaque, 0) << "the view shows opaque pictures";
+    }
+    GLDevice.glClearColor(0, 0, 0, 1);
+}
+
 // The frame's copies between framebuffers, counted through a wrapper of the entry point.
 struct TargetCopies {
     static inline int count = 0;
