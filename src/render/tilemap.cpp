@@ -29,9 +29,10 @@ constexpr int TILE_STEP = 24; // screen units per tile (8 texels x ZOOM)
 constexpr size_t PATH_CAPACITY = 4096;
 constexpr int32_t VIEW_W = 1280, VIEW_H = 720;          // the virtual screen the passes cover
 constexpr int32_t OUTLINE_QUAD = 30, PICTURE_QUAD = 24; // screen units of an outline's and a picture's quad
-// The most cells whose quads reach into the view, across times down.
-constexpr int32_t MAX_PASS_QUADS =
-    ((VIEW_W - 1 + OUTLINE_QUAD) / TILE_STEP + 1) * ((VIEW_H - 1 + OUTLINE_QUAD) / TILE_STEP + 1);
+// The most cells whose quads reach into the view, across and down.
+constexpr int32_t MAX_PASS_COLUMNS = (VIEW_W - 1 + OUTLINE_QUAD) / TILE_STEP + 1;
+constexpr int32_t MAX_PASS_ROWS = (VIEW_H - 1 + OUTLINE_QUAD) / TILE_STEP + 1;
+constexpr int32_t MAX_PASS_QUADS = MAX_PASS_COLUMNS * MAX_PASS_ROWS;
 
 // The texture window of one atlas cell's quad.
 struct CellCoords {
@@ -212,13 +213,30 @@ bool tileCovers(int32_t c, int32_t r)
     return v >= 1 && v <= TILE_PICTURES && tilePictureOpaque[v - 1];
 }
 
+// tileCovers of the outline pass's cells and the ring round them, taken once a pass: the outlines ask it nine
+// times a cell.
+constexpr int32_t COVER_GRID_W = MAX_PASS_COLUMNS + 2, COVER_GRID_H = MAX_PASS_ROWS + 2;
+bool passCovers[COVER_GRID_H][COVER_GRID_W];
+int32_t passCoversC0 = 0, passCoversR0 = 0;
+
+void takePassCovers(int32_t cFirst, int32_t cLast, int32_t rFirst, int32_t rLast)
+{
+    passCoversC0 = cFirst - 1, passCoversR0 = rFirst - 1;
+    for (int32_t r = rFirst - 1; r <= rLast + 1; r++)
+        for (int32_t c = cFirst - 1; c <= cLast + 1; c++)
+            passCovers[r - passCoversR0][c - passCoversC0] = tileCovers(c, r);
+}
+
+// Within the pass's cells and the ring round them.
+bool coveredInPass(int32_t c, int32_t r) { return passCovers[r - passCoversR0][c - passCoversC0]; }
+
 // Whether the tile pass covers the cell's outline whole: the outline reaches 3 units beyond its tile, so the
 // tile and its eight neighbours must all be opaque pictures.
 bool outlineHidden(int32_t c, int32_t r)
 {
     for (int32_t y = r - 1; y <= r + 1; y++)
         for (int32_t x = c - 1; x <= c + 1; x++)
-            if (!tileCovers(x, y))
+            if (!coveredInPass(x, y))
                 return false;
     return true;
 }
@@ -242,7 +260,7 @@ void addOutlinePieces(int32_t* quads, int32_t c, int32_t r, int32_t v, float x, 
     int32_t shown = 0;
     for (int j = 0; j < 3; j++)
         for (int i = 0; i < 3; i++)
-            shown += drawn[j][i] = !tileCovers(c - 1 + i, r - 1 + j);
+            shown += drawn[j][i] = !coveredInPass(c - 1 + i, r - 1 + j);
     const CellCoords& t = tileOutlineCoords[v - 1];
     if (shown == 9) {
         addQuad(quads, x, y, x + (float)OUTLINE_QUAD, y + (float)OUTLINE_QUAD, t.u0, t.v0, t.u1, t.v1);
@@ -275,6 +293,8 @@ int32_t fillQuads(const CellPass& p, int32_t cFirst, int32_t cLast, int32_t rFir
                   int take = TAKE_ALL)
 {
     float q = (float)p.quad;
+    if (p.bottomFirst)
+        takePassCovers(cFirst, cLast, rFirst, rLast);
     for (int32_t i = 0; i <= rLast - rFirst; i++) {
         int32_t r = p.bottomFirst ? rLast - i : rFirst + i;
         const int32_t* row = mapGraphical + cellIndex(0, r);
