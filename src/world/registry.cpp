@@ -119,6 +119,19 @@ namespace {
     return next;
 }
 
+// Puts a at the head of the list of cell (row, col) and notes its kind there; the entries are the caller's.
+[[gnu::always_inline]] inline void fileAtHead(AiAgent* a, int row, int col)
+{
+    AiAgent* head = cells[row][col];
+    a->cellNext = head;
+    if (head)
+        head->cellPrev = a;
+    cells[row][col] = a;
+    cellKinds[row][col] |= kindBit(a->type);
+    a->cellX = col;
+    a->cellY = row;
+}
+
 // cellInsert by the lists, for a record outside ais (i < 0) or while a stray is filed.
 [[gnu::noinline]] void fileByLists(AiAgent* a, int32_t i)
 {
@@ -132,14 +145,7 @@ namespace {
     int col = tx >> CELL_SHIFT;
     int row = ty >> CELL_SHIFT;
     unfile(a, i);
-    AiAgent* head = cells[row][col];
-    a->cellNext = head;
-    if (head)
-        head->cellPrev = a;
-    cells[row][col] = a;
-    cellKinds[row][col] |= kindBit(a->type);
-    a->cellX = col;
-    a->cellY = row;
+    fileAtHead(a, row, col);
     if (i >= 0) {
         cellLinks[i] = CellLink{cellHeads[row][col].all - 1, typeMaskBit(a->type)};
         groupLink(i, row, col);
@@ -167,14 +173,7 @@ void cellInsert(AiAgent* a)
             return;
         const int col = tx >> CELL_SHIFT;
         const int row = ty >> CELL_SHIFT;
-        AiAgent* head = cells[row][col];
-        a->cellNext = head;
-        if (head)
-            head->cellPrev = a;
-        cells[row][col] = a;
-        cellKinds[row][col] |= kindBit(a->type);
-        a->cellX = col;
-        a->cellY = row;
+        fileAtHead(a, row, col);
         CellHeads& h = cellHeads[row][col];
         const uint32_t bit = typeMaskBit(a->type);
         cellLinks[i] = CellLink{static_cast<int32_t>(h.all) - 1, bit};

@@ -497,6 +497,25 @@ TEST_F(TileMapTest, BatchedPassesGiveTheListsPixelsAndCoverTheView)
     cleanupMap(); // while the context lasts
 }
 
+namespace {
+
+// The pattern atlas's pictures over a map of 70 x 40 cells whose rows hold runs of one picture, 1 to 9 cells long
+// by row, with an empty cell where the cell's index is 5 past a multiple of emptyEvery.
+void loadRunsMap(const std::string& folder, int emptyEvery)
+{
+    renderSetFixedState();
+    writePatternAtlas(folder);
+    ASSERT_EQ(initMap(), 0u);
+    ASSERT_TRUE(viewportWholeScale());
+    ASSERT_TRUE(loadTileArt(std::vector<std::string>(40, std::string(70, '.'))));
+    for (int i = 0; i < 70 * 40; i++) {
+        const int row = i / 70, run = 1 + row % 9;
+        mapGraphical[i] = i % emptyEvery == 5 ? 0 : 1 + (row * 31 + i % 70 / run) % 500;
+    }
+}
+
+} // namespace
+
 // A row's run of cells of one opaque picture, drawn as one quad from the picture's own repeating texture, gives
 // the pixels of the cells' own quads from the atlas, for runs of 1 to 9 cells and see-through pictures among them,
 // at cameras on and off the cells' edges; and after other texels are put into the atlas, as a bonus level puts its
@@ -505,15 +524,7 @@ TEST_F(TileMapTest, RunsOfOnePictureGiveTheCellsPixels)
 {
     TestWindow window;
     ASSERT_TRUE(window.opened) << SDL_GetError();
-    renderSetFixedState();
-    writePatternAtlas(home.folder);
-    ASSERT_EQ(initMap(), 0u);
-    ASSERT_TRUE(viewportWholeScale());
-    ASSERT_TRUE(loadTileArt(std::vector<std::string>(40, std::string(70, '.'))));
-    for (int i = 0; i < 70 * 40; i++) {
-        const int row = i / 70, run = 1 + row % 9;
-        mapGraphical[i] = i % 23 == 5 ? 0 : 1 + (row * 31 + i % 70 / run) % 500;
-    }
+    ASSERT_NO_FATAL_FAILURE(loadRunsMap(home.folder, 23));
     PixelReader px;
     auto frame = [&](float camX, float camY, bool split) {
         TILE_RUNS_SPLIT = split;
@@ -571,15 +582,7 @@ TEST_F(TileMapTest, TheOpaqueRunsReportedHoldTheTilePassesOpaquePixels)
 {
     TestWindow window;
     ASSERT_TRUE(window.opened) << SDL_GetError();
-    renderSetFixedState();
-    writePatternAtlas(home.folder);
-    ASSERT_EQ(initMap(), 0u);
-    ASSERT_TRUE(viewportWholeScale());
-    ASSERT_TRUE(loadTileArt(std::vector<std::string>(40, std::string(70, '.'))));
-    for (int i = 0; i < 70 * 40; i++) {
-        const int row = i / 70, run = 1 + row % 9;
-        mapGraphical[i] = i % 19 == 5 ? 0 : 1 + (row * 31 + i % 70 / run) % 500;
-    }
+    ASSERT_NO_FATAL_FAILURE(loadRunsMap(home.folder, 19));
     PixelReader px;
     auto frame = [&](float camX, float camY, float green) {
         GLDevice.glClearColor(1.0f - green, green, 1.0f - green, 1.0f);
