@@ -29,7 +29,7 @@ unsigned int hudFrameDL = 0;
 unsigned int hudFrameBlocksDL = 0;
 unsigned int hudFrameBlendedDL = 0;
 int32_t hudFrameCompiles = 0;
-std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen, hudFramePanels;
+std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen, hudFramePanels, hudFrameBlended;
 unsigned int viewingReplayDL = 0;
 unsigned int viewingReplaySignDL[3];
 unsigned int hudDetailsDL[HUD_DETAILS];
@@ -270,6 +270,7 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
     hudFrameOpaque.clear();
     hudFrameOpen.clear();
     hudFramePanels.clear();
+    hudFrameBlended.clear();
     hudFrameCompiles++;
     if (!texels || w != W || h != H || hudFrameWidth != W || hudFrameHeight != H)
         return;
@@ -325,12 +326,25 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h)
 
     // The covered blocks as few rectangles, for the copy, and the shown blocks less them: the same pixels.
     hudFramePanels = blockRects(W / COVER, H / COVER, COVER, opaque);
-    hudFrameBlendedDL =
-        compileFrameRects(blockRects(W / COVER, H / COVER, COVER,
-                                     [&](int32_t bx, int32_t by) {
-                                         return shownBlock(bx * COVER / BLOCK, by * COVER / BLOCK) && !opaque(bx, by);
-                                     }),
-                          W, H);
+    // Drawn only texel for pixel, where a clear texel leaves its pixel as it was: each rectangle is cut down to
+    // the rows and columns that hold a texel that is not, and the driver shades that many pixels fewer.
+    const std::vector<ScreenRect> blended = blockRects(W / COVER, H / COVER, COVER, [&](int32_t bx, int32_t by) {
+        return shownBlock(bx * COVER / BLOCK, by * COVER / BLOCK) && !opaque(bx, by);
+    });
+    for (const ScreenRect& r : blended) {
+        ScreenRect tight{r.x1, r.y1, r.x0, r.y0};
+        for (int32_t y = r.y0; y < r.y1; y++)
+            for (int32_t x = r.x0; x < r.x1; x++)
+                if (texels[((size_t)y * W + (size_t)x) * 4 + 3] != 0) {
+                    tight.x0 = std::min(tight.x0, x);
+                    tight.y0 = std::min(tight.y0, y);
+                    tight.x1 = std::max(tight.x1, x + 1);
+                    tight.y1 = std::max(tight.y1, y + 1);
+                }
+        if (tight.x0 < tight.x1)
+            hudFrameBlended.push_back(tight);
+    }
+    hudFrameBlendedDL = compileFrameRects(hudFrameBlended, W, H);
 }
 
 int32_t HUD_PANELS_DRAWN = 0;
@@ -417,6 +431,7 @@ void cleanupHUD()
     hudFrameOpaque.clear();
     hudFrameOpen.clear();
     hudFramePanels.clear();
+    hudFrameBlended.clear();
     if (GLDevice.hasBasicGL) {
         deleteList(&hudFrameDL);
         deleteList(&hudFrameBlocksDL);

@@ -57,6 +57,9 @@ void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h);
 extern std::vector<ScreenRect> hudFrameOpaque, hudFrameOpen;
 // The blocks of hudFrameOpaque as fewer rectangles: a run that a block row has as the row above lengthens it.
 extern std::vector<ScreenRect> hudFramePanels;
+// What hudFrameBlendedDL draws: the frame's shown blocks less the covered ones, each rectangle shrunk to the
+// rows and columns that hold a texel that is not clear.
+extern std::vector<ScreenRect> hudFrameBlended;
 // 1 draws the frame's covered blocks blended with the rest of it (the reference for copying them in from a target
 // that keeps the frame); 0 by default.
 extern int32_t HUD_PANELS_DRAWN;

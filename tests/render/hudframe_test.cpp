@@ -109,6 +109,30 @@ TEST(HudFrame, TheVisibleBlocksGiveTheWholeFramesPixels)
         EXPECT_GT(both, 0);
         EXPECT_EQ(both + std::count(panels.begin(), panels.end(), 0), 1280 * 720)
             << "the panels' rectangles are the covered blocks, once each";
+        // The rest of the frame is drawn over rectangles whose every edge row and column holds a texel that
+        // is not clear, and every such texel off the covered blocks lies in one of them, once.
+        auto alpha = [&](int x, int y) { return c.texels[((size_t)y * 1280 + (size_t)x) * 4 + 3]; };
+        ASSERT_FALSE(hudFrameBlended.empty());
+        std::vector<uint8_t> drawn((size_t)1280 * 720, 0);
+        for (const ScreenRect& r : hudFrameBlended) {
+            SCOPED_TRACE(testing::Message() << "rectangle " << r.x0 << "," << r.y0 << " to " << r.x1 << "," << r.y1);
+            ASSERT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x0 < r.x1 && r.y0 < r.y1 && r.x1 <= 1280 && r.y1 <= 720);
+            bool edge[4] = {}; // top, bottom, left, right
+            for (int y = r.y0; y < r.y1; y++)
+                for (int x = r.x0; x < r.x1; x++) {
+                    drawn[(size_t)y * 1280 + x]++;
+                    if (alpha(x, y) != 0) {
+                        edge[0] |= y == r.y0, edge[1] |= y == r.y1 - 1, edge[2] |= x == r.x0, edge[3] |= x == r.x1 - 1;
+                    }
+                }
+            EXPECT_TRUE(edge[0] && edge[1] && edge[2] && edge[3]) << "a clear edge row or column is drawn";
+        }
+        for (int y = 0; y < 720; y++)
+            for (int x = 0; x < 1280; x++) {
+                const uint8_t n = drawn[(size_t)y * 1280 + x];
+                if (n > 1 || (n == 0 && alpha(x, y) != 0 && panels[(size_t)y * 1280 + x] == 0))
+                    ADD_FAILURE() << "texel " << x << "," << y << " drawn " << (int)n << " times";
+            }
     }
     // A frame that does not map texel for unit is drawn whole.
     hudCompileFrameBlocks(scattered.data(), 640, 360);
