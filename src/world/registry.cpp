@@ -51,9 +51,11 @@ namespace {
         head = static_cast<uint16_t>(next + 1);
         return;
     }
-    while (cellGroupLinks[c].next != i)
+    // A record whose links outlived an emptied grid is in no chain: the walk ends at the chain's end.
+    while (c >= 0 && cellGroupLinks[c].next != i)
         c = cellGroupLinks[c].next;
-    cellGroupLinks[c].next = next;
+    if (c >= 0)
+        cellGroupLinks[c].next = next;
 }
 
 // Puts entry i, just filed at the head of cell (row, col) with its kind's bit, at the head of its group's chain.

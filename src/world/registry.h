@@ -70,6 +70,16 @@ constexpr CellGroupTable makeCellGroupTable()
     t.of[32] = CELL_GROUP_COUNT;
     return t;
 }
+// No kind is in two groups: a search of one group's chain would leave out a kind that a group before it holds.
+constexpr bool cellGroupsApart()
+{
+    for (int g = 0; g < CELL_GROUP_COUNT; g++)
+        for (int h = g + 1; h < CELL_GROUP_COUNT; h++)
+            if (CELL_GROUP_KINDS[g] & CELL_GROUP_KINDS[h])
+                return false;
+    return true;
+}
+static_assert(cellGroupsApart(), "every kind is in one group at most");
 constexpr CellGroupTable CELL_GROUP_OF = makeCellGroupTable();
 // The group of the entry whose mask bit is bit (one kind's typeMaskBit, 0 for none), else CELL_GROUP_COUNT.
 inline int cellGroupOfBit(uint32_t bit)
@@ -137,10 +147,11 @@ template <class Found>
             return a;
     return nullptr;
 }
-// Calls visit(agent, type) for every agent of the kinds of MASK in the chain of the group that holds them all,
-// from a cell's heads h, in the order of the cell's list. Only while no stray is filed (cellStrays == 0).
-template <uint32_t MASK, class Visit>
-[[gnu::always_inline]] inline void cellChainVisit(const CellHeads& h, Visit visit)
+// The first agent of the kinds of MASK in the chain of the group that holds them all, from a cell's heads h, in
+// the order of the cell's list, for which found(agent, type) is true; else null. Only while no stray is filed
+// (cellStrays == 0).
+template <uint32_t MASK, class Found>
+[[gnu::always_inline]] inline AiAgent* cellChainFind(const CellHeads& h, Found found)
 {
     constexpr int group = cellGroupHolding(MASK);
     static_assert(group != CELL_GROUP_COUNT, "the kinds of one group");
@@ -151,33 +162,33 @@ template <uint32_t MASK, class Visit>
             if ((bit & MASK) == 0)
                 continue;
         }
-        visit(base + i, static_cast<int32_t>(__builtin_ctz(bit)));
+        AiAgent* a = base + i;
+        if (found(a, static_cast<int32_t>(__builtin_ctz(bit))))
+            return a;
     }
+    return nullptr;
+}
+// Calls visit(agent, type) for every agent cellChainFind passes.
+template <uint32_t MASK, class Visit>
+[[gnu::always_inline]] inline void cellChainVisit(const CellHeads& h, Visit visit)
+{
+    cellChainFind<MASK>(
+        h, [&visit](AiAgent * a, int32_t type) __attribute__((always_inline)) {
+            visit(a, type);
+            return false;
+        });
 }
 // As cellFind over the kinds of MASK: where one group holds them all, by that group's chain, passing the entries
 // of the group's other kinds only when MASK leaves some out. The agents and their order are cellFind's.
 template <uint32_t MASK, class Found>
 [[gnu::always_inline]] inline AiAgent* cellFindKinds(int row, int col, Found found)
 {
-    constexpr int group = cellGroupHolding(MASK);
-    if constexpr (group == CELL_GROUP_COUNT) {
+    if constexpr (cellGroupHolding(MASK) == CELL_GROUP_COUNT) {
         return cellFind(row, col, MASK, found);
     } else {
         if (cellStrays != 0)
             return cellFind(row, col, MASK, found);
-        AiAgent* const base = ais;
-        for (intptr_t i = static_cast<intptr_t>(cellHeads[row][col].group[group]) - 1; i >= 0;
-             i = cellGroupLinks[i].next) {
-            const uint32_t bit = cellLinks[i].bit;
-            if constexpr (MASK != CELL_GROUP_KINDS[group]) {
-                if ((bit & MASK) == 0)
-                    continue;
-            }
-            AiAgent* a = base + i;
-            if (found(a, static_cast<int32_t>(__builtin_ctz(bit))))
-                return a;
-        }
-        return nullptr;
+        return cellChainFind<MASK>(cellHeads[row][col], found);
     }
 }
 // As cellVisit over the kinds of MASK, by a group's chain where one holds them all.

@@ -2,6 +2,7 @@
 #include "support/worldstate.h"
 #include "world/passes.h"
 #include "world/registry.h"
+#include "world/walkmove.h"
 
 #include <gtest/gtest.h>
 
@@ -578,6 +579,119 @@ TEST(Registry, GroupChainsFollowTheListsUnderRandomOperations)
         ASSERT_EQ(search, "") << "op " << op;
     }
     cellRemove(&stray);
+}
+
+namespace {
+
+// A walker's three neighbour lists, gathered as the kinds' own walk of the lists of the 3 x 3 cells would gather
+// them: the door-like solids; the pages, checkpoints, level ends and bubbles; the girl, unless the walker is hurt in
+// the air, and the enemy bodies, each while alive. Each list in the order the walker's lists hold it.
+struct WalkerLists {
+    std::vector<const AiAgent*> solids, objects, bodies;
+    bool operator==(const WalkerLists& o) const
+    {
+        return solids == o.solids && objects == o.objects && bodies == o.bodies;
+    }
+};
+std::vector<const AiAgent*> listed(const AiAgent* head)
+{
+    std::vector<const AiAgent*> v;
+    for (; head; head = head->scratchNext)
+        v.push_back(head);
+    return v;
+}
+WalkerLists walkerListsWalked(const AiAgent* walker, Vec2f pos)
+{
+    constexpr uint32_t OBJECTS = kindBit(AI_PAGE) | kindBit(AI_CHECKPOINT) | kindBit(AI_LEVELEND) | kindBit(AI_BBUBBLE);
+    constexpr uint32_t BODIES = kindBit(AI_STRETCH) | kindBit(AI_SPIKEBLOB) | kindBit(AI_KIND3) | kindBit(AI_SQUIDY) |
+        kindBit(AI_BOMBER) | kindBit(AI_STABBY);
+    WalkerLists w;
+    const CellBlock b = cellBlock3x3(pos.x, pos.y);
+    for (int row = b.row0; row <= b.row1; row++)
+        for (int col = b.col0; col <= b.col1; col++)
+            for (const AiAgent* p = cells[row][col]; p; p = p->cellNext) {
+                if (typeInMask(p->type, AI_MASK_DOOR_SOLID))
+                    w.solids.insert(w.solids.begin(), p);
+                if (typeInMask(p->type, OBJECTS))
+                    w.objects.insert(w.objects.begin(), p);
+                const bool alive = p->type == AI_GIRL ? p->health > 0 && walker->action != AN_HURT_AIR
+                                                      : typeInMask(p->type, BODIES) && p->health >= 1;
+                if (alive)
+                    w.bodies.insert(w.bodies.begin(), p);
+            }
+    return w;
+}
+
+} // namespace
+
+// A walker's neighbour lists, gathered by the kinds' chains, hold what a walk of the cells' lists gives, in its
+// order, for a walker hurt in the air and one that is not, with living and dead bodies of every kind among pickups,
+// doors and kinds of no list, under random filings, moves and removals.
+TEST(Registry, AWalkersNeighbourListsAreTheCellListsKinds)
+{
+    constexpr int SPAN = 4;
+    RandomAgents random(99, SPAN,
+                        {AI_PAGE, AI_STRETCH, AI_DOOR, AI_SQUIDY, AI_CHECKPOINT, AI_GIRL, AI_BBUBBLE, AI_SPIKEBLOB,
+                         AI_HRBLADEDOOR, AI_BOMBER, AI_LEVELEND, AI_STABBY, AI_KIND3, AI_VBLADEDOOR, AI_GIB, AI_SAW});
+    for (int i = 0; i < RandomAgents::N; i++)
+        RandomAgents::agents[i].health = i % 5 == 2 ? 0 : 1 + i % 3;
+    AgentsAt level(RandomAgents::agents, RandomAgents::N);
+    aiTypeClear();
+    AiAgent walker{};
+    std::uniform_real_distribution<float> at(0.0f, 512.0f * SPAN);
+    for (int op = 0; op < 1500; op++) {
+        const int i = random.pick();
+        AiAgent* a = &RandomAgents::agents[i];
+        switch (random.rng() % 4) {
+        case 0: random.list(i); break;
+        case 1:
+            random.place(a);
+            if (random.listed[i])
+                cellInsert(a);
+            break;
+        case 2: cellRemove(a); break;
+        default: random.unlist(i); break;
+        }
+        ASSERT_EQ(cellStrays, 0);
+        walker.action = op % 2 ? AN_HURT_AIR : 0;
+        const Vec2f pos{at(random.rng), at(random.rng)};
+        const MoveLists found = aiWalkerNeighbours(&walker, pos);
+        const WalkerLists got{listed(found.solids), listed(found.objects), listed(found.bodies)};
+        const WalkerLists want = walkerListsWalked(&walker, pos);
+        ASSERT_TRUE(got == want) << "op " << op << ": " << got.solids.size() << "/" << want.solids.size()
+                                 << " solids, " << got.objects.size() << "/" << want.objects.size() << " objects, "
+                                 << got.bodies.size() << "/" << want.bodies.size() << " bodies";
+    }
+}
+
+// Emptying the grid leaves the records' own links as they were: a record filed before it, filed again or taken
+// out after it, leaves no chain it is not in, and the entries, the chains and the lists agree.
+TEST(Registry, ARecordFiledBeforeTheGridWasEmptiedIsFiledAgainAfterIt)
+{
+    static AiAgent agents[4];
+    AgentsAt level(agents, 4);
+    for (int i = 0; i < 4; i++) {
+        agents[i] = AiAgent{};
+        agents[i].id = i;
+        agents[i].type = i == 3 ? AI_PAGE : AI_STRETCH;
+        agents[i].x = agents[i].y = 100.0f;
+        cellInsert(&agents[i]);
+    }
+    cellClear();
+    agents[1].x = 700.0f; // the middle of the cell's list, into the next cell
+    cellInsert(&agents[1]);
+    cellRemove(&agents[2]);
+    cellInsert(&agents[3]);
+    EXPECT_EQ(cellEntriesDisagreement(2, 2), "");
+    std::vector<const AiAgent*> bodies, pickups;
+    cellVisitKinds<CELL_GROUP_KINDS[CELL_GROUP_BODIES]>(0, 1, [&bodies](const AiAgent* a, int32_t) {
+        bodies.push_back(a);
+    });
+    cellVisitKinds<CELL_GROUP_KINDS[CELL_GROUP_OBJECTS]>(0, 0, [&pickups](const AiAgent* a, int32_t) {
+        pickups.push_back(a);
+    });
+    EXPECT_EQ(bodies, (std::vector<const AiAgent*>{&agents[1]}));
+    EXPECT_EQ(pickups, (std::vector<const AiAgent*>{&agents[3]}));
 }
 
 // A search by the entries hands on each agent's own kind, finds exactly the agents of the kinds asked for in list
