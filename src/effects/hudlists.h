@@ -27,8 +27,7 @@ extern unsigned int hudFrameDL;
 // The frame's visible blocks alone, for a viewport of whole-pixel units; 0 when the frame picture does not map
 // texel for unit.
 extern unsigned int hudFrameBlocksDL;
-// The same blocks less those of hudFrameOpaque, for a frame whose covered blocks are copied in; 0 with
-// hudFrameBlocksDL.
+// The rectangles of hudFrameBlended, for a frame whose covered blocks are copied in; 0 with hudFrameBlocksDL.
 extern unsigned int hudFrameBlendedDL;
 // Counts the builds of the blocks, each of which may bring a new picture into the frame's texture.
 extern int32_t hudFrameCompiles;
@@ -48,8 +47,8 @@ extern unsigned int bldbadgeDL[HUD_BADGE_LISTS];
 uint32_t initHud();
 // Asks for its start-up pictures to be decoded ahead (renderPrefetchImage).
 void prefetchHud();
-// Builds hudFrameBlocksDL from the frame texture's texels (at start-up, and when a bonus level puts its own
-// frame into the texture), and the two sets of rectangles below.
+// Builds hudFrameBlocksDL and hudFrameBlendedDL from the frame texture's texels (at start-up, and when a bonus
+// level puts its own frame into the texture), and the sets of rectangles below.
 void hudCompileFrameBlocks(const uint8_t* texels, int32_t w, int32_t h);
 // The 8-unit blocks the frame covers with opaque texels, runs of a block row as one rectangle, and the rest of
 // the screen as rectangles; both empty where the texture does not hold the frame texel for texel. Where the

@@ -76,7 +76,8 @@ namespace {
     AiAgent* next = a->cellNext;
     AiAgent* prev = a->cellPrev;
     const bool head = !prev && cells[a->cellY][a->cellX] == a; // cellX/cellY only ever hold grid coordinates
-    // A filed record is its cell's head or has one before it; the group chains hold only the filed records of ais.
+    // A filed record is its cell's head or has one before it (so has a record whose links outlived an emptied
+    // grid); the group chains hold only the filed records of ais.
     if (i >= 0 && (prev || head))
         groupUnlink(i, a->cellY, a->cellX);
     if (next)
@@ -97,8 +98,9 @@ namespace {
     return next;
 }
 
-// unfile while no stray is filed, for a record of ais (index i): the entries then mirror the lists, so the head
-// of the cell's entries tells whether the record is filed, and every record before it lies in ais.
+// unfile while no stray is filed, for a record of ais (index i): the entries then mirror the lists, so a record
+// is filed where it heads its cell's entries or has a record before it (as has a record whose links outlived an
+// emptied grid), and every record before it lies in ais.
 [[gnu::always_inline]] inline AiAgent* unfileMirrored(AiAgent* a, int32_t i)
 {
     AiAgent* const next = a->cellNext;

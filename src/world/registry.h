@@ -119,7 +119,9 @@ AiAgent* aiTypeRemove(AiAgent* a);
 void aiTypeClear();
 // Empties the grid and the kind lists and zeroes AttackNum and AttackHitBy (the agent build starts from this).
 void registryClear();
-// Empties the grid and zeroes AttackNum and AttackHitBy.
+// Empties the grid and zeroes AttackNum and AttackHitBy. The records' own links stay as they were: a caller that
+// files a record of before again clears its cellNext and cellPrev first (a record whose links name another record
+// is taken for filed, and the links are followed).
 void cellClear();
 
 // The first agent of cell (row, col), in the order of the cell's list from its head, of a kind in mask (bit k for
@@ -168,7 +170,8 @@ template <uint32_t MASK, class Found>
     }
     return nullptr;
 }
-// Calls visit(agent, type) for every agent cellChainFind passes.
+// Calls visit(agent, type) for every agent that cellChainFind offers to found, in its order; only while no stray
+// is filed.
 template <uint32_t MASK, class Visit>
 [[gnu::always_inline]] inline void cellChainVisit(const CellHeads& h, Visit visit)
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -588,11 +589,22 @@ namespace {
 // the air, and the enemy bodies, each while alive. Each list in the order the walker's lists hold it.
 struct WalkerLists {
     std::vector<const AiAgent*> solids, objects, bodies;
-    bool operator==(const WalkerLists& o) const
-    {
-        return solids == o.solids && objects == o.objects && bodies == o.bodies;
-    }
 };
+// The first place where two walkers' lists differ, by the ids there, else "".
+std::string walkerListsDifference(const WalkerLists& got, const WalkerLists& want)
+{
+    const std::pair<const char*, const std::vector<const AiAgent*> WalkerLists::*> lists[] = {
+        {"solids", &WalkerLists::solids}, {"objects", &WalkerLists::objects}, {"bodies", &WalkerLists::bodies}};
+    for (const auto& [name, list] : lists) {
+        const std::vector<const AiAgent*>&g = got.*list, &w = want.*list;
+        for (size_t k = 0; k < std::max(g.size(), w.size()); k++)
+            if (k >= g.size() || k >= w.size() || g[k] != w[k])
+                return std::string(name) + " differ at " + std::to_string(k) + ": id " +
+                    (k < g.size() ? std::to_string(g[k]->id) : "none") + " gathered, id " +
+                    (k < w.size() ? std::to_string(w[k]->id) : "none") + " walked";
+    }
+    return "";
+}
 std::vector<const AiAgent*> listed(const AiAgent* head)
 {
     std::vector<const AiAgent*> v;
@@ -634,7 +646,7 @@ TEST(Registry, AWalkersNeighbourListsAreTheCellListsKinds)
                         {AI_PAGE, AI_STRETCH, AI_DOOR, AI_SQUIDY, AI_CHECKPOINT, AI_GIRL, AI_BBUBBLE, AI_SPIKEBLOB,
                          AI_HRBLADEDOOR, AI_BOMBER, AI_LEVELEND, AI_STABBY, AI_KIND3, AI_VBLADEDOOR, AI_GIB, AI_SAW});
     for (int i = 0; i < RandomAgents::N; i++)
-        RandomAgents::agents[i].health = i % 5 == 2 ? 0 : 1 + i % 3;
+        RandomAgents::agents[i].health = i < 16 ? 0 : 1 + i % 3; // one of each kind dead
     AgentsAt level(RandomAgents::agents, RandomAgents::N);
     aiTypeClear();
     AiAgent walker{};
@@ -658,14 +670,13 @@ TEST(Registry, AWalkersNeighbourListsAreTheCellListsKinds)
         const MoveLists found = aiWalkerNeighbours(&walker, pos);
         const WalkerLists got{listed(found.solids), listed(found.objects), listed(found.bodies)};
         const WalkerLists want = walkerListsWalked(&walker, pos);
-        ASSERT_TRUE(got == want) << "op " << op << ": " << got.solids.size() << "/" << want.solids.size()
-                                 << " solids, " << got.objects.size() << "/" << want.objects.size() << " objects, "
-                                 << got.bodies.size() << "/" << want.bodies.size() << " bodies";
+        ASSERT_EQ(walkerListsDifference(got, want), "") << "op " << op;
     }
 }
 
-// Emptying the grid leaves the records' own links as they were: a record filed before it, filed again or taken
-// out after it, leaves no chain it is not in, and the entries, the chains and the lists agree.
+// Emptying the grid leaves the records' own links as they were: records filed before it and filed again after it,
+// where they were or in another cell, leave no chain they are not in, and the entries, the chains and the lists
+// agree.
 TEST(Registry, ARecordFiledBeforeTheGridWasEmptiedIsFiledAgainAfterIt)
 {
     static AiAgent agents[4];
@@ -678,20 +689,24 @@ TEST(Registry, ARecordFiledBeforeTheGridWasEmptiedIsFiledAgainAfterIt)
         cellInsert(&agents[i]);
     }
     cellClear();
-    agents[1].x = 700.0f; // the middle of the cell's list, into the next cell
+    // One filed again where it was, so the next walks a chain that is not empty for the entry before it; the
+    // middle of the old list moved into the next cell.
+    cellInsert(&agents[2]);
+    agents[1].x = 700.0f;
     cellInsert(&agents[1]);
-    cellRemove(&agents[2]);
     cellInsert(&agents[3]);
     EXPECT_EQ(cellEntriesDisagreement(2, 2), "");
     std::vector<const AiAgent*> bodies, pickups;
-    cellVisitKinds<CELL_GROUP_KINDS[CELL_GROUP_BODIES]>(0, 1, [&bodies](const AiAgent* a, int32_t) {
-        bodies.push_back(a);
-    });
-    cellVisitKinds<CELL_GROUP_KINDS[CELL_GROUP_OBJECTS]>(0, 0, [&pickups](const AiAgent* a, int32_t) {
-        pickups.push_back(a);
-    });
+    cellVisitKinds<CELL_GROUP_KINDS[CELL_GROUP_BODIES]>(0, 1,
+                                                        [&bodies](const AiAgent* a, int32_t) { bodies.push_back(a); });
+    cellVisitKinds<CELL_GROUP_KINDS[CELL_GROUP_OBJECTS]>(
+        0, 0, [&pickups](const AiAgent* a, int32_t) { pickups.push_back(a); });
     EXPECT_EQ(bodies, (std::vector<const AiAgent*>{&agents[1]}));
     EXPECT_EQ(pickups, (std::vector<const AiAgent*>{&agents[3]}));
+    bodies.clear();
+    cellVisitKinds<CELL_GROUP_KINDS[CELL_GROUP_BODIES]>(0, 0,
+                                                        [&bodies](const AiAgent* a, int32_t) { bodies.push_back(a); });
+    EXPECT_EQ(bodies, (std::vector<const AiAgent*>{&agents[2]}));
 }
 
 // A search by the entries hands on each agent's own kind, finds exactly the agents of the kinds asked for in list
@@ -710,8 +725,9 @@ TEST(Registry, SearchesHandOnEachAgentsKindAndPassKindsOutsideEveryMask)
         cellInsert(&agents[i]);
     }
     ASSERT_EQ(cellStrays, 0);
-    const uint32_t masks[] = {~0u, kindBit(AI_STRETCH), AI_MASK_ENEMY_BODY | kindBit(AI_GIRL),
-                              kindBit(AI_GIB) | kindBit(AI_SPEAR), 1u << 31, 0u};
+    const uint32_t masks[] = {
+        ~0u, kindBit(AI_STRETCH), AI_MASK_ENEMY_BODY | kindBit(AI_GIRL), kindBit(AI_GIB) | kindBit(AI_SPEAR), 1u << 31,
+        0u};
     for (uint32_t mask : masks) {
         std::vector<std::pair<const AiAgent*, int32_t>> want, found;
         for (const AiAgent* p = cells[0][0]; p; p = p->cellNext)
