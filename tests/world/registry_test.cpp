@@ -94,6 +94,23 @@ struct RandomAgents {
         aiTypeRemove(&agents[i]);
         listed[i] = false;
     }
+    // One of four operations on an agent drawn at random: listing it, placing it anew (and filing it again where
+    // it is listed), taking it out of its cell, or unlisting it.
+    void operate()
+    {
+        const int i = pick();
+        AiAgent* a = &agents[i];
+        switch (rng() % 4) {
+        case 0: list(i); break;
+        case 1:
+            place(a);
+            if (listed[i])
+                cellInsert(a);
+            break;
+        case 2: cellRemove(a); break;
+        default: unlist(i); break;
+        }
+    }
 };
 
 } // namespace
@@ -555,18 +572,7 @@ TEST(Registry, GroupChainsFollowTheListsUnderRandomOperations)
     AiAgent stray{};
     stray.type = AI_STRETCH;
     for (int op = 0; op < 2000; op++) {
-        const int i = random.pick();
-        AiAgent* a = &RandomAgents::agents[i];
-        switch (random.rng() % 4) {
-        case 0: random.list(i); break;
-        case 1:
-            random.place(a);
-            if (random.listed[i])
-                cellInsert(a);
-            break;
-        case 2: cellRemove(a); break;
-        default: random.unlist(i); break;
-        }
+        random.operate();
         if (op == 1500) { // from here on the searches follow the lists
             stray.x = stray.y = 300.0f;
             cellInsert(&stray);
@@ -652,18 +658,7 @@ TEST(Registry, AWalkersNeighbourListsAreTheCellListsKinds)
     AiAgent walker{};
     std::uniform_real_distribution<float> at(0.0f, 512.0f * SPAN);
     for (int op = 0; op < 1500; op++) {
-        const int i = random.pick();
-        AiAgent* a = &RandomAgents::agents[i];
-        switch (random.rng() % 4) {
-        case 0: random.list(i); break;
-        case 1:
-            random.place(a);
-            if (random.listed[i])
-                cellInsert(a);
-            break;
-        case 2: cellRemove(a); break;
-        default: random.unlist(i); break;
-        }
+        random.operate();
         ASSERT_EQ(cellStrays, 0);
         walker.action = op % 2 ? AN_HURT_AIR : 0;
         const Vec2f pos{at(random.rng), at(random.rng)};
