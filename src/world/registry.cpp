@@ -136,6 +136,16 @@ namespace {
     a->cellY = row;
 }
 
+// Puts entry i, of a record of ais just filed at the head of cell (row, col) with its kind's mask bit, at the
+// head of the cell's entries and of its group's chain.
+[[gnu::always_inline]] inline void fileEntry(int32_t i, int row, int col, uint32_t bit)
+{
+    CellHeads& h = cellHeads[row][col];
+    cellLinks[i] = CellLink{static_cast<int32_t>(h.all) - 1, bit};
+    h.all = static_cast<uint16_t>(i + 1);
+    groupLink(i, row, col);
+}
+
 // cellInsert by the lists, for a record outside ais (i < 0) or while a stray is filed.
 [[gnu::noinline]] void fileByLists(AiAgent* a, int32_t i)
 {
@@ -151,11 +161,11 @@ namespace {
     unfile(a, i);
     fileAtHead(a, row, col);
     if (i >= 0) {
-        cellLinks[i] = CellLink{cellHeads[row][col].all - 1, typeMaskBit(a->type)};
-        groupLink(i, row, col);
-    } else
+        fileEntry(i, row, col, typeMaskBit(a->type));
+    } else {
         cellStrays++;
-    cellHeads[row][col].all = static_cast<uint16_t>(i + 1);
+        cellHeads[row][col].all = 0; // the stray heads the list, and has no entry
+    }
 }
 
 } // namespace
@@ -178,15 +188,7 @@ void cellInsert(AiAgent* a)
         const int col = tx >> CELL_SHIFT;
         const int row = ty >> CELL_SHIFT;
         fileAtHead(a, row, col);
-        CellHeads& h = cellHeads[row][col];
-        const uint32_t bit = typeMaskBit(a->type);
-        cellLinks[i] = CellLink{static_cast<int32_t>(h.all) - 1, bit};
-        h.all = static_cast<uint16_t>(i + 1);
-        const int group = cellGroupOfBit(bit);
-        if (group != CELL_GROUP_COUNT) {
-            cellGroupLinks[i].next = static_cast<int32_t>(h.group[group]) - 1;
-            h.group[group] = static_cast<uint16_t>(i + 1);
-        }
+        fileEntry(i, row, col, typeMaskBit(a->type));
         return;
     }
     fileByLists(a, i);
